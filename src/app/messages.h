@@ -1,0 +1,13 @@
+#pragma once
+// Every message to the operator goes through here: the message window (modal, the main window's
+// message slot) or the tip window. Tests install a recorder instead of the windows.
+#include <QString>
+#include <functional>
+
+enum class MessageKind { Message, Tip };
+using MessageSink = std::function<void(MessageKind, const QString&)>;
+
+void show_message(const QString& text);
+void show_tip(const QString& text);
+// Replaces the windows (nullptr restores them).
+void set_message_sink(MessageSink sink);

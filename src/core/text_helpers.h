@@ -1,0 +1,18 @@
+#pragma once
+// The small text helpers every feature uses. Widths and comparisons work on GBK bytes.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+
+// Number of GBK bytes of the text.
+int text_length(const QString& text);
+QString concat_texts(std::initializer_list<QString> texts);
+template <typename T> int array_count(const QList<T>& array) { return int(array.size()); }
+// Upper-cases ASCII letters only; Chinese characters are left as they are.
+QString upper_case_copy(const QString& text);
+// Byte-wise unsigned comparison of the GBK forms: -1, 0 or 1.
+int text_compare(const QString& a, const QString& b);
+// Text between a left and the next right marker, searched from `start`; "#引号" in a marker stands for '"'.
+// An empty left marker means the start of the text. Empty when a marker is missing.
+QString quote_text(const QString& text, const QString& left, const QString& right, int start = 0);
