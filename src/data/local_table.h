@@ -1,0 +1,78 @@
+#pragma once
+// One local table file: a SQLite file holding one shop table, every field a text, records numbered
+// 1… in insertion order. The file also keeps its table name and a salted hash of its password, so a
+// file opens only with the password it was created with. Use on the GUI thread.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+
+class LocalTable {
+public:
+    LocalTable() = default;
+    ~LocalTable();
+    LocalTable(const LocalTable&) = delete;
+    LocalTable& operator=(const LocalTable&) = delete;
+
+    // Creates an empty table file (private to the user). Refuses when the file exists already, when a
+    // field name is empty, repeated or longer than 16 GBK bytes. A failed create leaves no file behind.
+    static bool create(const QString& path, const QString& table_name, const QStringList& fields,
+                       const QString& password);
+    // Closes every table open in the process.
+    static void close_all();
+
+    // False, with error_text(), when the file is missing, is no table file or the password is wrong.
+    // On success record 1 is current (no record in an empty table).
+    bool open(const QString& path, const QString& password);
+    void close();
+    bool is_open() const;
+    QString error_text() const;
+
+    QString current_table_name() const;
+    QStringList field_names() const;
+    int record_count() const;
+
+    // Makes record n (1-based) current; false, and no current record, when there is none.
+    bool go_to(int n);
+    // Moves the current record forward; past the last record there is no current record.
+    bool skip(int count = 1);
+    // Number of the current record; 0 when there is none.
+    int current_number() const;
+    // The values of the current record in field order; empty when there is none.
+    QStringList current_record() const;
+    // A field of the current record, by number (1-based) or by name. Empty, after telling the operator,
+    // when no table is open or no record is current, or when the field does not exist.
+    QString field(int n) const;
+    QString field(const QString& name) const;
+
+    // Appends a record (values in field order; missing trailing fields empty; more values than fields
+    // refused) and makes it current.
+    bool append(const QStringList& values);
+    // Overwrites the current record: values in field order, std::nullopt (or a missing trailing value)
+    // leaves that field unchanged.
+    bool modify(const QList<std::optional<QString>>& values);
+    bool modify_field(const QString& name, const QString& value);
+    // Deletes the current record; the records after it move up one number, and the next one (if any)
+    // becomes current.
+    bool remove_current();
+
+private:
+    bool fail(const QString& text) const;
+    bool load_record(int number, qint64 after_row, int offset);
+    bool check_current_record() const;
+    int field_index(const QString& name) const;
+    bool write(const QString& statement, const QVariantList& values);
+
+    QString connection_;
+    QString table_name_;
+    QStringList fields_;
+    int current_number_ = 0;
+    qint64 current_row_ = 0;
+    QStringList current_values_;
+    mutable QString error_;
+};
+
+// Walks the table from record 1 to the record of the store (fields 授权账号 and 授权门店) and leaves it
+// current. Its number, or 0 when there is none.
+int find_store_record(LocalTable& table, const QString& account, const QString& store);
