@@ -1,0 +1,7 @@
+#pragma once
+// The writable folder that stands in for "beside the program": files the program writes for itself
+// (such as the banned-words list) live here, not in the install folder.
+#include <QString>
+
+// Setting "program/folder"; by default ~/.local/share/qelmar/program.
+QString program_folder();
