@@ -1,1 +1,63 @@
-int main() { return 0; }
+// qelmar-server: the store server of the front desks.
+//   qelmar-server                      serve (settings: server/listen, server/port, server/database …)
+//   qelmar-server add-staff A S USER NAME POST   add a staff account; the password is read from stdin
+#include "core/password_hash.h"
+#include "server/listener.h"
+#include "server/server_config.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+std::unique_ptr<Storage> open_storage() {
+    const StorageConfig config = storage_config_from_settings();
+    if (config.driver == QStringLiteral("QSQLITE"))
+        QDir().mkpath(QFileInfo(config.database).absolutePath());
+    QString error;
+    auto storage = Storage::open(config, &error);
+    if (!storage)
+        std::fprintf(stderr, "cannot open storage: %s\n", qPrintable(error));
+    return storage;
+}
+
+int add_staff(Storage& storage, const QStringList& args) {
+    if (args.size() != 5) {
+        std::fprintf(stderr, "usage: qelmar-server add-staff ACCOUNT STORE USER NAME POST (password on stdin)\n");
+        return 2;
+    }
+    const QString password = QTextStream(stdin).readLine();
+    if (password.isEmpty()) {
+        std::fprintf(stderr, "empty password\n");
+        return 2;
+    }
+    const TableDefinition& staff = *find_table(table_names::staff);
+    const auto existing = storage.select_rows(staff, {}, {{QStringLiteral("用户名"), args[2]},
+                                                          {kAccountField, args[0]}, {kStoreField, args[1]}});
+    if (existing && existing->record_count() > 0) {
+        std::fprintf(stderr, "user exists\n");
+        return 1;
+    }
+    return storage.insert_row(staff, {args[2], hash_password(password), args[3], args[4], args[0], args[1]}) ? 0 : 1;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    QStringList args = application.arguments().mid(1);
+    auto storage = open_storage();
+    if (!storage)
+        return 1;
+    if (!args.isEmpty() && args.first() == QStringLiteral("add-staff"))
+        return add_staff(*storage, args.mid(1));
+    Listener listener(*storage);
+    if (!listener.listen(listen_address(), listen_port())) {
+        std::fprintf(stderr, "cannot listen: %s\n", qPrintable(listener.error()));
+        return 1;
+    }
+    std::printf("listening on %u\n", unsigned(listener.port()));
+    std::fflush(stdout);
+    return application.exec();
+}

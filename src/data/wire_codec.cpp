@@ -110,7 +110,8 @@ void FrameReader::clear() {
 }
 
 namespace {
-WireValues packet_values(const QString& kind, const QString& text, const QString& token, const QByteArray& batch) {
+WireValues packet_values(const QString& kind, const QString& text, const QString& token, const QByteArray& batch,
+                         const QByteArray& request_id) {
     return {WireValue::text("&"),
             WireValue::text(QStringLiteral("内部指令")),
             WireValue::text(kind),
@@ -119,19 +120,21 @@ WireValues packet_values(const QString& kind, const QString& text, const QString
             WireValue::number(1),
             WireValue::text(token),
             WireValue::byte_set(batch),
-            WireValue::byte_set({})};
+            WireValue::byte_set(request_id)};
 }
 } // namespace
 
-WireValues make_request_packet(const QString& request_text, const QString& session_token) {
-    return packet_values(packet::kSingleRequest, request_text, session_token, {});
+WireValues make_request_packet(const QString& request_text, const QString& session_token,
+                               const QByteArray& request_id) {
+    return packet_values(packet::kSingleRequest, request_text, session_token, {}, request_id);
 }
 
-WireValues make_batch_packet(const QStringList& request_texts, const QString& session_token) {
+WireValues make_batch_packet(const QStringList& request_texts, const QString& session_token,
+                             const QByteArray& request_id) {
     WireValues texts;
     for (const QString& text : request_texts)
         texts.append(WireValue::text(text));
-    return packet_values(packet::kBatchRequest, {}, session_token, encode_values(texts));
+    return packet_values(packet::kBatchRequest, {}, session_token, encode_values(texts), request_id);
 }
 
 std::optional<QStringList> batch_texts(const WireValues& packet) {

@@ -47,7 +47,8 @@ private:
     bool failed_ = false;
 };
 
-// The request packet: nine values, the session token in slot 7, a batch of texts in slot 8.
+// The request packet: nine values, the session token in slot 7, a batch of texts in slot 8 and the
+// request id in slot 9 (a repeated id is applied once).
 namespace packet {
 inline const QString kSingleRequest = QStringLiteral("$请求记录集");
 inline const QString kBatchRequest = QStringLiteral("$批量请求");
@@ -55,9 +56,12 @@ constexpr int kSlotCount = 9;
 constexpr int kRequestTextSlot = 4;
 constexpr int kTokenSlot = 6;
 constexpr int kBatchSlot = 7;
+constexpr int kRequestIdSlot = 8;
 } // namespace packet
-WireValues make_request_packet(const QString& request_text, const QString& session_token);
-WireValues make_batch_packet(const QStringList& request_texts, const QString& session_token);
+WireValues make_request_packet(const QString& request_text, const QString& session_token,
+                               const QByteArray& request_id = {});
+WireValues make_batch_packet(const QStringList& request_texts, const QString& session_token,
+                             const QByteArray& request_id = {});
 // The request texts of a batch packet's slot 8, or nullopt when it is malformed.
 std::optional<QStringList> batch_texts(const WireValues& packet);
 

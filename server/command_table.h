@@ -1,0 +1,72 @@
+#pragma once
+// Numbered commands of the store server. Each subsystem registers its commands in a file of its own
+// under commands/.
+#include "data/record_set.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class Storage;
+
+// Who may send a command.
+enum class Access {
+    Open,            // also before login (login, registration checks)
+    Session,         // a logged-in session of the store named by the identity fields
+    ManagerApproved, // a session whose manager password the server verified moments before
+};
+
+struct Session {
+    QString token;
+    QString account;
+    QString store;
+    QString operator_name;
+    qint64 manager_verified_at = 0; // seconds since the epoch, 0 = never
+    bool valid() const { return !token.isEmpty(); }
+};
+
+struct CommandContext {
+    Storage& storage;
+    const QStringList& fields;
+    Session& session;
+    int command;
+    const QString& account; // identity fields 1 and 2 of the request
+    const QString& store;
+};
+
+struct CommandResult {
+    bool ok = true;
+    QString message;
+    RecordSet records;
+    QString session_token; // handed to the client when a command opens or approves a session
+
+    static CommandResult refused(const QString& why) { return {false, why, {}, {}}; }
+    static CommandResult rows(RecordSet records) { return {true, {}, std::move(records), {}}; }
+};
+
+using CommandHandler = CommandResult (*)(CommandContext&);
+
+struct CommandSpec {
+    int field_count; // exact number of fields after the command number; -1 = any
+    Access access;
+    bool writes;     // writes are applied once per request id
+    CommandHandler handler;
+};
+
+class CommandTable {
+public:
+    void add(int command, CommandSpec spec) { commands_.insert(command, spec); }
+    const CommandSpec* find(int command) const {
+        const auto it = commands_.constFind(command);
+        return it == commands_.cend() ? nullptr : &*it;
+    }
+
+private:
+    QHash<int, CommandSpec> commands_;
+};
+
+// The table with every subsystem's commands.
+const CommandTable& command_table();
+
+// One record of the given fields holding the given values.
+RecordSet single_row(const QStringList& fields, const QStringList& values);

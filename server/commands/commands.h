@@ -1,0 +1,5 @@
+#pragma once
+class CommandTable;
+
+void register_log_commands(CommandTable& table);
+void register_session_commands(CommandTable& table);

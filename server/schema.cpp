@@ -1,0 +1,34 @@
+#include "server/schema.h"
+
+#include "data/table_definitions.h"
+#include "server/storage.h"
+
+QStringList schema_statements(bool postgres) {
+    const QString id_column =
+        postgres ? QStringLiteral("_id BIGSERIAL PRIMARY KEY") : QStringLiteral("_id INTEGER PRIMARY KEY AUTOINCREMENT");
+    QStringList statements;
+    for (const TableDefinition& table : shop_tables()) {
+        QStringList columns{id_column};
+        for (const QString& field : table.fields)
+            columns << quoted_name(field) + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
+        statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                          .arg(quoted_name(table.name), columns.join(QStringLiteral(", ")));
+        if (table.fields.contains(kAccountField))
+            statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
+                              .arg(quoted_name(table.name + QStringLiteral("_门店")), quoted_name(table.name),
+                                   quoted_name(kAccountField), quoted_name(kStoreField));
+    }
+    using namespace server_tables;
+    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (令牌 TEXT PRIMARY KEY, 授权账号 TEXT NOT NULL, "
+                                 "授权门店 TEXT NOT NULL, 操作员 TEXT NOT NULL DEFAULT '', "
+                                 "登录时间 BIGINT NOT NULL, 管理验证时间 BIGINT NOT NULL DEFAULT 0)")
+                      .arg(quoted_name(sessions))
+               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (请求编号 TEXT PRIMARY KEY, 授权账号 TEXT NOT NULL, "
+                                 "授权门店 TEXT NOT NULL, 时间 BIGINT NOT NULL)")
+                      .arg(quoted_name(handled_requests))
+               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
+                                 "用户名 TEXT NOT NULL, 次数 INTEGER NOT NULL, 最后时间 BIGINT NOT NULL, "
+                                 "PRIMARY KEY (授权账号, 授权门店, 用户名))")
+                      .arg(quoted_name(failed_logins));
+    return statements;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The server's tables: the shop tables of the front desk (same names and text fields) and the
+// server's own (sessions, handled request ids, failed logins, message outbox).
+#include <QStringList>
+
+namespace server_tables {
+inline const QString sessions = QStringLiteral("会话");
+inline const QString handled_requests = QStringLiteral("已处理请求");
+inline const QString failed_logins = QStringLiteral("登录失败");
+} // namespace server_tables
+
+QStringList schema_statements(bool postgres);

@@ -1,0 +1,21 @@
+#pragma once
+// Sessions live in the database, so that several server processes can share one PostgreSQL.
+#include "server/command_table.h"
+
+class Storage;
+
+// Seconds a manager-password approval stays good for a privileged command.
+constexpr qint64 kManagerApprovalSeconds = 120;
+
+Session load_session(Storage& storage, const QString& token);
+// A new session of the store; the operator is empty for a pre-login approval.
+Session create_session(Storage& storage, const QString& account, const QString& store, const QString& operator_name);
+// Stamps the server's own approval of a manager password on the session (made when there is none).
+void approve_manager(Storage& storage, Session& session, const QString& account, const QString& store);
+bool manager_recently_approved(const Session& session);
+qint64 now_seconds();
+
+// Repeated failed password checks of one user are refused for a while.
+bool password_checks_blocked(Storage& storage, const QString& account, const QString& store, const QString& user);
+void record_password_check(Storage& storage, const QString& account, const QString& store, const QString& user,
+                           bool passed);

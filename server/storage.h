@@ -1,0 +1,62 @@
+#pragma once
+// The server's storage: one QtSql connection (SQLite by default, PostgreSQL for a chain of stores).
+// Every statement is fixed text with bound values; table and field names come only from the fixed
+// table definitions.
+#include "data/record_set.h"
+#include "data/table_definitions.h"
+
+#include <QSqlDatabase>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+struct StorageConfig {
+    QString driver = QStringLiteral("QSQLITE"); // or "QPSQL"
+    QString database;                           // SQLite file, or the PostgreSQL database name
+    QString host;
+    int port = 5432;
+    QString user;
+    QString password;
+};
+
+// One equality condition of a WHERE clause.
+struct FieldValue {
+    QString field;
+    QString value;
+};
+
+class Storage {
+public:
+    static std::unique_ptr<Storage> open(const StorageConfig& config, QString* error);
+    ~Storage();
+
+    bool postgres() const { return postgres_; }
+    bool begin();
+    bool commit();
+    void rollback();
+    QString last_error() const { return last_error_; }
+
+    // Fixed statements of the server's own code.
+    bool execute(const QString& sql, const QVariantList& binds = {});
+    std::optional<RecordSet> select(const QString& sql, const QVariantList& binds = {});
+
+    // Shop tables, by definition.
+    bool insert_row(const TableDefinition& table, const QStringList& values);
+    std::optional<RecordSet> select_rows(const TableDefinition& table, const QStringList& fields,
+                                         const QList<FieldValue>& where);
+    // The number of rows changed, or -1 on failure.
+    int update_rows(const TableDefinition& table, const QList<FieldValue>& set, const QList<FieldValue>& where);
+    int delete_rows(const TableDefinition& table, const QList<FieldValue>& where);
+
+private:
+    explicit Storage(QSqlDatabase database, bool postgres);
+    bool create_schema();
+    int run(const QString& sql, const QVariantList& binds, std::optional<RecordSet>* rows);
+
+    QSqlDatabase database_;
+    QString connection_name_;
+    bool postgres_;
+    QString last_error_;
+};
+
+QString quoted_name(const QString& name);

@@ -1,0 +1,49 @@
+#include "core/password_hash.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace {
+constexpr int kIterations = 20000;
+constexpr int kKeyBytes = 32;
+const QString kScheme = QStringLiteral("pbkdf2");
+
+QByteArray derive(const QString& password, const QByteArray& salt, int iterations) {
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
+                                              kKeyBytes);
+}
+} // namespace
+
+QString hash_password(const QString& password) {
+    QByteArray salt(16, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    return QStringList{kScheme, QString::number(kIterations), QString::fromLatin1(salt.toBase64()),
+                       QString::fromLatin1(derive(password, salt, kIterations).toBase64())}
+        .join(u'$');
+}
+
+bool is_password_hash(const QString& text) {
+    const QStringList parts = text.split(u'$');
+    return parts.size() == 4 && parts[0] == kScheme;
+}
+
+bool password_matches(const QString& password, const QString& stored_hash) {
+    if (!is_password_hash(stored_hash))
+        return false;
+    const QStringList parts = stored_hash.split(u'$');
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    if (!ok || iterations < 1 || iterations > 10'000'000)
+        return false;
+    const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
+    const QByteArray actual = derive(password, QByteArray::fromBase64(parts[2].toLatin1()), iterations);
+    // Constant-time comparison.
+    if (expected.size() != actual.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < actual.size(); ++i)
+        difference |= static_cast<unsigned char>(expected[i] ^ actual[i]);
+    return difference == 0;
+}

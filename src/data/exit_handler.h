@@ -1,0 +1,7 @@
+#pragma once
+// Run when the operator ends the program: tells the server (command 207) and leaves the marker
+// "On-line.dll" saying whether this exit reached it ("0") or not ("-1"). Offline runs leave it alone.
+#include <QString>
+
+QString online_marker_path();
+void exit_handler();

@@ -1,0 +1,31 @@
+#pragma once
+// The program-wide objects: the server client, the shared record set and the run-time values that
+// every request reads.
+#include "data/record_set.h"
+#include "data/server_client.h"
+
+#include <QString>
+#include <QStringList>
+
+struct RuntimeValues {
+    bool offline_mode = false;
+    bool connected = false;
+    QString store_account;   // 授权账号
+    QString store_name;      // 授权门店
+    QString request_text;
+    int filter_pass = 1;
+    QStringList header_texts;
+    int record_count = 0;
+    QString session_token;   // given by the login, carried by every later request
+    QString operator_name;   // 姓名 of the logged-in operator
+    QString operator_post;   // 职务
+    QString operator_account;
+};
+
+void init_global_variables();
+void free_global_variables();
+bool global_variables_live();
+
+ServerClient& server_client();
+RecordSet& record_set_object();
+RuntimeValues& runtime();

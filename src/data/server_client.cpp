@@ -1,0 +1,85 @@
+#include "data/server_client.h"
+
+#include "core/settings.h"
+#include "data/tcp_transport.h"
+
+#include <chrono>
+
+ServerClient::ServerClient() { tcp_transport::init_module_variables_a(); }
+
+ServerClient::~ServerClient() { close_connection(); }
+
+bool ServerClient::connect(const QString& host, int, quint16 port) {
+    close_connection();
+    const int handle = tcp_transport::acquire_connection_slot();
+    if (handle == 0)
+        return false;
+    {
+        std::lock_guard guard(reply_mutex_);
+        reader_.clear();
+        reply_payload_.reset();
+        link_closed_ = false;
+    }
+    tcp_transport::Callbacks callbacks{[this](int, QByteArrayView bytes) { on_receive(bytes); },
+                                       [this](int) { on_close(); }};
+    const int timeout = setting_int(QStringLiteral("server/connect_timeout_ms"), 3000);
+    if (!tcp_transport::connect(handle, host, port, std::move(callbacks), timeout)) {
+        tcp_transport::release_connection_slot(handle);
+        return false;
+    }
+    current_handle_ = handle;
+    return true;
+}
+
+bool ServerClient::send_only(const WireValues& packet) {
+    if (current_handle_ < 1)
+        return false;
+    {
+        std::lock_guard guard(reply_mutex_);
+        reply_payload_.reset();
+    }
+    send_lock_.enter();
+    const bool sent = tcp_transport::send(current_handle_, frame_payload(encode_values(packet)));
+    send_lock_.leave();
+    return sent;
+}
+
+bool ServerClient::send_and_receive(const WireValues& packet, WireValues& reply) {
+    reply.clear();
+    if (!send_only(packet))
+        return false;
+    const auto timeout = std::chrono::milliseconds(setting_int(QStringLiteral("server/reply_timeout_ms"), 10000));
+    std::unique_lock lock(reply_mutex_);
+    reply_ready_.wait_for(lock, timeout, [this] { return reply_payload_ || link_closed_ || reader_.failed(); });
+    if (!reply_payload_)
+        return false;
+    const auto values = decode_values(*reply_payload_);
+    reply_payload_.reset();
+    if (!values)
+        return false;
+    reply = *values;
+    return true;
+}
+
+bool ServerClient::close_connection() {
+    if (current_handle_ < 1)
+        return false;
+    tcp_transport::close(current_handle_);
+    tcp_transport::release_connection_slot(current_handle_);
+    current_handle_ = 0;
+    return true;
+}
+
+void ServerClient::on_receive(QByteArrayView bytes) {
+    std::lock_guard guard(reply_mutex_);
+    reader_.append(bytes);
+    if (auto payload = reader_.next())
+        reply_payload_ = std::move(payload);
+    reply_ready_.notify_all();
+}
+
+void ServerClient::on_close() {
+    std::lock_guard guard(reply_mutex_);
+    link_closed_ = true;
+    reply_ready_.notify_all();
+}

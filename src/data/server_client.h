@@ -1,0 +1,39 @@
+#pragma once
+// The one object through which the front desk reaches the store server: connect, send a packet and
+// wait (bounded) for its whole reply, close.
+#include "data/connection_lock.h"
+#include "data/wire_codec.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+class ServerClient {
+public:
+    ServerClient();
+    ~ServerClient();
+
+    // `mode` is always 1 at the call sites. False when the host does not answer within the
+    // connect time-out; the current handle then stays 0.
+    bool connect(const QString& host, int mode, quint16 port);
+    // One request, one reply. False (and an empty reply) when the link breaks, the reply does not
+    // come within the reply time-out or is not a well-formed frame.
+    bool send_and_receive(const WireValues& packet, WireValues& reply);
+    // Sends without waiting for the reply.
+    bool send_only(const WireValues& packet);
+    // False when no connection is open.
+    bool close_connection();
+    int current_handle() const { return current_handle_; }
+
+private:
+    void on_receive(QByteArrayView bytes);
+    void on_close();
+
+    int current_handle_ = 0;
+    connection_lock send_lock_;
+    std::mutex reply_mutex_;
+    std::condition_variable reply_ready_;
+    FrameReader reader_;
+    std::optional<QByteArray> reply_payload_;
+    bool link_closed_ = false;
+};

@@ -1,0 +1,150 @@
+#include "data/server_link.h"
+
+#include "app/messages.h"
+#include "core/settings.h"
+#include "data/global_objects.h"
+#include "data/offline_queue.h"
+#include "data/request_filter.h"
+
+#include <QCoreApplication>
+#include <QUuid>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+constexpr int kMaxResends = 2;
+QString last_message;
+// The packet in flight: a resend repeats it with the same request id, so the server applies it once.
+WireValues current_packet;
+
+void wait_processing_events(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
+bool connect_once() {
+    const QString host = setting(QStringLiteral("server/host"), QStringLiteral("127.0.0.1"));
+    const auto port = quint16(setting_int(QStringLiteral("server/port"), 5668));
+    return server_client().connect(host, 1, port);
+}
+
+// Sends one packet on the open (or a new) connection and reads the reply's header and record set.
+std::optional<RecordSet> exchange(const WireValues& packet) {
+    RuntimeValues& values = runtime();
+    if (server_client().current_handle() < 1 && !connect_server())
+        return std::nullopt;
+    current_packet = packet;
+    WireValues reply;
+    server_client().send_and_receive(packet, reply);
+    QByteArray parsed;
+    if (!request_record_set_retry(reply, values.header_texts, 1, parsed)) {
+        last_message = kConnectFailedMessage;
+        return std::nullopt;
+    }
+    const ReplyHeader header{values.header_texts[0], values.header_texts[1], values.header_texts[2],
+                             values.header_texts[3]};
+    last_message = header.message;
+    if (!header.ok())
+        return std::nullopt;
+    if (!header.session_token.isEmpty())
+        values.session_token = header.session_token;
+    auto records = RecordSet::decode(parsed);
+    if (!records) {
+        last_message = QStringLiteral("服务器回复无法解析");
+        return std::nullopt;
+    }
+    record_set_object() = *records;
+    values.record_count = records->record_count();
+    return records;
+}
+
+QByteArray new_request_id() { return QUuid::createUuid().toRfc4122(); }
+
+bool passes_filter(const QString& text) {
+    runtime().request_text = text;
+    runtime().filter_pass = filter_request_keywords(text) ? 1 : 0;
+    if (!runtime().filter_pass)
+        server_client().close_connection();
+    return runtime().filter_pass == 1;
+}
+} // namespace
+
+QStringList identity_fields() {
+    const RuntimeValues& values = runtime();
+    return {values.store_account, values.store_name, values.store_account, values.store_name};
+}
+
+QString build_request_text(int command, const QStringList& fields) {
+    return QStringLiteral("{") + QString::number(command) + QStringLiteral("}{") + fields.join(QStringLiteral("}{"))
+        + QStringLiteral("}");
+}
+
+bool connect_server() {
+    server_client().close_connection();
+    bool connected = connect_once();
+    if (!connected) {
+        wait_processing_events(100);
+        connected = connect_once();
+    }
+    runtime().connected = connected;
+    if (!connected)
+        show_message(kConnectFailedMessage);
+    return connected;
+}
+
+void disconnect_server() { server_client().close_connection(); }
+
+bool request_record_set_retry(WireValues& reply, QStringList& header_texts, int, QByteArray& parsed) {
+    for (int resends = 0;; ++resends) {
+        header_texts.clear();
+        parsed.clear();
+        if (reply.size() >= reply::kMinimumValues)
+            break;
+        if (resends == kMaxResends || !connect_server())
+            return false;
+        show_message(QStringLiteral("再次解析 "));
+        if (current_packet.isEmpty())
+            current_packet = make_request_packet(runtime().request_text, runtime().session_token);
+        server_client().send_and_receive(current_packet, reply);
+    }
+    reply.resize(reply::kMinimumValues);
+    for (int i = 0; i < 4; ++i)
+        header_texts << reply[i].as_text();
+    parsed = reply[4].bytes;
+    return true;
+}
+
+std::optional<RecordSet> request_record_set(const QString& request_text) {
+    record_set_object().close();
+    runtime().record_count = 0;
+    if (!passes_filter(request_text))
+        return std::nullopt;
+    return exchange(make_request_packet(request_text, runtime().session_token, new_request_id()));
+}
+
+bool send_without_reply(const QString& request_text) { return request_record_set(request_text).has_value(); }
+
+QString last_reply_message() { return last_message; }
+
+bool WriteOperation::commit() {
+    if (texts_.isEmpty())
+        return true;
+    if (runtime().offline_mode) {
+        const bool queued = queue_offline_requests(texts_);
+        if (queued)
+            texts_.clear();
+        return queued;
+    }
+    for (const QString& text : texts_)
+        if (!passes_filter(text))
+            return false;
+    const bool applied =
+        exchange(make_batch_packet(texts_, runtime().session_token, new_request_id())).has_value();
+    texts_.clear();
+    return applied;
+}
