@@ -7,6 +7,9 @@ const CommandTable& command_table() {
         CommandTable built;
         register_log_commands(built);
         register_session_commands(built);
+        register_settings_commands(built);
+        register_item_commands(built);
+        register_member_commands(built);
         return built;
     }();
     return table;
