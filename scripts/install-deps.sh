@@ -7,7 +7,7 @@ packages=(
   libcurl4-openssl-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   sqlite3 postgresql fonts-wqy-zenhei
-  python3 vsftpd
+  python3 python3-pyftpdlib vsftpd
 )
 missing=()
 for p in "${packages[@]}"; do
