@@ -7,6 +7,7 @@
 #include "data/request_filter.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QUuid>
 #include <QElapsedTimer>
 #include <QThread>
@@ -132,19 +133,19 @@ bool send_without_reply(const QString& request_text) { return request_record_set
 QString last_reply_message() { return last_message; }
 
 bool WriteOperation::commit() {
+    bool applied = true;
     if (texts_.isEmpty())
-        return true;
-    if (runtime().offline_mode) {
-        const bool queued = queue_offline_requests(texts_);
-        if (queued)
-            texts_.clear();
-        return queued;
-    }
-    for (const QString& text : texts_)
-        if (!passes_filter(text))
-            return false;
-    const bool applied =
-        exchange(make_batch_packet(texts_, runtime().session_token, new_request_id())).has_value();
+        applied = true;
+    else if (runtime().offline_mode)
+        applied = queue_offline_requests(texts_);
+    else if (std::all_of(texts_.cbegin(), texts_.cend(), passes_filter))
+        applied = exchange(make_batch_packet(texts_, runtime().session_token, new_request_id())).has_value();
+    else
+        applied = false;
     texts_.clear();
+    const auto steps = std::exchange(after_commit_, {});
+    if (applied)
+        for (const auto& step : steps)
+            step();
     return applied;
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 inline const QString kConnectFailedMessage =
@@ -38,11 +39,15 @@ class WriteOperation {
 public:
     void add(const QString& request_text) { texts_.append(request_text); }
     void add(int command, const QStringList& fields) { add(build_request_text(command, fields)); }
+    // Local-file work (mirrors, offline rows) that runs only once the writes were applied or queued.
+    void after_commit(std::function<void()> step) { after_commit_.append(std::move(step)); }
     const QStringList& texts() const { return texts_; }
-    bool empty() const { return texts_.isEmpty(); }
-    // Sends (or queues) what is buffered; false when anything was refused, nothing then applied.
+    bool empty() const { return texts_.isEmpty() && after_commit_.isEmpty(); }
+    // Sends (or queues) what is buffered, then runs the local steps; false when anything was refused,
+    // nothing then applied and no local step run.
     bool commit();
 
 private:
     QStringList texts_;
+    QList<std::function<void()>> after_commit_;
 };

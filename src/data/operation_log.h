@@ -1,0 +1,7 @@
+#pragma once
+// The operation-log line that follows every change: online command 1 in the store's log table,
+// offline a row of the local 操作日志表 (the command is queued as well).
+#include "data/server_link.h"
+
+void add_operation_log(WriteOperation& operation, const QString& online_action, const QString& offline_action,
+                       const QString& amount, const QString& type);
