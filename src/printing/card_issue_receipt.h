@@ -1,0 +1,34 @@
+#pragma once
+// The receipt of a newly issued member card: its text, the stub copy, the copy file and the print.
+#include <QString>
+
+class PrintDevice;
+
+// What the card issue leaves for the receipt, all texts as the issue window shows them.
+struct CardIssueReceipt {
+    QString store_name;
+    QString card_name;
+    QString card_kind;
+    QString card_number;
+    QString card_price;
+    QString customer_name;
+    QString mobile;
+    QString issue_date;
+    QString expiry_date;
+    QString time_text;       // current date and time as text
+    QString operator_name;   // as the main window shows it
+};
+
+// The signed-in store the receipt is printed for.
+struct ReceiptStore {
+    QString account;
+    QString store;
+    QString stub_setting;    // "是" prints the stub copy
+};
+
+// The receipt body, lines ended by "\r\n".
+QString card_issue_receipt_text(const CardIssueReceipt& receipt);
+// Writes the copy file, then prints the receipt (stub included) in one job on the device.
+// False, with a reason, when the copy file could not be written or the job could not be printed.
+bool print_issue_receipt(PrintDevice& device, const CardIssueReceipt& receipt, const ReceiptStore& store,
+                         QString* failure = nullptr);

@@ -1,0 +1,114 @@
+#include "printing/receipt_layout.h"
+
+#include "core/gbk_text.h"
+#include "data/local_files.h"
+#include "data/local_table.h"
+#include "data/table_definitions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+const QString kCaption = QStringLiteral("扫一扫加关注");
+const QString kLineBreak = QStringLiteral("\r\n");
+} // namespace
+
+PaperLayout& paper_layout() {
+    static PaperLayout layout;
+    return layout;
+}
+
+void set_paper_layout(const QString& paper_width) {
+    if (paper_width.isEmpty() || paper_width == QStringLiteral("58mm"))
+        paper_layout() = {PaperRoll::mm58, 565, 100.0, 180.0, 50.0, 5.0, 9};
+    else if (paper_width == QStringLiteral("80mm"))
+        paper_layout() = {PaperRoll::mm80, 785, 90.0, 240.0, 50.0, 5.0, 12};
+}
+
+QString receipt_logo_path(const QString& account) {
+    return member_photo_folder() + QLatin1Char('/') + account + QStringLiteral("logo.jpg");
+}
+
+QString receipt_qr_path(const QString& account) {
+    return member_photo_folder() + QLatin1Char('/') + account + QStringLiteral("erweima.jpg");
+}
+
+ReceiptPage receipt_page(const QString& text, const QString& account) {
+    ReceiptPage page;
+    page.text = text;
+    page.has_logo = QFileInfo::exists(receipt_logo_path(account));
+    if (page.has_logo)
+        page.logo.load(receipt_logo_path(account));
+    page.has_qr = QFileInfo::exists(receipt_qr_path(account));
+    if (page.has_qr)
+        page.qr.load(receipt_qr_path(account));
+    return page;
+}
+
+QString receipt_paper_width(const QString& account, const QString& store) {
+    LocalTable table;
+    if (!table.open(local_table_path(table_names::system_settings), table_password()))
+        return {};
+    const QString width = find_store_record(table, account, store) ? table.field(QStringLiteral("备用3")) : QString();
+    table.close();
+    return width;
+}
+
+void print_receipt_layout(PrintDevice& device, const ReceiptPage& page, const QString& paper_width) {
+    set_paper_layout(paper_width);
+    const PaperLayout& layout = paper_layout();
+    device.set_roll(layout.roll);
+    device.set_font_size(layout.font_size);
+    const double picture_x = (layout.print_width - layout.right_reserve - page.logo_size.width()) / 2;
+    if (page.has_logo) {
+        device.draw_picture(int(picture_x), 0, page.logo_size.width(), page.logo_size.height(), page.logo);
+        device.write_text(0, page.logo_size.height() + 50, page.text + kLineBreak);
+    } else {
+        device.write_text(page.text);
+    }
+    if (!page.has_qr)
+        return;
+    const int lines = int(page.text.split(kLineBreak).size());
+    const double qr_y = lines * layout.line_step + page.logo_size.height() - lines * layout.line_correction;
+    device.draw_picture(int(picture_x), int(qr_y), page.qr_size.width(), page.qr_size.height(), page.qr);
+    device.write_text(int((layout.print_width - layout.right_reserve - layout.caption_width) / 2),
+                      int(qr_y + page.qr_size.height() + 5), kCaption + kLineBreak);
+}
+
+QString with_stub_copy(const QString& receipt, const QString& stub_setting) {
+    if (stub_setting != QStringLiteral("是"))
+        return receipt;
+    return receipt + kLineBreak + kLineBreak + QString(28, QLatin1Char('-')) + QStringLiteral("裁剪线") + kLineBreak
+           + kLineBreak + kLineBreak + QStringLiteral("以下为复联存根") + kLineBreak + receipt + kLineBreak;
+}
+
+QString receipt_copy_path() { return data_folder() + QStringLiteral("/小票测试.txt"); }
+
+bool write_receipt_copy(const QString& text) {
+    const QString path = receipt_copy_path();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = to_gbk(text);
+    return file.write(bytes) == bytes.size() && file.commit();
+}
+
+QStringList print_receipt_helper(const QString& text) {
+    QStringList characters;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        characters.append(text.mid(i, pair ? 2 : 1));
+        i += pair ? 1 : 0;
+    }
+    return characters;
+}
+
+QString print_receipt_helper2(const QString& text) {
+    QString encoded;
+    for (const char byte : text.toUtf8())
+        encoded += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
+    return encoded;
+}
