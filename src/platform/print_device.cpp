@@ -46,6 +46,10 @@ QString with_line_separators(QString text) {
     return text;
 }
 
+// Lines are fed at a fixed pitch, as a receipt printer does: the receipt layouts place the pictures
+// below a text by this pitch, at either font size.
+constexpr qreal kLinePitch = 45;
+
 // Breaks the text into lines of at most `width`; gives the size the lines take.
 QSizeF lay_out(QTextLayout& layout, qreal width) {
     QTextOption option;
@@ -56,8 +60,8 @@ QSizeF lay_out(QTextLayout& layout, qreal width) {
     qreal widest = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
+        line.setPosition(QPointF(0, height + (kLinePitch - line.height()) / 2));
+        height += kLinePitch;
         widest = qMax(widest, line.naturalTextWidth());
     }
     layout.endLayout();

@@ -33,7 +33,7 @@ public:
     void start_job();
     void set_font_size(int points);
     void draw_picture(int x, int y, int width, int height, const QImage& picture);
-    // Writes text at x, y; lines break at "\r\n" and wrap at the page's right edge.
+    // Writes text at x, y; lines break at "\r\n" and wrap at the page's right edge, 45 units apart.
     // The current position moves to the start of the line below the text.
     void write_text(int x, int y, const QString& text);
     void write_text(const QString& text);   // at the current position

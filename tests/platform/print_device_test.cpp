@@ -68,9 +68,8 @@ TEST_F(PrintDeviceTest, TextAtTheCurrentPositionMovesDownLineByLine) {
     ASSERT_EQ(items.size(), 2);
     const QRect first = items[0].rect;
     EXPECT_EQ(first.topLeft(), QPoint(0, 0));
-    // The text and the empty line behind its line break: two lines of a 9 point font (about 45 units).
-    EXPECT_GT(first.height(), 70);
-    EXPECT_LT(first.height(), 120);
+    // The text and the empty line behind its line break: two lines, 45 units apart.
+    EXPECT_EQ(first.height(), 90);
     EXPECT_EQ(items[1].rect.topLeft(), QPoint(0, first.height()));
     EXPECT_EQ(items[1].font_size, 9);
 }
@@ -84,7 +83,9 @@ TEST_F(PrintDeviceTest, TextAtAPositionWrapsAtTheRightEdge) {
     const QRect wrapped = device.items()[1].rect;
     EXPECT_EQ(wrapped.topLeft(), QPoint(100, 300));
     EXPECT_LE(wrapped.right(), device.page_width());
+    EXPECT_EQ(one_line, 45);
     EXPECT_GE(wrapped.height(), 3 * one_line);
+    EXPECT_EQ(wrapped.height() % 45, 0);
 }
 
 TEST_F(PrintDeviceTest, StartingAJobForgetsTheLastOne) {
