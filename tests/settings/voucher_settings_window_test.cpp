@@ -1,0 +1,214 @@
+// Vouchers added and listed against the real qelmar-server, and offline into the queue.
+#include "core/password_hash.h"
+#include "data/global_objects.h"
+#include "data/local_files.h"
+#include "data/offline_queue.h"
+#include "data/server_link.h"
+#include "settings/voucher_settings_window.h"
+
+#include "support/local_table_rows.h"
+#include "support/message_recorder.h"
+#include "support/qt_app.h"
+#include "support/test_server.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kItems = QStringLiteral("项目设置表");
+const QString kLog = QStringLiteral("操作日志表");
+const QStringList kItemFields{"项目名称", "代金券名称", "代金券金额", "授权账号", "授权门店"};
+const QStringList kLogFields{"行为", "金额", "操作员", "类型", "授权账号", "授权门店", "提成人员"};
+const QString kAdded = QStringLiteral("代金券新增成功！");
+
+QList<QStringList> list_rows(const VoucherSettingsWindow& window) {
+    QList<QStringList> rows;
+    for (int i = 0; i < window.voucher_list()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = window.voucher_list()->topLevelItem(i);
+        rows << QStringList{item->text(0), item->text(1)};
+    }
+    return rows;
+}
+
+void fill(VoucherSettingsWindow& window, const QString& name, const QString& amount, const QString& password) {
+    window.name_field()->setText(name);
+    window.amount_field()->setText(amount);
+    window.password_field()->setText(password);
+}
+
+class VoucherSettings : public testing::Test {
+protected:
+    void SetUp() override {
+        test_application();
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(log_in_test_store(server));
+        runtime().operator_name = QStringLiteral("老板");
+        ASSERT_TRUE(ensure_data_folders());
+        ASSERT_TRUE(define_local_tables());
+    }
+    void TearDown() override {
+        disconnect_server();
+        runtime().offline_mode = false;
+    }
+    QList<QStringList> server_items() { return server.rows(kItems, kItemFields); }
+    QList<QStringList> server_log() { return server.rows(kLog, kLogFields); }
+
+    TestServer server;
+    MessageRecorder recorder;
+};
+} // namespace
+
+TEST_F(VoucherSettings, AddedVoucherReachesServerMirrorListAndBothLogs) {
+    VoucherSettingsWindow window;
+    fill(window, QStringLiteral("10元代金券"), QStringLiteral("10"), QStringLiteral("pw123"));
+    window.add_button()->click();
+
+    EXPECT_EQ(recorder.messages, QStringList{kAdded});
+    const QStringList row{"", "10元代金券", "10", "acct1", "总店"};
+    EXPECT_EQ(server_items(), QList<QStringList>{row});
+    EXPECT_EQ(local_rows(kItems, kItemFields), QList<QStringList>{row});
+    EXPECT_EQ(server_log(), (QList<QStringList>{{"代金券设置:10元代金券 金额:10", "0", "老板", "系统设置", "acct1", "总店", ""}}));
+    EXPECT_EQ(local_rows(kLog, kLogFields),
+              (QList<QStringList>{{"代金券设置-10元代金券 金额:10", "0", "老板", "系统设置", "acct1", "总店", ""}}));
+    EXPECT_EQ(list_rows(window), (QList<QStringList>{{"10元代金券", "10"}}));
+    EXPECT_TRUE(window.name_field()->text().isEmpty());
+    EXPECT_TRUE(window.amount_field()->text().isEmpty());
+    EXPECT_TRUE(window.password_field()->text().isEmpty());
+    EXPECT_TRUE(window.add_button()->isEnabled());
+
+    // A second voucher of the same name is another row, appended at the end without a reload.
+    fill(window, QStringLiteral("20元代金券"), QStringLiteral("20"), QStringLiteral("pw123"));
+    window.add_voucher();
+    fill(window, QStringLiteral("10元代金券"), QStringLiteral("abc"), QStringLiteral("pw123"));
+    window.add_voucher();
+    const QList<QStringList> listed{{"10元代金券", "10"}, {"20元代金券", "20"}, {"10元代金券", "abc"}};
+    EXPECT_EQ(list_rows(window), listed);
+    EXPECT_EQ(server_items().size(), 3);
+
+    VoucherSettingsWindow reopened;
+    EXPECT_EQ(list_rows(reopened), listed);
+}
+
+TEST_F(VoucherSettings, ListShowsOnlyThisStoresVouchers) {
+    VoucherSettingsWindow window;
+    fill(window, QStringLiteral("5元券"), QStringLiteral("5"), QStringLiteral("pw123"));
+    window.add_voucher();
+    ASSERT_EQ(list_rows(window).size(), 1);
+    ASSERT_TRUE(log_in_test_store(server, QStringLiteral("acct2"), QStringLiteral("分店")));
+    VoucherSettingsWindow other_store;
+    EXPECT_TRUE(list_rows(other_store).isEmpty());
+}
+
+TEST_F(VoucherSettings, EmptyFieldsAreReportedInOrderAndNothingIsSent) {
+    struct Case {
+        QString name, amount, password, message;
+        int focused; // 0 name, 1 amount, 2 password
+    };
+    const QList<Case> cases{
+        {"", "", "", "请输入代金券的名称，例如10元代金券", 0},
+        {"", "10", "pw123", "请输入代金券的名称，例如10元代金券", 0},
+        {"券", "", "", "请输入代金券的金额", 1},
+        {"券", "10", "", "请输入管理密码", 2},
+    };
+    VoucherSettingsWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const QLineEdit* fields[] = {window.name_field(), window.amount_field(), window.password_field()};
+    for (const Case& c : cases) {
+        recorder.messages.clear();
+        fill(window, c.name, c.amount, c.password);
+        window.add_voucher();
+        EXPECT_EQ(recorder.messages, QStringList{c.message}) << c.message.toStdString();
+        EXPECT_EQ(window.focusWidget(), fields[c.focused]) << c.message.toStdString();
+        EXPECT_TRUE(window.add_button()->isEnabled());
+    }
+    EXPECT_TRUE(server_items().isEmpty());
+    EXPECT_TRUE(server_log().isEmpty());
+}
+
+TEST_F(VoucherSettings, WrongManagerPasswordStoresNothing) {
+    VoucherSettingsWindow window;
+    fill(window, QStringLiteral("10元代金券"), QStringLiteral("10"), QStringLiteral("nope"));
+    window.add_voucher();
+    EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("管理密码输入错误！")});
+    EXPECT_TRUE(server_items().isEmpty());
+    EXPECT_TRUE(server_log().isEmpty());
+    EXPECT_TRUE(local_rows(kItems, kItemFields).isEmpty());
+    EXPECT_TRUE(local_rows(kLog, kLogFields).isEmpty());
+    EXPECT_TRUE(list_rows(window).isEmpty());
+    EXPECT_EQ(window.name_field()->text(), QStringLiteral("10元代金券"));
+    EXPECT_TRUE(window.add_button()->isEnabled());
+}
+
+TEST_F(VoucherSettings, BannedWordStopsTheAdd) {
+    VoucherSettingsWindow window;
+    fill(window, QStringLiteral("select券"), QStringLiteral("10"), QStringLiteral("pw123"));
+    window.add_voucher();
+    EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("包含系统屏蔽字:  SELECT  请删除！")});
+    EXPECT_TRUE(server_items().isEmpty());
+    EXPECT_TRUE(local_rows(kItems, kItemFields).isEmpty());
+    EXPECT_TRUE(window.add_button()->isEnabled());
+}
+
+TEST_F(VoucherSettings, EnterKeyAddsTheVoucher) {
+    VoucherSettingsWindow window;
+    window.show();
+    fill(window, QStringLiteral("10元代金券"), QStringLiteral("10"), QStringLiteral("pw123"));
+    QTest::keyClick(window.password_field(), Qt::Key_Return);
+    EXPECT_EQ(recorder.messages, QStringList{kAdded});
+    EXPECT_EQ(server_items().size(), 1);
+}
+
+TEST_F(VoucherSettings, AddWithoutServerApprovalIsRefusedByTheServer) {
+    const QString a = runtime().store_account, s = runtime().store_name;
+    const QString add = build_request_text(141, {a, s, QStringLiteral("券"), QStringLiteral("10"), a, s});
+    EXPECT_FALSE(send_without_reply(add));
+    EXPECT_EQ(last_reply_message(), QStringLiteral("敏感操作需要先验证管理密码"));
+    // A wrong manager password approves nothing either.
+    ASSERT_TRUE(request_record_set(build_request_text(9, identity_fields() + QStringList{QStringLiteral("nope")})));
+    EXPECT_FALSE(send_without_reply(add));
+    EXPECT_TRUE(server_items().isEmpty());
+
+    ASSERT_TRUE(request_record_set(build_request_text(9, identity_fields() + QStringList{QStringLiteral("pw123")})));
+    EXPECT_FALSE(send_without_reply(build_request_text(141, {a, s, QString(), QStringLiteral("10"), a, s})));
+    EXPECT_FALSE(send_without_reply(build_request_text(141, {a, s, QStringLiteral("券"), QStringLiteral("10"), a,
+                                                             QStringLiteral("别店")})));
+    EXPECT_TRUE(server_items().isEmpty());
+    EXPECT_TRUE(send_without_reply(add));
+    EXPECT_EQ(server_items().size(), 1);
+}
+
+TEST_F(VoucherSettings, OfflineAddChecksLocalManagerAndQueuesTheWrites) {
+    runtime().offline_mode = true;
+    ASSERT_TRUE(seed_local_row(QStringLiteral("员工表"), {{"用户名", "boss"}, {"密码", hash_password("pw123")},
+                                                        {"姓名", "老板"}, {"职务", "管理"},
+                                                        {"授权账号", "acct1"}, {"授权门店", "总店"}}));
+    ASSERT_TRUE(seed_local_row(kItems, {{"代金券名称", "旧券"}, {"代金券金额", "3"},
+                                        {"授权账号", "acct1"}, {"授权门店", "总店"}}));
+    ASSERT_TRUE(seed_local_row(kItems, {{"代金券名称", "别店券"}, {"代金券金额", "4"},
+                                        {"授权账号", "acct1"}, {"授权门店", "别店"}}));
+    VoucherSettingsWindow window;
+    EXPECT_EQ(list_rows(window), (QList<QStringList>{{"旧券", "3"}}));
+
+    fill(window, QStringLiteral("10元代金券"), QStringLiteral("10"), QStringLiteral("nope"));
+    window.add_voucher();
+    EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("管理密码输入错误！")});
+    EXPECT_TRUE(read_offline_queue().isEmpty());
+
+    recorder.messages.clear();
+    window.password_field()->setText(QStringLiteral("pw123"));
+    window.add_voucher();
+    EXPECT_EQ(recorder.messages, QStringList{kAdded});
+    EXPECT_EQ(local_rows(kItems, kItemFields).last(), (QStringList{"", "10元代金券", "10", "acct1", "总店"}));
+    EXPECT_EQ(local_rows(kLog, kLogFields),
+              (QList<QStringList>{{"代金券设置-10元代金券 金额:10", "0", "老板", "系统设置", "acct1", "总店", ""}}));
+    const QStringList queue = read_offline_queue();
+    ASSERT_EQ(queue.size(), 2);
+    EXPECT_EQ(queue[0], QStringLiteral("{141}{acct1}{总店}{10元代金券}{10}{acct1}{总店}"));
+    EXPECT_TRUE(queue[1].startsWith(QStringLiteral("{1}{acct1}{总店}{acct1总店操作日志表}{")));
+    EXPECT_TRUE(queue[1].endsWith(QStringLiteral("}{代金券设置:10元代金券 金额:10}{0}{老板}{系统设置}{acct1}{总店}")));
+    EXPECT_TRUE(server_items().isEmpty());
+}
