@@ -20,6 +20,8 @@ struct RuntimeValues {
     QString operator_name;   // 姓名 of the logged-in operator
     QString operator_post;   // 职务
     QString operator_account;
+    QString icon_size;       // 图标大小 of the store's settings
+    QString stub_flag;       // 是否出存根: "是" prints the customer stub
 };
 
 void init_global_variables();

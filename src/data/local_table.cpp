@@ -308,7 +308,8 @@ bool LocalTable::append(const QStringList& values) {
     QVariantList bound;
     QStringList marks;
     for (int i = 0; i < fields_.size(); ++i) {
-        bound << (i < values.size() ? values[i] : QString(""));
+        // A null text is stored as the empty one: fields are never NULL.
+        bound << (i < values.size() && !values[i].isNull() ? values[i] : QString(""));
         marks << QStringLiteral("?");
     }
     if (!write(QStringLiteral("INSERT INTO records (%1) VALUES (%2)")
@@ -329,7 +330,7 @@ bool LocalTable::modify(const QList<std::optional<QString>>& values) {
         if (!values[i])
             continue;
         assignments << column(i) + QStringLiteral(" = ?");
-        bound << *values[i];
+        bound << (values[i]->isNull() ? QString("") : *values[i]);
     }
     if (assignments.isEmpty())
         return true;

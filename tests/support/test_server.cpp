@@ -84,6 +84,28 @@ QList<QStringList> TestServer::rows(const QString& table, const QStringList& fie
     return result;
 }
 
+bool TestServer::insert_row(const QString& table, const QStringList& fields, const QStringList& values) const {
+    const QString name = QStringLiteral("fixture-") + QUuid::createUuid().toString();
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(database_path());
+        db.open();
+        QStringList quoted, marks;
+        for (const QString& field : fields) {
+            quoted << QLatin1Char('"') + field + QLatin1Char('"');
+            marks << QStringLiteral("?");
+        }
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, quoted.join(u','), marks.join(u',')));
+        for (const QString& value : values)
+            query.addBindValue(value);
+        done = query.exec();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return done;
+}
+
 void TestServer::point_client_here() const {
     qputenv("QELMAR_CONFIG", dir_.filePath(QStringLiteral("client.conf")).toLocal8Bit());
     qputenv("QELMAR_SERVER_HOST", "127.0.0.1");

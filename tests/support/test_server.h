@@ -21,6 +21,8 @@ public:
                    const QString& post, const QString& password) const;
     // Rows of a table as text, read straight from the server's SQLite file.
     QList<QStringList> rows(const QString& table, const QStringList& fields) const;
+    // Adds a row straight into the server's SQLite file (fixtures the front desk cannot write).
+    bool insert_row(const QString& table, const QStringList& fields, const QStringList& values) const;
     // Points this process's front-desk settings (host, port, data folder) at the server and a temp folder.
     void point_client_here() const;
 

@@ -1,0 +1,37 @@
+#pragma once
+// The main window: the panel of window buttons, the hot keys F1–F8, the status field, and the exit
+// that tells the server the front desk is leaving.
+#include <QMainWindow>
+#include <functional>
+
+class QGridLayout;
+class QLabel;
+class QShortcut;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+
+    // A button of the main panel that opens a window.
+    QWidget* add_window_button(const QString& caption, std::function<void()> open);
+    QList<QWidget*> icons() const { return icons_; }
+    // F1–F8 as shortcuts of this program (not grabbed from other programs): ids 33001–33008.
+    void register_hot_keys();
+    bool hot_keys_registered() const { return !hot_keys_.isEmpty(); }
+    void set_status_text(const QString& text);
+    QString status_text() const;
+    // Where the two centre panels go on a screen of that size.
+    static QPoint centre_panel_origin(const QSize& screen);
+    void place_centre_panel(const QSize& screen);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* panel_;
+    QGridLayout* panel_layout_;
+    QLabel* status_;
+    QList<QWidget*> icons_;
+    QList<QShortcut*> hot_keys_;
+};

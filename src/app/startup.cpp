@@ -1,0 +1,90 @@
+#include "app/startup.h"
+
+#include "app/main_window.h"
+#include "app/messages.h"
+#include "data/data_sync.h"
+#include "data/global_objects.h"
+#include "data/local_files.h"
+#include "data/local_table.h"
+#include "data/server_link.h"
+#include "data/table_definitions.h"
+#include "platform/process_list.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+bool prepare_local_files() {
+    QString failure;
+    if (ensure_data_folders() && define_local_tables(&failure))
+        return true;
+    show_message(failure.isEmpty() ? QStringLiteral("无法建立数据目录：") + data_folder() : failure);
+    return false;
+}
+
+void read_display_settings() {
+    if (!connect_server())
+        return;
+    const auto reply = request_record_set(build_request_text(225, identity_fields()));
+    disconnect_server();
+    if (!reply || reply->record_count() == 0)
+        return;
+    runtime().icon_size = reply->field(QStringLiteral("图标大小"));
+    runtime().stub_flag = reply->field(QStringLiteral("是否出存根"));
+}
+
+StartupResult start_offline(MainWindow& window, const StartupSteps& steps) {
+    steps.show_offline_notice();
+    runtime().offline_mode = true;
+    if (!prepare_local_files() || !read_store_identity() || !steps.log_in())
+        return StartupResult::EndProgram;
+    window.resize(1000, 350);
+    runtime().icon_size = QStringLiteral("110");
+    runtime().stub_flag = QStringLiteral("是");
+    for (QWidget* icon : window.icons())
+        icon->setFixedSize(110, 110);
+    return StartupResult::Running;
+}
+} // namespace
+
+bool read_store_identity() {
+    LocalTable boss;
+    if (!boss.open(local_table_path(table_names::boss), table_password()) || !boss.go_to(1)) {
+        show_message(QStringLiteral("本地门店账号文件中没有门店信息，请先设置门店账号。"));
+        return false;
+    }
+    runtime().store_account = boss.field(1);
+    runtime().store_name = boss.field(5);
+    return true;
+}
+
+bool write_store_identity(const QString& account, const QString& store) {
+    if (!ensure_data_folders() || !define_local_tables())
+        return false;
+    LocalTable boss;
+    if (!boss.open(local_table_path(table_names::boss), table_password()))
+        return false;
+    if (boss.go_to(1))
+        return boss.modify({account, std::nullopt, std::nullopt, std::nullopt, store});
+    return boss.append({account, QString(), QString(), QString(), store});
+}
+
+StartupResult startup_main_window(MainWindow& window, const StartupSteps& steps) {
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (count_processes_named(program) >= 2) {
+        show_message(kAlreadyRunning);
+        return StartupResult::EndProgram;
+    }
+    runtime().offline_mode = false;
+    window.register_hot_keys();
+    if (!connect_server())
+        return start_offline(window, steps);
+    disconnect_server();
+    LocalTable::close_all();
+    if (!prepare_local_files() || !read_store_identity() || !steps.log_in())
+        return StartupResult::EndProgram;
+    window.resize(1000, 350);
+    read_display_settings();
+    synchronise_offline_queue();
+    return StartupResult::Running;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What the main window does when it is created: one copy only, online or offline, the data folder
+// and local table files, the store identity, the operator login, the store's display settings, and
+// the replay of what was done offline.
+#include <QString>
+#include <functional>
+
+class MainWindow;
+
+struct StartupSteps {
+    // Opens the login window modally; true when an operator logged in.
+    std::function<bool()> log_in;
+    // The notice shown when start-up goes offline.
+    std::function<void()> show_offline_notice;
+};
+
+enum class StartupResult { Running, EndProgram };
+
+inline const QString kAlreadyRunning = QStringLiteral("请不要重复打开软件！");
+
+StartupResult startup_main_window(MainWindow& window, const StartupSteps& steps);
+// Reads 用户名 and 门店名 of record 1 of boss.edb into the run-time identity.
+bool read_store_identity();
+// Writes the store identity into record 1 of boss.edb (the set-up of a new front desk).
+bool write_store_identity(const QString& account, const QString& store);

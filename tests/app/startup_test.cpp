@@ -1,0 +1,155 @@
+// Start-up of the main window: online or offline, identity, display settings, replay.
+#include "app/icon_animation.h"
+#include "app/main_window.h"
+#include "app/module_initialisers.h"
+#include "app/startup.h"
+#include "checkout/quick_charge.h"
+#include "data/global_objects.h"
+#include "data/local_files.h"
+#include "data/offline_queue.h"
+#include "data/server_link.h"
+#include "platform/process_list.h"
+
+#include "support/message_recorder.h"
+#include "support/qt_app.h"
+#include "support/test_server.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+StartupSteps steps_with(std::function<bool()> log_in, int* notices) {
+    return {std::move(log_in), [notices] { ++*notices; }};
+}
+
+bool real_login() {
+    const auto reply = request_record_set(
+        build_request_text(222, identity_fields() + QStringList{QStringLiteral("boss"), QStringLiteral("pw123")}));
+    disconnect_server();
+    return reply && !reply->field(QStringLiteral("姓名")).isEmpty();
+}
+} // namespace
+
+TEST(Startup, ServerDownStartsOfflineWithDefaults) {
+    test_application();
+    TestServer server; // never started
+    server.point_client_here();
+    qputenv("QELMAR_SERVER_PORT", "1");
+    ASSERT_TRUE(write_store_identity(QStringLiteral("acct9"), QStringLiteral("分店")));
+    MessageRecorder recorder;
+    MainWindow window;
+    window.add_window_button(QStringLiteral("x"), [] {});
+    int notices = 0, logins = 0;
+    EXPECT_EQ(startup_main_window(window, steps_with([&] { return ++logins > 0; }, &notices)),
+              StartupResult::Running);
+    EXPECT_TRUE(runtime().offline_mode);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(runtime().icon_size, QStringLiteral("110"));
+    EXPECT_EQ(runtime().stub_flag, QStringLiteral("是"));
+    EXPECT_EQ(window.icons().first()->size(), QSize(110, 110));
+    EXPECT_EQ(runtime().store_account, QStringLiteral("acct9"));
+    EXPECT_EQ(runtime().store_name, QStringLiteral("分店"));
+    EXPECT_TRUE(QDir(member_photo_folder()).exists());
+    EXPECT_EQ(recorder.messages, QStringList{kConnectFailedMessage});
+    runtime().offline_mode = false;
+}
+
+TEST(Startup, OnlineReadsDisplaySettingsAndReplaysTheQueue) {
+    test_application();
+    TestServer server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.add_staff(QStringLiteral("acct1"), QStringLiteral("总店"), QStringLiteral("boss"),
+                                 QStringLiteral("老板"), QStringLiteral("管理"), QStringLiteral("pw123")));
+    ASSERT_TRUE(server.insert_row(QStringLiteral("系统设置表"), {"是否出存根", "图标大小", "授权账号", "授权门店"},
+                                  {"否", "90", "acct1", "总店"}));
+    server.point_client_here();
+    ASSERT_TRUE(write_store_identity(QStringLiteral("acct1"), QStringLiteral("总店")));
+    runtime().store_account = QStringLiteral("acct1");
+    runtime().store_name = QStringLiteral("总店");
+    const QString line = build_request_text(
+        1, {"acct1", "总店", "acct1总店操作日志表", "t", "离线记录", "0", "老板", "系统", "acct1", "总店"});
+    ASSERT_TRUE(write_offline_queue({line}));
+    MessageRecorder recorder;
+    MainWindow window;
+    int notices = 0;
+    EXPECT_EQ(startup_main_window(window, steps_with(real_login, &notices)), StartupResult::Running);
+    EXPECT_FALSE(runtime().offline_mode);
+    EXPECT_EQ(notices, 0);
+    EXPECT_TRUE(window.hot_keys_registered());
+    EXPECT_EQ(runtime().icon_size, QStringLiteral("90"));
+    EXPECT_EQ(runtime().stub_flag, QStringLiteral("否"));
+    EXPECT_EQ(server.rows(QStringLiteral("操作日志表"), {QStringLiteral("行为")}), QList<QStringList>{{"离线记录"}});
+    EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("数据同步完成！")});
+}
+
+TEST(Startup, EndsWhenNoOneLogsIn) {
+    test_application();
+    TestServer server;
+    ASSERT_TRUE(server.start());
+    server.point_client_here();
+    ASSERT_TRUE(write_store_identity(QStringLiteral("acct1"), QStringLiteral("总店")));
+    MessageRecorder recorder;
+    MainWindow window;
+    int notices = 0;
+    EXPECT_EQ(startup_main_window(window, steps_with([] { return false; }, &notices)), StartupResult::EndProgram);
+}
+
+TEST(ProcessList, CountsProcessesOfAnExecutable) {
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("5")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    EXPECT_GE(count_processes_named(QStringLiteral("sleep")), 1);
+    EXPECT_EQ(count_processes_named(QStringLiteral("no-such-program-here")), 0);
+    sleeper.kill();
+    sleeper.waitForFinished();
+}
+
+TEST(ModuleInitialisers, RunInTheirFixedOrder) {
+    QStringList names;
+    for (const ModuleInitialiser& initialiser : module_initialisers())
+        names << QString::fromLatin1(initialiser.name);
+    EXPECT_EQ(names, (QStringList{"init_member_edit_set_a", "init_banned_words_module", "load_camera_library",
+                                  "init_member_edit_set_b", "init_camera_loader", "init_module_variables_b",
+                                  "init_renewal_receipt_set", "init_module_variables_a"}));
+    run_module_initialisers();
+    run_module_initialisers(); // the TCP module's once-only guard makes a second run harmless
+}
+
+TEST(MainWindow, CentrePanelAndHotKeys) {
+    test_application();
+    EXPECT_EQ(MainWindow::centre_panel_origin(QSize(1920, 1080)), QPoint(271, 119));
+    EXPECT_EQ(MainWindow::centre_panel_origin(QSize(1378, 842)), QPoint(0, 0));
+    MessageRecorder recorder;
+    EXPECT_EQ(quick_charge_hot_key_handler(33001), 1);
+    EXPECT_EQ(quick_charge_hot_key_handler(33008), 8);
+    EXPECT_EQ(quick_charge_hot_key_handler(33009), 0);
+    set_receipt_printing(true);
+    EXPECT_EQ(quick_charge_hot_key_handler(33002), 0);
+    EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("请等待打印完成")});
+    set_receipt_printing(false);
+}
+
+TEST(IconAnimation, GrowsTo125AndSettlesAt105) {
+    test_application();
+    QList<QWidget*> icons;
+    QWidget parent;
+    for (int i = 0; i < 12; ++i)
+        icons << new QWidget(&parent);
+    IconAnimation animation(icons);
+    QSignalSpy finished(&animation, &IconAnimation::finished);
+    int largest = 0;
+    QObject::connect(&animation, &IconAnimation::finished, [] {});
+    animation.start();
+    EXPECT_EQ(icons.first()->width(), 50);
+    while (animation.running()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        largest = std::max(largest, icons.first()->width());
+    }
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(largest, 125);
+    for (QWidget* icon : icons)
+        EXPECT_EQ(icon->size(), QSize(105, 105));
+}
