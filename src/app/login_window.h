@@ -1,0 +1,80 @@
+#pragma once
+// The operator login, full screen and modal over the main window: the login panel checks an operator
+// online or against the local staff table; the registration panel beside it adds an operator account
+// under the manager password. exec() returns Accepted only when an operator logged in.
+#include <QDialog>
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+#include <QThread>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Where the window's controls go on a screen of that size.
+struct LoginLayout {
+    QPoint header;
+    QPoint frame;
+    QPoint panels;   // the login and the registration panel lie on the same spot
+    QPoint corner;
+    QPoint footer;
+};
+LoginLayout login_layout(const QSize& screen);
+
+class LoginWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit LoginWindow(QWidget* parent = nullptr);
+
+    QWidget* login_panel() const { return login_panel_; }
+    QLineEdit* account_field() const { return account_field_; }
+    QLineEdit* password_field() const { return password_field_; }
+    QPushButton* login_button() const { return login_button_; }
+    QWidget* registration_panel() const { return registration_panel_; }
+    QLineEdit* new_account_field() const { return new_account_field_; }
+    QLineEdit* new_password_field() const { return new_password_field_; }
+    QLineEdit* new_name_field() const { return new_name_field_; }
+    QComboBox* new_post_chooser() const { return new_post_chooser_; }
+    QLineEdit* manager_password_field() const { return manager_password_field_; }
+    QPushButton* register_button() const { return register_button_; }
+    QLabel* version_label() const { return version_label_; }
+    // The picture fetch started by the last login; null when none runs or it has finished.
+    QThread* picture_thread() const { return picture_thread_; }
+
+private:
+    QWidget* make_login_panel();
+    QWidget* make_registration_panel();
+    void place_controls();
+    void show_panel(QWidget* panel);
+
+    void on_login();
+    bool login_fields_filled();
+    bool check_online();
+    bool check_offline();
+    void fetch_store_settings();
+
+    void on_register();
+    bool registration_fields_filled();
+    bool register_staff();
+    bool manager_password_accepted();
+
+    QLabel* header_;
+    QWidget* frame_;
+    QLabel* version_label_;
+    QLabel* corner_;
+    QLabel* footer_;
+    QWidget* login_panel_;
+    QLineEdit* account_field_;
+    QLineEdit* password_field_;
+    QPushButton* login_button_;
+    QWidget* registration_panel_;
+    QLineEdit* new_account_field_;
+    QLineEdit* new_password_field_;
+    QLineEdit* new_name_field_;
+    QComboBox* new_post_chooser_;
+    QLineEdit* manager_password_field_;
+    QPushButton* register_button_;
+    QPointer<QThread> picture_thread_;
+};

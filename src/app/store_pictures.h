@@ -1,0 +1,16 @@
+#pragma once
+// The store's receipt pictures (logo and payment QR code), fetched from the picture server into the
+// member-photo folder after login.
+#include <QString>
+
+class QThread;
+
+// "<member photo folder>/" account "logo.jpg"; empty for an account that could leave the folder.
+QString store_logo_path(const QString& account);
+// "<member photo folder>/" account "erweima.jpg"; empty likewise.
+QString store_qr_path(const QString& account);
+
+// With both markers empty the local pictures are deleted and no thread starts; otherwise one thread
+// fetches the marked pictures (logo first). The thread deletes itself when done; nullptr when none
+// started.
+QThread* refresh_store_pictures(const QString& account, bool has_logo, bool has_qr);

@@ -1,0 +1,316 @@
+// The login window against the real qelmar-server.
+#include "app/login_window.h"
+
+#include "app/store_pictures.h"
+#include "core/password_hash.h"
+#include "data/global_objects.h"
+#include "data/local_files.h"
+#include "data/local_table.h"
+#include "data/server_link.h"
+#include "data/table_definitions.h"
+
+#include "support/message_recorder.h"
+#include "support/python_server.h"
+#include "support/qt_app.h"
+#include "support/test_server.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QString kAccount = QStringLiteral("acct1");
+const QString kStore = QStringLiteral("总店");
+const QString kWrongLogin = QStringLiteral("账号或密码错误，请重新输入！");
+const QStringList kStaffFields{"用户名", "密码", "姓名", "职务", "授权账号", "授权门店"};
+
+QByteArray file_bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+}
+
+bool write_file(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QList<QStringList> local_rows(const QString& table_name) {
+    LocalTable table;
+    QList<QStringList> rows;
+    if (!table.open(local_table_path(table_name), table_password()))
+        return rows;
+    for (bool more = table.go_to(1); more; more = table.skip())
+        rows << table.current_record();
+    table.close();
+    return rows;
+}
+
+bool append_local(const QString& table_name, const QStringList& row) {
+    LocalTable table;
+    const bool ok = table.open(local_table_path(table_name), table_password()) && table.append(row);
+    table.close();
+    return ok;
+}
+
+class LoginWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("HOME", home.path().toLocal8Bit()); // no desktop folder: the shortcut makes nothing
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(server.add_staff(kAccount, kStore, "boss", "老板", "管理", "pw123"));
+        ASSERT_TRUE(server.add_staff(kAccount, kStore, "amy", "小美", "员工", "amy1"));
+        server.point_client_here();
+        RuntimeValues& values = runtime();
+        values.offline_mode = false;
+        values.store_account = kAccount;
+        values.store_name = kStore;
+        values.session_token.clear();
+        values.operator_account.clear();
+        values.operator_name.clear();
+        values.operator_post.clear();
+        ASSERT_TRUE(ensure_data_folders());
+        ASSERT_TRUE(define_local_tables());
+    }
+    void TearDown() override {
+        disconnect_server();
+        runtime().offline_mode = false;
+    }
+
+    void log_in(const QString& account, const QString& password) {
+        window.account_field()->setText(account);
+        window.password_field()->setText(password);
+        window.login_button()->click();
+    }
+    void wait_for_pictures() {
+        if (QThread* thread = window.picture_thread()) {
+            ASSERT_TRUE(thread->wait(20000));
+        }
+    }
+    void register_staff(const QString& account, const QString& password, const QString& name,
+                        const QString& manager_password) {
+        window.new_account_field()->setText(account);
+        window.new_password_field()->setText(password);
+        window.new_name_field()->setText(name);
+        window.manager_password_field()->setText(manager_password);
+        window.register_button()->click();
+    }
+    // The store's settings row, straight into the server's database.
+    void put_server_settings(const QString& logo, const QString& qr, const QString& extra) {
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(server.database_path());
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(QStringLiteral("DELETE FROM \"系统设置表\"")));
+            query.prepare(QStringLiteral("INSERT INTO \"系统设置表\" (\"备用1\", \"备用2\", \"备用3\", \"授权账号\", "
+                                         "\"授权门店\") VALUES (?, ?, ?, ?, ?)"));
+            for (const QString& value : {logo, qr, extra, kAccount, kStore})
+                query.addBindValue(value.isNull() ? QString("") : value); // the columns are NOT NULL
+            ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    QApplication& app = test_application();
+    QTemporaryDir home;
+    TestServer server;
+    MessageRecorder recorder;
+    LoginWindow window;
+};
+
+TEST(LoginLayout, ControlsArePlacedFromTheScreenSize) {
+    const LoginLayout layout = login_layout(QSize(1920, 1080));
+    EXPECT_EQ(layout.header, QPoint(744, 0));
+    EXPECT_EQ(layout.frame, QPoint(322, 224));
+    EXPECT_EQ(layout.panels, QPoint(1158, 224));
+    EXPECT_EQ(layout.corner, QPoint(1870, 0));
+    EXPECT_EQ(layout.footer, QPoint(10, 1000));
+}
+
+TEST_F(LoginWindowTest, EmptyAccountIsReportedBeforeEmptyPassword) {
+    for (bool offline : {false, true}) {
+        runtime().offline_mode = offline;
+        recorder.messages.clear();
+        log_in(QString(), QString());
+        log_in(QStringLiteral("amy"), QString());
+        EXPECT_EQ(recorder.messages, (QStringList{"请输入登录账号！", "请输入登录密码！"})) << offline;
+        EXPECT_TRUE(window.login_button()->isEnabled());
+        EXPECT_NE(window.result(), QDialog::Accepted);
+    }
+}
+
+TEST_F(LoginWindowTest, WrongPasswordIsRefusedAndTheButtonWorksAgain) {
+    log_in(QStringLiteral("amy"), QStringLiteral("wrong"));
+    EXPECT_EQ(recorder.messages, QStringList{kWrongLogin});
+    EXPECT_TRUE(window.login_button()->isEnabled());
+    EXPECT_NE(window.result(), QDialog::Accepted);
+    EXPECT_TRUE(runtime().operator_name.isEmpty());
+    EXPECT_TRUE(runtime().session_token.isEmpty());
+}
+
+TEST_F(LoginWindowTest, GoodLoginKeepsTheOperatorAndASession) {
+    log_in(QStringLiteral("amy"), QStringLiteral("amy1"));
+    wait_for_pictures();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(runtime().operator_account, QStringLiteral("amy"));
+    EXPECT_EQ(runtime().operator_name, QStringLiteral("小美"));
+    EXPECT_EQ(runtime().operator_post, QStringLiteral("员工"));
+    EXPECT_FALSE(runtime().session_token.isEmpty());
+    EXPECT_TRUE(window.password_field()->text().isEmpty());
+    // The session is good for a command that needs a logged-in operator.
+    EXPECT_TRUE(request_record_set(build_request_text(250, identity_fields())).has_value());
+}
+
+TEST_F(LoginWindowTest, OfflineLoginMatchesOnlyAHashedRowOfThisStore) {
+    runtime().offline_mode = true;
+    ASSERT_TRUE(append_local(table_names::staff, {"amy", hash_password("amy1"), "小美", "员工", "other", "别店"}));
+    ASSERT_TRUE(append_local(table_names::staff, {"amy", "amy1", "小美", "员工", kAccount, kStore}));
+    log_in(QStringLiteral("amy"), QStringLiteral("amy1"));
+    EXPECT_EQ(recorder.messages, QStringList{kWrongLogin});
+    EXPECT_NE(window.result(), QDialog::Accepted);
+    EXPECT_TRUE(window.login_button()->isEnabled());
+
+    ASSERT_TRUE(append_local(table_names::staff, {"amy", hash_password("amy1"), "小美", "收银", kAccount, kStore}));
+    log_in(QStringLiteral("amy"), QStringLiteral("wrong"));
+    EXPECT_EQ(recorder.messages, (QStringList{kWrongLogin, kWrongLogin}));
+    log_in(QStringLiteral("amy"), QStringLiteral("amy1"));
+    EXPECT_EQ(recorder.messages.size(), 2);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(runtime().operator_name, QStringLiteral("小美"));
+    EXPECT_EQ(runtime().operator_post, QStringLiteral("收银"));
+    EXPECT_TRUE(window.login_button()->isEnabled());
+    EXPECT_EQ(window.picture_thread(), nullptr);
+}
+
+TEST_F(LoginWindowTest, EmptyRegistrationFieldsAreRefusedInOrder) {
+    register_staff(QString(), QString(), QString(), QString());
+    window.new_account_field()->setText(QStringLiteral("bob"));
+    window.register_button()->click();
+    window.new_password_field()->setText(QStringLiteral("p"));
+    window.register_button()->click();
+    window.new_name_field()->setText(QStringLiteral("小博"));
+    window.register_button()->click();
+    EXPECT_EQ(recorder.messages,
+              (QStringList{"请输入账号", "请输入密码", "请输入姓名", "注册账号为敏感操作，必须输入管理密码！"}));
+    EXPECT_TRUE(window.register_button()->isEnabled());
+}
+
+TEST_F(LoginWindowTest, RegistrationRefusesATakenAccountAndAWrongManagerPassword) {
+    const auto staff_before = server.rows(table_names::staff, kStaffFields);
+    register_staff(QStringLiteral("amy"), QStringLiteral("x"), QStringLiteral("另一个"), QStringLiteral("pw123"));
+    EXPECT_EQ(recorder.messages, QStringList{"用户名重复！请重新输入"});
+    EXPECT_TRUE(window.register_button()->isEnabled());
+
+    recorder.messages.clear();
+    window.new_account_field()->setText(QStringLiteral("bob"));
+    window.manager_password_field()->setText(QStringLiteral("nope"));
+    QTest::keyClick(window.manager_password_field(), Qt::Key_Return); // Enter registers as well
+    EXPECT_EQ(recorder.messages, QStringList{"管理密码错误，请重新填写！"});
+    EXPECT_TRUE(window.register_button()->isEnabled());
+    EXPECT_EQ(server.rows(table_names::staff, kStaffFields), staff_before);
+    EXPECT_TRUE(local_rows(table_names::staff).isEmpty());
+}
+
+TEST_F(LoginWindowTest, RegistrationAddsAHashedRowOnTheServerAndLocally) {
+    window.new_post_chooser()->setCurrentText(QStringLiteral("员工"));
+    register_staff(QStringLiteral("bob"), QStringLiteral("bobpw"), QStringLiteral("小博"), QStringLiteral("pw123"));
+    EXPECT_EQ(recorder.messages, QStringList{"恭喜注册成功！"});
+    EXPECT_TRUE(window.register_button()->isEnabled());
+    EXPECT_FALSE(window.login_panel()->isHidden());
+    EXPECT_TRUE(window.registration_panel()->isHidden());
+    EXPECT_EQ(window.account_field()->text(), QStringLiteral("bob"));
+
+    const auto server_rows = server.rows(table_names::staff, kStaffFields);
+    ASSERT_EQ(server_rows.size(), 3);
+    EXPECT_EQ(server_rows[2][0], QStringLiteral("bob"));
+    EXPECT_TRUE(password_matches("bobpw", server_rows[2][1]));
+    EXPECT_EQ(server_rows[2].mid(2), (QStringList{"小博", "员工", kAccount, kStore}));
+    const auto local = local_rows(table_names::staff);
+    ASSERT_EQ(local.size(), 1);
+    EXPECT_EQ(local[0][0], QStringLiteral("bob"));
+    EXPECT_NE(local[0][1], QStringLiteral("bobpw"));
+    EXPECT_TRUE(password_matches("bobpw", local[0][1]));
+    EXPECT_EQ(local[0].mid(2), (QStringList{"小博", "员工", kAccount, kStore}));
+
+    // The new operator logs in, online and offline.
+    window.password_field()->setText(QStringLiteral("bobpw"));
+    window.login_button()->click();
+    EXPECT_EQ(runtime().operator_name, QStringLiteral("小博"));
+    runtime().offline_mode = true;
+    runtime().operator_name.clear();
+    log_in(QStringLiteral("bob"), QStringLiteral("bobpw"));
+    EXPECT_EQ(runtime().operator_name, QStringLiteral("小博"));
+    EXPECT_EQ(recorder.messages.size(), 1);
+}
+
+TEST_F(LoginWindowTest, SettingsFieldIsMirroredOnlyWhenTheServerHasOne) {
+    ASSERT_TRUE(append_local(table_names::system_settings, {"是", "大", "", "", "旧值", "", "", "other", "别店"}));
+    ASSERT_TRUE(append_local(table_names::system_settings, {"是", "大", "", "", "旧值", "", "", kAccount, kStore}));
+    put_server_settings(QString(), QString(), QString());
+    log_in(QStringLiteral("amy"), QStringLiteral("amy1"));
+    EXPECT_EQ(local_rows(table_names::system_settings)[1][4], QStringLiteral("旧值"));
+
+    put_server_settings(QString(), QString(), QStringLiteral("新值"));
+    LoginWindow second;
+    second.account_field()->setText(QStringLiteral("amy"));
+    second.password_field()->setText(QStringLiteral("amy1"));
+    second.login_button()->click();
+    const auto rows = local_rows(table_names::system_settings);
+    EXPECT_EQ(rows[0][4], QStringLiteral("旧值"));
+    EXPECT_EQ(rows[1][4], QStringLiteral("新值"));
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
+}
+
+TEST_F(LoginWindowTest, BothMarkersEmptyDeleteTheLocalPictures) {
+    ASSERT_TRUE(write_file(store_logo_path(kAccount), "old logo"));
+    ASSERT_TRUE(write_file(store_qr_path(kAccount), "old qr"));
+    log_in(QStringLiteral("amy"), QStringLiteral("amy1"));
+    EXPECT_EQ(window.picture_thread(), nullptr);
+    EXPECT_FALSE(QFile::exists(store_logo_path(kAccount)));
+    EXPECT_FALSE(QFile::exists(store_qr_path(kAccount)));
+}
+
+TEST_F(LoginWindowTest, MarkedPictureIsFetchedInTheBackground) {
+    QTemporaryDir site;
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString served = site.filePath(QStringLiteral("lpra/images/upload/kehuziliao/acct1logo.jpg"));
+    QDir().mkpath(QFileInfo(served).absolutePath());
+    ASSERT_TRUE(image.save(served, "JPG"));
+    PythonServer pictures;
+    ASSERT_TRUE(pictures.start(QStringLiteral("folder_http_server.py"), {site.path()}));
+    qputenv("QELMAR_PHOTO_HTTP_BASE", pictures.url(QString()).toLatin1());
+    ASSERT_TRUE(write_file(store_qr_path(kAccount), "old qr"));
+    put_server_settings(QStringLiteral("1"), QString(), QString());
+
+    log_in(QStringLiteral("amy"), QStringLiteral("amy1"));
+    ASSERT_NE(window.picture_thread(), nullptr);
+    wait_for_pictures();
+    qunsetenv("QELMAR_PHOTO_HTTP_BASE");
+    EXPECT_EQ(file_bytes(store_logo_path(kAccount)), file_bytes(served));
+    EXPECT_EQ(file_bytes(store_qr_path(kAccount)), QByteArray("old qr"));
+}
+
+TEST(StorePictures, AccountsThatLeaveThePhotoFolderGetNoPath) {
+    for (const QString& account : {QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("..")})
+        EXPECT_TRUE(store_logo_path(account).isEmpty()) << account.toStdString();
+    EXPECT_EQ(refresh_store_pictures(QStringLiteral("../x"), false, false), nullptr);
+    EXPECT_TRUE(store_qr_path(QStringLiteral("acct1")).endsWith(QStringLiteral("/会员照片/acct1erweima.jpg")));
+}
+} // namespace
