@@ -1,5 +1,127 @@
 // System parameters and hot keys.
 #include "server/command_table.h"
 #include "server/commands/commands.h"
+#include "server/storage.h"
 
-void register_settings_commands(CommandTable&) {}
+namespace {
+const QString kSettingFailed = QStringLiteral("设置写入失败");
+const QString kWrongStore = QStringLiteral("门店身份不符");
+
+const QString kStubField = QStringLiteral("是否出存根");
+const QString kIconSizeField = QStringLiteral("图标大小");
+
+const TableDefinition& settings_table() { return *find_table(table_names::system_settings); }
+const TableDefinition& hot_key_table() { return *find_table(table_names::hot_keys); }
+const TableDefinition& item_table() { return *find_table(table_names::item_settings); }
+
+// 快捷键设置F1 … 快捷键设置F8, ahead of the store fields.
+QStringList hot_key_fields() { return hot_key_table().fields.mid(0, 8); }
+
+QList<FieldValue> store_of(const CommandContext& context) {
+    return {{kAccountField, context.account}, {kStoreField, context.store}};
+}
+
+// The request repeats the store at fields[index] and fields[index + 1].
+bool repeats_store(const CommandContext& context, int index) {
+    return context.fields[index] == context.account && context.fields[index + 1] == context.store;
+}
+
+std::optional<RecordSet> store_rows(CommandContext& context, const TableDefinition& table, const QStringList& fields) {
+    return context.storage.select_rows(table, fields, store_of(context));
+}
+
+// A new row of the store: the given values, every other field empty.
+bool insert_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values) {
+    QStringList row(table.fields.size());
+    for (const FieldValue& pair : values + store_of(context))
+        row[table.fields.indexOf(pair.field)] = pair.value;
+    return context.storage.insert_row(table, row);
+}
+
+// One row per store: the store's row is updated, or made when there is none, so saving again never
+// adds a second row.
+CommandResult store_row_set(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values) {
+    const int changed = context.storage.update_rows(table, values, store_of(context));
+    if (changed < 0 || (changed == 0 && !insert_store_row(context, table, values)))
+        return CommandResult::refused(kSettingFailed);
+    return {};
+}
+
+// The first row of the store, or no row, with the given fields.
+CommandResult first_store_row(CommandContext& context, const TableDefinition& table, const QStringList& fields) {
+    const auto rows = store_rows(context, table, fields);
+    if (!rows)
+        return CommandResult::refused(context.storage.last_error());
+    if (rows->record_count() == 0)
+        return CommandResult::rows(RecordSet(fields, {}));
+    return CommandResult::rows(single_row(fields, rows->rows().first()));
+}
+
+CommandResult stub_setting(CommandContext& context, const QString& value) {
+    if (!repeats_store(context, 2))
+        return CommandResult::refused(kWrongStore);
+    return store_row_set(context, settings_table(), {{kStubField, value}});
+}
+
+// A, S, A, S
+CommandResult stub_off(CommandContext& context) { return stub_setting(context, QStringLiteral("否")); }
+CommandResult stub_on(CommandContext& context) { return stub_setting(context, QStringLiteral("是")); }
+
+// A, S, A, S, icon size
+CommandResult icon_size(CommandContext& context) {
+    if (!repeats_store(context, 2))
+        return CommandResult::refused(kWrongStore);
+    return store_row_set(context, settings_table(), {{kIconSizeField, context.fields[4]}});
+}
+
+// A, S, A, S: every item-settings row of the store; the front desk keeps those that name a service item.
+CommandResult service_items(CommandContext& context) {
+    const auto rows = store_rows(context, item_table(),
+                                 {QStringLiteral("项目名称"), QStringLiteral("项目价格"), QStringLiteral("项目折扣")});
+    if (!rows)
+        return CommandResult::refused(context.storage.last_error());
+    return CommandResult::rows(*rows);
+}
+
+// A, S, A, S
+CommandResult hot_key_row(CommandContext& context) {
+    return first_store_row(context, hot_key_table(), hot_key_fields());
+}
+
+// A, S, A, S: 授权门店 is empty when the store has no hot-key row yet.
+CommandResult hot_key_row_exists(CommandContext& context) {
+    return first_store_row(context, hot_key_table(), {kStoreField});
+}
+
+// A, S, A, S: the empty hot-key row, made only when the store has none.
+CommandResult create_hot_key_row(CommandContext& context) {
+    if (!repeats_store(context, 2))
+        return CommandResult::refused(kWrongStore);
+    const auto rows = store_rows(context, hot_key_table(), {kStoreField});
+    if (!rows || (rows->record_count() == 0 && !insert_store_row(context, hot_key_table(), {})))
+        return CommandResult::refused(kSettingFailed);
+    return {};
+}
+
+// A, S, F1 … F8, A, S
+CommandResult save_hot_keys(CommandContext& context) {
+    if (!repeats_store(context, 10))
+        return CommandResult::refused(kWrongStore);
+    const QStringList fields = hot_key_fields();
+    QList<FieldValue> values;
+    for (int key = 0; key < fields.size(); ++key)
+        values.append({fields[key], context.fields[2 + key]});
+    return store_row_set(context, hot_key_table(), values);
+}
+} // namespace
+
+void register_settings_commands(CommandTable& table) {
+    table.add(32, {4, Access::Session, true, stub_off});
+    table.add(33, {4, Access::Session, true, stub_on});
+    table.add(34, {5, Access::Session, true, icon_size});
+    table.add(134, {4, Access::Session, false, service_items});
+    table.add(135, {4, Access::Session, false, hot_key_row});
+    table.add(136, {4, Access::Session, false, hot_key_row_exists});
+    table.add(137, {4, Access::Session, true, create_hot_key_row});
+    table.add(138, {12, Access::Session, true, save_hot_keys});
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Binds F1 to F8 of the main window to service items: eight lists of the store's items and a save
+// button. The row is kept on the server and mirrored into the local 快捷键表 for offline mode.
+#include <QDialog>
+#include <QList>
+
+class QComboBox;
+class QPushButton;
+
+class HotKeySettingsWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit HotKeySettingsWindow(QWidget* parent = nullptr);
+
+    // List k − 1 is the list of key Fk.
+    const QList<QComboBox*>& key_lists() const { return key_lists_; }
+    QPushButton* save_button() const { return save_button_; }
+
+    void load_hot_key_lists();
+    void save_hot_keys();
+
+private:
+    QStringList list_texts() const;
+
+    QList<QComboBox*> key_lists_;
+    QPushButton* save_button_;
+};

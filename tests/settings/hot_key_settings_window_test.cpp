@@ -1,0 +1,239 @@
+// The hot-key settings window against the real qelmar-server.
+#include "settings/hot_key_settings_window.h"
+
+#include "app/messages.h"
+#include "data/global_objects.h"
+#include "data/local_files.h"
+#include "data/local_table.h"
+#include "data/offline_queue.h"
+#include "data/server_link.h"
+#include "settings/hot_key_settings.h"
+
+#include "support/qt_app.h"
+#include "support/test_server.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace {
+const QStringList kLogFields{"行为", "金额", "操作员", "类型", "授权账号", "授权门店"};
+const QStringList kLogLine{"快捷键设置", "0", "老板", "快捷键设置", "acct1", "总店"};
+const QString kSaved = QStringLiteral("设置完毕，回到主界面按下快捷键即可出票、记账！");
+
+QStringList row_fields() { return hot_key_fields() + QStringList{"授权账号", "授权门店"}; }
+
+QList<QStringList> local_rows(const QString& table_name, const QStringList& fields) {
+    LocalTable table;
+    EXPECT_TRUE(table.open(local_table_path(table_name), table_password())) << table.error_text().toStdString();
+    QList<QStringList> rows;
+    for (bool found = table.go_to(1); found; found = table.skip()) {
+        QStringList row;
+        for (const QString& field : fields)
+            row << table.field(field);
+        rows << row;
+    }
+    return rows;
+}
+
+// Service items of a store, written straight into the server's database.
+void add_server_items(const TestServer& server, const QList<QStringList>& items) {
+    const QString name = QStringLiteral("seed-") + QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(server.database_path());
+        ASSERT_TRUE(db.open());
+        for (const QStringList& item : items) {
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.prepare(QStringLiteral(
+                "INSERT INTO \"项目设置表\" (\"项目名称\", \"项目价格\", \"项目折扣\", \"授权账号\", \"授权门店\") "
+                "VALUES (?, ?, ?, ?, ?)")));
+            for (const QString& value : item)
+                query.addBindValue(value);
+            ASSERT_TRUE(query.exec());
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QStringList keys(const QStringList& first_texts) {
+    QStringList texts = first_texts;
+    while (texts.size() < 8)
+        texts << QString();
+    return texts;
+}
+
+class HotKeySettingsWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(log_in_test_store(server));
+        ASSERT_TRUE(ensure_data_folders());
+        QString failure;
+        ASSERT_TRUE(define_local_tables(&failure)) << failure.toStdString();
+        runtime().operator_name = QStringLiteral("老板");
+        add_server_items(server, {{"洗剪吹", "50", "8", "acct1", "总店"},
+                                  {"", "10", "10", "acct1", "总店"},
+                                  {"NULL", "5", "10", "acct1", "总店"},
+                                  {"烫发", "120", "10", "acct1", "总店"},
+                                  {"别店项目", "9", "10", "other", "别店"}});
+        // Every message is shown while the save still runs: the button must be off then.
+        set_message_sink([this](MessageKind, const QString& text) {
+            messages << text;
+            enabled_while_shown << (window_ && window_->save_button()->isEnabled());
+        });
+    }
+    void TearDown() override {
+        set_message_sink(nullptr);
+        disconnect_server();
+        runtime().offline_mode = false;
+    }
+
+    HotKeySettingsWindow& open_window() {
+        window_.reset();
+        window_ = std::make_unique<HotKeySettingsWindow>();
+        return *window_;
+    }
+    QStringList shown_texts() const {
+        QStringList texts;
+        for (const QComboBox* list : window_->key_lists())
+            texts << list->currentText();
+        return texts;
+    }
+    void save(const QStringList& texts) {
+        HotKeySettingsWindow& window = window_ ? *window_ : open_window();
+        for (int key = 0; key < 8; ++key)
+            window.key_lists()[key]->setCurrentText(texts[key]);
+        messages.clear();
+        enabled_while_shown.clear();
+        window.save_button()->click();
+        EXPECT_TRUE(window.save_button()->isEnabled());
+        EXPECT_FALSE(enabled_while_shown.contains(true));
+    }
+    QList<QStringList> server_hot_keys() { return server.rows(QStringLiteral("快捷键表"), row_fields()); }
+    QList<QStringList> local_hot_keys() { return local_rows(QStringLiteral("快捷键表"), row_fields()); }
+
+    QApplication& app = test_application();
+    TestServer server;
+    QStringList messages;
+    QList<bool> enabled_while_shown;
+    std::unique_ptr<HotKeySettingsWindow> window_;
+};
+} // namespace
+
+TEST(HotKeySettings, ListEntryIsNameBlankDiscountedPriceAndYuan) {
+    const struct {
+        const char* name;
+        const char* price;
+        const char* discount;
+        const char* entry;
+    } cases[] = {{"洗剪吹", "50", "8", "洗剪吹 40￥"}, {"烫发", "120", "10", "烫发 120￥"},
+                 {"护理", "33.3", "3", "护理 9.99￥"}, {"赠品", "", "10", "赠品 0￥"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(hot_key_list_entry(QString::fromUtf8(c.name), QString::fromUtf8(c.price), QString::fromUtf8(c.discount)),
+                  QString::fromUtf8(c.entry))
+            << c.entry;
+}
+
+TEST_F(HotKeySettingsWindowTest, EveryListOffersTheNamedItemsOfTheStore) {
+    HotKeySettingsWindow& window = open_window();
+    ASSERT_EQ(window.key_lists().size(), 8);
+    for (const QComboBox* list : window.key_lists()) {
+        QStringList entries;
+        for (int i = 0; i < list->count(); ++i)
+            entries << list->itemText(i);
+        EXPECT_EQ(entries, (QStringList{"洗剪吹 40￥", "烫发 120￥"})) << list->objectName().toStdString();
+    }
+    EXPECT_EQ(shown_texts(), keys({}));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(HotKeySettingsWindowTest, FirstSaveMakesTheRowAndLaterSavesUpdateIt) {
+    const QStringList first = keys({"洗剪吹 40￥", "", "烫发 120￥"});
+    save(first);
+    EXPECT_EQ(messages, QStringList{kSaved});
+    EXPECT_EQ(server_hot_keys(), (QList<QStringList>{first + QStringList{"acct1", "总店"}}));
+    EXPECT_EQ(local_hot_keys(), (QList<QStringList>{first + QStringList{"acct1", "总店"}}));
+
+    const QStringList second = keys({"烫发 120￥", "洗剪吹 40￥"});
+    save(second);
+    EXPECT_EQ(messages, QStringList{kSaved});
+    EXPECT_EQ(server_hot_keys(), (QList<QStringList>{second + QStringList{"acct1", "总店"}}));
+    EXPECT_EQ(local_hot_keys(), (QList<QStringList>{second + QStringList{"acct1", "总店"}}));
+
+    EXPECT_EQ(server.rows(QStringLiteral("操作日志表"), kLogFields), (QList<QStringList>{kLogLine, kLogLine}));
+    EXPECT_TRUE(read_offline_queue().isEmpty());
+
+    open_window();
+    EXPECT_EQ(shown_texts(), second);
+}
+
+TEST_F(HotKeySettingsWindowTest, OfflineSaveIsQueuedWholeAndLoggedLocally) {
+    open_window();
+    runtime().offline_mode = true;
+    const QStringList texts = keys({"洗剪吹 40￥"});
+    save(texts);
+    EXPECT_EQ(messages, QStringList{kSaved});
+    const QStringList queue = read_offline_queue();
+    ASSERT_EQ(queue.size(), 3);
+    EXPECT_EQ(queue[0], QStringLiteral("{137}{acct1}{总店}{acct1}{总店}"));
+    EXPECT_EQ(queue[1], QStringLiteral("{138}{acct1}{总店}{洗剪吹 40￥}{}{}{}{}{}{}{}{acct1}{总店}"));
+    EXPECT_TRUE(queue[2].startsWith(QStringLiteral("{1}{acct1}{总店}{acct1总店操作日志表}{"))) << queue[2].toStdString();
+    EXPECT_TRUE(server_hot_keys().isEmpty());
+    EXPECT_EQ(local_hot_keys(), (QList<QStringList>{texts + QStringList{"acct1", "总店"}}));
+    EXPECT_EQ(local_rows(QStringLiteral("操作日志表"), kLogFields), (QList<QStringList>{kLogLine}));
+}
+
+TEST_F(HotKeySettingsWindowTest, RefusedSaveSaysSoAndWritesNothing) {
+    open_window();
+    struct Case {
+        const char* what;
+        QString f2;
+        std::function<void(TestServer&)> prepare;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"banned word", QStringLiteral("drop 1￥"), [](TestServer&) {},
+         QStringLiteral("包含系统屏蔽字:  DROP  请删除！")},
+        {"no session", QString(), [](TestServer&) { runtime().session_token = QStringLiteral("gone"); },
+         QStringLiteral("请先登录")},
+        {"server down", QString(), [](TestServer& s) { s.stop(); }, kConnectFailedMessage},
+    };
+    for (const Case& c : cases) {
+        c.prepare(server);
+        save(keys({"洗剪吹 40￥", c.f2}));
+        EXPECT_EQ(messages.value(0), c.message) << c.what;
+        EXPECT_FALSE(messages.contains(kSaved)) << c.what;
+        EXPECT_TRUE(local_hot_keys().isEmpty()) << c.what;
+        EXPECT_TRUE(local_rows(QStringLiteral("操作日志表"), kLogFields).isEmpty()) << c.what;
+    }
+    EXPECT_TRUE(server_hot_keys().isEmpty());
+    EXPECT_TRUE(server.rows(QStringLiteral("操作日志表"), kLogFields).isEmpty());
+}
+
+TEST_F(HotKeySettingsWindowTest, ServerKeepsOneRowPerStoreAndRefusesAnotherStoresFields) {
+    ASSERT_TRUE(send_without_reply(create_hot_key_row_request()));
+    ASSERT_TRUE(send_without_reply(create_hot_key_row_request()));
+    EXPECT_EQ(server_hot_keys().size(), 1);
+
+    const QString a = runtime().store_account, s = runtime().store_name;
+    const QStringList other{QStringLiteral("other"), QStringLiteral("别店")};
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"138 for another store", build_request_text(138, QStringList{a, s} + keys({"x"}) + other)},
+        {"137 for another store", build_request_text(137, QStringList{a, s} + other)},
+        {"32 for another store", build_request_text(32, QStringList{a, s} + other)},
+        {"34 for another store", build_request_text(34, QStringList{a, s} + other + QStringList{"9"})},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(send_without_reply(c.text)) << c.what;
+        EXPECT_EQ(last_reply_message(), QStringLiteral("门店身份不符")) << c.what;
+    }
+    EXPECT_EQ(server_hot_keys(), (QList<QStringList>{keys({}) + QStringList{"acct1", "总店"}}));
+    EXPECT_TRUE(server.rows(QStringLiteral("系统设置表"), {QStringLiteral("授权门店")}).isEmpty());
+}

@@ -1,0 +1,180 @@
+// The system parameters window against the real qelmar-server.
+#include "settings/system_parameters_window.h"
+
+#include "data/global_objects.h"
+#include "data/local_files.h"
+#include "data/local_table.h"
+#include "data/offline_queue.h"
+#include "data/server_link.h"
+#include "settings/system_parameters.h"
+
+#include "support/message_recorder.h"
+#include "support/qt_app.h"
+#include "support/test_server.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+const QStringList kSettingsFields{"是否出存根", "图标大小", "授权账号", "授权门店"};
+const QStringList kLogFields{"行为", "金额", "操作员", "类型", "授权账号", "授权门店"};
+const QString kSaved = QStringLiteral("参数设置成功！");
+
+QList<QStringList> local_rows(const QString& table_name, const QStringList& fields) {
+    LocalTable table;
+    EXPECT_TRUE(table.open(local_table_path(table_name), table_password())) << table.error_text().toStdString();
+    QList<QStringList> rows;
+    for (bool found = table.go_to(1); found; found = table.skip()) {
+        QStringList row;
+        for (const QString& field : fields)
+            row << table.field(field);
+        rows << row;
+    }
+    return rows;
+}
+
+class SystemParametersWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(log_in_test_store(server));
+        ASSERT_TRUE(ensure_data_folders());
+        QString failure;
+        ASSERT_TRUE(define_local_tables(&failure)) << failure.toStdString();
+        runtime().operator_name = QStringLiteral("老板");
+        // Every message is shown while the save still runs: the button must be off then.
+        set_message_sink([this](MessageKind, const QString& text) {
+            messages << text;
+            enabled_while_shown << (window_ && window_->save_button()->isEnabled());
+        });
+    }
+    void TearDown() override {
+        set_message_sink(nullptr);
+        disconnect_server();
+        runtime().offline_mode = false;
+    }
+
+    SystemParametersWindow& open_window() {
+        window_ = std::make_unique<SystemParametersWindow>();
+        return *window_;
+    }
+    void save(bool stub, const QString& icon_size) {
+        SystemParametersWindow& window = window_ ? *window_ : open_window();
+        window.stub_box()->setChecked(stub);
+        window.icon_size_edit()->setText(icon_size);
+        messages.clear();
+        enabled_while_shown.clear();
+        window.save_button()->click();
+        EXPECT_TRUE(window.save_button()->isEnabled());
+        EXPECT_FALSE(enabled_while_shown.contains(true));
+    }
+    QList<QStringList> server_settings() { return server.rows(QStringLiteral("系统设置表"), kSettingsFields); }
+    QList<QStringList> local_settings() { return local_rows(QStringLiteral("系统设置表"), kSettingsFields); }
+
+    QApplication& app = test_application();
+    TestServer server;
+    QStringList messages;
+    QList<bool> enabled_while_shown;
+    std::unique_ptr<SystemParametersWindow> window_;
+};
+} // namespace
+
+TEST(SystemParameters, IconSideIsAPositiveWholeNumber) {
+    const struct {
+        const char* text;
+        std::optional<int> side;
+    } cases[] = {{"48", 48}, {" 32 ", 32}, {"0", std::nullopt}, {"-5", std::nullopt}, {"4.5", std::nullopt},
+                 {"大", std::nullopt}, {"", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(icon_side(QString::fromUtf8(c.text)), c.side) << c.text;
+}
+
+TEST_F(SystemParametersWindowTest, SaveStoresOneRowOnBothSidesAndLogsOnTheServer) {
+    QSignalSpy resized(&open_window(), &SystemParametersWindow::icon_size_changed);
+    save(true, QStringLiteral("48"));
+    EXPECT_EQ(messages, QStringList{kSaved});
+    const QList<QStringList> ticked{{"是", "48", "acct1", "总店"}};
+    EXPECT_EQ(server_settings(), ticked);
+    EXPECT_EQ(local_settings(), ticked);
+    ASSERT_EQ(resized.size(), 1);
+    EXPECT_EQ(resized[0][0].toInt(), 48);
+
+    save(false, QStringLiteral("64"));
+    EXPECT_EQ(messages, QStringList{kSaved});
+    const QList<QStringList> unticked{{"否", "64", "acct1", "总店"}};
+    EXPECT_EQ(server_settings(), unticked);
+    EXPECT_EQ(local_settings(), unticked);
+
+    const QStringList log_line{"修改系统设置", "0", "老板", "修改系统设置", "acct1", "总店"};
+    EXPECT_EQ(server.rows(QStringLiteral("操作日志表"), kLogFields), (QList<QStringList>{log_line, log_line}));
+    EXPECT_TRUE(read_offline_queue().isEmpty());
+}
+
+TEST_F(SystemParametersWindowTest, LocalMirrorUpdatesTheStoresRecordOnly) {
+    {
+        LocalTable table;
+        ASSERT_TRUE(table.open(local_table_path(QStringLiteral("系统设置表")), table_password()));
+        ASSERT_TRUE(table.append({"是", "20", "", "", "", "", "", "other", "别店"}));
+        ASSERT_TRUE(table.append({"是", "20", "", "", "", "", "", "acct1", "总店"}));
+    }
+    save(false, QStringLiteral("36"));
+    EXPECT_EQ(local_settings(), (QList<QStringList>{{"是", "20", "other", "别店"}, {"否", "36", "acct1", "总店"}}));
+}
+
+TEST_F(SystemParametersWindowTest, OpensWithTheSavedValues) {
+    save(true, QStringLiteral("40"));
+    for (bool offline : {false, true}) {
+        runtime().offline_mode = offline;
+        SystemParametersWindow window;
+        EXPECT_TRUE(window.stub_box()->isChecked()) << offline;
+        EXPECT_EQ(window.icon_size_edit()->text(), QStringLiteral("40")) << offline;
+    }
+}
+
+TEST_F(SystemParametersWindowTest, OfflineSaveIsQueuedWholeAndLoggedLocally) {
+    runtime().offline_mode = true;
+    save(true, QStringLiteral("50"));
+    EXPECT_EQ(messages, QStringList{kSaved});
+    const QStringList queue = read_offline_queue();
+    ASSERT_EQ(queue.size(), 3);
+    EXPECT_EQ(queue[0], QStringLiteral("{33}{acct1}{总店}{acct1}{总店}"));
+    EXPECT_EQ(queue[1], QStringLiteral("{34}{acct1}{总店}{acct1}{总店}{50}"));
+    EXPECT_TRUE(queue[2].startsWith(QStringLiteral("{1}{acct1}{总店}{acct1总店操作日志表}{"))) << queue[2].toStdString();
+    EXPECT_TRUE(queue[2].contains(QStringLiteral("}{修改系统设置}{0}{老板}{"))) << queue[2].toStdString();
+    EXPECT_TRUE(server_settings().isEmpty());
+    EXPECT_EQ(local_settings(), (QList<QStringList>{{"是", "50", "acct1", "总店"}}));
+    EXPECT_EQ(local_rows(QStringLiteral("操作日志表"), kLogFields),
+              (QList<QStringList>{{"修改参数设置", "0", "老板", "修改系统设置", "acct1", "总店"}}));
+}
+
+TEST_F(SystemParametersWindowTest, RefusedSaveSaysSoAndWritesNothing) {
+    struct Case {
+        const char* what;
+        QString icon_size;
+        std::function<void(TestServer&)> prepare;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"banned word", QStringLiteral("select"), [](TestServer&) {},
+         QStringLiteral("包含系统屏蔽字:  SELECT  请删除！")},
+        {"no session", QStringLiteral("48"), [](TestServer&) { runtime().session_token = QStringLiteral("gone"); },
+         QStringLiteral("请先登录")},
+        {"server down", QStringLiteral("48"), [](TestServer& s) { s.stop(); }, kConnectFailedMessage},
+        {"server down offline", QStringLiteral("48"),
+         [](TestServer&) { runtime().offline_mode = true; }, kConnectFailedMessage},
+    };
+    for (const Case& c : cases) {
+        c.prepare(server);
+        save(true, c.icon_size);
+        EXPECT_EQ(messages.value(0), c.message) << c.what;
+        EXPECT_FALSE(messages.contains(kSaved)) << c.what;
+        EXPECT_TRUE(local_settings().isEmpty()) << c.what;
+        EXPECT_TRUE(local_rows(QStringLiteral("操作日志表"), kLogFields).isEmpty()) << c.what;
+        EXPECT_TRUE(read_offline_queue().isEmpty()) << c.what;
+    }
+    EXPECT_TRUE(server_settings().isEmpty());
+    EXPECT_TRUE(server.rows(QStringLiteral("操作日志表"), kLogFields).isEmpty());
+}
