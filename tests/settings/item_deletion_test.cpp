@@ -1,0 +1,259 @@
+// Item deletion under the manager password against the real qelmar-server and offline, and the
+// ticket refund guard.
+#include "core/password_hash.h"
+#include "data/global_objects.h"
+#include "data/local_files.h"
+#include "data/offline_queue.h"
+#include "data/server_link.h"
+#include "settings/item_deletion.h"
+#include "settings/manager_password_window.h"
+
+#include "support/local_table_rows.h"
+#include "support/message_recorder.h"
+#include "support/qt_app.h"
+#include "support/test_server.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kItems = QStringLiteral("项目设置表");
+const QString kLog = QStringLiteral("操作日志表");
+const QStringList kItemFields{"项目名称", "代金券名称", "授权账号", "授权门店"};
+const QStringList kLogFields{"行为", "金额", "操作员", "类型", "授权账号", "授权门店"};
+const QString kDeleted =
+    QStringLiteral("项目删除成功！如项目和某会员卡挂钩该卡片将不能正常使用，您可重新添加此项目即可！");
+const QString kNotVerified = QStringLiteral("密码验证错误！删除失败");
+const QString kNoItem = QStringLiteral("请先选择要删除的项目！");
+const QString kWrongPassword = QStringLiteral("管理密码输入错误！");
+
+// Item rows: 剪发 twice and 洗头 of this store, 剪发 of another store, and a voucher (no item name).
+const QList<QStringList> kSeedItems{
+    {"剪发", "", "acct1", "总店"}, {"剪发", "", "acct1", "总店"}, {"剪发", "", "acct1", "别店"},
+    {"洗头", "", "acct1", "总店"}, {"", "10元代金券", "acct1", "总店"},
+};
+const QList<QStringList> kAfterDeletion{
+    {"剪发", "", "acct1", "别店"}, {"洗头", "", "acct1", "总店"}, {"", "10元代金券", "acct1", "总店"}};
+
+// Answers the next manager-password window: types the password and presses OK; a window still open
+// afterwards (wrong password) is closed, so exec() always returns. Gives up after a few seconds.
+void answer_manager_window(const QString& password) {
+    auto* timer = new QTimer;
+    auto* waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<ManagerPasswordWindow*>(widget);
+            if (!window || !window->isVisible())
+                continue;
+            window->password_field()->setText(password);
+            window->ok_button()->click();
+            if (window->isVisible())
+                window->reject();
+            waited->invalidate();
+        }
+        if (!waited->isValid() || waited->elapsed() > 5000) {
+            timer->stop();
+            timer->deleteLater();
+            delete waited;
+        }
+    });
+    timer->start(10);
+}
+
+void fill_list(QTreeWidget& list, const QStringList& names) {
+    for (const QString& name : names)
+        list.addTopLevelItem(new QTreeWidgetItem(QStringList{name, QStringLiteral("30")}));
+}
+
+QStringList list_names(const QTreeWidget& list) {
+    QStringList names;
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+        names << list.topLevelItem(i)->text(0);
+    return names;
+}
+
+void select_row(QTreeWidget& list, int row) { list.topLevelItem(row)->setSelected(true); }
+
+class ItemDeletion : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(log_in_test_store(server));
+        runtime().operator_name = QStringLiteral("老板");
+        ASSERT_TRUE(ensure_data_folders());
+        ASSERT_TRUE(define_local_tables());
+        fill_list(list, {QStringLiteral("剪发"), QStringLiteral("洗头"), QString()});
+    }
+    void TearDown() override {
+        disconnect_server();
+        runtime().offline_mode = false;
+    }
+
+    void seed_server_items() {
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(server.database_path());
+            ASSERT_TRUE(db.open());
+            for (const QStringList& row : kSeedItems) {
+                QSqlQuery query(db);
+                query.prepare(QStringLiteral(
+                    "INSERT INTO \"项目设置表\" (\"项目名称\", \"代金券名称\", \"授权账号\", \"授权门店\") VALUES (?, ?, ?, ?)"));
+                for (const QString& value : row)
+                    query.addBindValue(value);
+                ASSERT_TRUE(query.exec());
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    void seed_local_items() {
+        for (const QStringList& row : kSeedItems)
+            ASSERT_TRUE(seed_local_row(kItems, {{kItemFields[0], row[0]}, {kItemFields[1], row[1]},
+                                                {kItemFields[2], row[2]}, {kItemFields[3], row[3]}}));
+    }
+    QList<QStringList> server_items() { return server.rows(kItems, kItemFields); }
+
+    QApplication& app = test_application(); // before the list
+    TestServer server;
+    MessageRecorder recorder;
+    QTreeWidget list;
+};
+
+void seed_local_staff() {
+    const struct {
+        const char *user, *password, *post, *store;
+    } staff[] = {{"boss", "pw123", "管理", "总店"}, {"other", "pw999", "管理", "别店"}, {"clerk", "pw777", "员工", "总店"}};
+    for (const auto& s : staff)
+        ASSERT_TRUE(seed_local_row(QStringLiteral("员工表"),
+                                   {{"用户名", s.user}, {"密码", hash_password(s.password)}, {"姓名", s.user},
+                                    {"职务", s.post}, {"授权账号", "acct1"}, {"授权门店", s.store}}));
+}
+} // namespace
+
+TEST_F(ItemDeletion, OnlineDeletesTheItemOfThisStoreAndLogsIt) {
+    seed_server_items();
+    select_row(list, 0);
+    answer_manager_window(QStringLiteral("pw123"));
+    delete_selected_item(list);
+
+    EXPECT_EQ(recorder.messages, QStringList{kDeleted});
+    EXPECT_EQ(server_items(), kAfterDeletion);
+    EXPECT_EQ(server.rows(kLog, kLogFields),
+              (QList<QStringList>{{"项目删除:剪发", "0", "老板", "系统设置", "acct1", "总店"}}));
+    EXPECT_EQ(list_names(list), (QStringList{"洗头", ""}));
+    EXPECT_TRUE(read_offline_queue().isEmpty());
+}
+
+TEST_F(ItemDeletion, UnverifiedPasswordDeletesNothing) {
+    seed_server_items();
+    select_row(list, 0);
+    struct Case {
+        QString password;
+        QStringList messages;
+    };
+    const QList<Case> cases{{QStringLiteral("nope"), {kWrongPassword, kNotVerified}},
+                            {QString(), {kWrongPassword, kNotVerified}}};
+    for (const Case& c : cases) {
+        recorder.messages.clear();
+        answer_manager_window(c.password);
+        delete_selected_item(list);
+        EXPECT_EQ(recorder.messages, c.messages) << c.password.toStdString();
+    }
+    EXPECT_EQ(server_items(), kSeedItems);
+    EXPECT_TRUE(server.rows(kLog, kLogFields).isEmpty());
+    EXPECT_EQ(list.topLevelItemCount(), 3);
+}
+
+TEST_F(ItemDeletion, EveryOpeningClearsAnEarlierApproval) {
+    answer_manager_window(QStringLiteral("pw123"));
+    EXPECT_TRUE(confirm_manager_password());
+    answer_manager_window(QStringLiteral("nope"));
+    EXPECT_FALSE(confirm_manager_password());
+}
+
+TEST_F(ItemDeletion, EmptyOrMissingNameDeletesNothing) {
+    seed_server_items();
+    for (int row : {-1, 2}) {
+        list.clearSelection();
+        if (row >= 0)
+            select_row(list, row);
+        recorder.messages.clear();
+        answer_manager_window(QStringLiteral("pw123"));
+        delete_selected_item(list);
+        EXPECT_EQ(recorder.messages, QStringList{kNoItem}) << row;
+    }
+    EXPECT_EQ(server_items(), kSeedItems);
+    EXPECT_EQ(list.topLevelItemCount(), 3);
+
+    // The server refuses an empty name even with a fresh approval.
+    ASSERT_TRUE(request_record_set(build_request_text(9, identity_fields() + QStringList{QStringLiteral("pw123")})));
+    EXPECT_FALSE(send_without_reply(build_request_text(123, identity_fields() + QStringList{QString()})));
+    EXPECT_EQ(server_items(), kSeedItems);
+}
+
+TEST_F(ItemDeletion, DeletionWithoutServerApprovalIsRefused) {
+    seed_server_items();
+    const QString remove = build_request_text(123, identity_fields() + QStringList{QStringLiteral("剪发")});
+    EXPECT_FALSE(send_without_reply(remove));
+    EXPECT_EQ(last_reply_message(), QStringLiteral("敏感操作需要先验证管理密码"));
+    ASSERT_TRUE(request_record_set(build_request_text(9, identity_fields() + QStringList{QStringLiteral("nope")})));
+    EXPECT_FALSE(send_without_reply(remove));
+    EXPECT_EQ(server_items(), kSeedItems);
+}
+
+TEST_F(ItemDeletion, OfflineDeletesLocalRecordsOfThisStoreAndQueuesTheWrites) {
+    runtime().offline_mode = true;
+    seed_local_staff();
+    seed_local_items();
+    select_row(list, 0);
+    answer_manager_window(QStringLiteral("pw123"));
+    delete_selected_item(list);
+
+    EXPECT_EQ(recorder.messages, QStringList{kDeleted});
+    EXPECT_EQ(local_rows(kItems, kItemFields), kAfterDeletion);
+    EXPECT_EQ(local_rows(kLog, kLogFields),
+              (QList<QStringList>{{"项目删除-剪发", "0", "老板", "系统设置", "acct1", "总店"}}));
+    const QStringList queue = read_offline_queue();
+    ASSERT_EQ(queue.size(), 2);
+    EXPECT_EQ(queue[0], QStringLiteral("{123}{acct1}{总店}{acct1}{总店}{剪发}"));
+    EXPECT_TRUE(queue[1].startsWith(QStringLiteral("{1}{acct1}{总店}{acct1总店操作日志表}{")));
+    EXPECT_TRUE(queue[1].endsWith(QStringLiteral("}{项目删除:剪发}{0}{老板}{系统设置}{acct1}{总店}")));
+    EXPECT_EQ(list_names(list), (QStringList{"洗头", ""}));
+    EXPECT_TRUE(server_items().isEmpty());
+}
+
+TEST_F(ItemDeletion, OfflineManagerPasswordIsOnlyThisStoresManager) {
+    runtime().offline_mode = true;
+    seed_local_staff();
+    const struct {
+        const char* password;
+        bool accepted;
+    } cases[] = {{"pw123", true}, {"pw999", false}, {"pw777", false}, {"", false}};
+    for (const auto& c : cases) {
+        recorder.messages.clear();
+        answer_manager_window(QString::fromUtf8(c.password));
+        EXPECT_EQ(confirm_manager_password(), c.accepted) << c.password;
+        EXPECT_EQ(recorder.messages, c.accepted ? QStringList() : QStringList{kWrongPassword}) << c.password;
+    }
+}
+
+TEST(TicketRefundGuard, VerifiedTicketIsNeverRefunded) {
+    const struct {
+        const char* verification;
+        bool allowed;
+    } cases[] = {{"已验证", false}, {"未验证", true}, {"", true}};
+    for (const auto& c : cases) {
+        MessageRecorder recorder;
+        EXPECT_EQ(ticket_refund_allowed(QString::fromUtf8(c.verification)), c.allowed) << c.verification;
+        EXPECT_EQ(recorder.messages,
+                  c.allowed ? QStringList() : QStringList{QStringLiteral("该票已经验证过，无法退款！")});
+    }
+}
