@@ -41,7 +41,7 @@ QString access_refusal(const CommandSpec& spec, const Session& session, const QS
     if (spec.access == Access::Session && (!session.valid() || session.operator_name.isEmpty()))
         return QStringLiteral("请先登录");
     if (spec.access == Access::ManagerApproved && !manager_recently_approved(session))
-        return QStringLiteral("敏感操作需要先验证管理密码");
+        return kManagerApprovalNeeded;
     return {};
 }
 

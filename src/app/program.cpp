@@ -6,7 +6,16 @@
 #include "app/module_initialisers.h"
 #include "app/startup.h"
 #include "data/global_objects.h"
+#include "app/icon_animation.h"
+#include "core/settings.h"
 #include "settings/help_topics_window.h"
+#include "settings/hot_key_settings_window.h"
+#include "settings/manager_password_window.h"
+#include "settings/system_parameters_window.h"
+#include "settings/voucher_settings_window.h"
+
+#include <QDesktopServices>
+#include <QUrl>
 
 #include <QApplication>
 #include <cstdio>
@@ -18,7 +27,25 @@ struct ExitCallback {
 };
 
 void add_window_buttons(MainWindow& window) {
+    window.add_window_button(QStringLiteral("系统参数"), [&window] {
+        SystemParametersWindow parameters(&window);
+        QObject::connect(&parameters, &SystemParametersWindow::icon_size_changed, &window,
+                         [&window](int side) {
+                             for (QWidget* icon : window.icons())
+                                 icon->setFixedSize(side, side);
+                         });
+        parameters.exec();
+    });
+    window.add_window_button(QStringLiteral("快捷键设置"), [&window] { HotKeySettingsWindow(&window).exec(); });
+    window.add_window_button(QStringLiteral("代金券设置"), [&window] { open_voucher_window(&window); });
     window.add_window_button(QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
+    // The help videos live on a web host of the shop's choosing.
+    for (int video = 1; video <= 4; ++video)
+        window.add_window_button(QStringLiteral("帮助视频%1").arg(video), [video] {
+            const QString address = setting(QStringLiteral("help/video%1").arg(video));
+            if (!address.isEmpty())
+                QDesktopServices::openUrl(QUrl(address));
+        });
 }
 
 // `qelmar --store ACCOUNT STORE` sets up the store identity of a new front desk.
@@ -33,6 +60,7 @@ int set_up_store(const QStringList& args) {
 
 int program_init(int argc, char** argv) {
     QApplication application(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     init_global_variables();
     ExitCallback exit_callback;
     run_module_initialisers();
@@ -43,9 +71,12 @@ int program_init(int argc, char** argv) {
     MainWindow window;
     add_window_buttons(window);
     const StartupSteps steps{[] { return LoginWindow().exec() == QDialog::Accepted; },
-                             [] { show_tip(QStringLiteral("无法连接服务器，软件将在断网模式下运行。")); }};
+                             [] { show_tip(QStringLiteral("无法连接服务器，软件将在断网模式下运行。")); },
+                             [&window] { return confirm_manager_password(&window); }};
     if (startup_main_window(window, steps) == StartupResult::EndProgram)
         return 0;
     window.show();
+    IconAnimation animation(window.icons());
+    animation.start();
     return application.exec();
 }

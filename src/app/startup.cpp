@@ -85,6 +85,6 @@ StartupResult startup_main_window(MainWindow& window, const StartupSteps& steps)
         return StartupResult::EndProgram;
     window.resize(1000, 350);
     read_display_settings();
-    synchronise_offline_queue();
+    synchronise_offline_queue(steps.approve_privileged_replay);
     return StartupResult::Running;
 }

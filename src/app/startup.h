@@ -12,6 +12,8 @@ struct StartupSteps {
     std::function<bool()> log_in;
     // The notice shown when start-up goes offline.
     std::function<void()> show_offline_notice;
+    // Asks for the manager password when the replay of the offline queue meets a privileged write.
+    std::function<bool()> approve_privileged_replay;
 };
 
 enum class StartupResult { Running, EndProgram };

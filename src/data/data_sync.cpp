@@ -48,7 +48,7 @@ bool send_entry(const QString& text, const QByteArray& id, QString* why) {
 
 QString sync_marker_path() { return offline_queue_path() + QStringLiteral(".sync"); }
 
-SyncResult synchronise_offline_queue() {
+SyncResult synchronise_offline_queue(const std::function<bool()>& approve) {
     if (!QFile::exists(offline_queue_path())) {
         QFile::remove(sync_marker_path());
         return SyncResult::NothingToDo;
@@ -63,7 +63,10 @@ SyncResult synchronise_offline_queue() {
     }
     for (int i = 0; i < entries.size(); ++i) {
         QString why;
-        if (!send_entry(entries[i], entry_id(replay, i), &why)) {
+        bool sent = send_entry(entries[i], entry_id(replay, i), &why);
+        if (!sent && why == kManagerApprovalNeeded && approve && approve())
+            sent = send_entry(entries[i], entry_id(replay, i), &why);
+        if (!sent) {
             disconnect_server();
             show_message(QStringLiteral("数据同步失败：第%1条未能同步，剩余%2条留待下次同步。%3")
                              .arg(i + 1)

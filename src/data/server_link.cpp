@@ -43,7 +43,11 @@ std::optional<RecordSet> exchange(const WireValues& packet) {
     WireValues reply;
     server_client().send_and_receive(packet, reply);
     QByteArray parsed;
-    if (!request_record_set_retry(reply, values.header_texts, 1, parsed)) {
+    const bool full_reply = request_record_set_retry(reply, values.header_texts, 1, parsed);
+    // The request may carry a password: keep it no longer than the exchange.
+    current_packet.clear();
+    values.request_text.clear();
+    if (!full_reply) {
         last_message = kConnectFailedMessage;
         return std::nullopt;
     }

@@ -71,6 +71,8 @@ inline const QString kOk = QStringLiteral("OK");
 inline const QString kError = QStringLiteral("ERROR");
 constexpr int kMinimumValues = 5;
 } // namespace reply
+// The refusal of a privileged command without the server's recent approval of the manager password.
+inline const QString kManagerApprovalNeeded = QStringLiteral("敏感操作需要先验证管理密码");
 struct ReplyHeader {
     QString status, message, command, session_token;
     bool ok() const { return status == reply::kOk; }

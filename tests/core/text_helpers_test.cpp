@@ -1,10 +1,66 @@
+#include "core/date_text.h"
+#include "core/number_text.h"
+#include "core/password_hash.h"
 #include "core/text_helpers.h"
 
 #include <gtest/gtest.h>
 
 TEST(TextHelpers, LengthCountsGbkBytes) {
+    const struct {
+        const char* text;
+        int bytes;
+    } cases[] = {{"", 0}, {"abc", 3}, {"会员卡", 6}, {"A会", 3}, {"￥12.5", 6}, {"【签名】", 8}};
+    for (const auto& c : cases)
+        EXPECT_EQ(text_length(QString::fromUtf8(c.text)), c.bytes) << c.text;
     EXPECT_EQ(text_length(QString()), 0);
-    EXPECT_EQ(text_length(QStringLiteral("abc")), 3);
-    EXPECT_EQ(text_length(QStringLiteral("会员卡")), 6);
-    EXPECT_EQ(text_length(QStringLiteral("A会")), 3);
+}
+
+TEST(TextHelpers, CompareIsBytewiseUnsigned) {
+    EXPECT_EQ(text_compare(QString(), QString()), 0);
+    EXPECT_EQ(text_compare(QStringLiteral("a"), QStringLiteral("b")), -1);
+    EXPECT_EQ(text_compare(QStringLiteral("ab"), QStringLiteral("a")), 1);
+    // A GBK lead byte (0xB0 and up) sorts above every ASCII byte.
+    EXPECT_EQ(text_compare(QStringLiteral("啊"), QStringLiteral("z")), 1);
+    EXPECT_EQ(text_compare(QStringLiteral("z"), QStringLiteral("啊")), -1);
+}
+
+TEST(TextHelpers, UpperCaseTouchesAsciiLettersOnly) {
+    EXPECT_EQ(upper_case_copy(QStringLiteral("select 会员ä")), QStringLiteral("SELECT 会员ä"));
+    EXPECT_EQ(concat_texts({QStringLiteral("{1}{"), QString(), QStringLiteral("a}")}), QStringLiteral("{1}{a}"));
+    EXPECT_EQ(array_count(QList<int>{1, 2, 3}), 3);
+}
+
+TEST(TextHelpers, QuoteTextTakesTheTextBetweenMarkers) {
+    const QString line = QStringLiteral("Set-Cookie: sid=abc; path=/");
+    EXPECT_EQ(quote_text(line, QStringLiteral("sid="), QStringLiteral(";")), QStringLiteral("abc"));
+    EXPECT_EQ(quote_text(QStringLiteral("足疗:2&"), QString(), QStringLiteral(":")), QStringLiteral("足疗"));
+    EXPECT_EQ(quote_text(QStringLiteral("足疗:2&"), QStringLiteral(":"), QStringLiteral("&")), QStringLiteral("2"));
+    EXPECT_EQ(quote_text(QStringLiteral("ua=\"Mozilla\""), QStringLiteral("ua=#引号"), QStringLiteral("#引号")),
+              QStringLiteral("Mozilla"));
+    EXPECT_EQ(quote_text(line, QStringLiteral("none="), QStringLiteral(";")), QString());
+}
+
+TEST(NumberText, KeepsTheRuntimeForm) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{0, "0"}, {12.5, "12.5"}, {100, "100"}, {0.1 + 0.2, "0.3"}, {-3.25, "-3.25"}, {1e15, "1000000000000000"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(number_to_text(c.value), QString::fromLatin1(c.text)) << c.text;
+    EXPECT_EQ(text_to_number(QStringLiteral(" 12.50 ")), 12.5);
+    EXPECT_EQ(text_to_number(QStringLiteral("abc")), 0.0);
+}
+
+TEST(DateText, YearMonthDayWithoutLeadingZeros) {
+    EXPECT_EQ(date_text(QDate(2016, 5, 5)), QStringLiteral("2016年5月5日"));
+    EXPECT_EQ(month_text(QDate(2016, 12, 1)), QStringLiteral("2016年12月"));
+}
+
+TEST(PasswordHash, SaltedAndChecked) {
+    const QString first = hash_password(QStringLiteral("pw123")), second = hash_password(QStringLiteral("pw123"));
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(first.contains(QStringLiteral("pw123")));
+    EXPECT_TRUE(password_matches(QStringLiteral("pw123"), first));
+    EXPECT_FALSE(password_matches(QStringLiteral("pw124"), first));
+    EXPECT_FALSE(password_matches(QStringLiteral("pw123"), QStringLiteral("pw123"))); // clear text never matches
 }

@@ -70,3 +70,21 @@ TEST_F(DataSync, ServerGoneMidwayKeepsTheQueue) {
     EXPECT_EQ(read_offline_queue().size(), 1);
     EXPECT_TRUE(QFile::exists(sync_marker_path()));
 }
+
+TEST_F(DataSync, PrivilegedEntryWaitsForTheManagerPassword) {
+    const QString a = runtime().store_account, s = runtime().store_name;
+    const QString registration = build_request_text(
+        224, {a, s, QStringLiteral("new1"), QStringLiteral("pw"), QStringLiteral("新人"), QStringLiteral("员工"), a, s});
+    ASSERT_TRUE(write_offline_queue({log_line(QStringLiteral("一")), registration}));
+    EXPECT_EQ(synchronise_offline_queue(), SyncResult::Stopped);
+    int asked = 0;
+    const auto approve = [&] {
+        ++asked;
+        const auto reply = request_record_set(build_request_text(9, identity_fields() + QStringList{"pw123"}));
+        return reply && !reply->field(QStringLiteral("姓名")).isEmpty();
+    };
+    EXPECT_EQ(synchronise_offline_queue(approve), SyncResult::Done);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(actions(), QStringList{"一"});
+    EXPECT_EQ(server.rows(QStringLiteral("员工表"), {QStringLiteral("用户名")}).size(), 2);
+}
