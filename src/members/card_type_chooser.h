@@ -1,0 +1,37 @@
+#pragma once
+// The card type chooser: the first step of issuing a card. One panel per card type of the store, each
+// with the type's name, price and description and a choose button that carries the type's selection tag.
+#include "members/card_type_text.h"
+
+#include <QDialog>
+#include <QList>
+
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+// The store's card types: online by request 4, offline from the local 项目设置表.
+QList<CardType> store_card_types();
+
+class CardTypeChooser : public QDialog {
+    Q_OBJECT
+public:
+    explicit CardTypeChooser(QWidget* parent = nullptr);
+
+    // Takes the type out of the button's tag into the hand-over and opens the new member form; the
+    // chooser closes as accepted once the card was issued.
+    void choose_card_type(QPushButton* button);
+
+    const QList<QPushButton*>& choose_buttons() const { return choose_buttons_; }
+    QWidget* panel_host() const { return host_; }
+    QTabWidget* tab_control() const { return tabs_; }
+
+private:
+    void build_panels(const QList<CardType>& types);
+    void add_panel(int index, const QString& name, const QString& price, const QString& description,
+                   const QString& tag);
+
+    QTabWidget* tabs_;
+    QWidget* host_;
+    QList<QPushButton*> choose_buttons_;
+};

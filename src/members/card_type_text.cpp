@@ -1,0 +1,75 @@
+#include "members/card_type_text.h"
+
+#include "core/number_text.h"
+
+#include <cmath>
+
+namespace {
+const QString kPriceMark = QStringLiteral("价格:");
+const QString kInStoreMark = QStringLiteral("场内折扣:");
+const QString kPromotionMark = QStringLiteral("活动折扣:");
+const QString kDiscountEnd = QStringLiteral("折");
+const QString kMonthsMark = QStringLiteral("！11！");
+const QString kMonthsEnd = QStringLiteral("个月");
+const QString kTagEnd = QStringLiteral("￥");
+const QString kItemEnd = QStringLiteral("&丨");
+const QString kLineBreak = QStringLiteral("\r\n");
+constexpr int kPanelSlot = 380;
+
+// Reads a tag from left to right, each part ending at the next mark after the previous part, so a
+// mark that also occurs in an earlier part (a name holding "个月") does not shift the later parts.
+class TagReader {
+public:
+    explicit TagReader(const QString& tag) : tag_(tag) {}
+    // The text from the current position up to `end`; the position moves behind `end`.
+    QString up_to(const QString& end) {
+        if (position_ < 0)
+            return {};
+        const qsizetype found = tag_.indexOf(end, position_);
+        if (found < 0) {
+            position_ = -1;
+            return {};
+        }
+        const QString part = tag_.mid(position_, found - position_);
+        position_ = found + end.size();
+        return part;
+    }
+
+private:
+    const QString& tag_;
+    qsizetype position_ = 0;
+};
+} // namespace
+
+QString card_type_selection_tag(const CardType& type) {
+    return type.name + kPriceMark + type.price + kInStoreMark + type.in_store_discount + kPromotionMark
+        + type.promotion_discount + kDiscountEnd + type.included_items + kMonthsMark + type.months + kMonthsEnd
+        + type.kind + kTagEnd;
+}
+
+CardType card_type_from_tag(const QString& tag) {
+    TagReader reader(tag);
+    CardType type;
+    type.name = reader.up_to(kPriceMark);
+    type.price = reader.up_to(kInStoreMark);
+    type.in_store_discount = reader.up_to(kPromotionMark);
+    type.promotion_discount = reader.up_to(kDiscountEnd);
+    type.included_items = reader.up_to(kMonthsMark);
+    type.months = reader.up_to(kMonthsEnd);
+    type.kind = reader.up_to(kTagEnd);
+    return type;
+}
+
+QString card_type_description(const CardType& type) {
+    QString items = type.included_items;
+    items.replace(kItemEnd, QStringLiteral("次") + kLineBreak);
+    return QStringLiteral("包含项目:") + kLineBreak + items + kLineBreak + QStringLiteral("卡种场内折扣: ")
+        + type.in_store_discount + kDiscountEnd + kLineBreak + QStringLiteral("卡片可使用期限: ") + type.months
+        + kMonthsEnd;
+}
+
+QString price_after_discount(const QString& price, const QString& promotion_discount) {
+    return number_to_text(std::round(text_to_number(price) * text_to_number(promotion_discount) / 10.0));
+}
+
+int card_host_height(int card_type_count) { return (card_type_count + 1) * kPanelSlot; }

@@ -1,0 +1,158 @@
+#include "settings/receipt_settings.h"
+
+#include "app/offline_guard.h"
+#include "app/store_pictures.h"
+#include "data/global_objects.h"
+#include "data/local_files.h"
+#include "data/local_table.h"
+#include "data/server_link.h"
+#include "data/table_definitions.h"
+#include "platform/ftp_client.h"
+#include "printing/receipt_layout.h"
+#include "settings/settings_save.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
+
+namespace {
+const QString kLogoEntry = QStringLiteral("备用1");
+const QString kPaperWidth = QStringLiteral("备用3");
+const QString kWidth58 = QStringLiteral("58mm");
+const QString kWidth80 = QStringLiteral("80mm");
+constexpr int kPreviewSize = 120;
+
+// The photo server may take its timeouts to answer; the window keeps painting meanwhile.
+void run_off_gui_thread(std::function<void()> work) {
+    QThread* thread = QThread::create(std::move(work));
+    QEventLoop loop;
+    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    delete thread;
+}
+
+// A store picture leaves the photo server and the photo folder; an empty path (an account that could
+// leave the folder) touches neither. Neither result is examined: a missing file is no error.
+void remove_store_picture(const QString& local_path) {
+    if (local_path.isEmpty())
+        return;
+    const QString remote_name = QFileInfo(local_path).fileName();
+    run_off_gui_thread([remote_name] { ftp_delete_file(remote_name); });
+    QFile::remove(local_path);
+}
+
+void show_picture(QLabel* preview, const QString& path) {
+    preview->setPixmap(QPixmap(path).scaled(kPreviewSize, kPreviewSize, Qt::KeepAspectRatio));
+}
+
+// Every local settings record of the store gets the texts; a store without one gets one, so the print
+// layout finds the width.
+bool write_local_settings(const FieldTexts& texts) {
+    LocalTable table;
+    if (!table.open(local_table_path(table_names::system_settings), table_password()))
+        return write_store_record(table_names::system_settings, texts);
+    const RuntimeValues& values = runtime();
+    bool found_any = false;
+    for (bool found = table.go_to(1); found; found = table.skip()) {
+        if (table.field(kAccountField) != values.store_account || table.field(kStoreField) != values.store_name)
+            continue;
+        found_any = true;
+        for (const auto& [field, text] : texts)
+            if (!table.modify_field(field, text))
+                return false;
+    }
+    table.close();
+    return found_any || write_store_record(table_names::system_settings, texts);
+}
+} // namespace
+
+ReceiptSettingsWindow::ReceiptSettingsWindow(QWidget* parent)
+    : QDialog(parent), width_58_button_(new QRadioButton(QStringLiteral("58MM小票机"))),
+      width_80_button_(new QRadioButton(QStringLiteral("80MM小票机"))), logo_preview_(new QLabel),
+      qr_preview_(new QLabel), clear_logo_button_(new QPushButton(QStringLiteral("清除logo>>"))),
+      clear_qr_button_(new QPushButton(QStringLiteral("清除二维码>>"))),
+      save_button_(new QPushButton(QStringLiteral("确定"))) {
+    setWindowTitle(QStringLiteral("小票设置"));
+    const RuntimeValues& values = runtime();
+    const bool wide = receipt_paper_width(values.store_account, values.store_name) == kWidth80;
+    (wide ? width_80_button_ : width_58_button_)->setChecked(true);
+    for (QLabel* preview : {logo_preview_, qr_preview_})
+        preview->setFixedSize(kPreviewSize, kPreviewSize);
+    show_picture(logo_preview_, store_logo_path(values.store_account));
+    show_picture(qr_preview_, store_qr_path(values.store_account));
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(width_58_button_, 0, 0);
+    layout->addWidget(width_80_button_, 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("需选用正方形图案")), 1, 0, 1, 2);
+    layout->addWidget(logo_preview_, 2, 0);
+    layout->addWidget(clear_logo_button_, 2, 1);
+    layout->addWidget(qr_preview_, 3, 0);
+    layout->addWidget(clear_qr_button_, 3, 1);
+    layout->addWidget(new QLabel(QStringLiteral("扫一扫加关注")), 4, 0);
+    layout->addWidget(save_button_, 5, 0, 1, 2);
+    for (QPushButton* button : {clear_logo_button_, clear_qr_button_, save_button_})
+        button->setAutoDefault(false);
+    connect(clear_logo_button_, &QPushButton::clicked, this, &ReceiptSettingsWindow::clear_logo);
+    connect(clear_qr_button_, &QPushButton::clicked, this, &ReceiptSettingsWindow::clear_qr);
+    connect(save_button_, &QPushButton::clicked, this, &ReceiptSettingsWindow::save_paper_width);
+}
+
+QString ReceiptSettingsWindow::chosen_width() const {
+    QString width;
+    if (width_58_button_->isChecked())
+        width = kWidth58;
+    if (width_80_button_->isChecked())
+        width = kWidth80;
+    return width;
+}
+
+void ReceiptSettingsWindow::clear_logo() {
+    clear_logo_button_->setEnabled(false);
+    remove_store_picture(store_logo_path(runtime().store_account));
+    save_settings(247, {kLogoEntry, kPaperWidth});
+    logo_preview_->clear();
+    clear_logo_button_->setEnabled(true);
+}
+
+void ReceiptSettingsWindow::save_paper_width() {
+    save_button_->setEnabled(false);
+    save_settings(248, {kPaperWidth});
+    save_button_->setEnabled(true);
+}
+
+void ReceiptSettingsWindow::clear_qr() {
+    clear_qr_button_->setEnabled(false);
+    remove_store_picture(store_qr_path(runtime().store_account));
+    qr_preview_->clear();
+    clear_qr_button_->setEnabled(true);
+}
+
+// Request A, S, "", width, A, S; the local record follows only once the server applied it. The server
+// holds the settings, so offline nothing is saved.
+bool ReceiptSettingsWindow::save_settings(int command, const QStringList& local_fields) {
+    if (!offline_guard(kOfflineOperationRefused) || !connect_server())
+        return false;
+    const RuntimeValues& values = runtime();
+    const QString width = chosen_width();
+    const QString text = build_request_text(
+        command, {values.store_account, values.store_name, QString(), width, values.store_account, values.store_name});
+    const bool applied = send_without_reply(text);
+    disconnect_server();
+    if (!applied) {
+        report_refused_save({text});
+        return false;
+    }
+    FieldTexts texts;
+    for (const QString& field : local_fields)
+        texts.append({field, field == kPaperWidth ? width : QString()});
+    return write_local_settings(texts);
+}
