@@ -1,0 +1,183 @@
+// The card type texts, and the chooser filled from the real qelmar-server and, offline, from the local
+// 项目设置表.
+#include "data/global_objects.h"
+#include "data/local_files.h"
+#include "data/server_link.h"
+#include "members/card_issue_window.h"
+#include "members/card_type_chooser.h"
+#include "members/card_type_text.h"
+#include "members/member_registration_window.h"
+
+#include "support/local_table_rows.h"
+#include "support/message_recorder.h"
+#include "support/modal_dialogs.h"
+#include "support/qt_app.h"
+#include "support/test_server.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kItems = QStringLiteral("项目设置表");
+const QStringList kCardTypeFields{"卡种名称", "卡种价格", "卡种场内折扣", "卡种活动折扣", "卡种包含项目",
+                                  "卡种使用期限", "卡类型", "授权账号", "授权门店"};
+
+const CardType kYearCard{"年卡", "1280", "8", "9", "洗车&丨打蜡&丨", "12", "次卡"};
+const CardType kValueCard{"vip储值卡", "500", "9.5", "10", "洗车:0&丨", "6", "储值卡"};
+
+QStringList card_type_row(const CardType& type, const QString& account, const QString& store) {
+    return {type.name, type.price, type.in_store_discount, type.promotion_discount, type.included_items,
+            type.months, type.kind, account, store};
+}
+
+// The texts of a panel's labels, top to bottom.
+QStringList panel_texts(QPushButton* button) {
+    QStringList texts;
+    for (const QLabel* label : button->parentWidget()->findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+} // namespace
+
+TEST(CardTypeText, SelectionTagAndDescriptionOfTheYearCard) {
+    EXPECT_EQ(card_type_selection_tag(kYearCard),
+              QStringLiteral("年卡价格:1280场内折扣:8活动折扣:9折洗车&丨打蜡&丨！11！12个月次卡￥"));
+    const QStringList lines = card_type_description(kYearCard).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines, (QStringList{"包含项目:", "洗车次", "打蜡次", "", "卡种场内折扣: 8折", "卡片可使用期限: 12个月"}));
+}
+
+TEST(CardTypeText, ItemsWithoutMarkersAreShownUnchanged) {
+    CardType type = kYearCard;
+    type.included_items = QStringLiteral("全部项目");
+    EXPECT_EQ(card_type_description(type).split(QStringLiteral("\r\n")).mid(0, 3),
+              (QStringList{"包含项目:", "全部项目", "卡种场内折扣: 8折"}));
+}
+
+TEST(CardTypeText, TagPartsComeBackOut) {
+    CardType empty_items = kValueCard;
+    empty_items.included_items.clear();
+    CardType awkward_name = kYearCard;
+    awkward_name.name = QStringLiteral("3个月折扣卡"); // holds two of the tag's own marks
+    for (const CardType& type : {kYearCard, kValueCard, empty_items, awkward_name, CardType{}})
+        EXPECT_EQ(card_type_from_tag(card_type_selection_tag(type)), type) << type.name.toStdString();
+    EXPECT_EQ(card_type_from_tag(QString()), CardType{});
+    // A cut-off tag keeps what stands before the cut.
+    const CardType cut = card_type_from_tag(QStringLiteral("年卡价格:1280场内折扣:8"));
+    EXPECT_EQ(cut.name, QStringLiteral("年卡"));
+    EXPECT_EQ(cut.price, QStringLiteral("1280"));
+    EXPECT_TRUE(cut.in_store_discount.isEmpty());
+    EXPECT_TRUE(cut.kind.isEmpty());
+}
+
+TEST(CardTypeText, PriceAfterDiscountIsRoundedHalfAwayFromZero) {
+    const struct {
+        const char *price, *discount, *expected;
+    } cases[] = {{"1280", "9", "1152"}, {"99", "8.5", "84"}, {"100", "10", "100"}, {"100", "8.5", "85"},
+                 {"99", "9.5", "94"},   {"398", "7", "279"}, {"100", "", "0"},    {"", "9", "0"},
+                 {"5", "9", "5"},       {"abc", "9", "0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(price_after_discount(c.price, c.discount), QString::fromUtf8(c.expected)) << c.price << " " << c.discount;
+}
+
+TEST(CardTypeText, HostHeightHasOneSlotMoreThanTypes) {
+    EXPECT_EQ(card_host_height(10), 4180);
+    EXPECT_EQ(card_host_height(0), 380);
+}
+
+namespace {
+class CardTypeChooserTest : public testing::Test {
+protected:
+    void SetUp() override {
+        test_application();
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(log_in_test_store(server));
+        ASSERT_TRUE(ensure_data_folders());
+        ASSERT_TRUE(define_local_tables());
+        card_issue_hand_over() = {};
+    }
+    void TearDown() override {
+        disconnect_server();
+        runtime().offline_mode = false;
+    }
+    void seed_server(const QStringList& row) { ASSERT_TRUE(server.insert_row(kItems, kCardTypeFields, row)); }
+    void seed_local(const QStringList& row) {
+        QList<QPair<QString, QString>> texts;
+        for (int i = 0; i < kCardTypeFields.size(); ++i)
+            texts.append({kCardTypeFields[i], row[i]});
+        ASSERT_TRUE(seed_local_row(kItems, texts));
+    }
+    // The store's two card types among rows of another store, another account and a voucher row.
+    void seed(const std::function<void(const QStringList&)>& add) {
+        add(card_type_row(kYearCard, "acct1", "总店"));
+        add(card_type_row({"分店卡", "1", "1", "1", "", "1", "次卡"}, "acct1", "分店"));
+        add(card_type_row({"别家卡", "1", "1", "1", "", "1", "次卡"}, "acct2", "总店"));
+        add(card_type_row({"", "10", "", "", "", "", ""}, "acct1", "总店"));
+        add(card_type_row(kValueCard, "acct1", "总店"));
+    }
+    void expect_store_types(const CardTypeChooser& chooser) {
+        ASSERT_EQ(chooser.choose_buttons().size(), 2);
+        EXPECT_EQ(chooser.choose_buttons()[0]->property("card_type_tag").toString(), card_type_selection_tag(kYearCard));
+        EXPECT_EQ(chooser.choose_buttons()[1]->property("card_type_tag").toString(), card_type_selection_tag(kValueCard));
+        EXPECT_EQ(panel_texts(chooser.choose_buttons()[0]),
+                  (QStringList{"年卡", "1280", card_type_description(kYearCard)}));
+        EXPECT_EQ(panel_texts(chooser.choose_buttons()[1]),
+                  (QStringList{"vip储值卡", "500", card_type_description(kValueCard)}));
+        EXPECT_EQ(chooser.panel_host()->height(), 3 * 380);
+        // Each panel lies 20 pixels below the one before.
+        const QWidget* first = chooser.choose_buttons()[0]->parentWidget();
+        const QWidget* second = chooser.choose_buttons()[1]->parentWidget();
+        EXPECT_EQ(second->y(), first->y() + first->height() + 20);
+    }
+
+    TestServer server;
+    MessageRecorder recorder;
+};
+} // namespace
+
+TEST_F(CardTypeChooserTest, OnlineListsTheStoresCardTypesInServerOrder) {
+    seed([this](const QStringList& row) { seed_server(row); });
+    CardTypeChooser chooser;
+    expect_store_types(chooser);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(CardTypeChooserTest, OfflineListsTheStoresCardTypesFromTheLocalTable) {
+    seed([this](const QStringList& row) { seed_local(row); });
+    runtime().offline_mode = true;
+    CardTypeChooser chooser;
+    expect_store_types(chooser);
+}
+
+TEST_F(CardTypeChooserTest, WithoutCardTypesTheSamplePanelSaysSo) {
+    seed_server(card_type_row({"", "10", "", "", "", "", ""}, "acct1", "总店"));
+    CardTypeChooser chooser;
+    ASSERT_EQ(chooser.choose_buttons().size(), 1);
+    EXPECT_EQ(panel_texts(chooser.choose_buttons()[0]).mid(0, 2), (QStringList{"vip尊贵300元储值卡", "￥1280"}));
+    chooser.choose_buttons()[0]->click();
+    EXPECT_EQ(recorder.messages,
+              QStringList{QStringLiteral("这只是个例子，您还没有设置会员种类，请在系统设置中设置吧！")});
+    EXPECT_TRUE(chooser.choose_buttons()[0]->isEnabled());
+    EXPECT_EQ(card_issue_hand_over().card_type, CardType{});
+}
+
+TEST_F(CardTypeChooserTest, ChoosingATypeHandsItOverAndOpensTheNewMemberForm) {
+    seed([this](const QStringList& row) { seed_server(row); });
+    CardTypeChooser chooser;
+    chooser.show();
+    QStringList shown;
+    bool button_enabled = false;
+    when_modal<MemberRegistrationWindow>([&](MemberRegistrationWindow* form) {
+        shown = {form->card_name_label()->text(), form->price_label()->text(), form->in_store_discount_label()->text(),
+                 form->promotion_discount_label()->text(), form->discounted_price_label()->text()};
+        button_enabled = chooser.choose_buttons()[1]->isEnabled();
+        form->reject();
+    });
+    chooser.choose_buttons()[1]->click();
+    EXPECT_EQ(card_issue_hand_over().card_type, kValueCard);
+    EXPECT_EQ(shown, (QStringList{"vip储值卡", "500", "9.5", "10", "500"}));
+    EXPECT_TRUE(button_enabled);
+    EXPECT_TRUE(chooser.isVisible()); // the form was closed without an issue
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
