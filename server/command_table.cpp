@@ -10,6 +10,7 @@ const CommandTable& command_table() {
         register_settings_commands(built);
         register_item_commands(built);
         register_member_commands(built);
+        register_member_list_commands(built);
         return built;
     }();
     return table;

@@ -60,8 +60,6 @@ QPoint MainWindow::centre_panel_origin(const QSize& screen) {
     return {(screen.width() - 1378) / 2, (screen.height() - 842) / 2};
 }
 
-void MainWindow::place_centre_panel(const QSize& screen) { panel_->move(centre_panel_origin(screen)); }
-
 void MainWindow::closeEvent(QCloseEvent* event) {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != this && window->isVisible())

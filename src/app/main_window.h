@@ -23,7 +23,6 @@ public:
     QString status_text() const;
     // Where the two centre panels go on a screen of that size.
     static QPoint centre_panel_origin(const QSize& screen);
-    void place_centre_panel(const QSize& screen);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -10,8 +10,6 @@
 #include "data/table_definitions.h"
 #include "platform/process_list.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 
 namespace {
 bool prepare_local_files() {
@@ -70,8 +68,7 @@ bool write_store_identity(const QString& account, const QString& store) {
 }
 
 StartupResult startup_main_window(MainWindow& window, const StartupSteps& steps) {
-    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    if (count_processes_named(program) >= 2) {
+    if (count_processes_named(kProgramExecutable) >= 2) {
         show_message(kAlreadyRunning);
         return StartupResult::EndProgram;
     }

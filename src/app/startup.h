@@ -18,6 +18,8 @@ struct StartupSteps {
 
 enum class StartupResult { Running, EndProgram };
 
+// The front desk's executable; a second running copy of it refuses to start.
+inline const QString kProgramExecutable = QStringLiteral("qelmar");
 inline const QString kAlreadyRunning = QStringLiteral("请不要重复打开软件！");
 
 StartupResult startup_main_window(MainWindow& window, const StartupSteps& steps);
