@@ -307,12 +307,7 @@ void close(int handle) {
     ConnectionRecord* record = record_of(handle);
     if (!record)
         return;
-    {
-        std::lock_guard guard(record->lock);
-        record->stopping = true;
-        wake(*record);
-    }
-    join_worker(*record);
+    stop_worker(handle);
     finish_close(*record, handle);
     if (record->worker.joinable())
         return; // called from the worker's own callback: the worker ends by itself

@@ -127,7 +127,11 @@ TEST(TcpTransport, ZeroByteReceiveClosesAfterTheCloseCallback) {
     ASSERT_TRUE(tcp_transport::connect(handle, QStringLiteral("127.0.0.1"), peer.port(), events.callbacks(), 2000));
     ASSERT_TRUE(events.wait_for([&] { return events.closed; }));
     EXPECT_TRUE(events.open_during_close); // the socket was still open while the callback ran
-    EXPECT_TRUE(events.wait_for([&] { return !tcp_transport::is_open(handle); }));
+    QElapsedTimer timer;
+    timer.start();
+    while (tcp_transport::is_open(handle) && timer.elapsed() < 5000)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_FALSE(tcp_transport::is_open(handle));
     EXPECT_FALSE(tcp_transport::send(handle, "late"));
     finish(handle);
 }
