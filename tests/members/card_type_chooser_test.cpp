@@ -168,7 +168,7 @@ TEST_F(CardTypeChooserTest, ChoosingATypeHandsItOverAndOpensTheNewMemberForm) {
     chooser.show();
     QStringList shown;
     bool button_enabled = false;
-    when_modal<MemberRegistrationWindow>([&](MemberRegistrationWindow* form) {
+    const auto watcher = when_modal<MemberRegistrationWindow>([&](MemberRegistrationWindow* form) {
         shown = {form->card_name_label()->text(), form->price_label()->text(), form->in_store_discount_label()->text(),
                  form->promotion_discount_label()->text(), form->discounted_price_label()->text()};
         button_enabled = chooser.choose_buttons()[1]->isEnabled();

@@ -1,0 +1,241 @@
+// The new member form against the real qelmar-server and, offline, the local tables: the card type
+// shown, the staff list, the checks, the card number test and the hand-over to the card issue window.
+#include "core/date_text.h"
+#include "data/global_objects.h"
+#include "data/local_files.h"
+#include "data/server_link.h"
+#include "members/card_issue_window.h"
+#include "members/member_registration_window.h"
+
+#include "support/local_table_rows.h"
+#include "support/message_recorder.h"
+#include "support/modal_dialogs.h"
+#include "support/qt_app.h"
+#include "support/test_server.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kMembers = QStringLiteral("会员资料表");
+const QString kStaff = QStringLiteral("员工表");
+const QString kDuplicate = QStringLiteral("卡号重复，请重新输入");
+const CardType kCard{"vip储值卡", "398", "9", "7", "洗车:0&丨", "12", "储值卡"};
+
+QStringList staff_items(const MemberRegistrationWindow& form) {
+    QStringList items;
+    for (int i = 0; i < form.staff_box()->count(); ++i)
+        items << form.staff_box()->itemText(i);
+    return items;
+}
+
+void fill(MemberRegistrationWindow& form, const QString& card, const QString& name, const QString& mobile) {
+    form.card_number_field()->setText(card);
+    form.name_field()->setText(name);
+    form.mobile_field()->setText(mobile);
+}
+
+class MemberRegistration : public testing::Test {
+protected:
+    void SetUp() override {
+        test_application();
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(log_in_test_store(server));
+        runtime().operator_name = QStringLiteral("老板");
+        ASSERT_TRUE(ensure_data_folders());
+        ASSERT_TRUE(define_local_tables());
+        qputenv("QELMAR_PRINTING_PDF_FILE", pdf.filePath(QStringLiteral("receipt.pdf")).toUtf8());
+        card_issue_hand_over() = {};
+        card_issue_hand_over().card_type = kCard;
+    }
+    void TearDown() override {
+        disconnect_server();
+        runtime().offline_mode = false;
+        qunsetenv("QELMAR_PRINTING_PDF_FILE");
+    }
+    void seed_server_member(const QString& card, const QString& account, const QString& store) {
+        ASSERT_TRUE(server.insert_row(kMembers, {"卡号", "客户姓名", "授权账号", "授权门店"}, {card, "旧会员", account, store}));
+    }
+    void seed_local_member(const QString& card, const QString& account, const QString& store) {
+        ASSERT_TRUE(seed_local_row(kMembers, {{"卡号", card}, {"授权账号", account}, {"授权门店", store}}));
+    }
+    // Confirms the form and reports whether the card issue window opened (it is closed unpaid).
+    bool confirm_opens_issue_window(MemberRegistrationWindow& form) {
+        bool opened = false;
+        const auto watcher = when_modal<CardIssueWindow>([&](CardIssueWindow* issue) {
+            opened = true;
+            issue->reject();
+        });
+        form.confirm();
+        return opened;
+    }
+
+    TestServer server;
+    MessageRecorder recorder;
+    QTemporaryDir pdf;
+};
+} // namespace
+
+TEST_F(MemberRegistration, OpeningShowsTheCardTypeAndTheStoresStaff) {
+    ASSERT_TRUE(server.add_staff("acct1", "总店", "clerk", "小王", "前台", "pw1"));
+    ASSERT_TRUE(server.add_staff("acct1", "分店", "other", "分店员工", "前台", "pw2"));
+    ASSERT_TRUE(server.add_staff("acct2", "总店", "else", "别家员工", "前台", "pw3"));
+    MemberRegistrationWindow form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("办理会员卡"));
+    EXPECT_EQ(form.card_name_label()->text(), QStringLiteral("vip储值卡"));
+    EXPECT_EQ(form.price_label()->text(), QStringLiteral("398"));
+    EXPECT_EQ(form.in_store_discount_label()->text(), QStringLiteral("9"));
+    EXPECT_EQ(form.promotion_discount_label()->text(), QStringLiteral("7"));
+    EXPECT_EQ(form.discounted_price_label()->text(), QStringLiteral("279"));
+    EXPECT_EQ(staff_items(form), (QStringList{"老板", "小王"}));
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(MemberRegistration, OfflineOpeningListsTheStoresStaffFromTheLocalTable) {
+    ASSERT_TRUE(seed_local_row(kStaff, {{"姓名", "小李"}, {"授权账号", "acct1"}, {"授权门店", "总店"}}));
+    ASSERT_TRUE(seed_local_row(kStaff, {{"姓名", "分店员工"}, {"授权账号", "acct1"}, {"授权门店", "分店"}}));
+    ASSERT_TRUE(seed_local_row(kStaff, {{"姓名", "小张"}, {"授权账号", "acct1"}, {"授权门店", "总店"}}));
+    runtime().offline_mode = true;
+    MemberRegistrationWindow form;
+    EXPECT_EQ(staff_items(form), (QStringList{"小李", "小张"}));
+    EXPECT_EQ(form.discounted_price_label()->text(), QStringLiteral("279"));
+}
+
+TEST_F(MemberRegistration, PasswordInputsShowOnlyWhenAPasswordIsSet) {
+    MemberRegistrationWindow form;
+    EXPECT_TRUE(form.no_password_button()->isChecked());
+    EXPECT_FALSE(form.password_label()->isVisibleTo(&form));
+    form.set_password_button()->click();
+    EXPECT_TRUE(form.password_label()->isVisibleTo(&form));
+    EXPECT_TRUE(form.password_field()->isVisibleTo(&form));
+    EXPECT_FALSE(form.no_password_button()->isChecked());
+    form.no_password_button()->click();
+    EXPECT_FALSE(form.password_field()->isVisibleTo(&form));
+}
+
+TEST_F(MemberRegistration, ChecksRunInOrderAndFocusTheFieldConcerned) {
+    struct Case {
+        QString card, name, mobile, password;
+        bool set_password;
+        QString message;
+        int focused; // 0 card, 1 name, 2 mobile, 3 password
+    };
+    const QList<Case> cases{
+        {"", "", "", "", true, "请输入会员卡号！", 0},
+        {"", "张三", "138", "1", false, "请输入会员卡号！", 0},
+        {"A1", "", "", "", true, "请输入客户姓名！", 1},
+        {"A1", "张三", "", "", true, "请输入客户手机号码！", 2},
+        {"A1", "张三", "138", "", true, "请输入卡片密码！", 3},
+    };
+    for (bool offline : {false, true}) {
+        runtime().offline_mode = offline;
+        MemberRegistrationWindow form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        const QWidget* fields[] = {form.card_number_field(), form.name_field(), form.mobile_field(),
+                                   form.password_field()};
+        for (const Case& c : cases) {
+            recorder.messages.clear();
+            fill(form, c.card, c.name, c.mobile);
+            form.password_field()->setText(c.password);
+            (c.set_password ? form.set_password_button() : form.no_password_button())->setChecked(true);
+            form.confirm();
+            EXPECT_EQ(recorder.messages, QStringList{c.message}) << c.message.toStdString() << offline;
+            EXPECT_EQ(form.focusWidget(), fields[c.focused]) << c.message.toStdString() << offline;
+            EXPECT_TRUE(form.confirm_button()->isEnabled());
+            EXPECT_EQ(form.card_number_field()->text(), c.card);
+        }
+    }
+}
+
+TEST_F(MemberRegistration, ATakenCardNumberOfThisStoreIsRefused) {
+    seed_server_member("A001", "acct1", "总店");
+    seed_server_member("B002", "acct1", "分店");
+    seed_server_member("C003", "acct2", "总店");
+    MemberRegistrationWindow form;
+    fill(form, "A001", "张三", "13800000000");
+    EXPECT_FALSE(confirm_opens_issue_window(form));
+    EXPECT_EQ(recorder.messages, QStringList{kDuplicate});
+    EXPECT_TRUE(form.confirm_button()->isEnabled());
+    EXPECT_EQ(form.card_number_field()->text(), QStringLiteral("A001"));
+    // Numbers of another store or account are free here.
+    for (const QString card : {"B002", "C003", "D004"}) {
+        recorder.messages.clear();
+        fill(form, card, "张三", "13800000000");
+        EXPECT_TRUE(confirm_opens_issue_window(form)) << card.toStdString();
+        EXPECT_TRUE(recorder.messages.isEmpty());
+    }
+}
+
+TEST_F(MemberRegistration, OfflineTheLocalMembersDecide) {
+    seed_local_member("A001", "acct1", "总店");
+    seed_local_member("B002", "acct1", "分店");
+    runtime().offline_mode = true;
+    MemberRegistrationWindow form;
+    fill(form, "A001", "张三", "13800000000");
+    EXPECT_FALSE(confirm_opens_issue_window(form));
+    EXPECT_EQ(recorder.messages, QStringList{kDuplicate});
+    recorder.messages.clear();
+    fill(form, "B002", "张三", "13800000000");
+    EXPECT_TRUE(confirm_opens_issue_window(form));
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(MemberRegistration, ALostLinkStopsTheConfirmWithoutOpeningTheIssue) {
+    MemberRegistrationWindow form;
+    fill(form, "A001", "张三", "13800000000");
+    server.stop();
+    EXPECT_FALSE(confirm_opens_issue_window(form));
+    EXPECT_EQ(recorder.messages, QStringList{kConnectFailedMessage});
+    EXPECT_TRUE(form.confirm_button()->isEnabled());
+}
+
+TEST_F(MemberRegistration, TheFormsValuesAreHandedOverAndTheCardIsIssued) {
+    ASSERT_TRUE(server.add_staff("acct1", "总店", "clerk", "小王", "前台", "pw1"));
+    MemberRegistrationWindow form;
+    fill(form, "V100", "张三", "13800000000");
+    form.birthday_box()->setDate(QDate(1990, 3, 7));
+    form.staff_box()->setCurrentIndex(1);
+    form.remark_field()->setText("老客户介绍");
+    form.password_field()->setText("secret"); // not handed over: no password is set
+    form.show();
+
+    CardIssueInput paid;
+    const auto watcher = when_modal<CardIssueWindow>([&](CardIssueWindow* issue) {
+        const CardIssueHandOver& hand_over = card_issue_hand_over();
+        EXPECT_EQ(hand_over.card_number, QStringLiteral("V100"));
+        EXPECT_EQ(hand_over.customer_name, QStringLiteral("张三"));
+        EXPECT_EQ(hand_over.mobile, QStringLiteral("13800000000"));
+        EXPECT_EQ(hand_over.birthday, QStringLiteral("1990年3月7日"));
+        EXPECT_EQ(hand_over.reception_staff, QStringLiteral("小王"));
+        EXPECT_EQ(hand_over.remark, QStringLiteral("老客户介绍"));
+        EXPECT_TRUE(hand_over.card_password.isEmpty());
+        EXPECT_EQ(hand_over.price_after_discount, QStringLiteral("279"));
+        issue->confirm(); // no payment method yet
+        issue->payment_button(QStringLiteral("微信"))->click();
+        EXPECT_EQ(issue->payment_method_box()->text(), QStringLiteral("微信"));
+        paid = card_issue_input(hand_over, issue->payment_method_box()->text(), QString());
+        issue->confirm_button()->click();
+    });
+    form.confirm();
+
+    EXPECT_EQ(recorder.messages, (QStringList{"请选择收款方式！", "会员办理成功！"}));
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(paid.amount, QStringLiteral("279"));
+    EXPECT_EQ(paid.price, QStringLiteral("398"));
+    EXPECT_EQ(paid.months, QStringLiteral("12"));
+    EXPECT_EQ(paid.card_kind, QStringLiteral("储值卡"));
+    const QStringList fields{"卡号", "客户姓名", "客户手机号", "客户生日", "接待客服", "备注", "卡密码", "卡名称",
+                             "卡类型", "办卡价格", "办理日期", "到期日期", "场内折扣", "包含项目", "卡片余额"};
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(server.rows(kMembers, fields),
+              (QList<QStringList>{{"V100", "张三", "13800000000", "1990年3月7日", "小王", "老客户介绍", "", "vip储值卡",
+                                   "储值卡", "279", date_text(today), date_text(today.addMonths(12)), "9", "洗车:0&丨",
+                                   "398"}}));
+}
