@@ -1,9 +1,11 @@
 // qelmar-server: the store server of the front desks.
 //   qelmar-server                      serve (settings: server/listen, server/port, server/database …)
 //   qelmar-server add-staff A S USER NAME POST   add a staff account; the password is read from stdin
+//   qelmar-server outbox               list the text messages waiting for delivery
 #include "core/password_hash.h"
 #include "server/listener.h"
 #include "server/server_config.h"
+#include "server/sms_outbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +44,14 @@ int add_staff(Storage& storage, const QStringList& args) {
     }
     return storage.insert_row(staff, {args[2], hash_password(password), args[3], args[4], args[0], args[1]}) ? 0 : 1;
 }
+
+// One line per message: time, account, store, mobile, pieces, text.
+int list_outbox(Storage& storage) {
+    for (const OutboxMessage& m : waiting_sms(storage))
+        std::printf("%s\t%s\t%s\t%s\t%d\t%s\n", qPrintable(m.queued_at), qPrintable(m.account),
+                    qPrintable(m.store), qPrintable(m.mobile), m.pieces, qPrintable(m.text));
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +62,8 @@ int main(int argc, char** argv) {
         return 1;
     if (!args.isEmpty() && args.first() == QStringLiteral("add-staff"))
         return add_staff(*storage, args.mid(1));
+    if (!args.isEmpty() && args.first() == QStringLiteral("outbox"))
+        return list_outbox(*storage);
     Listener listener(*storage);
     if (!listener.listen(listen_address(), listen_port())) {
         std::fprintf(stderr, "cannot listen: %s\n", qPrintable(listener.error()));

@@ -29,6 +29,19 @@ QStringList schema_statements(bool postgres) {
                << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
                                  "用户名 TEXT NOT NULL, 次数 INTEGER NOT NULL, 最后时间 BIGINT NOT NULL, "
                                  "PRIMARY KEY (授权账号, 授权门店, 用户名))")
-                      .arg(quoted_name(failed_logins));
+                      .arg(quoted_name(failed_logins))
+               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
+                                 "短信条数 TEXT NOT NULL DEFAULT '', 会员办理提醒签名 TEXT NOT NULL DEFAULT '', "
+                                 "UNIQUE (授权账号, 授权门店))")
+                      .arg(quoted_name(sms_accounts), id_column)
+               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
+                                 "手机号 TEXT NOT NULL, 内容 TEXT NOT NULL, 条数 INTEGER NOT NULL, "
+                                 "状态 TEXT NOT NULL, 时间 TEXT NOT NULL)")
+                      .arg(quoted_name(sms_outbox), id_column)
+               // One day line per store and date, however many front desks create it at once.
+               << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5)")
+                      .arg(quoted_name(table_names::accounts + QStringLiteral("_日期")),
+                           quoted_name(table_names::accounts), quoted_name(QStringLiteral("日期")),
+                           quoted_name(kAccountField), quoted_name(kStoreField));
     return statements;
 }

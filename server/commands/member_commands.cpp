@@ -92,4 +92,5 @@ void register_member_commands(CommandTable& table) {
     table.add(205, {5, Access::Session, false, card_number_taken});
     table.add(247, {6, Access::Session, true, clear_logo_entry});
     table.add(248, {6, Access::Session, true, paper_width});
+    register_booking_commands(table);
 }

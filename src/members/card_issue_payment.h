@@ -47,6 +47,9 @@ QString card_opening_balance(const QString& card_kind, const QString& price);
 // The photo file name: account + store + card number + ".jpg"; empty when a part holds a path
 // separator or "..".
 QString member_photo_name(const QString& account, const QString& store, const QString& card_number);
+// The photo's name on the photo server: the Base64 text of the GBK bytes of account + store + card number,
+// in the file-name-safe alphabet ("-" and "_" for "+" and "/"), + ".jpg"; empty when the local name is.
+QString member_photo_remote_name(const QString& account, const QString& store, const QString& card_number);
 // Text-message pieces of a message: its characters (a Chinese character counts one) per 67, rounded up.
 int message_pieces(const QString& message);
 

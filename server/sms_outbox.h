@@ -1,0 +1,30 @@
+#pragma once
+// The store server's side of text messages: each store's remaining message count (短信条数) and
+// signature, and the outbox where the messages wait for delivery.
+// A store without a row of its own has the count of the setting "server/sms_quota_default".
+#include <QList>
+#include <QString>
+
+class Storage;
+
+struct OutboxMessage {
+    QString account;
+    QString store;
+    QString mobile;
+    QString text;
+    int pieces = 0;
+    QString queued_at;
+};
+
+// Characters (a Chinese character counts one) per 67, rounded up.
+int sms_pieces(const QString& text);
+
+double sms_quota(Storage& storage, const QString& account, const QString& store);
+QString sms_signature(Storage& storage, const QString& account, const QString& store);
+
+enum class QueueResult { queued, not_covered, failed };
+// Puts the message into the outbox and lowers the store's count by its pieces. Nothing is queued when
+// the count does not cover it.
+QueueResult queue_sms(Storage& storage, const OutboxMessage& message);
+// The messages still waiting, oldest first.
+QList<OutboxMessage> waiting_sms(Storage& storage);

@@ -1,0 +1,342 @@
+// The card issue's payment and records, end to end against the real qelmar-server.
+#include "members/card_issue_payment.h"
+#include "members/card_password.h"
+
+#include "core/date_text.h"
+#include "data/global_objects.h"
+#include "data/local_files.h"
+#include "data/offline_queue.h"
+#include "data/server_link.h"
+#include "data/table_definitions.h"
+
+#include "support/local_table_rows.h"
+#include "support/message_recorder.h"
+#include "support/python_server.h"
+#include "support/qt_app.h"
+#include "support/test_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+const QDate kDay(2024, 3, 31);
+const QString kDayText = QStringLiteral("2024年3月31日");
+const QString kPassword = QStringLiteral("card-pass-1234");
+
+const QStringList& member_fields() { return find_table(table_names::members)->fields; }
+const QStringList kDayFields{"日期", "新增会员", "现金笔数", "现金金额", "pos笔数", "pos金额", "支付宝笔数", "支付宝金额",
+                             "微信笔数", "微信金额", "团购笔数", "团购金额", "授权账号", "授权门店"};
+const QStringList kDetailFields{"时间", "金额", "类型", "授权账号", "授权门店"};
+const QStringList kLogFields{"行为", "金额", "操作员", "类型", "授权账号", "授权门店"};
+
+struct CardCase {
+    QString kind;
+    QString price;
+    QString amount;
+    QString months;
+    QString method;
+    QString expected_expiry;
+    QString expected_balance;
+};
+
+// One issue per payment method, the three kinds of card among them.
+const QList<CardCase> kCases{
+    {"储值卡", "1000", "900", "12", "现金", "2025年3月31日", "1000"},
+    {"次卡", "398", "279", "6", "刷卡", "2024年9月30日", "0"},
+    {"期限卡", "1280", "1152", "1", "支付宝", "2024年4月30日", "0"},
+    {"储值卡", "500", "500", "", "微信", "2024年3月31日", "500"},
+    {"次卡", "99", "84", "3", "团购", "2024年6月30日", "0"},
+};
+
+CardIssueInput input_of(const CardCase& c, const QString& card_number) {
+    CardIssueInput in;
+    in.card_number = card_number;
+    in.customer_name = QStringLiteral("张三");
+    in.mobile = QStringLiteral("13800000000");
+    in.birthday = QStringLiteral("1990-01-02");
+    in.reception_staff = QStringLiteral("小李");
+    in.remark = QStringLiteral("老客户介绍");
+    in.card_password = kPassword;
+    in.card_name = c.kind + QStringLiteral("A");
+    in.card_kind = c.kind;
+    in.price = c.price;
+    in.amount = c.amount;
+    in.in_store_discount = QStringLiteral("9");
+    in.included_items = QStringLiteral("洗剪吹:10&");
+    in.months = c.months;
+    in.payment_method = c.method;
+    in.issue_date = kDay;
+    return in;
+}
+
+QStringList expected_member_row(const CardIssueInput& in, const CardCase& c, const QString& stored_password) {
+    return {in.card_number, in.customer_name, in.mobile, in.birthday, in.reception_staff, in.remark,
+            stored_password, in.card_name, in.card_kind, in.amount, kDayText, c.expected_expiry,
+            in.in_store_discount, in.included_items, c.expected_balance, "正常", "0", "老板", "acct1", "总店",
+            "", "", "acct1总店" + in.card_number + ".jpg"};
+}
+
+class CardIssuePayment : public testing::Test {
+protected:
+    void SetUp() override {
+        test_application();
+        ASSERT_TRUE(pdf_dir.isValid());
+        qputenv("QELMAR_PRINTING_PDF_FILE", pdf_dir.filePath(QStringLiteral("receipt.pdf")).toLocal8Bit());
+        qputenv("QELMAR_SERVER_SMS_QUOTA_DEFAULT", "0");
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(log_in_test_store(server));
+        QString failure;
+        ASSERT_TRUE(ensure_data_folders());
+        ASSERT_TRUE(define_local_tables(&failure)) << failure.toStdString();
+        runtime().operator_name = QStringLiteral("老板");
+        runtime().stub_flag = QStringLiteral("否");
+    }
+    void TearDown() override {
+        disconnect_server();
+        runtime().offline_mode = false;
+    }
+
+    QList<QStringList> day_rows() { return server.rows(table_names::accounts, kDayFields); }
+
+    QTemporaryDir pdf_dir;
+    TestServer server;
+    MessageRecorder recorder;
+};
+
+TEST(CardIssueValues, ExpiryBalanceAndMessagePieces) {
+    EXPECT_EQ(card_expiry_date(QDate(2016, 5, 5), QStringLiteral("12")), QStringLiteral("2017年5月5日"));
+    EXPECT_EQ(card_expiry_date(QDate(2016, 1, 31), QStringLiteral("1")), QStringLiteral("2016年2月29日"));
+    EXPECT_EQ(card_expiry_date(QDate(2016, 5, 5), QString()), QStringLiteral("2016年5月5日"));
+    EXPECT_EQ(card_opening_balance(QStringLiteral("储值卡"), QStringLiteral("1000")), QStringLiteral("1000"));
+    EXPECT_EQ(card_opening_balance(QStringLiteral("次卡"), QStringLiteral("1000")), QStringLiteral("0"));
+    EXPECT_EQ(message_pieces(QString(67, QChar(0x4E2D))), 1);
+    EXPECT_EQ(message_pieces(QString(68, QChar(0x4E2D))), 2);
+    EXPECT_EQ(message_pieces(QString(67, QLatin1Char('a'))), 1);
+}
+
+TEST(CardIssueValues, PhotoNamesRefusePathParts) {
+    EXPECT_EQ(member_photo_name("acct1", "总店", "001"), QStringLiteral("acct1总店001.jpg"));
+    for (const QString card : {"../x", "a/b", "a\\b", ".."})
+        EXPECT_TRUE(member_photo_name("acct1", "总店", card).isEmpty()) << card.toStdString();
+    const QString remote = member_photo_remote_name("acct1", "总店", "0001");
+    EXPECT_TRUE(remote.endsWith(".jpg"));
+    EXPECT_FALSE(remote.contains('/'));
+    EXPECT_TRUE(member_photo_remote_name("acct1", "总店", "a/b").isEmpty());
+}
+
+TEST_F(CardIssuePayment, EachKindAndMethodOnlineWritesServerAndMirror) {
+    for (int i = 0; i < kCases.size(); ++i) {
+        const CardCase& c = kCases[i];
+        CardIssueOutcome outcome;
+        ASSERT_TRUE(issue_member_card(input_of(c, QStringLiteral("NO%1").arg(i)), &outcome))
+            << c.method.toStdString() << " " << recorder.messages.join(" | ").toStdString();
+        EXPECT_EQ(outcome.message, kCardIssuedMessage);
+        EXPECT_TRUE(outcome.receipt_error.isEmpty()) << outcome.receipt_error.toStdString();
+    }
+    const auto members = server.rows(table_names::members, member_fields());
+    const auto local_members = local_rows(table_names::members, member_fields());
+    ASSERT_EQ(members.size(), kCases.size());
+    EXPECT_EQ(local_members, members);
+    for (int i = 0; i < kCases.size(); ++i) {
+        const CardIssueInput in = input_of(kCases[i], QStringLiteral("NO%1").arg(i));
+        const QString stored = members[i][6];
+        EXPECT_FALSE(stored.contains(kPassword));
+        EXPECT_TRUE(card_password_matches(kPassword, stored));
+        EXPECT_FALSE(card_password_matches(QStringLiteral("other"), stored));
+        EXPECT_EQ(members[i], expected_member_row(in, kCases[i], stored));
+    }
+    const QList<QStringList> expected_day{{kDayText, "5", "1", "900", "1", "279", "1", "1152", "1", "500", "1",
+                                           "84", "acct1", "总店"}};
+    EXPECT_EQ(day_rows(), expected_day);
+    EXPECT_EQ(local_rows(table_names::accounts, kDayFields), expected_day);
+
+    const auto details = server.rows(table_names::alipay_wechat, kDetailFields);
+    ASSERT_EQ(details.size(), 2);
+    EXPECT_EQ(details[0].mid(1), QStringList({"1152", "支付宝支付", "acct1", "总店"}));
+    EXPECT_EQ(details[1].mid(1), QStringList({"500", "微信支付", "acct1", "总店"}));
+    EXPECT_EQ(local_rows(table_names::alipay_wechat, kDetailFields), details);
+
+    const auto logs = server.rows(table_names::operation_log, kLogFields);
+    ASSERT_EQ(logs.size(), kCases.size());
+    EXPECT_EQ(logs[0], QStringList({"新增会员卡:储值卡 卡号:NO0 办卡价格:900", "900", "老板", "办理会员/现金",
+                                    "acct1", "总店"}));
+    EXPECT_EQ(logs[4][3], QStringLiteral("办理会员/团购"));
+    EXPECT_EQ(recorder.messages.count(kCardIssuedMessage), kCases.size());
+    EXPECT_TRUE(QFile::exists(pdf_dir.filePath(QStringLiteral("receipt.pdf"))));
+    EXPECT_TRUE(read_offline_queue().isEmpty());
+}
+
+TEST_F(CardIssuePayment, OfflineWritesLocalRowsAndQueuesInOrder) {
+    runtime().offline_mode = true;
+    ASSERT_TRUE(issue_member_card(input_of(kCases[2], QStringLiteral("OFF1"))));
+    ASSERT_TRUE(issue_member_card(input_of(kCases[0], QStringLiteral("OFF2"))));
+
+    const QStringList queue = read_offline_queue();
+    QStringList codes;
+    for (const QString& entry : queue)
+        codes << entry.section(u'}', 0, 0).mid(1);
+    EXPECT_EQ(codes, QStringList({"197", "1", "37", "200", "43", "197", "1", "198"}));
+    for (const QString& entry : queue)
+        EXPECT_FALSE(entry.contains(kPassword));
+    EXPECT_EQ(queue[2], build_request_text(37, {"acct1", "总店", kDayText, "acct1", "总店"}));
+    EXPECT_EQ(queue[3], build_request_text(200, {"acct1", "总店", "1152", "acct1", "总店", kDayText}));
+
+    const auto members = local_rows(table_names::members, member_fields());
+    ASSERT_EQ(members.size(), 2);
+    EXPECT_TRUE(card_password_matches(kPassword, members[1][6]));
+    EXPECT_EQ(members[1], expected_member_row(input_of(kCases[0], "OFF2"), kCases[0], members[1][6]));
+    EXPECT_EQ(local_rows(table_names::accounts, kDayFields),
+              QList<QStringList>({{kDayText, "2", "1", "900", "", "", "1", "1152", "", "", "", "", "acct1", "总店"}}));
+    const auto details = local_rows(table_names::alipay_wechat, {"金额", "类型"});
+    EXPECT_EQ(details, QList<QStringList>({{"1152", "支付宝支付"}}));
+    const auto logs = local_rows(table_names::operation_log, kLogFields);
+    ASSERT_EQ(logs.size(), 2);
+    EXPECT_EQ(logs[0][0], QStringLiteral("新增会员卡-期限卡 卡号:OFF1 办卡价格:1152"));
+    EXPECT_TRUE(server.rows(table_names::members, {"卡号"}).isEmpty());
+    EXPECT_EQ(recorder.messages.count(kCardIssuedMessage), 2);
+}
+
+TEST_F(CardIssuePayment, DuplicateCardNumberIsRefusedAndNothingWritten) {
+    for (const bool offline : {false, true}) {
+        runtime().offline_mode = offline;
+        const QString number = offline ? QStringLiteral("DUP-OFF") : QStringLiteral("DUP-ON");
+        ASSERT_TRUE(issue_member_card(input_of(kCases[0], number)));
+        const auto days = offline ? local_rows(table_names::accounts, kDayFields) : day_rows();
+        const auto queue = read_offline_queue();
+        const auto local_members = local_rows(table_names::members, {"卡号"});
+        recorder.messages.clear();
+        CardIssueOutcome outcome;
+        EXPECT_FALSE(issue_member_card(input_of(kCases[2], number), &outcome));
+        EXPECT_FALSE(outcome.success);
+        EXPECT_EQ(recorder.messages, QStringList({kDuplicateCardMessage}));
+        EXPECT_EQ(offline ? local_rows(table_names::accounts, kDayFields) : day_rows(), days);
+        EXPECT_EQ(read_offline_queue(), queue);
+        EXPECT_EQ(local_rows(table_names::members, {"卡号"}), local_members);
+    }
+    EXPECT_EQ(server.rows(table_names::members, {"卡号"}).size(), 1);
+    EXPECT_EQ(server.rows(table_names::operation_log, {"行为"}).size(), 1);
+    EXPECT_TRUE(server.rows(table_names::alipay_wechat, {"金额"}).isEmpty());
+}
+
+TEST_F(CardIssuePayment, MissingPaymentMethodWritesNothing) {
+    CardIssueInput in = input_of(kCases[0], QStringLiteral("X1"));
+    in.payment_method.clear();
+    EXPECT_FALSE(issue_member_card(in));
+    EXPECT_EQ(recorder.messages, QStringList({"请选择收款方式！"}));
+    EXPECT_TRUE(server.rows(table_names::members, {"卡号"}).isEmpty());
+    EXPECT_TRUE(day_rows().isEmpty());
+}
+
+TEST_F(CardIssuePayment, ClearCardPasswordIsRefusedByTheServer) {
+    const QString text = build_request_text(
+        197, {"acct1", "总店", "C1", "n", "m", "b", "s", "r", "clear-pass", "卡", "次卡", "1", kDayText, kDayText,
+              "10", "", "0", "老板", "acct1", "总店", "p.jpg"});
+    EXPECT_FALSE(send_without_reply(text));
+    EXPECT_TRUE(server.rows(table_names::members, {"卡号"}).isEmpty());
+}
+
+TEST_F(CardIssuePayment, SecondDayLineCreateKeepsOneLine) {
+    const QString create = build_request_text(37, {"acct1", "总店", kDayText, "acct1", "总店"});
+    EXPECT_TRUE(send_without_reply(create));
+    EXPECT_TRUE(send_without_reply(create));
+    EXPECT_EQ(day_rows().size(), 1);
+    const auto reply = request_record_set(build_request_text(36, identity_fields() << kDayText));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->field_of(0, "日期"), kDayText);
+}
+
+class WelcomeMessage : public CardIssuePayment {
+protected:
+    void set_store_messages(const QString& welcome, const QString& signature, const QString& quota) {
+        ASSERT_TRUE(server.insert_row(table_names::sms_reminders, {"会员办理提醒", "授权账号", "授权门店"},
+                                      {welcome, "acct1", "总店"}));
+        ASSERT_TRUE(server.insert_row("门店短信", {"授权账号", "授权门店", "短信条数", "会员办理提醒签名"},
+                                      {"acct1", "总店", quota, signature}));
+    }
+    QList<QStringList> outbox() { return server.rows("短信发件箱", {"手机号", "内容", "条数", "状态"}); }
+    QString quota() { return server.rows("门店短信", {"短信条数"}).value(0).value(0); }
+};
+
+TEST_F(WelcomeMessage, SentWithTheQuotaLoweredByItsPieces) {
+    set_store_messages(QString(60, QChar(0x6B22)), QStringLiteral("美发店"), QStringLiteral("5"));
+    ASSERT_TRUE(issue_member_card(input_of(kCases[0], QStringLiteral("W1"))));
+    const QString text = QStringLiteral("【美发店】") + QString(60, QChar(0x6B22)) + QStringLiteral("退订回复TD");
+    EXPECT_EQ(outbox(), QList<QStringList>({{"13800000000", text, "2", "待发送"}}));
+    EXPECT_EQ(quota(), QStringLiteral("3"));
+
+    QProcess tool;
+    tool.setProcessEnvironment(server.environment());
+    tool.start(QStringLiteral(QELMAR_SERVER_PATH), {QStringLiteral("outbox")});
+    ASSERT_TRUE(tool.waitForFinished(20000));
+    const QString listed = QString::fromUtf8(tool.readAllStandardOutput());
+    EXPECT_TRUE(listed.contains(QStringLiteral("13800000000\t2\t") + text)) << listed.toStdString();
+}
+
+TEST_F(WelcomeMessage, NotSentWithoutSignatureOrEnoughQuota) {
+    set_store_messages(QString(60, QChar(0x6B22)), QStringLiteral("美发店"), QStringLiteral("1"));
+    ASSERT_TRUE(issue_member_card(input_of(kCases[0], QStringLiteral("W2"))));
+    EXPECT_TRUE(outbox().isEmpty());
+    EXPECT_EQ(quota(), QStringLiteral("1"));
+    EXPECT_EQ(recorder.messages.last(), kCardIssuedMessage);
+}
+
+TEST_F(WelcomeMessage, NotSentWithAnEmptySignature) {
+    set_store_messages(QStringLiteral("欢迎"), QStringLiteral(""), QStringLiteral("10"));
+    ASSERT_TRUE(issue_member_card(input_of(kCases[1], QStringLiteral("W3"))));
+    EXPECT_TRUE(outbox().isEmpty());
+}
+
+class PhotoUpload : public CardIssuePayment {
+protected:
+    void SetUp() override {
+        CardIssuePayment::SetUp();
+        ASSERT_TRUE(ftp_root.isValid());
+        ASSERT_TRUE(QDir(ftp_root.path()).mkpath(QStringLiteral("upload/kehuziliao")));
+        ASSERT_TRUE(ftp.start(QStringLiteral("loopback_ftp_server.py"), {ftp_root.path(), "photos", "secret"}));
+        qputenv("QELMAR_PHOTO_FTP_URL", QStringLiteral("ftp://127.0.0.1:%1/").arg(ftp.port()).toUtf8());
+        qputenv("QELMAR_PHOTO_FTP_USER", "photos");
+        qputenv("QELMAR_PHOTO_FTP_PASSWORD", "secret");
+        qputenv("QELMAR_PHOTO_FTP_CONNECT_TIMEOUT_MS", "3000");
+        qputenv("QELMAR_PHOTO_FTP_TIMEOUT_MS", "10000");
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        ASSERT_TRUE(picture.save(photo_path()));
+    }
+    QString photo_path() const { return ftp_root.filePath(QStringLiteral("taken.jpg")); }
+    static QByteArray read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir ftp_root;
+    PythonServer ftp;
+};
+
+TEST_F(PhotoUpload, PhotoIsKeptLocallyAndUploaded) {
+    CardIssueInput in = input_of(kCases[0], QStringLiteral("P1"));
+    in.photo_file = photo_path();
+    CardIssueOutcome outcome;
+    ASSERT_TRUE(issue_member_card(in, &outcome));
+    EXPECT_TRUE(outcome.photo_error.isEmpty()) << outcome.photo_error.toStdString();
+    const QByteArray bytes = read(photo_path());
+    EXPECT_EQ(read(QDir(member_photo_folder()).filePath("acct1总店P1.jpg")), bytes);
+    const QString remote = member_photo_remote_name("acct1", "总店", "P1");
+    EXPECT_EQ(read(ftp_root.filePath("upload/kehuziliao/" + remote)), bytes);
+}
+
+TEST_F(PhotoUpload, FailedUploadIsReportedAndTheCardKept) {
+    qputenv("QELMAR_PHOTO_FTP_PASSWORD", "wrong");
+    CardIssueInput in = input_of(kCases[1], QStringLiteral("P2"));
+    in.photo_file = photo_path();
+    CardIssueOutcome outcome;
+    ASSERT_TRUE(issue_member_card(in, &outcome));
+    EXPECT_TRUE(outcome.photo_error.startsWith(QStringLiteral("会员照片上传失败")));
+    EXPECT_TRUE(recorder.messages.contains(outcome.photo_error));
+    EXPECT_EQ(recorder.messages.last(), kCardIssuedMessage);
+    EXPECT_EQ(server.rows(table_names::members, {"卡号"}).size(), 1);
+}
+} // namespace
