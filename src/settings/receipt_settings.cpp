@@ -50,7 +50,9 @@ void remove_store_picture(const QString& local_path) {
 }
 
 void show_picture(QLabel* preview, const QString& path) {
-    preview->setPixmap(QPixmap(path).scaled(kPreviewSize, kPreviewSize, Qt::KeepAspectRatio));
+    const QPixmap picture(path);
+    if (!picture.isNull())
+        preview->setPixmap(picture.scaled(kPreviewSize, kPreviewSize, Qt::KeepAspectRatio));
 }
 
 // Every local settings record of the store gets the texts; a store without one gets one, so the print
