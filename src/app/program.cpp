@@ -8,7 +8,9 @@
 #include "data/global_objects.h"
 #include "app/icon_animation.h"
 #include "core/settings.h"
+#include "members/card_type_chooser.h"
 #include "settings/help_topics_window.h"
+#include "settings/receipt_settings.h"
 #include "settings/hot_key_settings_window.h"
 #include "settings/manager_password_window.h"
 #include "settings/system_parameters_window.h"
@@ -27,6 +29,8 @@ struct ExitCallback {
 };
 
 void add_window_buttons(MainWindow& window) {
+    window.add_window_button(QStringLiteral("办理会员"), [&window] { CardTypeChooser(&window).exec(); });
+    window.add_window_button(QStringLiteral("小票设置"), [&window] { ReceiptSettingsWindow(&window).exec(); });
     window.add_window_button(QStringLiteral("系统参数"), [&window] {
         SystemParametersWindow parameters(&window);
         QObject::connect(&parameters, &SystemParametersWindow::icon_size_changed, &window,
