@@ -55,7 +55,7 @@ struct CommandSpec {
 
 class CommandTable {
 public:
-    void add(int command, CommandSpec spec) { commands_.insert(command, spec); }
+    void add(int command, CommandSpec entry) { commands_.insert(command, entry); }
     const CommandSpec* find(int command) const {
         const auto it = commands_.constFind(command);
         return it == commands_.cend() ? nullptr : &*it;

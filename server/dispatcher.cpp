@@ -33,14 +33,14 @@ std::optional<QStringList> request_texts(const WireValues& packet) {
     return std::nullopt;
 }
 
-QString access_refusal(const CommandSpec& spec, const Session& session, const QString& account, const QString& store) {
+QString access_refusal(const CommandSpec& entry, const Session& session, const QString& account, const QString& store) {
     if (session.valid() && (session.account != account || session.store != store))
         return QStringLiteral("门店身份不符");
-    if (spec.access == Access::Open)
+    if (entry.access == Access::Open)
         return {};
-    if (spec.access == Access::Session && (!session.valid() || session.operator_name.isEmpty()))
+    if (entry.access == Access::Session && (!session.valid() || session.operator_name.isEmpty()))
         return QStringLiteral("请先登录");
-    if (spec.access == Access::ManagerApproved && !manager_recently_approved(session))
+    if (entry.access == Access::ManagerApproved && !manager_recently_approved(session))
         return kManagerApprovalNeeded;
     return {};
 }
@@ -67,17 +67,17 @@ Outcome run_command(Storage& storage, const QString& text, Session& session) {
     const auto request = parse_request_text(text);
     if (!request)
         return {CommandResult::refused(QStringLiteral("请求格式错误"))};
-    const CommandSpec* spec = command_table().find(request->command);
-    if (!spec)
+    const CommandSpec* entry = command_table().find(request->command);
+    if (!entry)
         return {CommandResult::refused(QStringLiteral("未知指令 %1").arg(request->command))};
-    if (spec->field_count >= 0 && request->fields.size() != spec->field_count)
+    if (entry->field_count >= 0 && request->fields.size() != entry->field_count)
         return {CommandResult::refused(QStringLiteral("指令 %1 的字段数不对").arg(request->command))};
     const QString account = request->fields.value(0), store = request->fields.value(1);
-    const QString refusal = access_refusal(*spec, session, account, store);
+    const QString refusal = access_refusal(*entry, session, account, store);
     if (!refusal.isEmpty())
         return {CommandResult::refused(refusal)};
     CommandContext context{storage, request->fields, session, request->command, account, store};
-    return {spec->handler(context), spec->writes};
+    return {entry->handler(context), entry->writes};
 }
 } // namespace
 
