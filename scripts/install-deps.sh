@@ -7,7 +7,7 @@ packages=(
   libcurl4-openssl-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   sqlite3 postgresql fonts-wqy-zenhei poppler-utils
-  python3 python3-pyftpdlib vsftpd
+  python3 python3-pyftpdlib
 )
 missing=()
 for p in "${packages[@]}"; do
