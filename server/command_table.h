@@ -2,12 +2,11 @@
 // Numbered commands of the store server. Each subsystem registers its commands in a file of its own
 // under commands/.
 #include "data/record_set.h"
+#include "server/storage.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
-class Storage;
 
 // Who may send a command.
 enum class Access {
@@ -70,3 +69,13 @@ const CommandTable& command_table();
 
 // One record of the given fields holding the given values.
 RecordSet single_row(const QStringList& fields, const QStringList& values);
+
+// The request's own store, as the condition of a statement.
+QList<FieldValue> store_of(const CommandContext& context);
+// Whether fields `first` and `first + 1` repeat the request's own account and store.
+bool names_own_store(const CommandContext& context, int first);
+// A new row of the store: the given values, every other field empty.
+bool insert_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values);
+// One row per store: the store's row is updated, or made when there is none, so saving again never
+// adds a second row.
+bool set_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values);

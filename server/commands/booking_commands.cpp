@@ -17,14 +17,6 @@ const CommandResult kWriteFailed = CommandResult::refused(QStringLiteral("写入
 
 const TableDefinition& table(const QString& name) { return *find_table(name); }
 
-// The pair of fields at `at` names the request's own store.
-bool same_store(const CommandContext& context, int at) {
-    return context.fields[at] == context.account && context.fields[at + 1] == context.store;
-}
-
-QList<FieldValue> store_of(const CommandContext& context) {
-    return {{kAccountField, context.account}, {kStoreField, context.store}};
-}
 
 QList<FieldValue> day_of(const CommandContext& context, const QString& date) {
     return QList<FieldValue>{{kDateField, date}} + store_of(context);
@@ -57,7 +49,7 @@ bool raise_day_line(CommandContext& context, const QString& date, const QList<QP
 // 到期日期, 场内折扣, 包含项目, 卡片余额, 办理员, A, S, 会员照片
 CommandResult add_member(CommandContext& context) {
     const QStringList& f = context.fields;
-    if (!same_store(context, 18))
+    if (!names_own_store(context, 18))
         return kWrongStore;
     if (f[2].isEmpty())
         return CommandResult::refused(QStringLiteral("请输入会员卡号！"));
@@ -78,7 +70,7 @@ CommandResult add_member(CommandContext& context) {
 
 // A, S, A, S, date: the store's day line, "日期" empty when there is none.
 CommandResult day_line(CommandContext& context) {
-    if (!same_store(context, 2))
+    if (!names_own_store(context, 2))
         return kWrongStore;
     const auto rows =
         context.storage.select_rows(table(table_names::accounts), {kDateField}, day_of(context, context.fields[4]));
@@ -89,7 +81,7 @@ CommandResult day_line(CommandContext& context) {
 
 // A, S, date, A, S: a second create of the same day leaves the one line there is.
 CommandResult create_day_line(CommandContext& context) {
-    if (!same_store(context, 3))
+    if (!names_own_store(context, 3))
         return kWrongStore;
     return create_day_line_if_missing(context, context.fields[2]) ? CommandResult{} : kWriteFailed;
 }
@@ -106,7 +98,7 @@ QPair<QString, QString> card_issue_fields(int command) {
 
 // A, S, amount, A, S, issue date: one new member and the payment method's count and sum.
 CommandResult card_issue_takings(CommandContext& context) {
-    if (!same_store(context, 3))
+    if (!names_own_store(context, 3))
         return kWrongStore;
     const auto [count, sum] = card_issue_fields(context.command);
     const bool raised = raise_day_line(context, context.fields[5],
@@ -117,7 +109,7 @@ CommandResult card_issue_takings(CommandContext& context) {
 
 // A, S, time, amount, A, S
 CommandResult payment_detail(CommandContext& context) {
-    if (!same_store(context, 4))
+    if (!names_own_store(context, 4))
         return kWrongStore;
     const QString type = context.command == 43 ? QStringLiteral("支付宝支付") : QStringLiteral("微信支付");
     const QStringList row{context.fields[2], context.fields[3], type, context.account, context.store};
@@ -126,7 +118,7 @@ CommandResult payment_detail(CommandContext& context) {
 
 // A, S, A, S
 CommandResult message_count(CommandContext& context) {
-    if (!same_store(context, 2))
+    if (!names_own_store(context, 2))
         return kWrongStore;
     const double quota = sms_quota(context.storage, context.account, context.store);
     return CommandResult::rows(single_row({QStringLiteral("短信条数")}, {number_to_text(quota)}));
@@ -134,7 +126,7 @@ CommandResult message_count(CommandContext& context) {
 
 // A, S, A, S
 CommandResult welcome_settings(CommandContext& context) {
-    if (!same_store(context, 2))
+    if (!names_own_store(context, 2))
         return kWrongStore;
     const QString welcome_field = QStringLiteral("会员办理提醒");
     const auto rows = context.storage.select_rows(table(table_names::sms_reminders), {welcome_field}, store_of(context));
@@ -148,7 +140,7 @@ CommandResult welcome_settings(CommandContext& context) {
 // A, S, message percent-encoded as UTF-8, mobile, A, S. A count that no longer covers the message
 // leaves it unsent without failing the sale it belongs to.
 CommandResult send_message(CommandContext& context) {
-    if (!same_store(context, 4))
+    if (!names_own_store(context, 4))
         return kWrongStore;
     const QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(context.fields[2].toLatin1()));
     const OutboxMessage message{context.account, context.store, context.fields[3], text, sms_pieces(text), {}};

@@ -10,13 +10,6 @@ const QString kVoucherAmount = QStringLiteral("代金券金额");
 
 const TableDefinition& item_table() { return *find_table(table_names::item_settings); }
 
-QList<FieldValue> store_of(const CommandContext& context) {
-    return {{kAccountField, context.account}, {kStoreField, context.store}};
-}
-
-bool names_own_store(const CommandContext& context, int account_field) {
-    return context.fields[account_field] == context.account && context.fields[account_field + 1] == context.store;
-}
 
 // A, S, A, S: the store's voucher rows (the item rows leave the voucher name empty).
 CommandResult vouchers(CommandContext& context) {

@@ -14,10 +14,6 @@ const QString kWrongStore = QStringLiteral("门店身份不符");
 
 const TableDefinition& table(const QString& name) { return *find_table(name); }
 
-QList<FieldValue> store_of(const CommandContext& context) {
-    return {{kAccountField, context.account}, {kStoreField, context.store}};
-}
-
 // The request repeats the store at fields[index] and fields[index + 1].
 bool repeats_store(const CommandContext& context, int index) {
     return context.fields[index] == context.account && context.fields[index + 1] == context.store;
@@ -59,16 +55,8 @@ CommandResult card_number_taken(CommandContext& context) {
 
 // Writes the texts into the store's settings row, making the row when there is none.
 CommandResult set_store_settings(CommandContext& context, const QList<FieldValue>& values) {
-    const TableDefinition& settings = table(table_names::system_settings);
-    const int changed = context.storage.update_rows(settings, values, store_of(context));
-    if (changed > 0)
-        return {};
-    QStringList row(settings.fields.size());
-    for (const FieldValue& pair : values + store_of(context))
-        row[settings.fields.indexOf(pair.field)] = pair.value;
-    if (changed < 0 || !context.storage.insert_row(settings, row))
-        return CommandResult::refused(kWriteFailed);
-    return {};
+    return set_store_row(context, table(table_names::system_settings), values) ? CommandResult()
+                                                                               : CommandResult::refused(kWriteFailed);
 }
 
 // A, S, "", paper width, A, S: the logo entry emptied and the paper width set.

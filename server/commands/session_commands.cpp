@@ -13,10 +13,6 @@ const QString kTooManyTries = QStringLiteral("密码错误次数过多，请稍�
 const TableDefinition& staff_table() { return *find_table(table_names::staff); }
 const TableDefinition& settings_table() { return *find_table(table_names::system_settings); }
 
-QList<FieldValue> store_of(const CommandContext& context) {
-    return {{kAccountField, context.account}, {kStoreField, context.store}};
-}
-
 RecordSet staff_rows(CommandContext& context, QList<FieldValue> where) {
     where += store_of(context);
     return context.storage.select_rows(staff_table(), {}, where).value_or(RecordSet());
@@ -108,7 +104,7 @@ CommandResult manager_check(CommandContext& context) {
 // A, S, new account, password, name, post, A, S
 CommandResult register_staff(CommandContext& context) {
     const QStringList& f = context.fields;
-    if (f[6] != context.account || f[7] != context.store)
+    if (!names_own_store(context, 6))
         return CommandResult::refused(QStringLiteral("门店身份不符"));
     if (f[2].isEmpty() || f[3].isEmpty())
         return CommandResult::refused(QStringLiteral("账号和密码不能为空"));

@@ -17,34 +17,14 @@ const TableDefinition& item_table() { return *find_table(table_names::item_setti
 // 快捷键设置F1 … 快捷键设置F8, ahead of the store fields.
 QStringList hot_key_fields() { return hot_key_table().fields.mid(0, 8); }
 
-QList<FieldValue> store_of(const CommandContext& context) {
-    return {{kAccountField, context.account}, {kStoreField, context.store}};
-}
-
 // The request repeats the store at fields[index] and fields[index + 1].
-bool repeats_store(const CommandContext& context, int index) {
-    return context.fields[index] == context.account && context.fields[index + 1] == context.store;
-}
 
 std::optional<RecordSet> store_rows(CommandContext& context, const TableDefinition& table, const QStringList& fields) {
     return context.storage.select_rows(table, fields, store_of(context));
 }
 
-// A new row of the store: the given values, every other field empty.
-bool insert_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values) {
-    QStringList row(table.fields.size());
-    for (const FieldValue& pair : values + store_of(context))
-        row[table.fields.indexOf(pair.field)] = pair.value;
-    return context.storage.insert_row(table, row);
-}
-
-// One row per store: the store's row is updated, or made when there is none, so saving again never
-// adds a second row.
 CommandResult store_row_set(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values) {
-    const int changed = context.storage.update_rows(table, values, store_of(context));
-    if (changed < 0 || (changed == 0 && !insert_store_row(context, table, values)))
-        return CommandResult::refused(kSettingFailed);
-    return {};
+    return set_store_row(context, table, values) ? CommandResult() : CommandResult::refused(kSettingFailed);
 }
 
 // The first row of the store, or no row, with the given fields.
@@ -58,7 +38,7 @@ CommandResult first_store_row(CommandContext& context, const TableDefinition& ta
 }
 
 CommandResult stub_setting(CommandContext& context, const QString& value) {
-    if (!repeats_store(context, 2))
+    if (!names_own_store(context, 2))
         return CommandResult::refused(kWrongStore);
     return store_row_set(context, settings_table(), {{kStubField, value}});
 }
@@ -69,7 +49,7 @@ CommandResult stub_on(CommandContext& context) { return stub_setting(context, QS
 
 // A, S, A, S, icon size
 CommandResult icon_size(CommandContext& context) {
-    if (!repeats_store(context, 2))
+    if (!names_own_store(context, 2))
         return CommandResult::refused(kWrongStore);
     return store_row_set(context, settings_table(), {{kIconSizeField, context.fields[4]}});
 }
@@ -95,7 +75,7 @@ CommandResult hot_key_row_exists(CommandContext& context) {
 
 // A, S, A, S: the empty hot-key row, made only when the store has none.
 CommandResult create_hot_key_row(CommandContext& context) {
-    if (!repeats_store(context, 2))
+    if (!names_own_store(context, 2))
         return CommandResult::refused(kWrongStore);
     const auto rows = store_rows(context, hot_key_table(), {kStoreField});
     if (!rows || (rows->record_count() == 0 && !insert_store_row(context, hot_key_table(), {})))
@@ -105,7 +85,7 @@ CommandResult create_hot_key_row(CommandContext& context) {
 
 // A, S, F1 … F8, A, S
 CommandResult save_hot_keys(CommandContext& context) {
-    if (!repeats_store(context, 10))
+    if (!names_own_store(context, 10))
         return CommandResult::refused(kWrongStore);
     const QStringList fields = hot_key_fields();
     QList<FieldValue> values;

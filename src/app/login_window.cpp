@@ -1,5 +1,6 @@
 #include "app/login_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/store_pictures.h"
 #include "core/password_hash.h"
@@ -38,13 +39,6 @@ std::optional<RecordSet> ask_server(const QString& request_text) {
     return reply;
 }
 
-bool refuse_empty(QLineEdit* field, const QString& text) {
-    if (!field->text().isEmpty())
-        return false;
-    show_message(text);
-    field->setFocus();
-    return true;
-}
 
 QLineEdit* password_edit() {
     auto* field = new QLineEdit;

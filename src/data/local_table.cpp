@@ -374,3 +374,7 @@ int find_store_record(LocalTable& table, const QString& account, const QString& 
     }
     return 0;
 }
+
+bool is_store_record(const LocalTable& table, const QString& account, const QString& store) {
+    return table.field(kAccountField) == account && table.field(kStoreField) == store;
+}

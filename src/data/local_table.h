@@ -76,3 +76,5 @@ private:
 // Walks the table from record 1 to the record of the store (fields 授权账号 and 授权门店) and leaves it
 // current. Its number, or 0 when there is none.
 int find_store_record(LocalTable& table, const QString& account, const QString& store);
+// Whether the current record belongs to that store.
+bool is_store_record(const LocalTable& table, const QString& account, const QString& store);

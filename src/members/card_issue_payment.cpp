@@ -70,8 +70,7 @@ bool local_card_number_taken(const QString& card_number) {
         return false;
     const RuntimeValues& values = runtime();
     for (bool more = table.go_to(1); more; more = table.skip())
-        if (table.field(kAccountField) == values.store_account && table.field(kStoreField) == values.store_name
-            && table.field(1) == card_number)
+        if (is_store_record(table, values.store_account, values.store_name) && table.field(1) == card_number)
             return true;
     return false;
 }

@@ -42,8 +42,7 @@ QList<CardType> local_card_types() {
     const RuntimeValues& values = runtime();
     for (bool found = table.go_to(1); found; found = table.skip()) {
         const CardType type = card_type_of([&table](const QString& name) { return table.field(name); });
-        if (table.field(kAccountField) == values.store_account && table.field(kStoreField) == values.store_name
-            && !type.name.isEmpty())
+        if (is_store_record(table, values.store_account, values.store_name) && !type.name.isEmpty())
             types << type;
     }
     return types;

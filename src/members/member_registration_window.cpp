@@ -1,5 +1,6 @@
 #include "members/member_registration_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "core/date_text.h"
 #include "data/global_objects.h"
@@ -25,16 +26,9 @@ namespace {
 const QString kCardNumber = QStringLiteral("卡号");
 const QString kStaffName = QStringLiteral("姓名");
 
-bool refuse_empty(QLineEdit* field, const QString& message) {
-    if (!field->text().isEmpty())
-        return false;
-    show_message(message);
-    field->setFocus();
-    return true;
-}
 
 bool is_store_record(const LocalTable& table) {
-    return table.field(kAccountField) == runtime().store_account && table.field(kStoreField) == runtime().store_name;
+    return is_store_record(table, runtime().store_account, runtime().store_name);
 }
 
 // The staff names of the store, from the server or, offline, from the local 员工表.

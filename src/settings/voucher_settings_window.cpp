@@ -1,5 +1,6 @@
 #include "settings/voucher_settings_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "core/date_text.h"
 #include "data/global_objects.h"
@@ -76,13 +77,6 @@ std::optional<QList<QStringList>> server_vouchers() {
     return vouchers;
 }
 
-bool refuse_empty(QLineEdit* field, const QString& message) {
-    if (!field->text().isEmpty())
-        return false;
-    show_message(message);
-    field->setFocus();
-    return true;
-}
 } // namespace
 
 VoucherSettingsWindow::VoucherSettingsWindow(QWidget* parent)

@@ -2,11 +2,12 @@
 #include "data/local_table.h"
 #include "data/table_definitions.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "support/qt_app.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -26,9 +27,7 @@ QByteArray file_hash(const QString& path) {
 class LocalFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char* argv[] = {(char*)"t"};
-        static QCoreApplication app(argc, argv);
+        test_application();
         ASSERT_TRUE(dir.isValid());
         folder = dir.filePath("systemk");
         qputenv("QELMAR_CONFIG", QFile::encodeName(dir.filePath("qelmar.conf")));

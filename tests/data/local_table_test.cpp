@@ -1,11 +1,12 @@
 #include "app/messages.h"
 #include "data/local_table.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include "support/qt_app.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,9 +20,7 @@ const QStringList kFields = {"卡号", "客户姓名", "卡片余额", "授权�
 class LocalTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char* argv[] = {(char*)"t"};
-        static QCoreApplication app(argc, argv);
+        test_application();
         ASSERT_TRUE(dir.isValid());
         set_message_sink([this](MessageKind, const QString& text) { messages << text; });
     }

@@ -2,10 +2,11 @@
 #include "core/gbk_text.h"
 #include "data/offline_queue.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "support/qt_app.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,9 +17,7 @@ const QByteArray kSeparator("\r\n@#\xA3\xA4", 6);
 class OfflineQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char* argv[] = {(char*)"t"};
-        static QCoreApplication app(argc, argv);
+        test_application();
         ASSERT_TRUE(dir.isValid());
         qputenv("QELMAR_DATA_FOLDER", QFile::encodeName(dir.path()));
         set_message_sink([this](MessageKind, const QString& text) { messages << text; });

@@ -46,7 +46,7 @@ protected:
         qputenv("QELMAR_PHOTO_FTP_USER", "photos");
         qputenv("QELMAR_PHOTO_FTP_PASSWORD", "secret");
         qputenv("QELMAR_PHOTO_FTP_CONNECT_TIMEOUT_MS", "3000");
-        for (const QString& name : {"acct1logo.jpg", "acct1erweima.jpg"}) {
+        for (const char* name : {"acct1logo.jpg", "acct1erweima.jpg"}) {
             ASSERT_TRUE(write_file(remote(name)));
             ASSERT_TRUE(write_file(member_photo_folder() + "/" + name));
         }
@@ -60,7 +60,7 @@ protected:
     void seed_settings() {
         ASSERT_TRUE(server.insert_row(kSettings, kSettingsFields, {"是", "有", "58mm", "acct1", "总店"}));
         ASSERT_TRUE(server.insert_row(kSettings, kSettingsFields, {"否", "有", "58mm", "acct1", "分店"}));
-        for (const QString& store : {"总店", "分店", "总店"})
+        for (const char* store : {"总店", "分店", "总店"})
             ASSERT_TRUE(seed_local_row(kSettings, {{"是否出存根", "是"}, {"备用1", "有"}, {"备用3", "58mm"},
                                                    {"授权账号", "acct1"}, {"授权门店", store}}));
     }
