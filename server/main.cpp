@@ -2,9 +2,11 @@
 //   qelmar-server                      serve (settings: server/listen, server/port, server/database …)
 //   qelmar-server add-staff A S USER NAME POST   add a staff account; the password is read from stdin
 //   qelmar-server outbox               list the text messages waiting for delivery
+// Waiting messages go to the message gateway when server/sms_gateway_url is set.
 #include "core/password_hash.h"
 #include "server/listener.h"
 #include "server/server_config.h"
+#include "server/sms_delivery.h"
 #include "server/sms_outbox.h"
 
 #include <QCoreApplication>
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot listen: %s\n", qPrintable(listener.error()));
         return 1;
     }
+    const auto delivery = sms_delivery_from_settings(*storage);
     std::printf("listening on %u\n", unsigned(listener.port()));
     std::fflush(stdout);
     return application.exec();

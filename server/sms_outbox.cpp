@@ -9,7 +9,6 @@
 
 namespace {
 constexpr int kCharactersPerMessage = 67;
-const QString kWaiting = QStringLiteral("待发送");
 
 QString store_field(Storage& storage, const QString& account, const QString& store, const QString& field) {
     const auto rows = storage.select(QStringLiteral("SELECT %1 FROM %2 WHERE 授权账号 = ? AND 授权门店 = ?")
@@ -59,23 +58,29 @@ QueueResult queue_sms(Storage& storage, const OutboxMessage& message) {
     const bool queued = storage.execute(QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 手机号, 内容, 条数, 状态, 时间) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?)")
                                .arg(quoted_name(server_tables::sms_outbox)),
-                           {message.account, message.store, message.mobile, message.text, message.pieces, kWaiting,
+                           {message.account, message.store, message.mobile, message.text, message.pieces, kSmsWaiting,
                             QDateTime::currentDateTime().toString(Qt::ISODate)});
     return queued ? QueueResult::queued : QueueResult::failed;
 }
 
 QList<OutboxMessage> waiting_sms(Storage& storage) {
-    const auto rows = storage.select(QStringLiteral("SELECT 授权账号, 授权门店, 手机号, 内容, 条数, 时间 FROM %1 "
+    const auto rows = storage.select(QStringLiteral("SELECT _id, 授权账号, 授权门店, 手机号, 内容, 条数, 时间 FROM %1 "
                                                     "WHERE 状态 = ? ORDER BY _id")
                                          .arg(quoted_name(server_tables::sms_outbox)),
-                                     {kWaiting});
+                                     {kSmsWaiting});
     QList<OutboxMessage> messages;
     for (int row = 0; rows && row < rows->record_count(); ++row)
-        messages << OutboxMessage{rows->field_of(row, QStringLiteral("授权账号")),
+        messages << OutboxMessage{rows->field_of(row, QStringLiteral("_id")).toLongLong(),
+                                  rows->field_of(row, QStringLiteral("授权账号")),
                                   rows->field_of(row, QStringLiteral("授权门店")),
                                   rows->field_of(row, QStringLiteral("手机号")),
                                   rows->field_of(row, QStringLiteral("内容")),
                                   rows->field_of(row, QStringLiteral("条数")).toInt(),
                                   rows->field_of(row, QStringLiteral("时间"))};
     return messages;
+}
+
+bool set_sms_state(Storage& storage, qint64 id, const QString& state) {
+    return storage.execute(QStringLiteral("UPDATE %1 SET 状态 = ? WHERE _id = ?").arg(quoted_name(server_tables::sms_outbox)),
+                           {state, id});
 }

@@ -8,6 +8,7 @@
 class Storage;
 
 struct OutboxMessage {
+    qint64 id = 0;
     QString account;
     QString store;
     QString mobile;
@@ -28,3 +29,9 @@ enum class QueueResult { queued, not_covered, failed };
 QueueResult queue_sms(Storage& storage, const OutboxMessage& message);
 // The messages still waiting, oldest first.
 QList<OutboxMessage> waiting_sms(Storage& storage);
+
+// A message's state: waiting, delivered to the gateway, or refused by it.
+inline const QString kSmsWaiting = QStringLiteral("待发送");
+inline const QString kSmsSent = QStringLiteral("已发送");
+inline const QString kSmsRefused = QStringLiteral("发送失败");
+bool set_sms_state(Storage& storage, qint64 id, const QString& state);

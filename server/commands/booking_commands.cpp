@@ -143,7 +143,7 @@ CommandResult send_message(CommandContext& context) {
     if (!names_own_store(context, 4))
         return kWrongStore;
     const QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(context.fields[2].toLatin1()));
-    const OutboxMessage message{context.account, context.store, context.fields[3], text, sms_pieces(text), {}};
+    const OutboxMessage message{0, context.account, context.store, context.fields[3], text, sms_pieces(text), {}};
     if (message.mobile.isEmpty() || text.isEmpty())
         return CommandResult::refused(QStringLiteral("短信内容或手机号为空"));
     return queue_sms(context.storage, message) == QueueResult::failed ? kWriteFailed : CommandResult{};

@@ -3,11 +3,13 @@
 #include "members/card_password.h"
 
 #include "core/date_text.h"
+#include "data/data_sync.h"
 #include "data/global_objects.h"
 #include "data/local_files.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
 #include "data/table_definitions.h"
+#include "platform/http_client.h"
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
@@ -20,6 +22,9 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QUrlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -200,6 +205,24 @@ TEST_F(CardIssuePayment, OfflineWritesLocalRowsAndQueuesInOrder) {
     EXPECT_EQ(recorder.messages.count(kCardIssuedMessage), 2);
 }
 
+TEST_F(CardIssuePayment, OfflineIssuesReachTheServerWhenTheQueueIsReplayed) {
+    runtime().offline_mode = true;
+    ASSERT_TRUE(issue_member_card(input_of(kCases[2], QStringLiteral("OFF1"))));
+    ASSERT_TRUE(issue_member_card(input_of(kCases[0], QStringLiteral("OFF2"))));
+    const auto local_members = local_rows(table_names::members, member_fields());
+    const auto local_days = local_rows(table_names::accounts, kDayFields);
+
+    runtime().offline_mode = false;
+    EXPECT_EQ(synchronise_offline_queue(), SyncResult::Done);
+    EXPECT_TRUE(read_offline_queue().isEmpty());
+    EXPECT_EQ(server.rows(table_names::members, member_fields()), local_members);
+    EXPECT_EQ(day_rows(), local_days);
+    EXPECT_EQ(server.rows(table_names::alipay_wechat, {"金额", "类型"}), QList<QStringList>({{"1152", "支付宝支付"}}));
+    const auto logs = server.rows(table_names::operation_log, kLogFields);
+    ASSERT_EQ(logs.size(), 2);
+    EXPECT_EQ(logs[1], QStringList({"新增会员卡:储值卡 卡号:OFF2 办卡价格:900", "900", "老板", "办理会员/现金", "acct1", "总店"}));
+}
+
 TEST_F(CardIssuePayment, DuplicateCardNumberIsRefusedAndNothingWritten) {
     for (const bool offline : {false, true}) {
         runtime().offline_mode = offline;
@@ -288,6 +311,70 @@ TEST_F(WelcomeMessage, NotSentWithAnEmptySignature) {
     set_store_messages(QStringLiteral("欢迎"), QStringLiteral(""), QStringLiteral("10"));
     ASSERT_TRUE(issue_member_card(input_of(kCases[1], QStringLiteral("W3"))));
     EXPECT_TRUE(outbox().isEmpty());
+}
+
+// The server hands waiting messages to the message gateway: a loopback HTTP server here.
+class GatewayDelivery : public WelcomeMessage {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(gateway.start(QStringLiteral("recording_http_server.py")));
+        qputenv("QELMAR_SERVER_SMS_DELIVERY_INTERVAL_MS", "100");
+        WelcomeMessage::SetUp();
+    }
+    void TearDown() override {
+        qunsetenv("QELMAR_SERVER_SMS_GATEWAY_URL");
+        qunsetenv("QELMAR_SERVER_SMS_DELIVERY_INTERVAL_MS");
+        WelcomeMessage::TearDown();
+    }
+    void use_gateway_path(const QString& path) {
+        server.stop();
+        qputenv("QELMAR_SERVER_SMS_GATEWAY_URL", gateway.url(path).toUtf8());
+        ASSERT_TRUE(server.start());
+        server.point_client_here(); // the session lives in the server's database and outlasts the restart
+    }
+    QList<QUrlQuery> received() {
+        QList<QUrlQuery> forms;
+        // Decoded as a form decoder does, where "+" is a space.
+        for (const QByteArray& line : http_get(gateway.url(QStringLiteral("/bodies"))).split('\n'))
+            if (!line.isEmpty())
+                forms << QUrlQuery(QString::fromUtf8(line).replace(u'+', QStringLiteral("%20")));
+        return forms;
+    }
+    // Waits until the condition holds, at most ten seconds.
+    static bool eventually(const std::function<bool()>& condition) {
+        for (int i = 0; i < 100 && !condition(); ++i)
+            QThread::msleep(100);
+        return condition();
+    }
+
+    PythonServer gateway;
+};
+
+TEST_F(GatewayDelivery, AnswerDecidesTheMessagesState) {
+    struct Case {
+        QString path;
+        QString state;
+    };
+    const QList<Case> cases{{"/sms", "已发送"}, {"/refuse", "发送失败"}, {"/broken", "待发送"}};
+    set_store_messages(QStringLiteral("欢迎光临+1"), QStringLiteral("美发店"), QStringLiteral("10"));
+    const QString text = QStringLiteral("【美发店】欢迎光临+1退订回复TD");
+    for (int i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].path.toStdString());
+        use_gateway_path(cases[i].path);
+        const int before = received().size();
+        ASSERT_TRUE(issue_member_card(input_of(kCases[0], QStringLiteral("G%1").arg(i))));
+        // A waiting message is offered again on the next round.
+        ASSERT_TRUE(eventually([&] { return received().size() >= before + 2 || outbox().last()[3] != "待发送"; }));
+        ASSERT_TRUE(eventually([&] { return outbox().last()[3] == cases[i].state; }));
+        const QUrlQuery form = received().value(before);
+        EXPECT_EQ(form.queryItemValue("mobile", QUrl::FullyDecoded), QStringLiteral("13800000000"));
+        EXPECT_EQ(form.queryItemValue("text", QUrl::FullyDecoded), text);
+        EXPECT_EQ(form.queryItemValue("pieces"), QStringLiteral("1"));
+        EXPECT_EQ(form.queryItemValue("store", QUrl::FullyDecoded), QStringLiteral("总店"));
+    }
+    QThread::msleep(300);
+    EXPECT_EQ(outbox()[0][3], QStringLiteral("已发送"));
+    EXPECT_EQ(outbox()[1][3], QStringLiteral("发送失败"));
 }
 
 class PhotoUpload : public CardIssuePayment {

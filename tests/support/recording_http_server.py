@@ -7,7 +7,8 @@ Binds 127.0.0.1 on a free port, prints the port as its first line and serves:
   /picture.png  a small PNG
   /garbage      bytes that are no picture
   /requests     every earlier request's line and headers, each closed by an empty line
-anything else gets 404. A POST answers with its own body.
+  /bodies       every earlier POST's body, a line each
+anything else gets 404. A POST answers with its own body, except to /refuse (400) and /broken (503).
 """
 import http.server
 import struct
@@ -16,6 +17,7 @@ import threading
 import zlib
 
 recorded = []
+bodies = []
 lock = threading.Lock()
 
 
@@ -58,6 +60,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 body = "".join(recorded).encode("latin-1")
             self.reply(200, body, [("Content-Type", "text/plain")])
             return
+        if self.path == "/bodies":
+            with lock:
+                body = b"".join(line + b"\n" for line in bodies)
+            self.reply(200, body, [("Content-Type", "text/plain")])
+            return
         self.record()
         if self.path == "/cookies":
             self.reply(200, b"cookies set", [
@@ -77,7 +84,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         self.record()
         body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
-        self.reply(200, body, [("Content-Type", "application/octet-stream")])
+        with lock:
+            bodies.append(body)
+        status = {"/refuse": 400, "/broken": 503}.get(self.path, 200)
+        self.reply(status, body, [("Content-Type", "application/octet-stream")])
 
 
 def main():
