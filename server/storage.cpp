@@ -51,6 +51,7 @@ std::unique_ptr<Storage> Storage::open(const StorageConfig& config, QString* err
     }
     std::unique_ptr<Storage> storage(new Storage(database, config.driver == QStringLiteral("QPSQL")));
     storage->connection_name_ = name;
+    database = QSqlDatabase(); // the storage holds the one handle, so it can remove the connection
     if (!storage->postgres_) {
         storage->execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         storage->execute(QStringLiteral("PRAGMA busy_timeout=5000"));
@@ -83,19 +84,23 @@ bool Storage::begin() { return database_.transaction(); }
 bool Storage::commit() { return database_.commit(); }
 void Storage::rollback() { database_.rollback(); }
 
-int Storage::run(const QString& sql, const QVariantList& binds, std::optional<RecordSet>* rows) {
-    QSqlQuery query(database_);
-    if (!query.prepare(sql)) {
-        last_error_ = query.lastError().text();
-        qWarning().noquote() << "statement failed:" << last_error_;
-        return -1;
-    }
+namespace {
+// PostgreSQL cannot prepare DDL, so statements without values run unprepared.
+bool prepare_and_execute(QSqlQuery& query, const QString& sql, const QVariantList& binds) {
+    if (!query.prepare(sql))
+        return false;
     for (const QVariant& value : binds) {
         // Every field is NOT NULL text: an absent text is stored as the empty one.
         const bool null_text = value.typeId() == QMetaType::QString && value.toString().isNull();
         query.addBindValue(null_text ? QVariant(QStringLiteral("")) : value);
     }
-    if (!query.exec()) {
+    return query.exec();
+}
+} // namespace
+
+int Storage::run(const QString& sql, const QVariantList& binds, std::optional<RecordSet>* rows) {
+    QSqlQuery query(database_);
+    if (!(binds.isEmpty() ? query.exec(sql) : prepare_and_execute(query, sql, binds))) {
         last_error_ = query.lastError().text();
         qWarning().noquote() << "statement failed:" << last_error_;
         return -1;

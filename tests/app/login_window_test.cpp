@@ -20,13 +20,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -110,20 +106,9 @@ protected:
     }
     // The store's settings row, straight into the server's database.
     void put_server_settings(const QString& logo, const QString& qr, const QString& extra) {
-        const QString name = QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(server.database_path());
-            ASSERT_TRUE(db.open());
-            QSqlQuery query(db);
-            ASSERT_TRUE(query.exec(QStringLiteral("DELETE FROM \"系统设置表\"")));
-            query.prepare(QStringLiteral("INSERT INTO \"系统设置表\" (\"备用1\", \"备用2\", \"备用3\", \"授权账号\", "
-                                         "\"授权门店\") VALUES (?, ?, ?, ?, ?)"));
-            for (const QString& value : {logo, qr, extra, kAccount, kStore})
-                query.addBindValue(value.isNull() ? QString("") : value); // the columns are NOT NULL
-            ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(name);
+        ASSERT_TRUE(server.clear_table(QStringLiteral("系统设置表")));
+        ASSERT_TRUE(server.insert_row(QStringLiteral("系统设置表"), {"备用1", "备用2", "备用3", "授权账号", "授权门店"},
+                                      {logo, qr, extra, kAccount, kStore}));
     }
 
     QApplication& app = test_application();

@@ -21,7 +21,7 @@
 
 namespace {
 StartupSteps steps_with(std::function<bool()> log_in, int* notices) {
-    return {std::move(log_in), [notices] { ++*notices; }};
+    return {std::move(log_in), [notices] { ++*notices; }, {}};
 }
 
 bool real_login() {

@@ -14,9 +14,6 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,22 +38,9 @@ QList<QStringList> local_rows(const QString& table_name, const QStringList& fiel
 
 // Service items of a store, written straight into the server's database.
 void add_server_items(const TestServer& server, const QList<QStringList>& items) {
-    const QString name = QStringLiteral("seed-") + QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(server.database_path());
-        ASSERT_TRUE(db.open());
-        for (const QStringList& item : items) {
-            QSqlQuery query(db);
-            ASSERT_TRUE(query.prepare(QStringLiteral(
-                "INSERT INTO \"项目设置表\" (\"项目名称\", \"项目价格\", \"项目折扣\", \"授权账号\", \"授权门店\") "
-                "VALUES (?, ?, ?, ?, ?)")));
-            for (const QString& value : item)
-                query.addBindValue(value);
-            ASSERT_TRUE(query.exec());
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
+    for (const QStringList& item : items)
+        ASSERT_TRUE(server.insert_row(QStringLiteral("项目设置表"), {"项目名称", "项目价格", "项目折扣", "授权账号", "授权门店"},
+                                      item));
 }
 
 QStringList keys(const QStringList& first_texts) {

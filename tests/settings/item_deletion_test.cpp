@@ -16,11 +16,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,21 +95,8 @@ protected:
     }
 
     void seed_server_items() {
-        const QString name = QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(server.database_path());
-            ASSERT_TRUE(db.open());
-            for (const QStringList& row : kSeedItems) {
-                QSqlQuery query(db);
-                query.prepare(QStringLiteral(
-                    "INSERT INTO \"项目设置表\" (\"项目名称\", \"代金券名称\", \"授权账号\", \"授权门店\") VALUES (?, ?, ?, ?)"));
-                for (const QString& value : row)
-                    query.addBindValue(value);
-                ASSERT_TRUE(query.exec());
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
+        for (const QStringList& row : kSeedItems)
+            ASSERT_TRUE(server.insert_row(QStringLiteral("项目设置表"), {"项目名称", "代金券名称", "授权账号", "授权门店"}, row));
     }
     void seed_local_items() {
         for (const QStringList& row : kSeedItems)

@@ -4,23 +4,61 @@
 #include "data/server_link.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
-TestServer::TestServer() = default;
-TestServer::~TestServer() { stop(); }
+namespace {
+const QString kPgUser = QStringLiteral("qelmar");
+
+QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+} // namespace
+
+TestServer::TestServer() : pg_port_(qEnvironmentVariableIntValue("QELMAR_TEST_PG_PORT")) {
+    if (postgres())
+        pg_database_ = QStringLiteral("qelmar_") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+TestServer::~TestServer() {
+    stop();
+    drop_database();
+}
 
 QProcessEnvironment TestServer::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QELMAR_CONFIG"), dir_.filePath(QStringLiteral("server.conf")));
     env.insert(QStringLiteral("QELMAR_SERVER_PORT"), QStringLiteral("0"));
     env.insert(QStringLiteral("QELMAR_SERVER_LISTEN"), QStringLiteral("127.0.0.1"));
-    env.insert(QStringLiteral("QELMAR_SERVER_DRIVER"), QStringLiteral("QSQLITE"));
-    env.insert(QStringLiteral("QELMAR_SERVER_DATABASE"), database_path());
+    if (postgres()) {
+        env.insert(QStringLiteral("QELMAR_SERVER_DRIVER"), QStringLiteral("QPSQL"));
+        env.insert(QStringLiteral("QELMAR_SERVER_PG_HOST"), QStringLiteral("127.0.0.1"));
+        env.insert(QStringLiteral("QELMAR_SERVER_PG_PORT"), QString::number(pg_port_));
+        env.insert(QStringLiteral("QELMAR_SERVER_PG_DATABASE"), pg_database_);
+        env.insert(QStringLiteral("QELMAR_SERVER_PG_USER"), kPgUser);
+    } else {
+        env.insert(QStringLiteral("QELMAR_SERVER_DRIVER"), QStringLiteral("QSQLITE"));
+        env.insert(QStringLiteral("QELMAR_SERVER_DATABASE"), dir_.filePath(QStringLiteral("server.sqlite")));
+    }
     return env;
 }
 
+bool TestServer::create_database() const {
+    return run(QStringLiteral("CREATE DATABASE %1").arg(quoted(pg_database_)), {}, 0, nullptr,
+               QStringLiteral("postgres"));
+}
+
+void TestServer::drop_database() const {
+    if (database_made_)
+        run(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted(pg_database_)), {}, 0, nullptr,
+            QStringLiteral("postgres"));
+}
+
 bool TestServer::start() {
+    if (postgres() && !database_made_) {
+        if (!create_database())
+            return false;
+        database_made_ = true;
+    }
     process_.setProcessEnvironment(environment());
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral(QELMAR_SERVER_PATH), {});
@@ -61,49 +99,70 @@ bool TestServer::add_staff(const QString& account, const QString& store, const Q
     return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
-QList<QStringList> TestServer::rows(const QString& table, const QStringList& fields) const {
+bool TestServer::run(const QString& sql, const QStringList& binds, int columns, QList<QStringList>* rows,
+                     const QString& database) const {
     const QString name = QStringLiteral("inspect-") + QUuid::createUuid().toString();
-    QList<QStringList> result;
+    bool done = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(database_path());
-        db.open();
-        QStringList quoted;
-        for (const QString& field : fields)
-            quoted << QLatin1Char('"') + field + QLatin1Char('"');
-        QSqlQuery query(db);
-        query.exec(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY _id").arg(quoted.join(u','), table));
-        while (query.next()) {
-            QStringList row;
-            for (int i = 0; i < fields.size(); ++i)
-                row << query.value(i).toString();
-            result << row;
+        QSqlDatabase db = QSqlDatabase::addDatabase(postgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+                                                    name);
+        if (postgres()) {
+            db.setHostName(QStringLiteral("127.0.0.1"));
+            db.setPort(pg_port_);
+            db.setUserName(kPgUser);
+            db.setDatabaseName(database.isEmpty() ? pg_database_ : database);
+        } else {
+            db.setDatabaseName(dir_.filePath(QStringLiteral("server.sqlite")));
+        }
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (binds.isEmpty()) {
+                done = query.exec(sql); // PostgreSQL cannot prepare CREATE DATABASE
+            } else {
+                query.prepare(sql);
+                for (const QString& value : binds)
+                    query.addBindValue(value);
+                done = query.exec();
+            }
+            if (!done)
+                qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+            while (rows && query.next()) {
+                QStringList row;
+                for (int i = 0; i < columns; ++i)
+                    row << query.value(i).toString();
+                *rows << row;
+            }
         }
     }
     QSqlDatabase::removeDatabase(name);
+    return done;
+}
+
+QList<QStringList> TestServer::rows(const QString& table, const QStringList& fields) const {
+    QStringList names;
+    for (const QString& field : fields)
+        names << quoted(field);
+    QList<QStringList> result;
+    run(QStringLiteral("SELECT %1 FROM %2 ORDER BY _id").arg(names.join(u','), quoted(table)), {}, int(fields.size()),
+        &result);
     return result;
 }
 
 bool TestServer::insert_row(const QString& table, const QStringList& fields, const QStringList& values) const {
-    const QString name = QStringLiteral("fixture-") + QUuid::createUuid().toString();
-    bool done = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(database_path());
-        db.open();
-        QStringList quoted, marks;
-        for (const QString& field : fields) {
-            quoted << QLatin1Char('"') + field + QLatin1Char('"');
-            marks << QStringLiteral("?");
-        }
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, quoted.join(u','), marks.join(u',')));
-        for (const QString& value : values)
-            query.addBindValue(value);
-        done = query.exec();
+    QStringList names, marks;
+    for (const QString& field : fields) {
+        names << quoted(field);
+        marks << QStringLiteral("?");
     }
-    QSqlDatabase::removeDatabase(name);
-    return done;
+    QStringList texts;
+    for (const QString& value : values)
+        texts << (value.isNull() ? QStringLiteral("") : value); // the columns are NOT NULL
+    return run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table), names.join(u','), marks.join(u',')),
+               texts);
+}
+
+bool TestServer::clear_table(const QString& table) const {
+    return run(QStringLiteral("DELETE FROM %1").arg(quoted(table)), {});
 }
 
 void TestServer::point_client_here() const {

@@ -1,6 +1,7 @@
 #pragma once
-// Starts the real qelmar-server on a free loopback port with a fresh SQLite file, and points the
-// front desk's settings at it.
+// Starts the real qelmar-server on a free loopback port with a fresh database, and points the
+// front desk's settings at it. The database is an SQLite file, or, when QELMAR_TEST_PG_PORT names a
+// throwaway PostgreSQL cluster on loopback (scripts/postgres-cluster.sh), a fresh database in it.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -13,21 +14,31 @@ public:
     bool start();
     void stop();
     quint16 port() const { return port_; }
-    QString database_path() const { return dir_.filePath(QStringLiteral("server.sqlite")); }
     QString folder() const { return dir_.path(); }
     QProcessEnvironment environment() const;
     // Runs `qelmar-server add-staff` against the same database.
     bool add_staff(const QString& account, const QString& store, const QString& user, const QString& name,
                    const QString& post, const QString& password) const;
-    // Rows of a table as text, read straight from the server's SQLite file.
+    // Rows of a table as text, read straight from the server's database.
     QList<QStringList> rows(const QString& table, const QStringList& fields) const;
-    // Adds a row straight into the server's SQLite file (fixtures the front desk cannot write).
+    // Adds a row straight into the server's database (fixtures the front desk cannot write).
     bool insert_row(const QString& table, const QStringList& fields, const QStringList& values) const;
+    bool clear_table(const QString& table) const;
     // Points this process's front-desk settings (host, port, data folder) at the server and a temp folder.
     void point_client_here() const;
 
 private:
+    bool postgres() const { return pg_port_ != 0; }
+    bool create_database() const;
+    void drop_database() const;
+    // Runs one statement with bound values on a connection of its own; rows, when asked, get the result.
+    bool run(const QString& sql, const QStringList& binds, int columns = 0, QList<QStringList>* rows = nullptr,
+             const QString& database = {}) const;
+
     QTemporaryDir dir_;
+    int pg_port_ = 0;
+    QString pg_database_;
+    bool database_made_ = false;
     QProcess process_;
     quint16 port_ = 0;
 };

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# A throwaway PostgreSQL cluster on loopback for the tests.
+#   postgres-cluster.sh start DIR   initdb into DIR, start it on a free port, print the port
+#   postgres-cluster.sh stop DIR    stop it (the caller removes DIR)
+# As root the cluster runs as the postgres user, since PostgreSQL refuses to run as root.
+set -euo pipefail
+action=$1 dir=$2
+bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
+run=()
+if [ "$(id -u)" = 0 ]; then
+    run=(runuser -u postgres --)
+fi
+
+case $action in
+start)
+    mkdir -p "$dir"
+    if [ "$(id -u)" = 0 ]; then chown postgres: "$dir"; fi
+    port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    "${run[@]}" "$bin/initdb" -D "$dir/data" -U qelmar --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log"
+    "${run[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
+        -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c max_connections=300 -c fsync=off" start >/dev/null
+    echo "$port"
+    ;;
+stop)
+    "${run[@]}" "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+    ;;
+esac
