@@ -92,12 +92,7 @@ protected:
         ASSERT_TRUE(pdf_dir.isValid());
         qputenv("QELMAR_PRINTING_PDF_FILE", pdf_dir.filePath(QStringLiteral("receipt.pdf")).toLocal8Bit());
         qputenv("QELMAR_SERVER_SMS_QUOTA_DEFAULT", "0");
-        ASSERT_TRUE(server.start());
-        ASSERT_TRUE(log_in_test_store(server));
-        QString failure;
-        ASSERT_TRUE(ensure_data_folders());
-        ASSERT_TRUE(define_local_tables(&failure)) << failure.toStdString();
-        runtime().operator_name = QStringLiteral("老板");
+        ASSERT_TRUE(open_test_store(server));
         runtime().stub_flag = QStringLiteral("否");
     }
     void TearDown() override {

@@ -91,10 +91,7 @@ class CardTypeChooserTest : public testing::Test {
 protected:
     void SetUp() override {
         test_application();
-        ASSERT_TRUE(server.start());
-        ASSERT_TRUE(log_in_test_store(server));
-        ASSERT_TRUE(ensure_data_folders());
-        ASSERT_TRUE(define_local_tables());
+        ASSERT_TRUE(open_test_store(server));
         card_issue_hand_over() = {};
     }
     void TearDown() override {

@@ -45,11 +45,7 @@ class MemberRegistration : public testing::Test {
 protected:
     void SetUp() override {
         test_application();
-        ASSERT_TRUE(server.start());
-        ASSERT_TRUE(log_in_test_store(server));
-        runtime().operator_name = QStringLiteral("老板");
-        ASSERT_TRUE(ensure_data_folders());
-        ASSERT_TRUE(define_local_tables());
+        ASSERT_TRUE(open_test_store(server));
         qputenv("QELMAR_PRINTING_PDF_FILE", pdf.filePath(QStringLiteral("receipt.pdf")).toUtf8());
         card_issue_hand_over() = {};
         card_issue_hand_over().card_type = kCard;

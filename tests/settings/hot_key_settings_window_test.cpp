@@ -9,6 +9,7 @@
 #include "data/server_link.h"
 #include "settings/hot_key_settings.h"
 
+#include "support/local_table_rows.h"
 #include "support/qt_app.h"
 #include "support/test_server.h"
 
@@ -22,19 +23,6 @@ const QStringList kLogLine{"快捷键设置", "0", "老板", "快捷键设置", 
 const QString kSaved = QStringLiteral("设置完毕，回到主界面按下快捷键即可出票、记账！");
 
 QStringList row_fields() { return hot_key_fields() + QStringList{"授权账号", "授权门店"}; }
-
-QList<QStringList> local_rows(const QString& table_name, const QStringList& fields) {
-    LocalTable table;
-    EXPECT_TRUE(table.open(local_table_path(table_name), table_password())) << table.error_text().toStdString();
-    QList<QStringList> rows;
-    for (bool found = table.go_to(1); found; found = table.skip()) {
-        QStringList row;
-        for (const QString& field : fields)
-            row << table.field(field);
-        rows << row;
-    }
-    return rows;
-}
 
 // Service items of a store, written straight into the server's database.
 void add_server_items(const TestServer& server, const QList<QStringList>& items) {
@@ -53,12 +41,7 @@ QStringList keys(const QStringList& first_texts) {
 class HotKeySettingsWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        ASSERT_TRUE(log_in_test_store(server));
-        ASSERT_TRUE(ensure_data_folders());
-        QString failure;
-        ASSERT_TRUE(define_local_tables(&failure)) << failure.toStdString();
-        runtime().operator_name = QStringLiteral("老板");
+        ASSERT_TRUE(open_test_store(server));
         add_server_items(server, {{"洗剪吹", "50", "8", "acct1", "总店"},
                                   {"", "10", "10", "acct1", "总店"},
                                   {"NULL", "5", "10", "acct1", "总店"},

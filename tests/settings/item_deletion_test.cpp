@@ -82,11 +82,7 @@ void select_row(QTreeWidget& list, int row) { list.topLevelItem(row)->setSelecte
 class ItemDeletion : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        ASSERT_TRUE(log_in_test_store(server));
-        runtime().operator_name = QStringLiteral("老板");
-        ASSERT_TRUE(ensure_data_folders());
-        ASSERT_TRUE(define_local_tables());
+        ASSERT_TRUE(open_test_store(server));
         fill_list(list, {QStringLiteral("剪发"), QStringLiteral("洗头"), QString()});
     }
     void TearDown() override {

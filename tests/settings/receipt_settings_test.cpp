@@ -36,10 +36,7 @@ class ReceiptSettings : public testing::Test {
 protected:
     void SetUp() override {
         test_application();
-        ASSERT_TRUE(server.start());
-        ASSERT_TRUE(log_in_test_store(server));
-        ASSERT_TRUE(ensure_data_folders());
-        ASSERT_TRUE(define_local_tables());
+        ASSERT_TRUE(open_test_store(server));
         ASSERT_TRUE(QDir(ftp_root.path()).mkpath(QStringLiteral("upload/kehuziliao")));
         ASSERT_TRUE(ftp.start(QStringLiteral("loopback_ftp_server.py"), {ftp_root.path(), "photos", "secret"}));
         qputenv("QELMAR_PHOTO_FTP_URL", QStringLiteral("ftp://127.0.0.1:%1/").arg(ftp.port()).toUtf8());

@@ -8,6 +8,7 @@
 #include "data/server_link.h"
 #include "settings/system_parameters.h"
 
+#include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
 #include "support/test_server.h"
@@ -23,28 +24,10 @@ const QStringList kSettingsFields{"是否出存根", "图标大小", "授权账�
 const QStringList kLogFields{"行为", "金额", "操作员", "类型", "授权账号", "授权门店"};
 const QString kSaved = QStringLiteral("参数设置成功！");
 
-QList<QStringList> local_rows(const QString& table_name, const QStringList& fields) {
-    LocalTable table;
-    EXPECT_TRUE(table.open(local_table_path(table_name), table_password())) << table.error_text().toStdString();
-    QList<QStringList> rows;
-    for (bool found = table.go_to(1); found; found = table.skip()) {
-        QStringList row;
-        for (const QString& field : fields)
-            row << table.field(field);
-        rows << row;
-    }
-    return rows;
-}
-
 class SystemParametersWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        ASSERT_TRUE(log_in_test_store(server));
-        ASSERT_TRUE(ensure_data_folders());
-        QString failure;
-        ASSERT_TRUE(define_local_tables(&failure)) << failure.toStdString();
-        runtime().operator_name = QStringLiteral("老板");
+        ASSERT_TRUE(open_test_store(server));
         // Every message is shown while the save still runs: the button must be off then.
         set_message_sink([this](MessageKind, const QString& text) {
             messages << text;

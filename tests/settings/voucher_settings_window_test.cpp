@@ -43,11 +43,7 @@ class VoucherSettings : public testing::Test {
 protected:
     void SetUp() override {
         test_application();
-        ASSERT_TRUE(server.start());
-        ASSERT_TRUE(log_in_test_store(server));
-        runtime().operator_name = QStringLiteral("老板");
-        ASSERT_TRUE(ensure_data_folders());
-        ASSERT_TRUE(define_local_tables());
+        ASSERT_TRUE(open_test_store(server));
     }
     void TearDown() override {
         disconnect_server();

@@ -1,6 +1,7 @@
 #include "support/test_server.h"
 
 #include "data/global_objects.h"
+#include "data/local_files.h"
 #include "data/server_link.h"
 
 #include <QSqlDatabase>
@@ -186,4 +187,11 @@ bool log_in_test_store(TestServer& server, const QString& account, const QString
     const auto reply = request_record_set(
         build_request_text(222, identity_fields() + QStringList{QStringLiteral("boss"), QStringLiteral("pw123")}));
     return reply && !reply->field(QStringLiteral("姓名")).isEmpty() && !values.session_token.isEmpty();
+}
+
+bool open_test_store(TestServer& server) {
+    if (!server.start() || !log_in_test_store(server) || !ensure_data_folders() || !define_local_tables())
+        return false;
+    runtime().operator_name = QStringLiteral("老板");
+    return true;
 }

@@ -46,3 +46,7 @@ private:
 // Logs the front desk in as a fresh store's manager: staff row on the server, identity and session set.
 bool log_in_test_store(TestServer& server, const QString& account = QStringLiteral("acct1"),
                        const QString& store = QStringLiteral("总店"));
+
+// The usual start of a test against the server: the server started, the front desk logged in as the
+// test store's manager (老板) and its local tables made.
+bool open_test_store(TestServer& server);
