@@ -73,6 +73,7 @@ RecordSet single_row(const QStringList& fields, const QStringList& values);
 // The request's own store, as the condition of a statement.
 QList<FieldValue> store_of(const CommandContext& context);
 // Whether fields `first` and `first + 1` repeat the request's own account and store.
+inline const QString kWrongStoreMessage = QStringLiteral("门店身份不符");
 bool names_own_store(const CommandContext& context, int first);
 // A new row of the store: the given values, every other field empty.
 bool insert_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values);

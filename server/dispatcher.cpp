@@ -35,7 +35,7 @@ std::optional<QStringList> request_texts(const WireValues& packet) {
 
 QString access_refusal(const CommandSpec& entry, const Session& session, const QString& account, const QString& store) {
     if (session.valid() && (session.account != account || session.store != store))
-        return QStringLiteral("门店身份不符");
+        return kWrongStoreMessage;
     if (entry.access == Access::Open)
         return {};
     if (entry.access == Access::Session && (!session.valid() || session.operator_name.isEmpty()))

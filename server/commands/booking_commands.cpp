@@ -12,7 +12,7 @@
 
 namespace {
 const QString kDateField = QStringLiteral("日期");
-const CommandResult kWrongStore = CommandResult::refused(QStringLiteral("门店身份不符"));
+const CommandResult kWrongStore = CommandResult::refused(kWrongStoreMessage);
 const CommandResult kWriteFailed = CommandResult::refused(QStringLiteral("写入失败"));
 
 const TableDefinition& table(const QString& name) { return *find_table(name); }

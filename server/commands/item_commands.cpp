@@ -28,7 +28,7 @@ CommandResult vouchers(CommandContext& context) {
 CommandResult add_voucher(CommandContext& context) {
     const QStringList& f = context.fields;
     if (!names_own_store(context, 4))
-        return CommandResult::refused(QStringLiteral("门店身份不符"));
+        return CommandResult::refused(kWrongStoreMessage);
     if (f[2].isEmpty())
         return CommandResult::refused(QStringLiteral("代金券名称不能为空"));
     const QStringList& names = item_table().fields;
@@ -46,7 +46,7 @@ CommandResult add_voucher(CommandContext& context) {
 CommandResult delete_item(CommandContext& context) {
     const QString& name = context.fields[4];
     if (!names_own_store(context, 2))
-        return CommandResult::refused(QStringLiteral("门店身份不符"));
+        return CommandResult::refused(kWrongStoreMessage);
     if (name.isEmpty())
         return CommandResult::refused(QStringLiteral("项目名称不能为空"));
     if (context.storage.delete_rows(item_table(), QList<FieldValue>{{kItemName, name}} + store_of(context)) < 0)

@@ -11,7 +11,7 @@ CommandResult add_log_line(CommandContext& context) {
     if (f[2] != context.account + context.store + table_names::operation_log)
         return CommandResult::refused(QStringLiteral("日志表名与门店不符"));
     if (!names_own_store(context, 8))
-        return CommandResult::refused(QStringLiteral("门店身份不符"));
+        return CommandResult::refused(kWrongStoreMessage);
     const QStringList row{f[3], f[4], f[5], f[6], f[7], context.account, context.store, QString()};
     if (!context.storage.insert_row(*find_table(table_names::operation_log), row))
         return CommandResult::refused(QStringLiteral("写入失败"));

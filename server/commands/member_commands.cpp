@@ -10,14 +10,8 @@ const QString kLogoEntry = QStringLiteral("备用1");
 const QString kPaperWidth = QStringLiteral("备用3");
 const QString kReadFailed = QStringLiteral("读取失败");
 const QString kWriteFailed = QStringLiteral("设置写入失败");
-const QString kWrongStore = QStringLiteral("门店身份不符");
 
 const TableDefinition& table(const QString& name) { return *find_table(name); }
-
-// The request repeats the store at fields[index] and fields[index + 1].
-bool repeats_store(const CommandContext& context, int index) {
-    return context.fields[index] == context.account && context.fields[index + 1] == context.store;
-}
 
 CommandResult rows_or_refusal(const std::optional<RecordSet>& rows) {
     return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailed);
@@ -61,15 +55,15 @@ CommandResult set_store_settings(CommandContext& context, const QList<FieldValue
 
 // A, S, "", paper width, A, S: the logo entry emptied and the paper width set.
 CommandResult clear_logo_entry(CommandContext& context) {
-    if (!repeats_store(context, 4))
-        return CommandResult::refused(kWrongStore);
+    if (!names_own_store(context, 4))
+        return CommandResult::refused(kWrongStoreMessage);
     return set_store_settings(context, {{kLogoEntry, QString()}, {kPaperWidth, context.fields[3]}});
 }
 
 // A, S, "", paper width, A, S
 CommandResult paper_width(CommandContext& context) {
-    if (!repeats_store(context, 4))
-        return CommandResult::refused(kWrongStore);
+    if (!names_own_store(context, 4))
+        return CommandResult::refused(kWrongStoreMessage);
     return set_store_settings(context, {{kPaperWidth, context.fields[3]}});
 }
 } // namespace

@@ -105,7 +105,7 @@ CommandResult manager_check(CommandContext& context) {
 CommandResult register_staff(CommandContext& context) {
     const QStringList& f = context.fields;
     if (!names_own_store(context, 6))
-        return CommandResult::refused(QStringLiteral("门店身份不符"));
+        return CommandResult::refused(kWrongStoreMessage);
     if (f[2].isEmpty() || f[3].isEmpty())
         return CommandResult::refused(QStringLiteral("账号和密码不能为空"));
     if (staff_rows(context, {{QStringLiteral("用户名"), f[2]}}).record_count() > 0)

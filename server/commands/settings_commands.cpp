@@ -5,7 +5,6 @@
 
 namespace {
 const QString kSettingFailed = QStringLiteral("设置写入失败");
-const QString kWrongStore = QStringLiteral("门店身份不符");
 
 const QString kStubField = QStringLiteral("是否出存根");
 const QString kIconSizeField = QStringLiteral("图标大小");
@@ -39,7 +38,7 @@ CommandResult first_store_row(CommandContext& context, const TableDefinition& ta
 
 CommandResult stub_setting(CommandContext& context, const QString& value) {
     if (!names_own_store(context, 2))
-        return CommandResult::refused(kWrongStore);
+        return CommandResult::refused(kWrongStoreMessage);
     return store_row_set(context, settings_table(), {{kStubField, value}});
 }
 
@@ -50,7 +49,7 @@ CommandResult stub_on(CommandContext& context) { return stub_setting(context, QS
 // A, S, A, S, icon size
 CommandResult icon_size(CommandContext& context) {
     if (!names_own_store(context, 2))
-        return CommandResult::refused(kWrongStore);
+        return CommandResult::refused(kWrongStoreMessage);
     return store_row_set(context, settings_table(), {{kIconSizeField, context.fields[4]}});
 }
 
@@ -76,7 +75,7 @@ CommandResult hot_key_row_exists(CommandContext& context) {
 // A, S, A, S: the empty hot-key row, made only when the store has none.
 CommandResult create_hot_key_row(CommandContext& context) {
     if (!names_own_store(context, 2))
-        return CommandResult::refused(kWrongStore);
+        return CommandResult::refused(kWrongStoreMessage);
     const auto rows = store_rows(context, hot_key_table(), {kStoreField});
     if (!rows || (rows->record_count() == 0 && !insert_store_row(context, hot_key_table(), {})))
         return CommandResult::refused(kSettingFailed);
@@ -86,7 +85,7 @@ CommandResult create_hot_key_row(CommandContext& context) {
 // A, S, F1 … F8, A, S
 CommandResult save_hot_keys(CommandContext& context) {
     if (!names_own_store(context, 10))
-        return CommandResult::refused(kWrongStore);
+        return CommandResult::refused(kWrongStoreMessage);
     const QStringList fields = hot_key_fields();
     QList<FieldValue> values;
     for (int key = 0; key < fields.size(); ++key)
