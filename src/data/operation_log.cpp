@@ -7,12 +7,12 @@
 #include "data/table_definitions.h"
 
 void add_operation_log(WriteOperation& operation, const QString& online_action, const QString& offline_action,
-                       const QString& amount, const QString& type) {
+                       const QString& amount, const QString& type, LocalLogRow local_row) {
     const RuntimeValues& values = runtime();
     const QString a = values.store_account, s = values.store_name, when = time_text();
     operation.add(1, {a, s, a + s + table_names::operation_log, when, online_action, amount, values.operator_name,
                       type, a, s});
-    if (!values.offline_mode)
+    if (!values.offline_mode && local_row == LocalLogRow::offline_only)
         return;
     const QString name = values.operator_name;
     operation.after_commit([=] {

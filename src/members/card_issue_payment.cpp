@@ -100,7 +100,7 @@ void add_log_line(WriteOperation& operation, const CardIssueInput& in) {
     const QString tail = in.card_kind + QStringLiteral(" 卡号:") + in.card_number + QStringLiteral(" 办卡价格:")
                          + in.amount;
     add_operation_log(operation, QStringLiteral("新增会员卡:") + tail, QStringLiteral("新增会员卡-") + tail,
-                      in.amount, QStringLiteral("办理会员/") + in.payment_method);
+                      in.amount, QStringLiteral("办理会员/") + in.payment_method, LocalLogRow::always);
 }
 
 // Online only: the welcome message when the store has set one and has messages left for it.

@@ -2,7 +2,6 @@
 
 #include "app/field_checks.h"
 #include "app/messages.h"
-#include "core/date_text.h"
 #include "data/global_objects.h"
 #include "data/local_files.h"
 #include "data/local_table.h"
@@ -38,13 +37,6 @@ QStringList voucher_row(const QString& name, const QString& amount) {
 bool append_local_row(const QString& table_name, const QStringList& row) {
     LocalTable table;
     return table.open(local_table_path(table_name), table_password()) && table.append(row);
-}
-
-// The local log line written beside the server's, with the local action text.
-void append_local_log_line(const QString& action) {
-    const RuntimeValues& values = runtime();
-    append_local_row(table_names::operation_log, {time_text(), action, QStringLiteral("0"), values.operator_name,
-                                                  kLogType, values.store_account, values.store_name});
 }
 
 // The store's vouchers from the local mirror, for offline work.
@@ -141,11 +133,9 @@ bool VoucherSettingsWindow::save_voucher(const QString& name, const QString& amo
     operation.add(141, {values.store_account, values.store_name, name, amount, values.store_account,
                         values.store_name});
     const QString amount_text = QStringLiteral(" 金额:") + amount;
-    const QString local_action = QStringLiteral("代金券设置-") + name + amount_text;
-    add_operation_log(operation, QStringLiteral("代金券设置:") + name + amount_text, local_action,
-                      QStringLiteral("0"), kLogType);
-    if (!values.offline_mode)
-        operation.after_commit([local_action] { append_local_log_line(local_action); });
+    add_operation_log(operation, QStringLiteral("代金券设置:") + name + amount_text,
+                      QStringLiteral("代金券设置-") + name + amount_text, QStringLiteral("0"), kLogType,
+                      LocalLogRow::always);
     const QStringList row = voucher_row(name, amount);
     operation.after_commit([row] { append_local_row(table_names::item_settings, row); });
     const QStringList texts = operation.texts();

@@ -165,6 +165,11 @@ TEST_F(CardIssuePayment, EachKindAndMethodOnlineWritesServerAndMirror) {
     EXPECT_EQ(logs[0], QStringList({"新增会员卡:储值卡 卡号:NO0 办卡价格:900", "900", "老板", "办理会员/现金",
                                     "acct1", "总店"}));
     EXPECT_EQ(logs[4][3], QStringLiteral("办理会员/团购"));
+    // The local log keeps the same lines, with its own form of the action text.
+    const auto local_logs = local_rows(table_names::operation_log, kLogFields);
+    ASSERT_EQ(local_logs.size(), kCases.size());
+    EXPECT_EQ(local_logs[0], QStringList({"新增会员卡-储值卡 卡号:NO0 办卡价格:900", "900", "老板", "办理会员/现金",
+                                          "acct1", "总店"}));
     EXPECT_EQ(recorder.messages.count(kCardIssuedMessage), kCases.size());
     EXPECT_TRUE(QFile::exists(pdf_dir.filePath(QStringLiteral("receipt.pdf"))));
     EXPECT_TRUE(read_offline_queue().isEmpty());
