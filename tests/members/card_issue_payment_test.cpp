@@ -13,6 +13,7 @@
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
+#include "support/photo_ftp_server.h"
 #include "support/python_server.h"
 #include "support/qt_app.h"
 #include "support/test_server.h"
@@ -381,26 +382,18 @@ class PhotoUpload : public CardIssuePayment {
 protected:
     void SetUp() override {
         CardIssuePayment::SetUp();
-        ASSERT_TRUE(ftp_root.isValid());
-        ASSERT_TRUE(QDir(ftp_root.path()).mkpath(QStringLiteral("upload/kehuziliao")));
-        ASSERT_TRUE(ftp.start(QStringLiteral("loopback_ftp_server.py"), {ftp_root.path(), "photos", "secret"}));
-        qputenv("QELMAR_PHOTO_FTP_URL", QStringLiteral("ftp://127.0.0.1:%1/").arg(ftp.port()).toUtf8());
-        qputenv("QELMAR_PHOTO_FTP_USER", "photos");
-        qputenv("QELMAR_PHOTO_FTP_PASSWORD", "secret");
-        qputenv("QELMAR_PHOTO_FTP_CONNECT_TIMEOUT_MS", "3000");
-        qputenv("QELMAR_PHOTO_FTP_TIMEOUT_MS", "10000");
+        ASSERT_TRUE(ftp.start());
         QImage picture(64, 48, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         ASSERT_TRUE(picture.save(photo_path()));
     }
-    QString photo_path() const { return ftp_root.filePath(QStringLiteral("taken.jpg")); }
+    QString photo_path() const { return QDir(ftp.root()).filePath(QStringLiteral("taken.jpg")); }
     static QByteArray read(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    QTemporaryDir ftp_root;
-    PythonServer ftp;
+    PhotoFtpServer ftp;
 };
 
 TEST_F(PhotoUpload, PhotoIsKeptLocallyAndUploaded) {
@@ -412,7 +405,7 @@ TEST_F(PhotoUpload, PhotoIsKeptLocallyAndUploaded) {
     const QByteArray bytes = read(photo_path());
     EXPECT_EQ(read(QDir(member_photo_folder()).filePath("acct1总店P1.jpg")), bytes);
     const QString remote = member_photo_remote_name("acct1", "总店", "P1");
-    EXPECT_EQ(read(ftp_root.filePath("upload/kehuziliao/" + remote)), bytes);
+    EXPECT_EQ(read(ftp.remote(remote)), bytes);
 }
 
 TEST_F(PhotoUpload, FailedUploadIsReportedAndTheCardKept) {

@@ -9,7 +9,7 @@
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
-#include "support/python_server.h"
+#include "support/photo_ftp_server.h"
 #include "support/qt_app.h"
 #include "support/test_server.h"
 
@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,12 +36,7 @@ protected:
     void SetUp() override {
         test_application();
         ASSERT_TRUE(open_test_store(server));
-        ASSERT_TRUE(QDir(ftp_root.path()).mkpath(QStringLiteral("upload/kehuziliao")));
-        ASSERT_TRUE(ftp.start(QStringLiteral("loopback_ftp_server.py"), {ftp_root.path(), "photos", "secret"}));
-        qputenv("QELMAR_PHOTO_FTP_URL", QStringLiteral("ftp://127.0.0.1:%1/").arg(ftp.port()).toUtf8());
-        qputenv("QELMAR_PHOTO_FTP_USER", "photos");
-        qputenv("QELMAR_PHOTO_FTP_PASSWORD", "secret");
-        qputenv("QELMAR_PHOTO_FTP_CONNECT_TIMEOUT_MS", "3000");
+        ASSERT_TRUE(ftp.start());
         for (const char* name : {"acct1logo.jpg", "acct1erweima.jpg"}) {
             ASSERT_TRUE(write_file(remote(name)));
             ASSERT_TRUE(write_file(member_photo_folder() + "/" + name));
@@ -52,7 +46,7 @@ protected:
         disconnect_server();
         runtime().offline_mode = false;
     }
-    QString remote(const QString& name) const { return ftp_root.filePath("upload/kehuziliao/" + name); }
+    QString remote(const QString& name) const { return ftp.remote(name); }
     static bool local_picture(const QString& name) { return QFile::exists(member_photo_folder() + "/" + name); }
     void seed_settings() {
         ASSERT_TRUE(server.insert_row(kSettings, kSettingsFields, {"是", "有", "58mm", "acct1", "总店"}));
@@ -64,8 +58,7 @@ protected:
 
     TestServer server;
     MessageRecorder recorder;
-    QTemporaryDir ftp_root;
-    PythonServer ftp;
+    PhotoFtpServer ftp;
 };
 } // namespace
 
