@@ -69,12 +69,8 @@ protected:
         ASSERT_TRUE(server.start());
         ASSERT_TRUE(server.add_staff(kAccount, kStore, "boss", "老板", "管理", "pw123"));
         ASSERT_TRUE(server.add_staff(kAccount, kStore, "amy", "小美", "员工", "amy1"));
-        server.point_client_here();
+        use_test_store(server, kAccount, kStore);
         RuntimeValues& values = runtime();
-        values.offline_mode = false;
-        values.store_account = kAccount;
-        values.store_name = kStore;
-        values.session_token.clear();
         values.operator_account.clear();
         values.operator_name.clear();
         values.operator_post.clear();

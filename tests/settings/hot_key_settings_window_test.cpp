@@ -1,7 +1,6 @@
 // The hot-key settings window against the real qelmar-server.
 #include "settings/hot_key_settings_window.h"
 
-#include "app/messages.h"
 #include "data/global_objects.h"
 #include "data/local_files.h"
 #include "data/local_table.h"
@@ -10,6 +9,7 @@
 #include "settings/hot_key_settings.h"
 
 #include "support/local_table_rows.h"
+#include "support/message_recorder.h"
 #include "support/qt_app.h"
 #include "support/test_server.h"
 
@@ -47,14 +47,8 @@ protected:
                                   {"NULL", "5", "10", "acct1", "总店"},
                                   {"烫发", "120", "10", "acct1", "总店"},
                                   {"别店项目", "9", "10", "other", "别店"}});
-        // Every message is shown while the save still runs: the button must be off then.
-        set_message_sink([this](MessageKind, const QString& text) {
-            messages << text;
-            enabled_while_shown << (window_ && window_->save_button()->isEnabled());
-        });
     }
     void TearDown() override {
-        set_message_sink(nullptr);
         disconnect_server();
         runtime().offline_mode = false;
     }
@@ -74,20 +68,16 @@ protected:
         HotKeySettingsWindow& window = window_ ? *window_ : open_window();
         for (int key = 0; key < 8; ++key)
             window.key_lists()[key]->setCurrentText(texts[key]);
-        messages.clear();
-        enabled_while_shown.clear();
-        window.save_button()->click();
-        EXPECT_TRUE(window.save_button()->isEnabled());
-        EXPECT_FALSE(enabled_while_shown.contains(true));
+        recorder.click_and_check(window.save_button());
     }
     QList<QStringList> server_hot_keys() { return server.rows(QStringLiteral("快捷键表"), row_fields()); }
     QList<QStringList> local_hot_keys() { return local_rows(QStringLiteral("快捷键表"), row_fields()); }
 
     QApplication& app = test_application();
     TestServer server;
-    QStringList messages;
-    QList<bool> enabled_while_shown;
     std::unique_ptr<HotKeySettingsWindow> window_;
+    // Every message is shown while the save still runs: the button must be off then.
+    MessageRecorder recorder{[this] { return window_ ? window_->save_button() : nullptr; }};
 };
 } // namespace
 
@@ -115,19 +105,19 @@ TEST_F(HotKeySettingsWindowTest, EveryListOffersTheNamedItemsOfTheStore) {
         EXPECT_EQ(entries, (QStringList{"洗剪吹 40￥", "烫发 120￥"})) << list->objectName().toStdString();
     }
     EXPECT_EQ(shown_texts(), keys({}));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
 TEST_F(HotKeySettingsWindowTest, FirstSaveMakesTheRowAndLaterSavesUpdateIt) {
     const QStringList first = keys({"洗剪吹 40￥", "", "烫发 120￥"});
     save(first);
-    EXPECT_EQ(messages, QStringList{kSaved});
+    EXPECT_EQ(recorder.messages, QStringList{kSaved});
     EXPECT_EQ(server_hot_keys(), (QList<QStringList>{first + QStringList{"acct1", "总店"}}));
     EXPECT_EQ(local_hot_keys(), (QList<QStringList>{first + QStringList{"acct1", "总店"}}));
 
     const QStringList second = keys({"烫发 120￥", "洗剪吹 40￥"});
     save(second);
-    EXPECT_EQ(messages, QStringList{kSaved});
+    EXPECT_EQ(recorder.messages, QStringList{kSaved});
     EXPECT_EQ(server_hot_keys(), (QList<QStringList>{second + QStringList{"acct1", "总店"}}));
     EXPECT_EQ(local_hot_keys(), (QList<QStringList>{second + QStringList{"acct1", "总店"}}));
 
@@ -143,7 +133,7 @@ TEST_F(HotKeySettingsWindowTest, OfflineSaveIsQueuedWholeAndLoggedLocally) {
     runtime().offline_mode = true;
     const QStringList texts = keys({"洗剪吹 40￥"});
     save(texts);
-    EXPECT_EQ(messages, QStringList{kSaved});
+    EXPECT_EQ(recorder.messages, QStringList{kSaved});
     const QStringList queue = read_offline_queue();
     ASSERT_EQ(queue.size(), 3);
     EXPECT_EQ(queue[0], QStringLiteral("{137}{acct1}{总店}{acct1}{总店}"));
@@ -172,8 +162,8 @@ TEST_F(HotKeySettingsWindowTest, RefusedSaveSaysSoAndWritesNothing) {
     for (const Case& c : cases) {
         c.prepare(server);
         save(keys({"洗剪吹 40￥", c.f2}));
-        EXPECT_EQ(messages.value(0), c.message) << c.what;
-        EXPECT_FALSE(messages.contains(kSaved)) << c.what;
+        EXPECT_EQ(recorder.messages.value(0), c.message) << c.what;
+        EXPECT_FALSE(recorder.messages.contains(kSaved)) << c.what;
         EXPECT_TRUE(local_hot_keys().isEmpty()) << c.what;
         EXPECT_TRUE(local_rows(QStringLiteral("操作日志表"), kLogFields).isEmpty()) << c.what;
     }

@@ -28,14 +28,8 @@ class SystemParametersWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(open_test_store(server));
-        // Every message is shown while the save still runs: the button must be off then.
-        set_message_sink([this](MessageKind, const QString& text) {
-            messages << text;
-            enabled_while_shown << (window_ && window_->save_button()->isEnabled());
-        });
     }
     void TearDown() override {
-        set_message_sink(nullptr);
         disconnect_server();
         runtime().offline_mode = false;
     }
@@ -48,20 +42,16 @@ protected:
         SystemParametersWindow& window = window_ ? *window_ : open_window();
         window.stub_box()->setChecked(stub);
         window.icon_size_edit()->setText(icon_size);
-        messages.clear();
-        enabled_while_shown.clear();
-        window.save_button()->click();
-        EXPECT_TRUE(window.save_button()->isEnabled());
-        EXPECT_FALSE(enabled_while_shown.contains(true));
+        recorder.click_and_check(window.save_button());
     }
     QList<QStringList> server_settings() { return server.rows(QStringLiteral("系统设置表"), kSettingsFields); }
     QList<QStringList> local_settings() { return local_rows(QStringLiteral("系统设置表"), kSettingsFields); }
 
     QApplication& app = test_application();
     TestServer server;
-    QStringList messages;
-    QList<bool> enabled_while_shown;
     std::unique_ptr<SystemParametersWindow> window_;
+    // Every message is shown while the save still runs: the button must be off then.
+    MessageRecorder recorder{[this] { return window_ ? window_->save_button() : nullptr; }};
 };
 } // namespace
 
@@ -78,7 +68,7 @@ TEST(SystemParameters, IconSideIsAPositiveWholeNumber) {
 TEST_F(SystemParametersWindowTest, SaveStoresOneRowOnBothSidesAndLogsOnTheServer) {
     QSignalSpy resized(&open_window(), &SystemParametersWindow::icon_size_changed);
     save(true, QStringLiteral("48"));
-    EXPECT_EQ(messages, QStringList{kSaved});
+    EXPECT_EQ(recorder.messages, QStringList{kSaved});
     const QList<QStringList> ticked{{"是", "48", "acct1", "总店"}};
     EXPECT_EQ(server_settings(), ticked);
     EXPECT_EQ(local_settings(), ticked);
@@ -86,7 +76,7 @@ TEST_F(SystemParametersWindowTest, SaveStoresOneRowOnBothSidesAndLogsOnTheServer
     EXPECT_EQ(resized[0][0].toInt(), 48);
 
     save(false, QStringLiteral("64"));
-    EXPECT_EQ(messages, QStringList{kSaved});
+    EXPECT_EQ(recorder.messages, QStringList{kSaved});
     const QList<QStringList> unticked{{"否", "64", "acct1", "总店"}};
     EXPECT_EQ(server_settings(), unticked);
     EXPECT_EQ(local_settings(), unticked);
@@ -120,7 +110,7 @@ TEST_F(SystemParametersWindowTest, OpensWithTheSavedValues) {
 TEST_F(SystemParametersWindowTest, OfflineSaveIsQueuedWholeAndLoggedLocally) {
     runtime().offline_mode = true;
     save(true, QStringLiteral("50"));
-    EXPECT_EQ(messages, QStringList{kSaved});
+    EXPECT_EQ(recorder.messages, QStringList{kSaved});
     const QStringList queue = read_offline_queue();
     ASSERT_EQ(queue.size(), 3);
     EXPECT_EQ(queue[0], QStringLiteral("{33}{acct1}{总店}{acct1}{总店}"));
@@ -152,8 +142,8 @@ TEST_F(SystemParametersWindowTest, RefusedSaveSaysSoAndWritesNothing) {
     for (const Case& c : cases) {
         c.prepare(server);
         save(true, c.icon_size);
-        EXPECT_EQ(messages.value(0), c.message) << c.what;
-        EXPECT_FALSE(messages.contains(kSaved)) << c.what;
+        EXPECT_EQ(recorder.messages.value(0), c.message) << c.what;
+        EXPECT_FALSE(recorder.messages.contains(kSaved)) << c.what;
         EXPECT_TRUE(local_settings().isEmpty()) << c.what;
         EXPECT_TRUE(local_rows(QStringLiteral("操作日志表"), kLogFields).isEmpty()) << c.what;
         EXPECT_TRUE(read_offline_queue().isEmpty()) << c.what;

@@ -174,19 +174,23 @@ void TestServer::point_client_here() const {
     qputenv("QELMAR_PROGRAM_FOLDER", dir_.filePath(QStringLiteral("program")).toLocal8Bit());
 }
 
-bool log_in_test_store(TestServer& server, const QString& account, const QString& store) {
-    if (!server.add_staff(account, store, QStringLiteral("boss"), QStringLiteral("老板"), QStringLiteral("管理"),
-                          QStringLiteral("pw123")))
-        return false;
+void use_test_store(const TestServer& server, const QString& account, const QString& store) {
     server.point_client_here();
     RuntimeValues& values = runtime();
     values.offline_mode = false;
     values.store_account = account;
     values.store_name = store;
     values.session_token.clear();
+}
+
+bool log_in_test_store(TestServer& server, const QString& account, const QString& store) {
+    if (!server.add_staff(account, store, QStringLiteral("boss"), QStringLiteral("老板"), QStringLiteral("管理"),
+                          QStringLiteral("pw123")))
+        return false;
+    use_test_store(server, account, store);
     const auto reply = request_record_set(
         build_request_text(222, identity_fields() + QStringList{QStringLiteral("boss"), QStringLiteral("pw123")}));
-    return reply && !reply->field(QStringLiteral("姓名")).isEmpty() && !values.session_token.isEmpty();
+    return reply && !reply->field(QStringLiteral("姓名")).isEmpty() && !runtime().session_token.isEmpty();
 }
 
 bool open_test_store(TestServer& server) {

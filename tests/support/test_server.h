@@ -43,6 +43,9 @@ private:
     quint16 port_ = 0;
 };
 
+// Points the front desk at the server as the given store, online, with no session yet.
+void use_test_store(const TestServer& server, const QString& account, const QString& store);
+
 // Logs the front desk in as a fresh store's manager: staff row on the server, identity and session set.
 bool log_in_test_store(TestServer& server, const QString& account = QStringLiteral("acct1"),
                        const QString& store = QStringLiteral("总店"));
