@@ -10,32 +10,18 @@
 namespace {
 const QString kDateField = QStringLiteral("日期");
 
+// The day line's count and sum fields of each payment method, in PaymentMethod order.
 struct MethodFields {
     QString count;
     QString sum;
 };
-
-MethodFields method_fields(PaymentMethod method) {
-    switch (method) {
-    case PaymentMethod::cash: return {QStringLiteral("现金笔数"), QStringLiteral("现金金额")};
-    case PaymentMethod::pos: return {QStringLiteral("pos笔数"), QStringLiteral("pos金额")};
-    case PaymentMethod::alipay: return {QStringLiteral("支付宝笔数"), QStringLiteral("支付宝金额")};
-    case PaymentMethod::wechat: return {QStringLiteral("微信笔数"), QStringLiteral("微信金额")};
-    case PaymentMethod::group_buy: return {QStringLiteral("团购笔数"), QStringLiteral("团购金额")};
-    }
-    return {};
-}
-
-int takings_command(const TakingsCommands& commands, PaymentMethod method) {
-    switch (method) {
-    case PaymentMethod::cash: return commands.cash;
-    case PaymentMethod::pos: return commands.pos;
-    case PaymentMethod::alipay: return commands.alipay;
-    case PaymentMethod::wechat: return commands.wechat;
-    case PaymentMethod::group_buy: return commands.group_buy;
-    }
-    return 0;
-}
+const MethodFields kMethodFields[] = {
+    {QStringLiteral("现金笔数"), QStringLiteral("现金金额")},
+    {QStringLiteral("pos笔数"), QStringLiteral("pos金额")},
+    {QStringLiteral("支付宝笔数"), QStringLiteral("支付宝金额")},
+    {QStringLiteral("微信笔数"), QStringLiteral("微信金额")},
+    {QStringLiteral("团购笔数"), QStringLiteral("团购金额")},
+};
 
 // Opens the local table, leaving the day line of the current store current; false when there is none.
 bool go_to_local_day_line(LocalTable& table, const QString& date) {
@@ -43,8 +29,7 @@ bool go_to_local_day_line(LocalTable& table, const QString& date) {
         return false;
     const RuntimeValues& values = runtime();
     for (bool more = table.go_to(1); more; more = table.skip())
-        if (table.field(kDateField) == date && table.field(kAccountField) == values.store_account
-            && table.field(kStoreField) == values.store_name)
+        if (table.field(kDateField) == date && is_store_record(table, values.store_account, values.store_name))
             return true;
     return false;
 }
@@ -70,18 +55,15 @@ void add_detail_line(WriteOperation& operation, PaymentMethod method, const QStr
 }
 } // namespace
 
+const QStringList& payment_method_texts() {
+    static const QStringList texts{QStringLiteral("现金"), QStringLiteral("刷卡"), QStringLiteral("支付宝"),
+                                   QStringLiteral("微信"), QStringLiteral("团购")};
+    return texts;
+}
+
 std::optional<PaymentMethod> payment_method_from_text(const QString& text) {
-    if (text == QStringLiteral("现金"))
-        return PaymentMethod::cash;
-    if (text == QStringLiteral("刷卡"))
-        return PaymentMethod::pos;
-    if (text == QStringLiteral("支付宝"))
-        return PaymentMethod::alipay;
-    if (text == QStringLiteral("微信"))
-        return PaymentMethod::wechat;
-    if (text == QStringLiteral("团购"))
-        return PaymentMethod::group_buy;
-    return std::nullopt;
+    const qsizetype index = payment_method_texts().indexOf(text);
+    return index < 0 ? std::nullopt : std::optional(PaymentMethod(index));
 }
 
 bool add_day_account_line(WriteOperation& operation, const QDate& date) {
@@ -106,8 +88,8 @@ bool add_booking(WriteOperation& operation, const Booking& booking) {
         return false;
     const RuntimeValues& values = runtime();
     const QString a = values.store_account, s = values.store_name, day = date_text(booking.date);
-    operation.add(takings_command(booking.commands, booking.method), {a, s, booking.amount, a, s, day});
-    const MethodFields fields = method_fields(booking.method);
+    operation.add(booking.commands[size_t(booking.method)], {a, s, booking.amount, a, s, day});
+    const MethodFields& fields = kMethodFields[size_t(booking.method)];
     QList<DayLineAddition> additions{{fields.count, 1}, {fields.sum, text_to_number(booking.amount)}};
     if (booking.new_member)
         additions.prepend({QStringLiteral("新增会员"), 1});

@@ -8,22 +8,21 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <optional>
 
+// In the order of the cashier's payment buttons.
 enum class PaymentMethod { cash, pos, alipay, wechat, group_buy };
 
-// "现金", "刷卡", "支付宝", "微信", "团购"; nullopt for any other text.
+// "现金", "刷卡", "支付宝", "微信", "团购", in PaymentMethod order.
+const QStringList& payment_method_texts();
+// nullopt for any text but those.
 std::optional<PaymentMethod> payment_method_from_text(const QString& text);
 
-// The commands that raise a payment method's pair on the day line; each takes
+// The commands that raise a payment method's pair on the day line, in PaymentMethod order; each takes
 // A, S, amount, A, S, date text.
-struct TakingsCommands {
-    int cash;
-    int pos;
-    int alipay;
-    int wechat;
-    int group_buy;
-};
+using TakingsCommands = std::array<int, 5>;
 inline constexpr TakingsCommands kCardIssueTakings{198, 199, 200, 201, 202}; // also raise 新增会员
 inline constexpr TakingsCommands kSaleTakings{38, 39, 40, 41, 42};
 

@@ -13,15 +13,14 @@
 #include "data/table_definitions.h"
 #include "members/card_password.h"
 #include "platform/ftp_client.h"
+#include "platform/off_gui_thread.h"
 #include "platform/print_device.h"
 #include "printing/card_issue_receipt.h"
 #include "printing/receipt_layout.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QThread>
-#include <cmath>
 
 const QString kDuplicateCardMessage = QStringLiteral("卡号重复，请重新输入");
 const QString kCardIssuedMessage = QStringLiteral("会员办理成功！");
@@ -64,17 +63,6 @@ IssueValues issue_values(const CardIssueInput& input, PaymentMethod method) {
     return v;
 }
 
-bool local_card_number_taken(const QString& card_number) {
-    LocalTable table;
-    if (!table.open(local_table_path(table_names::members), table_password()))
-        return false;
-    const RuntimeValues& values = runtime();
-    for (bool more = table.go_to(1); more; more = table.skip())
-        if (is_store_record(table, values.store_account, values.store_name) && table.field(1) == card_number)
-            return true;
-    return false;
-}
-
 // The member row in 会员资料表 order, as the local table holds it.
 QStringList member_row(const CardIssueInput& in, const IssueValues& v) {
     return {in.card_number, in.customer_name, in.mobile, in.birthday, in.reception_staff, in.remark,
@@ -83,12 +71,11 @@ QStringList member_row(const CardIssueInput& in, const IssueValues& v) {
             v.operator_name, v.account, v.store, QString(), QString(), v.photo_name};
 }
 
+// 197 carries the row's first fifteen values; the server sets 状态 and 积分 itself.
 void add_member_record(WriteOperation& operation, const CardIssueInput& in, const IssueValues& v) {
-    operation.add(197, {v.account, v.store, in.card_number, in.customer_name, in.mobile, in.birthday,
-                        in.reception_staff, in.remark, v.password_hash, in.card_name, in.card_kind, in.amount,
-                        v.issue_text, v.expiry_text, in.in_store_discount, in.included_items, v.balance,
-                        v.operator_name, v.account, v.store, v.photo_name});
     const QStringList row = member_row(in, v);
+    operation.add(197, QStringList{v.account, v.store} + row.mid(0, 15)
+                           + QStringList{v.operator_name, v.account, v.store, v.photo_name});
     operation.after_commit([row] {
         LocalTable table;
         if (table.open(local_table_path(table_names::members), table_password()))
@@ -121,20 +108,6 @@ void add_welcome_message(WriteOperation& operation, const CardIssueInput& in, co
     operation.add(8, {v.account, v.store, print_receipt_helper2(message), in.mobile, v.account, v.store});
 }
 
-// Runs the upload on a thread of its own while window events go on; the FTP timeouts bound the wait.
-FtpResult upload_off_gui_thread(const QString& local_path, const QString& remote_name) {
-    FtpResult result;
-    QThread* thread = QThread::create([&] { result = ftp_upload_file(local_path, remote_name); });
-    QEventLoop loop;
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    if (!thread->isFinished())
-        loop.exec();
-    thread->wait();
-    delete thread;
-    return result;
-}
-
 // Keeps the taken picture as the member's photo and, online, puts it on the photo server. An empty
 // result means done; otherwise the text that tells the operator why not.
 QString save_photo(const CardIssueInput& in, const IssueValues& v) {
@@ -149,8 +122,9 @@ QString save_photo(const CardIssueInput& in, const IssueValues& v) {
     }
     if (runtime().offline_mode)
         return {};
-    const FtpResult uploaded =
-        upload_off_gui_thread(path, member_photo_remote_name(v.account, v.store, in.card_number));
+    const QString remote = member_photo_remote_name(v.account, v.store, in.card_number);
+    FtpResult uploaded;
+    run_off_gui_thread([&] { uploaded = ftp_upload_file(path, remote); });
     return uploaded.ok ? QString() : QStringLiteral("会员照片上传失败：") + uploaded.error;
 }
 
@@ -164,9 +138,6 @@ QString print_receipt(const CardIssueInput& in, const IssueValues& v) {
     return failure;
 }
 
-bool unsafe_name_part(const QString& part) {
-    return part.contains(QLatin1Char('/')) || part.contains(QLatin1Char('\\')) || part.contains(QStringLiteral(".."));
-}
 } // namespace
 
 QString card_expiry_date(const QDate& issue_date, const QString& months) {
@@ -179,9 +150,8 @@ QString card_opening_balance(const QString& card_kind, const QString& price) {
 
 QString member_photo_name(const QString& account, const QString& store, const QString& card_number) {
     const QString stem = account + store + card_number;
-    if (unsafe_name_part(account) || unsafe_name_part(store) || unsafe_name_part(card_number) || stem.isEmpty())
-        return {};
-    return stem + QStringLiteral(".jpg");
+    const QString name = stem + QStringLiteral(".jpg");
+    return !stem.isEmpty() && is_valid_remote_name(name) ? name : QString();
 }
 
 QString member_photo_remote_name(const QString& account, const QString& store, const QString& card_number) {
@@ -190,6 +160,21 @@ QString member_photo_remote_name(const QString& account, const QString& store, c
     QString name = base64_encode(to_gbk(account + store + card_number));
     name.replace(QLatin1Char('+'), QLatin1Char('-')).replace(QLatin1Char('/'), QLatin1Char('_'));
     return name + QStringLiteral(".jpg");
+}
+
+std::optional<bool> local_card_number_taken(const QString& card_number) {
+    LocalTable table;
+    if (!table.open(local_table_path(table_names::members), table_password())) {
+        show_message(table.error_text());
+        return std::nullopt;
+    }
+    QCoreApplication::processEvents();
+    const RuntimeValues& values = runtime();
+    for (bool found = table.go_to(1); found; found = table.skip())
+        if (is_store_record(table, values.store_account, values.store_name)
+            && table.field(QStringLiteral("卡号")) == card_number)
+            return true;
+    return false;
 }
 
 int message_pieces(const QString& message) {
@@ -208,7 +193,7 @@ bool issue_member_card(const CardIssueInput& input, CardIssueOutcome* outcome_ou
     }
     const bool offline = runtime().offline_mode;
     // Online the server refuses a taken number when the member record arrives.
-    if (offline && local_card_number_taken(input.card_number)) {
+    if (offline && local_card_number_taken(input.card_number).value_or(false)) {
         tell(outcome, kDuplicateCardMessage);
         return false;
     }

@@ -3,6 +3,7 @@
 // detail, the welcome message, the photo and the receipt, online and offline, as one operation.
 #include <QDate>
 #include <QString>
+#include <optional>
 
 // What the new member form and the card type choice hand over, as the windows show them.
 struct CardIssueInput {
@@ -44,8 +45,11 @@ extern const QString kCardIssuedMessage;
 QString card_expiry_date(const QDate& issue_date, const QString& months);
 // The new card's balance: the undiscounted price for "储值卡", "0" for every other kind.
 QString card_opening_balance(const QString& card_kind, const QString& price);
-// The photo file name: account + store + card number + ".jpg"; empty when a part holds a path
-// separator or "..".
+// Whether the store's local 会员资料表 holds the card number; nullopt (the reason shown) when the
+// table cannot be opened.
+std::optional<bool> local_card_number_taken(const QString& card_number);
+// The photo file name: account + store + card number + ".jpg"; empty when it would hold a path
+// separator, "..", or a control character.
 QString member_photo_name(const QString& account, const QString& store, const QString& card_number);
 // The photo's name on the photo server: the Base64 text of the GBK bytes of account + store + card number,
 // in the file-name-safe alphabet ("-" and "_" for "+" and "/"), + ".jpg"; empty when the local name is.

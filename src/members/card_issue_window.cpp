@@ -1,5 +1,6 @@
 #include "members/card_issue_window.h"
 
+#include "checkout/booking.h"
 #include "platform/camera.h"
 
 #include <QDate>
@@ -12,8 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QStringList kPaymentMethods{QStringLiteral("现金"), QStringLiteral("刷卡"), QStringLiteral("支付宝"),
-                                  QStringLiteral("微信"), QStringLiteral("团购")};
 const QString kPhotoTaken = QStringLiteral("拍照成功");
 const QString kOpenCamera = QStringLiteral("点击打开摄像头");
 
@@ -63,7 +62,7 @@ CardIssueWindow::CardIssueWindow(QWidget* parent)
 
     auto* payments = new QHBoxLayout;
     payments->addWidget(new QLabel(QStringLiteral("收银方式")));
-    for (const QString& method : kPaymentMethods) {
+    for (const QString& method : payment_method_texts()) {
         auto* button = new QPushButton(method);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, method] { payment_method_box_->setText(method); });
@@ -90,7 +89,7 @@ CardIssueWindow::~CardIssueWindow() {
 }
 
 QPushButton* CardIssueWindow::payment_button(const QString& method) const {
-    const qsizetype index = kPaymentMethods.indexOf(method);
+    const qsizetype index = payment_method_texts().indexOf(method);
     return index < 0 ? nullptr : payment_buttons_[index];
 }
 
@@ -102,12 +101,14 @@ void CardIssueWindow::use_camera() {
             camera_button_->setText(QStringLiteral("拍照"));
         return;
     }
-    if (camera_->save_picture(photo_folder_.filePath(QStringLiteral("photo.jpg"))))
+    if (camera_->save_picture(camera_picture()))
         photo_status_->setText(kPhotoTaken);
 }
 
+QString CardIssueWindow::camera_picture() const { return photo_folder_.filePath(QStringLiteral("photo.jpg")); }
+
 QString CardIssueWindow::photo_file() const {
-    return photo_status_->text() == kPhotoTaken ? photo_folder_.filePath(QStringLiteral("photo.jpg")) : QString();
+    return photo_status_->text() == kPhotoTaken ? camera_picture() : QString();
 }
 
 void CardIssueWindow::confirm() {

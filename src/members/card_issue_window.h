@@ -52,6 +52,8 @@ public:
 
 private:
     void use_camera();
+    // Where the camera puts the picture it takes.
+    QString camera_picture() const;
     QString photo_file() const;
 
     QList<QPushButton*> payment_buttons_;

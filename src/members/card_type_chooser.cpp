@@ -64,9 +64,10 @@ QLabel* panel_label(const QString& text, QWidget* panel) {
     label->setWordWrap(true);
     return label;
 }
-} // namespace
 
+// The store's card types: online by request 4, offline from the local 项目设置表.
 QList<CardType> store_card_types() { return runtime().offline_mode ? local_card_types() : server_card_types(); }
+} // namespace
 
 CardTypeChooser::CardTypeChooser(QWidget* parent) : QDialog(parent), tabs_(new QTabWidget), host_(new QWidget) {
     setWindowTitle(QStringLiteral("办理会员卡"));

@@ -10,9 +10,6 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 
-// The store's card types: online by request 4, offline from the local 项目设置表.
-QList<CardType> store_card_types();
-
 class CardTypeChooser : public QDialog {
     Q_OBJECT
 public:

@@ -12,7 +12,6 @@
 #include "settings/settings_save.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -50,19 +49,6 @@ QStringList staff_names() {
     for (int row = 0; reply && row < reply->record_count(); ++row)
         names << reply->field_of(row, kStaffName);
     return names;
-}
-
-std::optional<bool> local_card_number_taken(const QString& card_number) {
-    LocalTable table;
-    if (!table.open(local_table_path(table_names::members), table_password())) {
-        show_message(table.error_text());
-        return std::nullopt;
-    }
-    QCoreApplication::processEvents();
-    for (bool found = table.go_to(1); found; found = table.skip())
-        if (is_store_record(table) && table.field(kCardNumber) == card_number)
-            return true;
-    return false;
 }
 
 std::optional<bool> server_card_number_taken(const QString& card_number) {
