@@ -6,7 +6,5 @@
 
 // "2016年5月5日": no leading zeros.
 QString date_text(const QDate& date);
-// "2016年5月"
-QString month_text(const QDate& date);
 // The current date and time as stored in time fields: "2016-05-05 10:03:07".
 QString time_text(const QDateTime& when = QDateTime::currentDateTime());

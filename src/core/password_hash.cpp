@@ -1,5 +1,7 @@
 #include "core/password_hash.h"
 
+#include "core/byte_buffers.h"
+
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
@@ -19,8 +21,8 @@ QByteArray derive(const QString& password, const QByteArray& salt, int iteration
 QString hash_password(const QString& password) {
     QByteArray salt(16, Qt::Uninitialized);
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
-    return QStringList{kScheme, QString::number(kIterations), QString::fromLatin1(salt.toBase64()),
-                       QString::fromLatin1(derive(password, salt, kIterations).toBase64())}
+    return QStringList{kScheme, QString::number(kIterations), base64_encode(salt),
+                       base64_encode(derive(password, salt, kIterations))}
         .join(u'$');
 }
 

@@ -5,3 +5,5 @@
 
 // Setting "program/folder"; by default ~/.local/share/qelmar/program.
 QString program_folder();
+// The default home of one of the program's own folders: ~/.local/share/qelmar/<sub>.
+QString qelmar_data_location(const QString& sub);

@@ -11,7 +11,6 @@ QByteArray environment_name(const QString& key) {
         name += (c.isLetterOrNumber() && c.unicode() < 128) ? char(c.unicode()) : '_';
     return name;
 }
-} // namespace
 
 QString settings_file_path() {
     const QByteArray path = qgetenv("QELMAR_CONFIG");
@@ -19,6 +18,7 @@ QString settings_file_path() {
         return QString::fromLocal8Bit(path);
     return QDir::homePath() + QStringLiteral("/.config/qelmar/qelmar.conf");
 }
+} // namespace
 
 QString setting(const QString& key, const QString& default_value) {
     const QByteArray name = environment_name(key);

@@ -5,4 +5,3 @@
 
 QString setting(const QString& key, const QString& default_value = {});
 int setting_int(const QString& key, int default_value);
-QString settings_file_path();

@@ -1,17 +1,11 @@
 #include "data/record_set.h"
 
+#include "core/byte_buffers.h"
 #include "core/gbk_text.h"
-
-#include <QtEndian>
 
 RecordSet::RecordSet(QStringList fields, QList<QStringList> rows) : fields_(std::move(fields)), rows_(std::move(rows)) {}
 
 namespace {
-void put_u32(QByteArray& out, quint32 value) {
-    char bytes[4];
-    qToBigEndian(value, bytes);
-    out.append(bytes, 4);
-}
 void put_text(QByteArray& out, const QString& text) {
     const QByteArray bytes = to_gbk(text);
     put_u32(out, quint32(bytes.size()));
@@ -24,7 +18,7 @@ struct Cursor {
     std::optional<quint32> u32() {
         if (bytes.size() - at < 4)
             return std::nullopt;
-        const quint32 value = qFromBigEndian<quint32>(bytes.data() + at);
+        const quint32 value = get_u32(bytes.data() + at);
         at += 4;
         return value;
     }

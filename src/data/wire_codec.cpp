@@ -1,5 +1,6 @@
 #include "data/wire_codec.h"
 
+#include "core/byte_buffers.h"
 #include "core/gbk_text.h"
 
 #include <QtEndian>
@@ -10,15 +11,6 @@ WireValue WireValue::byte_set(const QByteArray& value) { return {Kind::Bytes, va
 QString WireValue::as_text() const {
     return kind == Kind::Integer ? QString::number(integer) : from_gbk(bytes);
 }
-
-namespace {
-void put_u32(QByteArray& out, quint32 value) {
-    char bytes[4];
-    qToBigEndian(value, bytes);
-    out.append(bytes, 4);
-}
-quint32 get_u32(const char* bytes) { return qFromBigEndian<quint32>(bytes); }
-} // namespace
 
 QByteArray encode_values(const WireValues& values) {
     QByteArray out;

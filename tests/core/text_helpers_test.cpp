@@ -53,7 +53,6 @@ TEST(NumberText, KeepsTheRuntimeForm) {
 
 TEST(DateText, YearMonthDayWithoutLeadingZeros) {
     EXPECT_EQ(date_text(QDate(2016, 5, 5)), QStringLiteral("2016年5月5日"));
-    EXPECT_EQ(month_text(QDate(2016, 12, 1)), QStringLiteral("2016年12月"));
 }
 
 TEST(PasswordHash, SaltedAndChecked) {
