@@ -23,7 +23,6 @@ void init_global_variables() {
 }
 
 void free_global_variables() { globals.reset(); }
-bool global_variables_live() { return globals != nullptr; }
 
 ServerClient& server_client() { return live_globals().client; }
 RecordSet& record_set_object() { return live_globals().record_set; }

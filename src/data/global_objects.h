@@ -26,7 +26,6 @@ struct RuntimeValues {
 
 void init_global_variables();
 void free_global_variables();
-bool global_variables_live();
 
 ServerClient& server_client();
 RecordSet& record_set_object();

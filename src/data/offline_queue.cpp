@@ -62,8 +62,6 @@ QString offline_queue_path() { return data_folder() + QStringLiteral("/cutting.d
 
 QByteArray offline_queue_separator() { return to_gbk(QStringLiteral("\r\n@#￥")); }
 
-bool queue_offline_request(const QString& request_text) { return queue_offline_requests({request_text}); }
-
 bool queue_offline_requests(const QStringList& texts) {
     for (const QString& text : texts)
         if (!filter_request_keywords(text))

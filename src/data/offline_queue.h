@@ -12,7 +12,6 @@ QByteArray offline_queue_separator();
 
 // Every text passes the banned-word check first; on a refusal nothing is queued. Otherwise all texts
 // are appended in one atomic rewrite of the file, so an operation is queued whole or not at all.
-bool queue_offline_request(const QString& request_text);
 bool queue_offline_requests(const QStringList& texts);
 
 // The entries in order. A last entry without its separator (the file was cut short outside this

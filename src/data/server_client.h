@@ -19,13 +19,13 @@ public:
     // One request, one reply. False (and an empty reply) when the link breaks, the reply does not
     // come within the reply time-out or is not a well-formed frame.
     bool send_and_receive(const WireValues& packet, WireValues& reply);
-    // Sends without waiting for the reply.
-    bool send_only(const WireValues& packet);
     // False when no connection is open.
     bool close_connection();
     int current_handle() const { return current_handle_; }
 
 private:
+    // Sends without waiting for the reply.
+    bool send_only(const WireValues& packet);
     void on_receive(QByteArrayView bytes);
     void on_close();
 

@@ -23,8 +23,6 @@ struct ConnectionRecord {
     Callbacks callbacks;
     QByteArray outgoing;
     qint64 queued = 0;
-    qint64 last_received = 0;
-    QDateTime last_activity;
     bool stopping = false;
     bool closing = false;
 };
@@ -47,10 +45,15 @@ Tables& module_tables() {
     return *tables;
 }
 
+bool valid_handle(int handle) { return handle >= 1 && handle <= kConnectionCount; }
+
 ConnectionRecord* record_of(int handle) {
-    if (handle < 1 || handle > kConnectionCount)
-        return nullptr;
-    return &module_tables().records[handle - 1];
+    return valid_handle(handle) ? &module_tables().records[handle - 1] : nullptr;
+}
+
+// The caller holds the table lock while it reads or changes the slot.
+ConnectionSlot* slot_of(int handle) {
+    return valid_handle(handle) ? &module_tables().connection_slots[handle - 1] : nullptr;
 }
 
 void wake(ConnectionRecord& record) {
@@ -93,7 +96,6 @@ bool write_queued(ConnectionRecord& record) {
             return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
         record.outgoing.remove(0, sent);
         record.queued -= sent;
-        record.last_activity = QDateTime::currentDateTime();
     }
     return true;
 }
@@ -111,8 +113,6 @@ ReadResult read_available(ConnectionRecord& record, int handle) {
     std::function<void(int, QByteArrayView)> on_receive;
     {
         std::lock_guard guard(record.lock);
-        record.last_received = received;
-        record.last_activity = QDateTime::currentDateTime();
         on_receive = record.callbacks.on_receive;
     }
     if (on_receive)
@@ -166,6 +166,16 @@ void close_wake_pipe(ConnectionRecord& record) {
 void join_worker(ConnectionRecord& record) {
     if (record.worker.joinable() && record.worker.get_id() != std::this_thread::get_id())
         record.worker.join();
+}
+
+// Ends the worker and waits for it (unless called from the worker itself); the socket stays open.
+void stop_worker(ConnectionRecord& record) {
+    {
+        std::lock_guard guard(record.lock);
+        record.stopping = true;
+        wake(record);
+    }
+    join_worker(record);
 }
 
 int connect_socket(const QString& host, quint16 port, int timeout_ms) {
@@ -223,31 +233,30 @@ int acquire_connection_slot() {
 }
 
 void release_connection_slot(int handle) {
-    if (handle < 1 || handle > kConnectionCount)
+    ConnectionSlot* slot = slot_of(handle);
+    if (!slot)
         return;
-    Tables& t = module_tables();
-    std::lock_guard guard(t.table_lock);
-    ConnectionSlot& slot = t.connection_slots[handle - 1];
-    if (slot.in_use) {
-        slot.in_use = false;
-        slot.release_time = QDateTime::currentDateTime();
+    std::lock_guard guard(module_tables().table_lock);
+    if (slot->in_use) {
+        slot->in_use = false;
+        slot->release_time = QDateTime::currentDateTime();
     }
 }
 
 bool slot_in_use(int handle) {
-    if (handle < 1 || handle > kConnectionCount)
+    ConnectionSlot* slot = slot_of(handle);
+    if (!slot)
         return false;
-    Tables& t = module_tables();
-    std::lock_guard guard(t.table_lock);
-    return t.connection_slots[handle - 1].in_use;
+    std::lock_guard guard(module_tables().table_lock);
+    return slot->in_use;
 }
 
 QDateTime slot_release_time(int handle) {
-    if (handle < 1 || handle > kConnectionCount)
+    ConnectionSlot* slot = slot_of(handle);
+    if (!slot)
         return {};
-    Tables& t = module_tables();
-    std::lock_guard guard(t.table_lock);
-    return t.connection_slots[handle - 1].release_time;
+    std::lock_guard guard(module_tables().table_lock);
+    return slot->release_time;
 }
 
 bool connect(int handle, const QString& host, quint16 port, Callbacks callbacks, int timeout_ms) {
@@ -273,7 +282,6 @@ bool connect(int handle, const QString& host, quint16 port, Callbacks callbacks,
         record->queued = 0;
         record->stopping = false;
         record->closing = false;
-        record->last_activity = QDateTime::currentDateTime();
     }
     record->worker = std::thread(completion_worker, handle);
     return true;
@@ -290,7 +298,6 @@ bool send(int handle, QByteArrayView bytes, qint64* queued) {
         return false;
     record->outgoing.append(bytes);
     record->queued += bytes.size();
-    record->last_activity = QDateTime::currentDateTime();
     wake(*record);
     return true;
 }
@@ -307,25 +314,13 @@ void close(int handle) {
     ConnectionRecord* record = record_of(handle);
     if (!record)
         return;
-    stop_worker(handle);
+    stop_worker(*record);
     finish_close(*record, handle);
     if (record->worker.joinable())
         return; // called from the worker's own callback: the worker ends by itself
     std::lock_guard guard(record->lock);
     close_wake_pipe(*record);
     record->callbacks = {};
-}
-
-void stop_worker(int handle) {
-    ConnectionRecord* record = record_of(handle);
-    if (!record)
-        return;
-    {
-        std::lock_guard guard(record->lock);
-        record->stopping = true;
-        wake(*record);
-    }
-    join_worker(*record);
 }
 
 bool is_open(int handle) {

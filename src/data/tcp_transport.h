@@ -37,8 +37,6 @@ bool send(int handle, QByteArrayView bytes, qint64* queued = nullptr);
 qint64 queued_bytes(int handle);
 // Closes the connection: the close callback first, then the socket. Safe on a closed handle.
 void close(int handle);
-// Ends the worker of an open connection without closing it (used at shutdown).
-void stop_worker(int handle);
 bool is_open(int handle);
 
 } // namespace tcp_transport

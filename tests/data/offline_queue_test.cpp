@@ -43,8 +43,8 @@ protected:
 TEST_F(OfflineQueueTest, EntriesAreGbkFollowedByTheSeparator) {
     EXPECT_EQ(offline_queue_separator(), kSeparator);
     EXPECT_EQ(offline_queue_path(), dir.filePath("cutting.dll"));
-    ASSERT_TRUE(queue_offline_request("{70}{会员}{001}"));
-    ASSERT_TRUE(queue_offline_request("{1}{100}"));
+    ASSERT_TRUE(queue_offline_requests({"{70}{会员}{001}"}));
+    ASSERT_TRUE(queue_offline_requests({"{1}{100}"}));
     EXPECT_EQ(queue_bytes(), to_gbk("{70}{会员}{001}") + kSeparator + QByteArray("{1}{100}") + kSeparator);
     EXPECT_EQ(read_offline_queue(), (QStringList{"{70}{会员}{001}", "{1}{100}"}));
     EXPECT_TRUE(messages.isEmpty());
@@ -55,21 +55,21 @@ TEST_F(OfflineQueueTest, EntriesAreGbkFollowedByTheSeparator) {
 }
 
 TEST_F(OfflineQueueTest, AnOperationIsQueuedWholeInOrder) {
-    ASSERT_TRUE(queue_offline_request("{50}{1}"));
+    ASSERT_TRUE(queue_offline_requests({"{50}{1}"}));
     ASSERT_TRUE(queue_offline_requests({"{43}{现金}", "{52}{2}", "{1}{收银}"}));
     EXPECT_EQ(read_offline_queue(), (QStringList{"{50}{1}", "{43}{现金}", "{52}{2}", "{1}{收银}"}));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"cutting.dll"});
 }
 
 TEST_F(OfflineQueueTest, ABannedWordQueuesNothing) {
-    ASSERT_TRUE(queue_offline_request("{50}{1}"));
+    ASSERT_TRUE(queue_offline_requests({"{50}{1}"}));
     const QByteArray before = queue_bytes();
     EXPECT_FALSE(queue_offline_requests({"{43}{现金}", "{52}{DROP}", "{1}{收银}"}));
     EXPECT_EQ(messages, QStringList{"包含系统屏蔽字:  DROP  请删除！"});
     EXPECT_EQ(queue_bytes(), before);
 
     ASSERT_TRUE(write_offline_queue({}));
-    EXPECT_FALSE(queue_offline_request("{1}{select}"));
+    EXPECT_FALSE(queue_offline_requests({"{1}{select}"}));
     EXPECT_FALSE(QFile::exists(offline_queue_path()));
 }
 
@@ -86,7 +86,7 @@ TEST_F(OfflineQueueTest, RewritingReplacesOrRemovesTheQueue) {
 TEST_F(OfflineQueueTest, ACutShortLastEntryIsKeptApart) {
     put_queue_bytes(to_gbk("{1}{会员}") + kSeparator + to_gbk("{2}{半"));
     EXPECT_EQ(read_offline_queue(), (QStringList{"{1}{会员}", "{2}{半"}));
-    ASSERT_TRUE(queue_offline_request("{3}{c}"));
+    ASSERT_TRUE(queue_offline_requests({"{3}{c}"}));
     EXPECT_EQ(read_offline_queue(), (QStringList{"{1}{会员}", "{2}{半", "{3}{c}"}));
 }
 } // namespace
