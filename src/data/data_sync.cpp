@@ -1,6 +1,7 @@
 #include "data/data_sync.h"
 
 #include "app/messages.h"
+#include "core/atomic_file.h"
 #include "data/global_objects.h"
 #include "data/local_files.h"
 #include "data/offline_queue.h"
@@ -8,7 +9,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 #include <QUuid>
 
 namespace {
@@ -21,10 +21,7 @@ QByteArray replay_id() {
             return id;
     }
     const QByteArray id = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-    QSaveFile file(sync_marker_path());
-    if (!file.open(QIODevice::WriteOnly) || file.write(id) != id.size() || !file.commit())
-        return {};
-    return id;
+    return write_file_atomically(sync_marker_path(), id) ? id : QByteArray();
 }
 
 QByteArray entry_id(const QByteArray& replay, int position) {

@@ -1,20 +1,17 @@
 #include "data/exit_handler.h"
 
+#include "core/atomic_file.h"
 #include "data/global_objects.h"
 #include "data/local_files.h"
 #include "data/server_link.h"
 
-#include <QDir>
-#include <QSaveFile>
+#include <QDebug>
 
 namespace {
+// The program is ending: nobody is left to tell but the log.
 void write_marker(const QByteArray& text) {
-    QDir().mkpath(data_folder());
-    QSaveFile file(online_marker_path());
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text);
-        file.commit();
-    }
+    if (!write_file_atomically(online_marker_path(), text))
+        qWarning() << "online marker not written:" << online_marker_path();
 }
 } // namespace
 

@@ -1,14 +1,14 @@
 #include "platform/desktop_shortcut.h"
 
+#include "core/atomic_file.h"
+#include "core/program_name.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
-const QString kProgramName = QStringLiteral("Qelmar管理系统");
-
 // An Exec argument in double quotes, with the characters the desktop entry format reserves escaped.
 QString quoted_argument(const QString& text) {
     QString quoted;
@@ -32,10 +32,9 @@ bool create_desktop_shortcut() {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (desktop.isEmpty() || !QDir(desktop).exists())
         return false;
-    QSaveFile file(QDir(desktop).filePath(kProgramName + QStringLiteral(".desktop")));
-    const QByteArray text = desktop_entry_text(QCoreApplication::applicationFilePath()).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    const QString path = QDir(desktop).filePath(kProgramName + QStringLiteral(".desktop"));
+    if (!write_file_atomically(path, desktop_entry_text(QCoreApplication::applicationFilePath()).toUtf8()))
         return false;
     // Desktops start only entries that the user may run.
-    return QFile::setPermissions(file.fileName(), QFile::permissions(file.fileName()) | QFile::ExeOwner);
+    return QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
 }

@@ -1,25 +1,17 @@
 #include "sms/banned_words.h"
 
+#include "core/atomic_file.h"
 #include "core/gbk_text.h"
 #include "core/program_folder.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPalette>
-#include <QSaveFile>
 
 namespace {
 const QString kPassed = QStringLiteral("通过");
 const QString kFailed = QStringLiteral("未通过");
-
-bool write_default_list(const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(default_banned_words()) >= 0 && file.commit();
-}
 
 QByteArray without_line_end(QByteArray line) {
     if (line.endsWith('\n'))
@@ -44,7 +36,7 @@ QString first_word_in(QIODevice& list, const QString& text) {
 QString first_listed_word_in(const QString& text) {
     const QString path = banned_words_file_path();
     QFile file(path);
-    if (write_default_list(path) && file.open(QIODevice::ReadOnly))
+    if (write_file_atomically(path, default_banned_words()) && file.open(QIODevice::ReadOnly))
         return first_word_in(file, text);
     QByteArray built_in = default_banned_words();
     QBuffer buffer(&built_in);
