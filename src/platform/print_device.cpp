@@ -87,10 +87,14 @@ void paint_item(QPainter& painter, const PrintItem& item, PaperRoll roll, int pa
 } // namespace
 
 QString receipt_font_family() {
-    const QString cjk = QStringLiteral("WenQuanYi Zen Hei Mono");
-    if (QFontDatabase::families().contains(cjk))
-        return cjk;
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    // Looked up once: every text item of every receipt asks.
+    static const QString family = [] {
+        const QString cjk = QStringLiteral("WenQuanYi Zen Hei Mono");
+        if (QFontDatabase::families().contains(cjk))
+            return cjk;
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return family;
 }
 
 PrintDevice::PrintDevice() = default;
