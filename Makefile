@@ -1,5 +1,6 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: deps configure build test run bench clean
 
@@ -7,7 +8,7 @@ deps:
 	bash scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE) -DQELMAR_BENCH=OFF
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -18,8 +19,9 @@ test: build
 run: build
 	bash scripts/run.sh $(BUILD)
 
-bench: configure
-	cmake -S . -B $(BUILD) -DQELMAR_BENCH=ON
+# The benchmarks are built only here: the next configure turns them off again.
+bench: deps
+	$(CONFIGURE) -DQELMAR_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target qelmar-bench
 	$(BUILD)/bench/qelmar-bench
 

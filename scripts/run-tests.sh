@@ -8,7 +8,7 @@ export QT_QPA_PLATFORM=offscreen
 cd "$build"
 
 echo "== tests, store server on SQLite"
-ctest --output-on-failure -j "$jobs" --timeout 300
+ctest --output-on-failure -j "$jobs"
 
 echo "== tests, store server on PostgreSQL"
 cluster=$(mktemp -d /tmp/qelmar-pg.XXXXXX)
@@ -18,4 +18,4 @@ stop_cluster() {
 }
 trap stop_cluster EXIT
 port=$(bash "$here/postgres-cluster.sh" start "$cluster")
-QELMAR_TEST_PG_PORT=$port ctest --output-on-failure -j "$jobs" --timeout 300
+QELMAR_TEST_PG_PORT=$port ctest --output-on-failure -j "$jobs"

@@ -10,8 +10,15 @@ if [ ! -f "$QELMAR_SERVER_DATABASE" ]; then
   echo boss123 | "$build/server/qelmar-server" add-staff demo 总店 boss 老板 管理
   "$build/src/qelmar" --store demo 总店
 fi
-"$build/server/qelmar-server" &
-server=$!
-trap 'kill $server 2>/dev/null' EXIT
-sleep 0.5
+# The server prints "listening on PORT" once it accepts connections; its further output is passed on.
+coproc server { exec "$build/server/qelmar-server"; }
+server_pid=$server_PID
+exec {server_out}<&"${server[0]}"
+trap 'kill $server_pid 2>/dev/null' EXIT
+if ! read -r -t 10 line <&"$server_out" || [[ $line != "listening on "* ]]; then
+  echo "qelmar-server did not start listening within 10 s" >&2
+  exit 1
+fi
+echo "$line"
+cat <&"$server_out" &
 "$build/src/qelmar"
