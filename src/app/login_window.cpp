@@ -1,6 +1,7 @@
 #include "app/login_window.h"
 
 #include "app/field_checks.h"
+#include "app/local_staff.h"
 #include "app/messages.h"
 #include "app/store_pictures.h"
 #include "core/password_hash.h"
@@ -30,15 +31,13 @@ constexpr int kPanelOffset = 836;
 const QString kWrongLogin = QStringLiteral("账号或密码错误，请重新输入！");
 const QStringList kPosts{QStringLiteral("员工"), QStringLiteral("管理")};
 
-// A query of this window; a refusal by the server is told here (the filter and the link tell their own).
+// A query of this window on a connection of its own; the operator is told why one failed.
 std::optional<RecordSet> ask_server(const QString& request_text) {
-    auto reply = request_record_set(request_text);
-    if (!reply && runtime().filter_pass == 1)
-        show_message(last_reply_message());
-    disconnect_server();
+    auto reply = query_once(request_text);
+    if (!reply)
+        report_request_failure();
     return reply;
 }
-
 
 QLineEdit* password_edit() {
     auto* field = new QLineEdit;
@@ -52,30 +51,13 @@ QPushButton* plain_button(const QString& text) {
     return button;
 }
 
-bool open_table(LocalTable& table, const QString& name) {
-    if (table.open(local_table_path(name), table_password()))
-        return true;
-    show_message(table.error_text());
-    return false;
-}
-
-// The store's row of the local settings table gets the settings reply's 备用3.
-void mirror_settings_field(const QString& value) {
+// The store's row of the local settings table gets the paper width of the settings reply.
+void mirror_paper_width(const QString& value) {
     LocalTable table;
-    if (!open_table(table, table_names::system_settings))
+    if (!open_local_table(table, table_names::system_settings))
         return;
     if (find_store_record(table, runtime().store_account, runtime().store_name) > 0)
-        table.modify_field(QStringLiteral("备用3"), value);
-    table.close();
-}
-
-void append_local_staff(const QStringList& row) {
-    LocalTable table;
-    if (!open_table(table, table_names::staff))
-        return;
-    if (!table.append(row))
-        show_message(table.error_text());
-    table.close();
+        table.modify_field(settings_fields::paper_width, value);
 }
 } // namespace
 
@@ -98,8 +80,8 @@ LoginWindow::LoginWindow(QWidget* parent) : QDialog(parent) {
     header_->setAlignment(Qt::AlignCenter);
     corner_ = new QLabel(this);
     footer_ = new QLabel(this);
-    version_label_ = new QLabel(QCoreApplication::applicationVersion(), frame_);
-    version_label_->move(16, kFrameSize.height() - 32);
+    auto* version = new QLabel(QCoreApplication::applicationVersion(), frame_);
+    version->move(16, kFrameSize.height() - 32);
     login_panel_ = make_login_panel();
     registration_panel_ = make_registration_panel();
     place_controls();
@@ -190,8 +172,6 @@ bool LoginWindow::login_fields_filled() {
 }
 
 bool LoginWindow::check_online() {
-    if (!connect_server())
-        return false;
     const QString account = account_field_->text();
     const auto reply = ask_server(build_request_text(222, identity_fields() + QStringList{account, password_field_->text()}));
     if (!reply)
@@ -207,47 +187,33 @@ bool LoginWindow::check_online() {
     return true;
 }
 
-// The local staff table keeps password hashes; only a row of this store counts.
 bool LoginWindow::check_offline() {
-    LocalTable table;
-    if (!open_table(table, table_names::staff))
-        return false;
-    RuntimeValues& values = runtime();
-    bool found = false;
-    for (bool more = table.go_to(1); more && !found; more = table.skip()) {
-        const QStringList row = table.current_record();
-        found = row.size() >= 6 && row[0] == account_field_->text() && row[4] == values.store_account
-            && row[5] == values.store_name && password_matches(password_field_->text(), row[1]);
-        if (found) {
-            values.operator_name = row[2];
-            values.operator_post = row[3];
-        }
-    }
-    table.close();
-    if (!found)
+    const auto staff = find_local_staff(QStringLiteral("用户名"), account_field_->text(), password_field_->text());
+    if (!staff) {
         show_message(kWrongLogin);
-    return found;
+        return false;
+    }
+    runtime().operator_name = staff->name;
+    runtime().operator_post = staff->post;
+    return true;
 }
 
 void LoginWindow::fetch_store_settings() {
-    if (!connect_server())
-        return;
-    const auto reply = request_record_set(build_request_text(250, identity_fields()));
-    disconnect_server();
+    const auto reply = query_once(build_request_text(250, identity_fields()));
     if (!reply)
         return;
-    const QString extra = reply->field(QStringLiteral("备用3"));
-    if (!extra.isEmpty())
-        mirror_settings_field(extra);
-    picture_thread_ = refresh_store_pictures(runtime().store_account, !reply->field(QStringLiteral("备用1")).isEmpty(),
-                                             !reply->field(QStringLiteral("备用2")).isEmpty());
+    const QString width = reply->field(settings_fields::paper_width);
+    if (!width.isEmpty())
+        mirror_paper_width(width);
+    picture_thread_ = refresh_store_pictures(runtime().store_account, !reply->field(settings_fields::logo).isEmpty(),
+                                             !reply->field(settings_fields::qr).isEmpty());
 }
 
 void LoginWindow::on_register() {
     if (!registration_fields_filled())
         return;
     register_button_->setEnabled(false);
-    const bool registered = connect_server() && register_staff();
+    const bool registered = register_staff();
     register_button_->setEnabled(true);
     if (!registered)
         return;
@@ -283,7 +249,8 @@ bool LoginWindow::register_staff() {
     if (!ask_server(build_request_text(224, {values.store_account, values.store_name, account, password, name, post,
                                              values.store_account, values.store_name})))
         return false;
-    append_local_staff({account, hash_password(password), name, post, values.store_account, values.store_name});
+    append_local_record(table_names::staff,
+                        {account, hash_password(password), name, post, values.store_account, values.store_name});
     return true;
 }
 

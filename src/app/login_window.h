@@ -39,7 +39,6 @@ public:
     QComboBox* new_post_chooser() const { return new_post_chooser_; }
     QLineEdit* manager_password_field() const { return manager_password_field_; }
     QPushButton* register_button() const { return register_button_; }
-    QLabel* version_label() const { return version_label_; }
     // The picture fetch started by the last login; null when none runs or it has finished.
     QThread* picture_thread() const { return picture_thread_; }
 
@@ -62,7 +61,6 @@ private:
 
     QLabel* header_;
     QWidget* frame_;
-    QLabel* version_label_;
     QLabel* corner_;
     QLabel* footer_;
     QWidget* login_panel_;

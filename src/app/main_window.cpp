@@ -53,8 +53,10 @@ void MainWindow::register_hot_keys() {
     }
 }
 
-void MainWindow::set_status_text(const QString& text) { status_->setText(text); }
-QString MainWindow::status_text() const { return status_->text(); }
+void MainWindow::resize_icons(int side) {
+    for (QWidget* icon : icons_)
+        icon->setFixedSize(side, side);
+}
 
 QPoint MainWindow::centre_panel_origin(const QSize& screen) {
     return {(screen.width() - 1378) / 2, (screen.height() - 842) / 2};

@@ -19,8 +19,8 @@ public:
     // F1–F8 as shortcuts of this program (not grabbed from other programs): ids 33001–33008.
     void register_hot_keys();
     bool hot_keys_registered() const { return !hot_keys_.isEmpty(); }
-    void set_status_text(const QString& text);
-    QString status_text() const;
+    // Every icon side × side.
+    void resize_icons(int side);
     // Where the two centre panels go on a screen of that size.
     static QPoint centre_panel_origin(const QSize& screen);
 

@@ -1,9 +1,8 @@
 #pragma once
-// Handlers that need the server refuse in offline mode with one of two texts.
+// Handlers that need the server refuse in offline mode.
 #include <QString>
 
 inline const QString kOfflineOperationRefused = QStringLiteral("断网情况下不支持此操作！");
-inline const QString kOfflineFeatureRefused = QStringLiteral("断网情况下不支持此功能！");
 
 // True when online; offline it shows the message and the handler stops.
 bool offline_guard(const QString& message);

@@ -33,11 +33,7 @@ void add_window_buttons(MainWindow& window) {
     window.add_window_button(QStringLiteral("小票设置"), [&window] { ReceiptSettingsWindow(&window).exec(); });
     window.add_window_button(QStringLiteral("系统参数"), [&window] {
         SystemParametersWindow parameters(&window);
-        QObject::connect(&parameters, &SystemParametersWindow::icon_size_changed, &window,
-                         [&window](int side) {
-                             for (QWidget* icon : window.icons())
-                                 icon->setFixedSize(side, side);
-                         });
+        QObject::connect(&parameters, &SystemParametersWindow::icon_size_changed, &window, &MainWindow::resize_icons);
         parameters.exec();
     });
     window.add_window_button(QStringLiteral("快捷键设置"), [&window] { HotKeySettingsWindow(&window).exec(); });

@@ -9,6 +9,7 @@
 #include "data/server_link.h"
 #include "data/table_definitions.h"
 #include "platform/process_list.h"
+#include "settings/system_parameters.h"
 
 
 namespace {
@@ -21,26 +22,29 @@ bool prepare_local_files() {
 }
 
 void read_display_settings() {
-    if (!connect_server())
+    const auto parameters = read_server_parameters();
+    if (!parameters)
         return;
-    const auto reply = request_record_set(build_request_text(225, identity_fields()));
-    disconnect_server();
-    if (!reply || reply->record_count() == 0)
-        return;
-    runtime().icon_size = reply->field(QStringLiteral("图标大小"));
-    runtime().stub_flag = reply->field(QStringLiteral("是否出存根"));
+    runtime().icon_size = parameters->icon_size;
+    runtime().stub_flag = stub_text(parameters->receipt_stub);
+}
+
+// The local files, the store identity and the operator; false when start-up cannot go on.
+bool open_store(MainWindow& window, const StartupSteps& steps) {
+    if (!prepare_local_files() || !read_store_identity() || !steps.log_in())
+        return false;
+    window.resize(1000, 350);
+    return true;
 }
 
 StartupResult start_offline(MainWindow& window, const StartupSteps& steps) {
     steps.show_offline_notice();
     runtime().offline_mode = true;
-    if (!prepare_local_files() || !read_store_identity() || !steps.log_in())
+    if (!open_store(window, steps))
         return StartupResult::EndProgram;
-    window.resize(1000, 350);
     runtime().icon_size = QStringLiteral("110");
-    runtime().stub_flag = QStringLiteral("是");
-    for (QWidget* icon : window.icons())
-        icon->setFixedSize(110, 110);
+    runtime().stub_flag = stub_text(true);
+    window.resize_icons(110);
     return StartupResult::Running;
 }
 } // namespace
@@ -78,9 +82,8 @@ StartupResult startup_main_window(MainWindow& window, const StartupSteps& steps)
         return start_offline(window, steps);
     disconnect_server();
     LocalTable::close_all();
-    if (!prepare_local_files() || !read_store_identity() || !steps.log_in())
+    if (!open_store(window, steps))
         return StartupResult::EndProgram;
-    window.resize(1000, 350);
     read_display_settings();
     synchronise_offline_queue(steps.approve_privileged_replay);
     return StartupResult::Running;

@@ -2,6 +2,9 @@
 // Where the front desk keeps its local files, and the start-up routine that makes every local table
 // file exist.
 #include <QString>
+#include <QStringList>
+
+class LocalTable;
 
 // Setting "data/folder"; by default ~/.local/share/qelmar/systemk.
 QString data_folder();
@@ -9,6 +12,11 @@ QString data_folder();
 QString local_table_path(const QString& table_name);
 // Setting "data/table_password".
 QString table_password();
+// Opens the file of a shop table with the table password; false, after showing why, when it cannot.
+bool open_local_table(LocalTable& table, const QString& table_name);
+// Appends a record (values in field order) to the file of a shop table; false, after showing why,
+// when the file cannot be opened or written.
+bool append_local_record(const QString& table_name, const QStringList& record);
 QString member_photo_folder();
 // Creates the data folder and the member-photo folder when missing, private to the user.
 bool ensure_data_folders();

@@ -14,7 +14,16 @@
 
 namespace {
 constexpr int kMaxResends = 2;
+const QString kQueueWriteFailed = QStringLiteral("断网记录保存失败！");
+// Why the last request failed, and whether the operator has seen it.
 QString last_message;
+bool failure_shown = false;
+
+void start_request() {
+    last_message.clear();
+    failure_shown = false;
+}
+
 // The packet in flight: a resend repeats it with the same request id, so the server applies it once.
 WireValues current_packet;
 
@@ -73,9 +82,18 @@ QByteArray new_request_id() { return QUuid::createUuid().toRfc4122(); }
 bool passes_filter(const QString& text) {
     runtime().request_text = text;
     runtime().filter_pass = filter_request_keywords(text) ? 1 : 0;
-    if (!runtime().filter_pass)
+    if (!runtime().filter_pass) {
         server_client().close_connection();
+        failure_shown = true; // the filter showed the word
+    }
     return runtime().filter_pass == 1;
+}
+
+bool queue_writes(const QStringList& texts) {
+    if (queue_offline_requests(texts))
+        return true;
+    last_message = kQueueWriteFailed;
+    return false;
 }
 } // namespace
 
@@ -97,8 +115,11 @@ bool connect_server() {
         connected = connect_once();
     }
     runtime().connected = connected;
-    if (!connected)
+    if (!connected) {
         show_message(kConnectFailedMessage);
+        last_message = kConnectFailedMessage;
+        failure_shown = true;
+    }
     return connected;
 }
 
@@ -125,6 +146,7 @@ bool request_record_set_retry(WireValues& reply, QStringList& header_texts, int,
 }
 
 std::optional<RecordSet> request_record_set(const QString& request_text) {
+    start_request();
     record_set_object().close();
     runtime().record_count = 0;
     if (!passes_filter(request_text))
@@ -134,18 +156,31 @@ std::optional<RecordSet> request_record_set(const QString& request_text) {
 
 bool send_without_reply(const QString& request_text) { return request_record_set(request_text).has_value(); }
 
+std::optional<RecordSet> query_once(const QString& request_text) {
+    if (!connect_server())
+        return std::nullopt;
+    auto reply = request_record_set(request_text);
+    disconnect_server();
+    return reply;
+}
+
 QString last_reply_message() { return last_message; }
 
+void report_request_failure() {
+    if (!failure_shown && !last_message.isEmpty())
+        show_message(last_message);
+    failure_shown = true;
+}
+
 bool WriteOperation::commit() {
-    bool applied = true;
-    if (texts_.isEmpty())
-        applied = true;
-    else if (runtime().offline_mode)
-        applied = queue_offline_requests(texts_);
-    else if (std::all_of(texts_.cbegin(), texts_.cend(), passes_filter))
-        applied = exchange(make_batch_packet(texts_, runtime().session_token, new_request_id())).has_value();
-    else
-        applied = false;
+    start_request();
+    // Filtered here in both modes, so a refusal is known to have been shown.
+    bool applied = std::all_of(texts_.cbegin(), texts_.cend(), passes_filter);
+    runtime().request_text.clear();
+    if (applied && !texts_.isEmpty())
+        applied = runtime().offline_mode
+            ? queue_writes(texts_)
+            : exchange(make_batch_packet(texts_, runtime().session_token, new_request_id())).has_value();
     texts_.clear();
     const auto steps = std::exchange(after_commit_, {});
     if (applied)

@@ -31,7 +31,13 @@ bool request_record_set_retry(WireValues& reply, QStringList& header_texts, int,
 std::optional<RecordSet> request_record_set(const QString& request_text);
 // A write whose rows are not read back; true only when the server's status says it was applied.
 bool send_without_reply(const QString& request_text);
+// One query on a connection of its own: connects, asks, disconnects.
+std::optional<RecordSet> query_once(const QString& request_text);
 QString last_reply_message();
+// After a failed request or commit: shows why, unless the operator was told already (the keyword
+// filter showed the word, the connect routine its message, or an earlier report). Offline the reason
+// is the failed write of the offline queue.
+void report_request_failure();
 
 // The writes of one operation: online they reach the server as one unit applied in one transaction;
 // offline they go into the offline queue in one write. A refused text sends nothing.
@@ -41,7 +47,6 @@ public:
     void add(int command, const QStringList& fields) { add(build_request_text(command, fields)); }
     // Local-file work (mirrors, offline rows) that runs only once the writes were applied or queued.
     void after_commit(std::function<void()> step) { after_commit_.append(std::move(step)); }
-    const QStringList& texts() const { return texts_; }
     bool empty() const { return texts_.isEmpty() && after_commit_.isEmpty(); }
     // Sends (or queues) what is buffered, then runs the local steps; false when anything was refused,
     // nothing then applied and no local step run.

@@ -1,13 +1,6 @@
 #include "data/table_definitions.h"
 
 namespace {
-QStringList hot_key_fields() {
-    QStringList fields;
-    for (int key = 1; key <= 8; ++key)
-        fields << QStringLiteral("快捷键设置F%1").arg(key);
-    return fields;
-}
-
 QList<TableDefinition> make_tables() {
     using namespace table_names;
     const QString a = kAccountField, s = kStoreField;
@@ -18,7 +11,7 @@ QList<TableDefinition> make_tables() {
          QStringList{"项目名称", "项目价格", "项目折扣", "代金券名称", "代金券金额", "卡种名称", "卡种价格",
                      "卡种场内折扣", "卡种使用期限", "卡种活动折扣", "卡种包含项目", "套票名称", "套票金额",
                      "套票包含项目"}
-             + hot_key_fields()
+             + hot_key_setting_fields()
              + QStringList{"大众点评账号", "大众点评密码", "美团账号", "美团密码", "百度糯米账号",
                            "百度糯米密码", a, s, "卡类型"}},
         {members, {"卡号", "客户姓名", "客户手机号", "客户生日", "接待客服", "备注", "卡密码", "卡名称",
@@ -36,8 +29,9 @@ QList<TableDefinition> make_tables() {
         {lockers, {"柜子编号", "租赁日期", "柜子状态", "租赁人", "租赁期限", "收取租金", a, s}},
         {online_purchases, {"购买项目", "项目价格", "购买日期", "购买人预留信息", "是否验证", a, s, "卡号"}},
         {sms_reminders, {"会员办理提醒", "会员生日提醒", "会员到期提醒", a, s}},
-        {hot_keys, hot_key_fields() + QStringList{a, s}},
-        {system_settings, {"是否出存根", "图标大小", "备用1", "备用2", "备用3", "备用4", "备用5", a, s}},
+        {hot_keys, hot_key_setting_fields() + QStringList{a, s}},
+        {system_settings, {settings_fields::stub, settings_fields::icon_size, settings_fields::logo,
+                           settings_fields::qr, settings_fields::paper_width, "备用4", "备用5", a, s}},
         {notebook, {"日期", "录入者", "内容", a, s}},
         {alipay_wechat, {"时间", "金额", "类型", a, s}},
         {group_buy, {"时间", "团购码", "金额", "类型", a, s}},
@@ -47,6 +41,16 @@ QList<TableDefinition> make_tables() {
     };
 }
 } // namespace
+
+const QStringList& hot_key_setting_fields() {
+    static const QStringList fields = [] {
+        QStringList names;
+        for (int key = 1; key <= 8; ++key)
+            names << QStringLiteral("快捷键设置F%1").arg(key);
+        return names;
+    }();
+    return fields;
+}
 
 const QList<TableDefinition>& shop_tables() {
     static const QList<TableDefinition> tables = make_tables();

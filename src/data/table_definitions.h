@@ -14,6 +14,8 @@ struct TableDefinition {
 const QList<TableDefinition>& shop_tables();
 // nullptr when no table of that name exists.
 const TableDefinition* find_table(const QString& name);
+// "快捷键设置F1" … "快捷键设置F8": the hot-key fields of 快捷键表 (and of 项目设置表), F1 first.
+const QStringList& hot_key_setting_fields();
 
 namespace table_names {
 inline const QString boss = QStringLiteral("boss");
@@ -40,3 +42,12 @@ inline const QString renewals = QStringLiteral("续费记录表");
 
 inline const QString kAccountField = QStringLiteral("授权账号");
 inline const QString kStoreField = QStringLiteral("授权门店");
+
+// Fields of 系统设置表 that the front desk reads and writes.
+namespace settings_fields {
+inline const QString stub = QStringLiteral("是否出存根");
+inline const QString icon_size = QStringLiteral("图标大小");
+inline const QString logo = QStringLiteral("备用1");        // not empty: the store has a logo picture
+inline const QString qr = QStringLiteral("备用2");          // not empty: the store has a QR picture
+inline const QString paper_width = QStringLiteral("备用3"); // the receipt paper, "58mm" or "80mm"
+} // namespace settings_fields

@@ -2,7 +2,6 @@
 
 #include "core/number_text.h"
 #include "data/server_link.h"
-#include "data/table_definitions.h"
 
 namespace {
 constexpr int kServiceItemsCommand = 134;
@@ -11,10 +10,6 @@ constexpr int kHotKeyRowExistsCommand = 136;
 constexpr int kCreateHotKeyRowCommand = 137;
 constexpr int kSaveHotKeysCommand = 138;
 } // namespace
-
-QStringList hot_key_fields() { return find_table(table_names::hot_keys)->fields.mid(0, kHotKeyListCount); }
-
-QString hot_key_field(int key) { return hot_key_fields().value(key - 1); }
 
 QString hot_key_list_entry(const QString& name, const QString& price, const QString& discount) {
     const double discounted = text_to_number(price) * text_to_number(discount) / 10;

@@ -8,10 +8,6 @@
 
 constexpr int kHotKeyListCount = 8;
 
-// "快捷键设置F1" … "快捷键设置F8" for key 1 … 8.
-QString hot_key_field(int key);
-QStringList hot_key_fields();
-
 // The item name, one blank, the discounted price (price × discount ÷ 10) and "￥".
 QString hot_key_list_entry(const QString& name, const QString& price, const QString& discount);
 // The entries of the service items of a command-134 reply, in reply order; rows without a name

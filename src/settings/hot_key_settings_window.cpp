@@ -55,8 +55,9 @@ void HotKeySettingsWindow::load_hot_key_lists() {
     const auto row = request_record_set(hot_key_row_request());
     if (!row)
         return;
-    for (int key = 1; key <= kHotKeyListCount; ++key)
-        key_lists_[key - 1]->setCurrentText(row->field(hot_key_field(key)));
+    const QStringList& fields = hot_key_setting_fields();
+    for (int key = 0; key < kHotKeyListCount; ++key)
+        key_lists_[key]->setCurrentText(row->field(fields[key]));
 }
 
 void HotKeySettingsWindow::save_hot_keys() {
@@ -67,7 +68,7 @@ void HotKeySettingsWindow::save_hot_keys() {
     const auto row = request_record_set(hot_key_row_exists_request());
     if (!row) {
         disconnect_server();
-        report_refused_save({hot_key_row_exists_request()});
+        report_request_failure();
         return;
     }
     const QStringList texts = list_texts();
@@ -77,17 +78,17 @@ void HotKeySettingsWindow::save_hot_keys() {
     operation.add(save_hot_keys_request(texts));
     bool mirrored = false;
     operation.after_commit([&] {
-        FieldTexts fields;
-        for (int key = 1; key <= kHotKeyListCount; ++key)
-            fields.append({hot_key_field(key), texts[key - 1]});
-        mirrored = write_store_record(table_names::hot_keys, fields);
+        const QStringList& fields = hot_key_setting_fields();
+        FieldTexts field_texts;
+        for (int key = 0; key < kHotKeyListCount; ++key)
+            field_texts.append({fields[key], texts[key]});
+        mirrored = write_store_record(table_names::hot_keys, field_texts);
     });
-    add_operation_log(operation, kLogText, kLogText, QStringLiteral("0"), kLogText);
-    const QStringList requests = operation.texts();
+    add_operation_log(operation, kLogText, kLogText, QStringLiteral("0"), kLogText, LocalLogRow::always);
     const bool applied = operation.commit();
     disconnect_server();
     if (!applied) {
-        report_refused_save(requests);
+        report_request_failure();
         return;
     }
     if (mirrored)

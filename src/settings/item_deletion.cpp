@@ -20,12 +20,8 @@ void delete_local_item(const QString& name, const QString& account, const QStrin
     LocalTable table;
     if (!table.open(local_table_path(table_names::item_settings), table_password()))
         return;
-    const QStringList fields = table.field_names();
-    const int item = fields.indexOf(kItemName);
-    const int account_index = fields.indexOf(kAccountField), store_index = fields.indexOf(kStoreField);
     for (bool current = table.go_to(1); current;) {
-        const QStringList row = table.current_record();
-        const bool match = row[item] == name && row[account_index] == account && row[store_index] == store;
+        const bool match = table.field(kItemName) == name && is_store_record(table, account, store);
         // Removing makes the next record current.
         current = match ? table.remove_current() && table.current_number() > 0 : table.skip();
     }
@@ -41,11 +37,10 @@ bool delete_item(const QString& name) {
                       QStringLiteral("0"), QStringLiteral("系统设置"));
     if (runtime().offline_mode)
         operation.after_commit([=] { delete_local_item(name, account, store); });
-    const QStringList texts = operation.texts();
     const bool applied = operation.commit();
     disconnect_server();
     if (!applied)
-        report_refused_save(texts);
+        report_request_failure();
     return applied;
 }
 } // namespace

@@ -1,7 +1,6 @@
 #pragma once
-// The manager-password window: one password field. Sensitive operations open it modally and read
-// the verified flag once it has closed; the flag is cleared every time the window opens, so an
-// earlier approval is never reused.
+// The manager-password window: one password field. Sensitive operations open it modally; exec()
+// returns Accepted only when the typed password was accepted, so an earlier approval is never reused.
 #include <QDialog>
 
 class QLineEdit;
@@ -17,9 +16,6 @@ class ManagerPasswordWindow : public QDialog {
 public:
     explicit ManagerPasswordWindow(QWidget* parent = nullptr);
 
-    // The result of the last opening: set only when the typed password was accepted.
-    static bool verified();
-
     QLineEdit* password_field() const { return password_field_; }
     QPushButton* ok_button() const { return ok_button_; }
 
@@ -33,5 +29,5 @@ private:
     QPushButton* ok_button_;
 };
 
-// Opens the window modally and returns its verified flag.
+// Opens the window modally; true when it closed with an accepted password.
 bool confirm_manager_password(QWidget* parent = nullptr);

@@ -3,8 +3,6 @@
 #include "app/offline_guard.h"
 #include "app/store_pictures.h"
 #include "data/global_objects.h"
-#include "data/local_files.h"
-#include "data/local_table.h"
 #include "data/server_link.h"
 #include "data/table_definitions.h"
 #include "platform/ftp_client.h"
@@ -22,8 +20,6 @@
 #include <QThread>
 
 namespace {
-const QString kLogoEntry = QStringLiteral("备用1");
-const QString kPaperWidth = QStringLiteral("备用3");
 const QString kWidth58 = QStringLiteral("58mm");
 const QString kWidth80 = QStringLiteral("80mm");
 constexpr int kPreviewSize = 120;
@@ -53,26 +49,6 @@ void show_picture(QLabel* preview, const QString& path) {
     const QPixmap picture(path);
     if (!picture.isNull())
         preview->setPixmap(picture.scaled(kPreviewSize, kPreviewSize, Qt::KeepAspectRatio));
-}
-
-// Every local settings record of the store gets the texts; a store without one gets one, so the print
-// layout finds the width.
-bool write_local_settings(const FieldTexts& texts) {
-    LocalTable table;
-    if (!table.open(local_table_path(table_names::system_settings), table_password()))
-        return write_store_record(table_names::system_settings, texts);
-    const RuntimeValues& values = runtime();
-    bool found_any = false;
-    for (bool found = table.go_to(1); found; found = table.skip()) {
-        if (table.field(kAccountField) != values.store_account || table.field(kStoreField) != values.store_name)
-            continue;
-        found_any = true;
-        for (const auto& [field, text] : texts)
-            if (!table.modify_field(field, text))
-                return false;
-    }
-    table.close();
-    return found_any || write_store_record(table_names::system_settings, texts);
 }
 } // namespace
 
@@ -120,14 +96,14 @@ QString ReceiptSettingsWindow::chosen_width() const {
 void ReceiptSettingsWindow::clear_logo() {
     clear_logo_button_->setEnabled(false);
     remove_store_picture(store_logo_path(runtime().store_account));
-    save_settings(247, {kLogoEntry, kPaperWidth});
+    save_settings(247, {{settings_fields::logo, QString()}, {settings_fields::paper_width, chosen_width()}});
     logo_preview_->clear();
     clear_logo_button_->setEnabled(true);
 }
 
 void ReceiptSettingsWindow::save_paper_width() {
     save_button_->setEnabled(false);
-    save_settings(248, {kPaperWidth});
+    save_settings(248, {{settings_fields::paper_width, chosen_width()}});
     save_button_->setEnabled(true);
 }
 
@@ -138,23 +114,18 @@ void ReceiptSettingsWindow::clear_qr() {
     clear_qr_button_->setEnabled(true);
 }
 
-// Request A, S, "", width, A, S; the local record follows only once the server applied it. The server
-// holds the settings, so offline nothing is saved.
-bool ReceiptSettingsWindow::save_settings(int command, const QStringList& local_fields) {
-    if (!offline_guard(kOfflineOperationRefused) || !connect_server())
-        return false;
+// Request A, S, "", width, A, S; then every local settings record of the store gets the texts (a store
+// without one gets one, so the print layout finds the width), but only once the server applied it.
+// The server holds the settings, so offline nothing is saved.
+void ReceiptSettingsWindow::save_settings(int command, const FieldTexts& local_texts) {
+    if (!offline_guard(kOfflineOperationRefused))
+        return;
     const RuntimeValues& values = runtime();
-    const QString width = chosen_width();
-    const QString text = build_request_text(
-        command, {values.store_account, values.store_name, QString(), width, values.store_account, values.store_name});
-    const bool applied = send_without_reply(text);
-    disconnect_server();
-    if (!applied) {
-        report_refused_save({text});
-        return false;
+    const QString text = build_request_text(command, {values.store_account, values.store_name, QString(),
+                                                      chosen_width(), values.store_account, values.store_name});
+    if (!query_once(text)) {
+        report_request_failure();
+        return;
     }
-    FieldTexts texts;
-    for (const QString& field : local_fields)
-        texts.append({field, field == kPaperWidth ? width : QString()});
-    return write_local_settings(texts);
+    write_store_records(table_names::system_settings, local_texts);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The receipt settings window "小票设置": the receipt printer's paper width and the removal of the
 // store's logo and QR picture, on the photo server, in the photo folder and in the settings record.
+#include "settings/settings_save.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -30,7 +32,7 @@ public:
 private:
     // "58mm" or "80mm" as checked; empty when neither is.
     QString chosen_width() const;
-    bool save_settings(int command, const QStringList& local_fields);
+    void save_settings(int command, const FieldTexts& local_texts);
 
     QRadioButton* width_58_button_;
     QRadioButton* width_80_button_;

@@ -18,17 +18,18 @@ std::optional<SystemParameters> read_local_parameters() {
         return std::nullopt;
     if (find_store_record(table, runtime().store_account, runtime().store_name) == 0)
         return SystemParameters{};
-    return SystemParameters{table.field(kStubField) == stub_text(true), table.field(kIconSizeField)};
-}
-
-std::optional<SystemParameters> read_server_parameters() {
-    const auto reply = request_record_set(build_request_text(kDisplaySettingsCommand, identity_fields()));
-    disconnect_server();
-    if (!reply)
-        return std::nullopt;
-    return SystemParameters{reply->field(kStubField) == stub_text(true), reply->field(kIconSizeField)};
+    return SystemParameters{table.field(settings_fields::stub) == stub_text(true),
+                            table.field(settings_fields::icon_size)};
 }
 } // namespace
+
+std::optional<SystemParameters> read_server_parameters() {
+    const auto reply = query_once(build_request_text(kDisplaySettingsCommand, identity_fields()));
+    if (!reply || reply->record_count() == 0)
+        return std::nullopt;
+    return SystemParameters{reply->field(settings_fields::stub) == stub_text(true),
+                            reply->field(settings_fields::icon_size)};
+}
 
 std::optional<SystemParameters> read_system_parameters() {
     return runtime().offline_mode ? read_local_parameters() : read_server_parameters();

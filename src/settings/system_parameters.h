@@ -5,9 +5,6 @@
 #include <QStringList>
 #include <optional>
 
-inline const QString kStubField = QStringLiteral("是否出存根");
-inline const QString kIconSizeField = QStringLiteral("图标大小");
-
 struct SystemParameters {
     bool receipt_stub = false;
     QString icon_size;
@@ -16,6 +13,9 @@ struct SystemParameters {
 // The store's values: online from the server's display settings, offline from the local table.
 // nullopt when they cannot be read.
 std::optional<SystemParameters> read_system_parameters();
+// The store's display settings on the server (command 225, on a connection of its own); nullopt when
+// the request failed or the store has no settings row.
+std::optional<SystemParameters> read_server_parameters();
 
 // "是" with a stub, "否" without.
 QString stub_text(bool receipt_stub);

@@ -55,14 +55,15 @@ void SystemParametersWindow::save() {
     bool mirrored = false;
     operation.after_commit([&] {
         mirrored = write_store_record(table_names::system_settings,
-                                      {{kStubField, stub_text(values.receipt_stub)}, {kIconSizeField, values.icon_size}});
+                                      {{settings_fields::stub, stub_text(values.receipt_stub)},
+                                       {settings_fields::icon_size, values.icon_size}});
     });
-    add_operation_log(operation, kServerLogText, kLocalLogText, QStringLiteral("0"), kServerLogText);
-    const QStringList texts = operation.texts();
+    add_operation_log(operation, kServerLogText, kLocalLogText, QStringLiteral("0"), kServerLogText,
+                      LocalLogRow::always, kLocalLogText);
     const bool applied = operation.commit();
     disconnect_server();
     if (!applied) {
-        report_refused_save(texts);
+        report_request_failure();
         return;
     }
     if (const auto side = icon_side(values.icon_size))

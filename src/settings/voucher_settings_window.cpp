@@ -23,44 +23,23 @@ const QString kVoucherName = QStringLiteral("代金券名称");
 const QString kVoucherAmount = QStringLiteral("代金券金额");
 const QString kLogType = QStringLiteral("系统设置");
 
-// A 项目设置表 row that holds only the voucher and the store.
-QStringList voucher_row(const QString& name, const QString& amount) {
-    const QStringList& fields = find_table(table_names::item_settings)->fields;
-    QStringList row(fields.size());
-    row[fields.indexOf(kVoucherName)] = name;
-    row[fields.indexOf(kVoucherAmount)] = amount;
-    row[fields.indexOf(kAccountField)] = runtime().store_account;
-    row[fields.indexOf(kStoreField)] = runtime().store_name;
-    return row;
-}
-
-bool append_local_row(const QString& table_name, const QStringList& row) {
-    LocalTable table;
-    return table.open(local_table_path(table_name), table_password()) && table.append(row);
-}
-
 // The store's vouchers from the local mirror, for offline work.
 QList<QStringList> local_vouchers() {
     QList<QStringList> vouchers;
     LocalTable table;
     if (!table.open(local_table_path(table_names::item_settings), table_password()))
         return vouchers;
-    const QStringList fields = table.field_names();
-    const int name = fields.indexOf(kVoucherName), amount = fields.indexOf(kVoucherAmount);
-    const int account = fields.indexOf(kAccountField), store = fields.indexOf(kStoreField);
+    const RuntimeValues& values = runtime();
     for (bool found = table.go_to(1); found; found = table.skip()) {
-        const QStringList row = table.current_record();
-        if (!row[name].isEmpty() && row[account] == runtime().store_account && row[store] == runtime().store_name)
-            vouchers << QStringList{row[name], row[amount]};
+        const QString name = table.field(kVoucherName);
+        if (!name.isEmpty() && is_store_record(table, values.store_account, values.store_name))
+            vouchers << QStringList{name, table.field(kVoucherAmount)};
     }
     return vouchers;
 }
 
 std::optional<QList<QStringList>> server_vouchers() {
-    if (!connect_server())
-        return std::nullopt;
-    const auto reply = request_record_set(build_request_text(140, identity_fields()));
-    disconnect_server();
+    const auto reply = query_once(build_request_text(140, identity_fields()));
     if (!reply)
         return std::nullopt;
     QList<QStringList> vouchers;
@@ -136,12 +115,13 @@ bool VoucherSettingsWindow::save_voucher(const QString& name, const QString& amo
     add_operation_log(operation, QStringLiteral("代金券设置:") + name + amount_text,
                       QStringLiteral("代金券设置-") + name + amount_text, QStringLiteral("0"), kLogType,
                       LocalLogRow::always);
-    const QStringList row = voucher_row(name, amount);
-    operation.after_commit([row] { append_local_row(table_names::item_settings, row); });
-    const QStringList texts = operation.texts();
+    // A 项目设置表 row that holds only the voucher and the store.
+    const QStringList row =
+        new_store_record(table_names::item_settings, {{kVoucherName, name}, {kVoucherAmount, amount}});
+    operation.after_commit([row] { append_local_record(table_names::item_settings, row); });
     if (operation.commit())
         return true;
-    report_refused_save(texts);
+    report_request_failure();
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "data/local_table.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
+#include "data/table_definitions.h"
 #include "settings/hot_key_settings.h"
 
 #include "support/local_table_rows.h"
@@ -22,7 +23,7 @@ const QStringList kLogFields{"行为", "金额", "操作员", "类型", "授权�
 const QStringList kLogLine{"快捷键设置", "0", "老板", "快捷键设置", "acct1", "总店"};
 const QString kSaved = QStringLiteral("设置完毕，回到主界面按下快捷键即可出票、记账！");
 
-QStringList row_fields() { return hot_key_fields() + QStringList{"授权账号", "授权门店"}; }
+QStringList row_fields() { return hot_key_setting_fields() + QStringList{"授权账号", "授权门店"}; }
 
 // Service items of a store, written straight into the server's database.
 void add_server_items(const TestServer& server, const QList<QStringList>& items) {
@@ -122,6 +123,7 @@ TEST_F(HotKeySettingsWindowTest, FirstSaveMakesTheRowAndLaterSavesUpdateIt) {
     EXPECT_EQ(local_hot_keys(), (QList<QStringList>{second + QStringList{"acct1", "总店"}}));
 
     EXPECT_EQ(server.rows(QStringLiteral("操作日志表"), kLogFields), (QList<QStringList>{kLogLine, kLogLine}));
+    EXPECT_EQ(local_rows(QStringLiteral("操作日志表"), kLogFields), (QList<QStringList>{kLogLine, kLogLine}));
     EXPECT_TRUE(read_offline_queue().isEmpty());
 
     open_window();
@@ -162,8 +164,7 @@ TEST_F(HotKeySettingsWindowTest, RefusedSaveSaysSoAndWritesNothing) {
     for (const Case& c : cases) {
         c.prepare(server);
         save(keys({"洗剪吹 40￥", c.f2}));
-        EXPECT_EQ(recorder.messages.value(0), c.message) << c.what;
-        EXPECT_FALSE(recorder.messages.contains(kSaved)) << c.what;
+        EXPECT_EQ(recorder.messages, QStringList{c.message}) << c.what; // told once, and no success
         EXPECT_TRUE(local_hot_keys().isEmpty()) << c.what;
         EXPECT_TRUE(local_rows(QStringLiteral("操作日志表"), kLogFields).isEmpty()) << c.what;
     }

@@ -65,7 +65,7 @@ TEST(SystemParameters, IconSideIsAPositiveWholeNumber) {
         EXPECT_EQ(icon_side(QString::fromUtf8(c.text)), c.side) << c.text;
 }
 
-TEST_F(SystemParametersWindowTest, SaveStoresOneRowOnBothSidesAndLogsOnTheServer) {
+TEST_F(SystemParametersWindowTest, SaveStoresOneRowOnBothSidesAndLogsOnBoth) {
     QSignalSpy resized(&open_window(), &SystemParametersWindow::icon_size_changed);
     save(true, QStringLiteral("48"));
     EXPECT_EQ(recorder.messages, QStringList{kSaved});
@@ -83,6 +83,8 @@ TEST_F(SystemParametersWindowTest, SaveStoresOneRowOnBothSidesAndLogsOnTheServer
 
     const QStringList log_line{"修改系统设置", "0", "老板", "修改系统设置", "acct1", "总店"};
     EXPECT_EQ(server.rows(QStringLiteral("操作日志表"), kLogFields), (QList<QStringList>{log_line, log_line}));
+    const QStringList local_line{"修改参数设置", "0", "老板", "修改参数设置", "acct1", "总店"};
+    EXPECT_EQ(local_rows(QStringLiteral("操作日志表"), kLogFields), (QList<QStringList>{local_line, local_line}));
     EXPECT_TRUE(read_offline_queue().isEmpty());
 }
 
@@ -120,7 +122,7 @@ TEST_F(SystemParametersWindowTest, OfflineSaveIsQueuedWholeAndLoggedLocally) {
     EXPECT_TRUE(server_settings().isEmpty());
     EXPECT_EQ(local_settings(), (QList<QStringList>{{"是", "50", "acct1", "总店"}}));
     EXPECT_EQ(local_rows(QStringLiteral("操作日志表"), kLogFields),
-              (QList<QStringList>{{"修改参数设置", "0", "老板", "修改系统设置", "acct1", "总店"}}));
+              (QList<QStringList>{{"修改参数设置", "0", "老板", "修改参数设置", "acct1", "总店"}}));
 }
 
 TEST_F(SystemParametersWindowTest, RefusedSaveSaysSoAndWritesNothing) {
@@ -142,8 +144,7 @@ TEST_F(SystemParametersWindowTest, RefusedSaveSaysSoAndWritesNothing) {
     for (const Case& c : cases) {
         c.prepare(server);
         save(true, c.icon_size);
-        EXPECT_EQ(recorder.messages.value(0), c.message) << c.what;
-        EXPECT_FALSE(recorder.messages.contains(kSaved)) << c.what;
+        EXPECT_EQ(recorder.messages, QStringList{c.message}) << c.what; // told once, and no success
         EXPECT_TRUE(local_settings().isEmpty()) << c.what;
         EXPECT_TRUE(local_rows(QStringLiteral("操作日志表"), kLogFields).isEmpty()) << c.what;
         EXPECT_TRUE(read_offline_queue().isEmpty()) << c.what;
