@@ -1,21 +1,7 @@
 #include "sms/message_length.h"
 
-#include "core/gbk_text.h"
-
 QString message_preview(const QString& signature, const QString& text) {
     return QStringLiteral("【") + signature + QStringLiteral("】") + text + QStringLiteral("退订回复TD");
-}
-
-int message_character_count(const QString& preview) {
-    const QByteArray bytes = to_gbk(preview);
-    int characters = 0;
-    for (qsizetype i = 0; i < bytes.size(); i += quint8(bytes[i]) < 0x80 ? 1 : 2)
-        ++characters;
-    return characters;
-}
-
-int message_count(int characters) {
-    return (characters + kCharactersPerMessage - 1) / kCharactersPerMessage;
 }
 
 QString message_length_hint(const QString& preview) {
