@@ -10,20 +10,19 @@ const CommandTable& command_table() {
         register_settings_commands(built);
         register_item_commands(built);
         register_member_commands(built);
+        register_booking_commands(built);
         register_member_list_commands(built);
         return built;
     }();
     return table;
 }
 
+const TableDefinition& shop_table(const QString& name) { return *find_table(name); }
+
 RecordSet single_row(const QStringList& fields, const QStringList& values) { return RecordSet(fields, {values}); }
 
 QList<FieldValue> store_of(const CommandContext& context) {
     return {{kAccountField, context.account}, {kStoreField, context.store}};
-}
-
-bool names_own_store(const CommandContext& context, int first) {
-    return context.fields.value(first) == context.account && context.fields.value(first + 1) == context.store;
 }
 
 bool insert_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values) {
@@ -33,7 +32,9 @@ bool insert_store_row(CommandContext& context, const TableDefinition& table, con
     return context.storage.insert_row(table, row);
 }
 
-bool set_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values) {
+CommandResult set_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values) {
     const int changed = context.storage.update_rows(table, values, store_of(context));
-    return changed > 0 || (changed == 0 && insert_store_row(context, table, values));
+    if (changed > 0 || (changed == 0 && insert_store_row(context, table, values)))
+        return {};
+    return CommandResult::refused(kSettingFailedMessage);
 }

@@ -50,6 +50,7 @@ struct CommandSpec {
     Access access;
     bool writes;     // writes are applied once per request id
     CommandHandler handler;
+    int store_pair = -1; // index of the fields that repeat the identity's account and store; -1 = none
 };
 
 class CommandTable {
@@ -67,16 +68,23 @@ private:
 // The table with every subsystem's commands.
 const CommandTable& command_table();
 
+// Refusals the front desk shows as they are.
+inline const QString kWrongStoreMessage = QStringLiteral("门店身份不符");
+inline const QString kMalformedRequestMessage = QStringLiteral("请求格式错误");
+inline const QString kReadFailedMessage = QStringLiteral("读取失败");
+inline const QString kWriteFailedMessage = QStringLiteral("写入失败");
+inline const QString kSettingFailedMessage = QStringLiteral("设置写入失败");
+
+// One of the fixed shop tables.
+const TableDefinition& shop_table(const QString& name);
+
 // One record of the given fields holding the given values.
 RecordSet single_row(const QStringList& fields, const QStringList& values);
 
 // The request's own store, as the condition of a statement.
 QList<FieldValue> store_of(const CommandContext& context);
-// Whether fields `first` and `first + 1` repeat the request's own account and store.
-inline const QString kWrongStoreMessage = QStringLiteral("门店身份不符");
-bool names_own_store(const CommandContext& context, int first);
 // A new row of the store: the given values, every other field empty.
 bool insert_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values);
 // One row per store: the store's row is updated, or made when there is none, so saving again never
-// adds a second row.
-bool set_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values);
+// adds a second row. Refused with kSettingFailedMessage when the write fails.
+CommandResult set_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values);

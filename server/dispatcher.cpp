@@ -8,6 +8,23 @@
 #include <QDebug>
 
 namespace {
+struct ParsedRequest {
+    int command = 0;
+    QStringList fields;
+};
+
+// "{N}{f1}...{fn}"; nullopt when the text is not of that form.
+std::optional<ParsedRequest> parse_request_text(const QString& text) {
+    if (text.size() < 3 || !text.startsWith(u'{') || !text.endsWith(u'}'))
+        return std::nullopt;
+    QStringList parts = text.mid(1, text.size() - 2).split(QStringLiteral("}{"));
+    bool ok = false;
+    const int command = parts.takeFirst().toInt(&ok);
+    if (!ok || command < 0)
+        return std::nullopt;
+    return ParsedRequest{command, parts};
+}
+
 WireValues error_reply(const QString& why) {
     return make_reply({reply::kError, why, {}, {}}, RecordSet().encode());
 }
@@ -45,6 +62,12 @@ QString access_refusal(const CommandSpec& entry, const Session& session, const Q
     return {};
 }
 
+// Whether the command's repeated account and store, when it has them, are the identity's own.
+bool repeats_own_store(const CommandSpec& entry, const QStringList& fields) {
+    return entry.store_pair < 0
+        || (fields.value(entry.store_pair) == fields.value(0) && fields.value(entry.store_pair + 1) == fields.value(1));
+}
+
 bool already_handled(Storage& storage, const QByteArray& request_id) {
     const auto rows = storage.select(
         QStringLiteral("SELECT 请求编号 FROM %1 WHERE 请求编号 = ?").arg(quoted_name(server_tables::handled_requests)),
@@ -66,7 +89,7 @@ struct Outcome {
 Outcome run_command(Storage& storage, const QString& text, Session& session) {
     const auto request = parse_request_text(text);
     if (!request)
-        return {CommandResult::refused(QStringLiteral("请求格式错误"))};
+        return {CommandResult::refused(kMalformedRequestMessage)};
     const CommandSpec* entry = command_table().find(request->command);
     if (!entry)
         return {CommandResult::refused(QStringLiteral("未知指令 %1").arg(request->command))};
@@ -76,31 +99,22 @@ Outcome run_command(Storage& storage, const QString& text, Session& session) {
     const QString refusal = access_refusal(*entry, session, account, store);
     if (!refusal.isEmpty())
         return {CommandResult::refused(refusal)};
+    if (!repeats_own_store(*entry, request->fields))
+        return {CommandResult::refused(kWrongStoreMessage)};
     CommandContext context{storage, request->fields, session, request->command, account, store};
     return {entry->handler(context), entry->writes};
 }
 } // namespace
 
-std::optional<ParsedRequest> parse_request_text(const QString& text) {
-    if (text.size() < 3 || !text.startsWith(u'{') || !text.endsWith(u'}'))
-        return std::nullopt;
-    QStringList parts = text.mid(1, text.size() - 2).split(QStringLiteral("}{"));
-    bool ok = false;
-    const int command = parts.takeFirst().toInt(&ok);
-    if (!ok || command < 0)
-        return std::nullopt;
-    return ParsedRequest{command, parts};
-}
-
 WireValues handle_packet(Storage& storage, const WireValues& packet) {
     if (!well_formed(packet)) {
         qWarning().noquote() << "refused: malformed request packet";
-        return error_reply(QStringLiteral("请求格式错误"));
+        return error_reply(kMalformedRequestMessage);
     }
     const auto texts = request_texts(packet);
     if (!texts || texts->isEmpty()) {
         qWarning().noquote() << "refused: unknown request kind or empty batch";
-        return error_reply(QStringLiteral("请求格式错误"));
+        return error_reply(kMalformedRequestMessage);
     }
     const QByteArray request_id = packet[packet::kRequestIdSlot].bytes;
     if (!storage.begin())

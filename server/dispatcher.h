@@ -7,9 +7,3 @@ class Storage;
 
 WireValues handle_packet(Storage& storage, const WireValues& packet);
 
-struct ParsedRequest {
-    int command = 0;
-    QStringList fields;
-};
-// "{N}{f1}...{fn}"; nullopt when the text is not of that form.
-std::optional<ParsedRequest> parse_request_text(const QString& text);

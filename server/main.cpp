@@ -3,11 +3,11 @@
 //   qelmar-server add-staff A S USER NAME POST   add a staff account; the password is read from stdin
 //   qelmar-server outbox               list the text messages waiting for delivery
 // Waiting messages go to the message gateway when server/sms_gateway_url is set.
-#include "core/password_hash.h"
 #include "server/listener.h"
 #include "server/server_config.h"
 #include "server/sms_delivery.h"
 #include "server/sms_outbox.h"
+#include "server/staff_accounts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,14 +37,10 @@ int add_staff(Storage& storage, const QStringList& args) {
         std::fprintf(stderr, "empty password\n");
         return 2;
     }
-    const TableDefinition& staff = *find_table(table_names::staff);
-    const auto existing = storage.select_rows(staff, {}, {{QStringLiteral("用户名"), args[2]},
-                                                          {kAccountField, args[0]}, {kStoreField, args[1]}});
-    if (existing && existing->record_count() > 0) {
+    const StaffAdded added = add_staff_row(storage, args[0], args[1], args[2], password, args[3], args[4]);
+    if (added == StaffAdded::exists)
         std::fprintf(stderr, "user exists\n");
-        return 1;
-    }
-    return storage.insert_row(staff, {args[2], hash_password(password), args[3], args[4], args[0], args[1]}) ? 0 : 1;
+    return added == StaffAdded::added ? 0 : 1;
 }
 
 // One line per message: time, account, store, mobile, pieces, text.

@@ -11,8 +11,6 @@ namespace {
 constexpr int kFreeFailures = 5;
 constexpr qint64 kBlockSeconds = 60;
 
-QString table(const QString& name) { return quoted_name(name); }
-
 QString new_token() {
     QByteArray bytes(24, Qt::Uninitialized);
     QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
@@ -25,10 +23,10 @@ qint64 now_seconds() { return QDateTime::currentSecsSinceEpoch(); }
 Session load_session(Storage& storage, const QString& token) {
     if (token.isEmpty())
         return {};
-    const qint64 lifetime = qint64(setting_int(QStringLiteral("server/session_hours"), 24)) * 3600;
+    static const qint64 lifetime = qint64(setting_int(QStringLiteral("server/session_hours"), 24)) * 3600;
     const auto rows = storage.select(
         QStringLiteral("SELECT 令牌, 授权账号, 授权门店, 操作员, 管理验证时间 FROM %1 WHERE 令牌 = ? AND 登录时间 > ?")
-            .arg(table(server_tables::sessions)),
+            .arg(quoted_name(server_tables::sessions)),
         {token, now_seconds() - lifetime});
     if (!rows || rows->record_count() == 0)
         return {};
@@ -39,17 +37,22 @@ Session load_session(Storage& storage, const QString& token) {
 Session create_session(Storage& storage, const QString& account, const QString& store, const QString& operator_name) {
     Session session{new_token(), account, store, operator_name, 0};
     storage.execute(QStringLiteral("INSERT INTO %1 (令牌, 授权账号, 授权门店, 操作员, 登录时间) VALUES (?, ?, ?, ?, ?)")
-                        .arg(table(server_tables::sessions)),
+                        .arg(quoted_name(server_tables::sessions)),
                     {session.token, account, store, operator_name, now_seconds()});
     return session;
+}
+
+void end_session(Storage& storage, const QString& token) {
+    storage.execute(QStringLiteral("DELETE FROM %1 WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions)), {token});
 }
 
 void approve_manager(Storage& storage, Session& session, const QString& account, const QString& store) {
     if (!session.valid())
         session = create_session(storage, account, store, QString());
     session.manager_verified_at = now_seconds();
-    storage.execute(QStringLiteral("UPDATE %1 SET 管理验证时间 = ? WHERE 令牌 = ?").arg(table(server_tables::sessions)),
-                    {session.manager_verified_at, session.token});
+    storage.execute(
+        QStringLiteral("UPDATE %1 SET 管理验证时间 = ? WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions)),
+        {session.manager_verified_at, session.token});
 }
 
 bool manager_recently_approved(const Session& session) {
@@ -59,7 +62,7 @@ bool manager_recently_approved(const Session& session) {
 bool password_checks_blocked(Storage& storage, const QString& account, const QString& store, const QString& user) {
     const auto rows = storage.select(QStringLiteral("SELECT 次数, 最后时间 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? "
                                                     "AND 用户名 = ?")
-                                         .arg(table(server_tables::failed_logins)),
+                                         .arg(quoted_name(server_tables::failed_logins)),
                                      {account, store, user});
     if (!rows || rows->record_count() == 0)
         return false;
@@ -70,7 +73,7 @@ bool password_checks_blocked(Storage& storage, const QString& account, const QSt
 
 void record_password_check(Storage& storage, const QString& account, const QString& store, const QString& user,
                            bool passed) {
-    const QString name = table(server_tables::failed_logins);
+    const QString name = quoted_name(server_tables::failed_logins);
     if (passed) {
         storage.execute(QStringLiteral("DELETE FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? AND 用户名 = ?").arg(name),
                         {account, store, user});

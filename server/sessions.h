@@ -10,6 +10,7 @@ constexpr qint64 kManagerApprovalSeconds = 120;
 Session load_session(Storage& storage, const QString& token);
 // A new session of the store; the operator is empty for a pre-login approval.
 Session create_session(Storage& storage, const QString& account, const QString& store, const QString& operator_name);
+void end_session(Storage& storage, const QString& token);
 // Stamps the server's own approval of a manager password on the session (made when there is none).
 void approve_manager(Storage& storage, Session& session, const QString& account, const QString& store);
 bool manager_recently_approved(const Session& session);

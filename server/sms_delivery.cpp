@@ -30,16 +30,15 @@ SmsDelivery::SmsDelivery(Storage& storage, const QUrl& gateway, int interval_ms,
 void SmsDelivery::deliver_next() {
     if (busy_)
         return;
-    const QList<OutboxMessage> waiting = waiting_sms(storage_);
-    if (waiting.isEmpty())
+    const std::optional<OutboxMessage> message = next_waiting_sms(storage_);
+    if (!message)
         return;
-    const OutboxMessage& message = waiting.first();
     QNetworkRequest request(gateway_);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     request.setTransferTimeout(timeout_ms_);
     busy_ = true;
-    QNetworkReply* reply = network_.post(request, form_of(message));
-    const qint64 id = message.id;
+    QNetworkReply* reply = network_.post(request, form_of(*message));
+    const qint64 id = message->id;
     connect(reply, &QNetworkReply::finished, this, [this, reply, id] { finish(reply, id); });
 }
 

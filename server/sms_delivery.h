@@ -12,7 +12,6 @@
 #include <memory>
 
 class Storage;
-struct OutboxMessage;
 
 class SmsDelivery : public QObject {
     Q_OBJECT

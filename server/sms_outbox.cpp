@@ -8,45 +8,53 @@
 #include <QDateTime>
 
 namespace {
-constexpr int kCharactersPerMessage = 67;
+const QString kQuotaField = QStringLiteral("短信条数");
 
-QString store_field(Storage& storage, const QString& account, const QString& store, const QString& field) {
+QString default_quota() { return setting(QStringLiteral("server/sms_quota_default"), QStringLiteral("0")); }
+
+// The field of the store's row; nullopt when the store has none.
+std::optional<QString> store_field(Storage& storage, const QString& account, const QString& store,
+                                   const QString& field) {
     const auto rows = storage.select(QStringLiteral("SELECT %1 FROM %2 WHERE 授权账号 = ? AND 授权门店 = ?")
                                          .arg(quoted_name(field), quoted_name(server_tables::sms_accounts)),
                                      {account, store});
-    return rows ? rows->field_of(0, field) : QString();
-}
-
-bool has_store_row(Storage& storage, const QString& account, const QString& store) {
-    const auto rows = storage.select(QStringLiteral("SELECT 授权账号 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ?")
-                                         .arg(quoted_name(server_tables::sms_accounts)),
-                                     {account, store});
-    return rows && rows->record_count() > 0;
+    if (!rows || rows->record_count() == 0)
+        return std::nullopt;
+    return rows->field_of(0, field);
 }
 
 bool set_quota(Storage& storage, const QString& account, const QString& store, double quota) {
-    const QString table = quoted_name(server_tables::sms_accounts);
-    if (has_store_row(storage, account, store))
-        return storage.execute(QStringLiteral("UPDATE %1 SET 短信条数 = ? WHERE 授权账号 = ? AND 授权门店 = ?").arg(table),
-                               {number_to_text(quota), account, store});
-    return storage.execute(QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 短信条数) VALUES (?, ?, ?)").arg(table),
+    return storage.execute(QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 短信条数) VALUES (?, ?, ?) "
+                                          "ON CONFLICT (授权账号, 授权门店) DO UPDATE SET 短信条数 = excluded.短信条数")
+                               .arg(quoted_name(server_tables::sms_accounts)),
                            {account, store, number_to_text(quota)});
+}
+
+QList<OutboxMessage> select_waiting(Storage& storage, const QString& ending) {
+    const auto rows = storage.select(QStringLiteral("SELECT _id, 授权账号, 授权门店, 手机号, 内容, 条数, 时间 FROM %1 "
+                                                    "WHERE 状态 = ? ORDER BY _id")
+                                             .arg(quoted_name(server_tables::sms_outbox))
+                                         + ending,
+                                     {kSmsWaiting});
+    QList<OutboxMessage> messages;
+    for (int row = 0; rows && row < rows->record_count(); ++row)
+        messages << OutboxMessage{rows->field_of(row, QStringLiteral("_id")).toLongLong(),
+                                  rows->field_of(row, QStringLiteral("授权账号")),
+                                  rows->field_of(row, QStringLiteral("授权门店")),
+                                  rows->field_of(row, QStringLiteral("手机号")),
+                                  rows->field_of(row, QStringLiteral("内容")),
+                                  rows->field_of(row, QStringLiteral("条数")).toInt(),
+                                  rows->field_of(row, QStringLiteral("时间"))};
+    return messages;
 }
 } // namespace
 
-int sms_pieces(const QString& text) {
-    const auto characters = text.toUcs4().size();
-    return int((characters + kCharactersPerMessage - 1) / kCharactersPerMessage);
-}
-
 double sms_quota(Storage& storage, const QString& account, const QString& store) {
-    if (!has_store_row(storage, account, store))
-        return text_to_number(setting(QStringLiteral("server/sms_quota_default"), QStringLiteral("0")));
-    return text_to_number(store_field(storage, account, store, QStringLiteral("短信条数")));
+    return text_to_number(store_field(storage, account, store, kQuotaField).value_or(default_quota()));
 }
 
 QString sms_signature(Storage& storage, const QString& account, const QString& store) {
-    return store_field(storage, account, store, QStringLiteral("会员办理提醒签名"));
+    return store_field(storage, account, store, QStringLiteral("会员办理提醒签名")).value_or(QString());
 }
 
 QueueResult queue_sms(Storage& storage, const OutboxMessage& message) {
@@ -63,21 +71,11 @@ QueueResult queue_sms(Storage& storage, const OutboxMessage& message) {
     return queued ? QueueResult::queued : QueueResult::failed;
 }
 
-QList<OutboxMessage> waiting_sms(Storage& storage) {
-    const auto rows = storage.select(QStringLiteral("SELECT _id, 授权账号, 授权门店, 手机号, 内容, 条数, 时间 FROM %1 "
-                                                    "WHERE 状态 = ? ORDER BY _id")
-                                         .arg(quoted_name(server_tables::sms_outbox)),
-                                     {kSmsWaiting});
-    QList<OutboxMessage> messages;
-    for (int row = 0; rows && row < rows->record_count(); ++row)
-        messages << OutboxMessage{rows->field_of(row, QStringLiteral("_id")).toLongLong(),
-                                  rows->field_of(row, QStringLiteral("授权账号")),
-                                  rows->field_of(row, QStringLiteral("授权门店")),
-                                  rows->field_of(row, QStringLiteral("手机号")),
-                                  rows->field_of(row, QStringLiteral("内容")),
-                                  rows->field_of(row, QStringLiteral("条数")).toInt(),
-                                  rows->field_of(row, QStringLiteral("时间"))};
-    return messages;
+QList<OutboxMessage> waiting_sms(Storage& storage) { return select_waiting(storage, {}); }
+
+std::optional<OutboxMessage> next_waiting_sms(Storage& storage) {
+    const QList<OutboxMessage> first = select_waiting(storage, QStringLiteral(" LIMIT 1"));
+    return first.isEmpty() ? std::nullopt : std::optional(first.first());
 }
 
 bool set_sms_state(Storage& storage, qint64 id, const QString& state) {

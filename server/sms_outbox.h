@@ -4,6 +4,7 @@
 // A store without a row of its own has the count of the setting "server/sms_quota_default".
 #include <QList>
 #include <QString>
+#include <optional>
 
 class Storage;
 
@@ -17,9 +18,6 @@ struct OutboxMessage {
     QString queued_at;
 };
 
-// Characters (a Chinese character counts one) per 67, rounded up.
-int sms_pieces(const QString& text);
-
 double sms_quota(Storage& storage, const QString& account, const QString& store);
 QString sms_signature(Storage& storage, const QString& account, const QString& store);
 
@@ -29,6 +27,8 @@ enum class QueueResult { queued, not_covered, failed };
 QueueResult queue_sms(Storage& storage, const OutboxMessage& message);
 // The messages still waiting, oldest first.
 QList<OutboxMessage> waiting_sms(Storage& storage);
+// The oldest waiting message, or none.
+std::optional<OutboxMessage> next_waiting_sms(Storage& storage);
 
 // A message's state: waiting, delivered to the gateway, or refused by it.
 inline const QString kSmsWaiting = QStringLiteral("待发送");

@@ -1,7 +1,7 @@
 // Operation-log lines and the exit notice.
 #include "server/command_table.h"
 #include "server/commands/commands.h"
-#include "server/schema.h"
+#include "server/sessions.h"
 #include "server/storage.h"
 
 namespace {
@@ -10,23 +10,20 @@ CommandResult add_log_line(CommandContext& context) {
     const QStringList& f = context.fields;
     if (f[2] != context.account + context.store + table_names::operation_log)
         return CommandResult::refused(QStringLiteral("日志表名与门店不符"));
-    if (!names_own_store(context, 8))
-        return CommandResult::refused(kWrongStoreMessage);
     const QStringList row{f[3], f[4], f[5], f[6], f[7], context.account, context.store, QString()};
-    if (!context.storage.insert_row(*find_table(table_names::operation_log), row))
-        return CommandResult::refused(QStringLiteral("写入失败"));
+    if (!context.storage.insert_row(shop_table(table_names::operation_log), row))
+        return CommandResult::refused(kWriteFailedMessage);
     return {};
 }
 
 // The front desk leaves: its session ends.
 CommandResult exit_notice(CommandContext& context) {
-    context.storage.execute(QStringLiteral("DELETE FROM %1 WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions)),
-                            {context.session.token});
+    end_session(context.storage, context.session.token);
     return {};
 }
 } // namespace
 
 void register_log_commands(CommandTable& table) {
-    table.add(1, {10, Access::Session, true, add_log_line});
+    table.add(1, {10, Access::Session, true, add_log_line, 8});
     table.add(207, {4, Access::Session, true, exit_notice});
 }

@@ -6,9 +6,9 @@
 namespace {
 // A, S, A, S: every member record of the store.
 CommandResult member_list(CommandContext& context) {
-    const auto rows = context.storage.select_rows(*find_table(table_names::members), {}, store_of(context));
+    const auto rows = context.storage.select_rows(shop_table(table_names::members), {}, store_of(context));
     if (!rows)
-        return CommandResult::refused(QStringLiteral("读取失败"));
+        return CommandResult::refused(kReadFailedMessage);
     return CommandResult::rows(*rows);
 }
 } // namespace
