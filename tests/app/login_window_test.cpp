@@ -5,10 +5,11 @@
 #include "core/password_hash.h"
 #include "data/global_objects.h"
 #include "data/local_files.h"
-#include "data/local_table.h"
 #include "data/server_link.h"
 #include "data/table_definitions.h"
 
+#include "support/file_helpers.h"
+#include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/python_server.h"
 #include "support/qt_app.h"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -32,33 +32,15 @@ const QString kStore = QStringLiteral("总店");
 const QString kWrongLogin = QStringLiteral("账号或密码错误，请重新输入！");
 const QStringList kStaffFields{"用户名", "密码", "姓名", "职务", "授权账号", "授权门店"};
 
-QByteArray file_bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
-}
-
 bool write_file(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Every field of every local record of the table.
 QList<QStringList> local_rows(const QString& table_name) {
-    LocalTable table;
-    QList<QStringList> rows;
-    if (!table.open(local_table_path(table_name), table_password()))
-        return rows;
-    for (bool more = table.go_to(1); more; more = table.skip())
-        rows << table.current_record();
-    table.close();
-    return rows;
-}
-
-bool append_local(const QString& table_name, const QStringList& row) {
-    LocalTable table;
-    const bool ok = table.open(local_table_path(table_name), table_password()) && table.append(row);
-    table.close();
-    return ok;
+    return local_rows(table_name, find_table(table_name)->fields);
 }
 
 class LoginWindowTest : public testing::Test {
@@ -160,14 +142,17 @@ TEST_F(LoginWindowTest, GoodLoginKeepsTheOperatorAndASession) {
 
 TEST_F(LoginWindowTest, OfflineLoginMatchesOnlyAHashedRowOfThisStore) {
     runtime().offline_mode = true;
-    ASSERT_TRUE(append_local(table_names::staff, {"amy", hash_password("amy1"), "小美", "员工", "other", "别店"}));
-    ASSERT_TRUE(append_local(table_names::staff, {"amy", "amy1", "小美", "员工", kAccount, kStore}));
+    ASSERT_TRUE(seed_local_row(table_names::staff, kStaffFields,
+                               {"amy", hash_password("amy1"), "小美", "员工", "other", "别店"}));
+    ASSERT_TRUE(
+        seed_local_row(table_names::staff, kStaffFields, {"amy", "amy1", "小美", "员工", kAccount, kStore}));
     log_in(QStringLiteral("amy"), QStringLiteral("amy1"));
     EXPECT_EQ(recorder.messages, QStringList{kWrongLogin});
     EXPECT_NE(window.result(), QDialog::Accepted);
     EXPECT_TRUE(window.login_button()->isEnabled());
 
-    ASSERT_TRUE(append_local(table_names::staff, {"amy", hash_password("amy1"), "小美", "收银", kAccount, kStore}));
+    ASSERT_TRUE(seed_local_row(table_names::staff, kStaffFields,
+                               {"amy", hash_password("amy1"), "小美", "收银", kAccount, kStore}));
     log_in(QStringLiteral("amy"), QStringLiteral("wrong"));
     EXPECT_EQ(recorder.messages, (QStringList{kWrongLogin, kWrongLogin}));
     log_in(QStringLiteral("amy"), QStringLiteral("amy1"));
@@ -241,8 +226,11 @@ TEST_F(LoginWindowTest, RegistrationAddsAHashedRowOnTheServerAndLocally) {
 }
 
 TEST_F(LoginWindowTest, SettingsFieldIsMirroredOnlyWhenTheServerHasOne) {
-    ASSERT_TRUE(append_local(table_names::system_settings, {"是", "大", "", "", "旧值", "", "", "other", "别店"}));
-    ASSERT_TRUE(append_local(table_names::system_settings, {"是", "大", "", "", "旧值", "", "", kAccount, kStore}));
+    for (const auto& [account, store] : {std::pair{QStringLiteral("other"), QStringLiteral("别店")},
+                                         std::pair{kAccount, kStore}})
+        ASSERT_TRUE(seed_local_row(table_names::system_settings,
+                                   {{"是否出存根", "是"}, {"图标大小", "大"}, {"备用3", "旧值"},
+                                    {"授权账号", account}, {"授权门店", store}}));
     put_server_settings(QString(), QString(), QString());
     log_in(QStringLiteral("amy"), QStringLiteral("amy1"));
     EXPECT_EQ(local_rows(table_names::system_settings)[1][4], QStringLiteral("旧值"));
@@ -269,11 +257,9 @@ TEST_F(LoginWindowTest, BothMarkersEmptyDeleteTheLocalPictures) {
 
 TEST_F(LoginWindowTest, MarkedPictureIsFetchedInTheBackground) {
     QTemporaryDir site;
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::red);
     const QString served = site.filePath(QStringLiteral("lpra/images/upload/kehuziliao/acct1logo.jpg"));
     QDir().mkpath(QFileInfo(served).absolutePath());
-    ASSERT_TRUE(image.save(served, "JPG"));
+    ASSERT_TRUE(save_picture(served, Qt::red, {4, 4}));
     PythonServer pictures;
     ASSERT_TRUE(pictures.start(QStringLiteral("folder_http_server.py"), {site.path()}));
     qputenv("QELMAR_PHOTO_HTTP_BASE", pictures.url(QString()).toLatin1());
@@ -284,8 +270,8 @@ TEST_F(LoginWindowTest, MarkedPictureIsFetchedInTheBackground) {
     ASSERT_NE(window.picture_thread(), nullptr);
     wait_for_pictures();
     qunsetenv("QELMAR_PHOTO_HTTP_BASE");
-    EXPECT_EQ(file_bytes(store_logo_path(kAccount)), file_bytes(served));
-    EXPECT_EQ(file_bytes(store_qr_path(kAccount)), QByteArray("old qr"));
+    EXPECT_EQ(file_bytes(store_logo_path(kAccount), "missing"), file_bytes(served));
+    EXPECT_EQ(file_bytes(store_qr_path(kAccount), "missing"), QByteArray("old qr"));
 }
 
 TEST(StorePictures, AccountsThatLeaveThePhotoFolderGetNoPath) {

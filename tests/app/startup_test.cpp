@@ -65,13 +65,9 @@ TEST(Startup, OnlineReadsDisplaySettingsAndReplaysTheQueue) {
                                  QStringLiteral("老板"), QStringLiteral("管理"), QStringLiteral("pw123")));
     ASSERT_TRUE(server.insert_row(QStringLiteral("系统设置表"), {"是否出存根", "图标大小", "授权账号", "授权门店"},
                                   {"否", "90", "acct1", "总店"}));
-    server.point_client_here();
+    use_test_store(server, QStringLiteral("acct1"), QStringLiteral("总店"));
     ASSERT_TRUE(write_store_identity(QStringLiteral("acct1"), QStringLiteral("总店")));
-    runtime().store_account = QStringLiteral("acct1");
-    runtime().store_name = QStringLiteral("总店");
-    const QString line = build_request_text(
-        1, {"acct1", "总店", "acct1总店操作日志表", "t", "离线记录", "0", "老板", "系统", "acct1", "总店"});
-    ASSERT_TRUE(write_offline_queue({line}));
+    ASSERT_TRUE(write_offline_queue({log_line(QStringLiteral("离线记录"))}));
     MessageRecorder recorder;
     MainWindow window;
     int notices = 0;
@@ -141,7 +137,6 @@ TEST(IconAnimation, GrowsTo125AndSettlesAt105) {
     IconAnimation animation(icons);
     QSignalSpy finished(&animation, &IconAnimation::finished);
     int largest = 0;
-    QObject::connect(&animation, &IconAnimation::finished, [] {});
     animation.start();
     EXPECT_EQ(icons.first()->width(), 50);
     while (animation.running()) {

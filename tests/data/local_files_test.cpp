@@ -7,21 +7,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/file_helpers.h"
 #include "support/qt_app.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
-unsigned mode_of(const QString& path) {
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 0777 : 0;
-}
-
 QByteArray file_hash(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-                                          : QByteArray();
+    return QCryptographicHash::hash(file_bytes(path), QCryptographicHash::Sha256);
 }
 
 class LocalFilesTest : public ::testing::Test {

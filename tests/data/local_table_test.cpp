@@ -1,4 +1,3 @@
-#include "app/messages.h"
 #include "data/local_table.h"
 
 #include <QFile>
@@ -6,10 +5,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "support/file_helpers.h"
+#include "support/message_recorder.h"
 #include "support/qt_app.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
 const QString kPassword = QStringLiteral("morvetasil");
@@ -22,9 +22,7 @@ protected:
     void SetUp() override {
         test_application();
         ASSERT_TRUE(dir.isValid());
-        set_message_sink([this](MessageKind, const QString& text) { messages << text; });
     }
-    void TearDown() override { set_message_sink(nullptr); }
 
     QString path(const QString& name = QStringLiteral("会员资料表")) { return dir.filePath(name + ".edb"); }
     // A table of kFields holding the given records.
@@ -42,7 +40,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QStringList messages;
+    MessageRecorder recorder;
 };
 
 TEST_F(LocalTableTest, OpensOnlyWithItsOwnPassword) {
@@ -60,9 +58,7 @@ TEST_F(LocalTableTest, OpensOnlyWithItsOwnPassword) {
     EXPECT_EQ(table.field_names(), kFields);
     EXPECT_EQ(table.record_count(), 0);
     EXPECT_EQ(table.current_number(), 0);
-    struct stat status {};
-    ASSERT_EQ(::stat(QFile::encodeName(path("a")).constData(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(mode_of(path("a")), 0600u);
 }
 
 TEST_F(LocalTableTest, RefusesWhatIsNoTableFile) {
@@ -126,7 +122,7 @@ TEST_F(LocalTableTest, ModifyLeavesOmittedFieldsUnchanged) {
     ASSERT_TRUE(table.modify_field("卡片余额", "80"));
     EXPECT_FALSE(table.modify({"1", "2", "3", "4", "5", "6"}));
     EXPECT_FALSE(table.modify_field("没有", "x"));
-    EXPECT_EQ(messages, QStringList{kNoField});
+    EXPECT_EQ(recorder.messages, QStringList{kNoField});
     EXPECT_EQ(table.current_record(), (QStringList{"002", "李四四", "80", "acc", "店"}));
 
     LocalTable again;
@@ -180,7 +176,7 @@ TEST_F(LocalTableTest, ReadsByNumberAndName) {
     EXPECT_EQ(table.field(2), "张三");
     EXPECT_EQ(table.field("卡片余额"), "100");
     EXPECT_EQ(table.field(5), "店");
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
 TEST_F(LocalTableTest, FailedReadsTellTheOperatorAndGiveEmpty) {
@@ -206,9 +202,9 @@ TEST_F(LocalTableTest, FailedReadsTellTheOperatorAndGiveEmpty) {
         {"closed table by number", [&] { return closed.field(1); }, kNoTable},
     };
     for (const Case& c : cases) {
-        messages.clear();
+        recorder.messages.clear();
         EXPECT_EQ(c.read(), QString()) << c.what;
-        EXPECT_EQ(messages, QStringList{c.message}) << c.what;
+        EXPECT_EQ(recorder.messages, QStringList{c.message}) << c.what;
     }
 }
 
@@ -225,7 +221,7 @@ TEST_F(LocalTableTest, FindsTheRecordOfTheStore) {
     ASSERT_TRUE(boss.open(path("boss"), kPassword));
     ASSERT_TRUE(boss.append({"acc", "店A"}));
     EXPECT_EQ(find_store_record(boss, "acc", "店A"), 0);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
 TEST_F(LocalTableTest, WritesAreSeenByAnotherOpening) {

@@ -1,4 +1,3 @@
-#include "app/messages.h"
 #include "core/gbk_text.h"
 #include "data/offline_queue.h"
 
@@ -6,10 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/file_helpers.h"
+#include "support/message_recorder.h"
 #include "support/qt_app.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
 const QByteArray kSeparator("\r\n@#\xA3\xA4", 6);
@@ -20,16 +20,9 @@ protected:
         test_application();
         ASSERT_TRUE(dir.isValid());
         qputenv("QELMAR_DATA_FOLDER", QFile::encodeName(dir.path()));
-        set_message_sink([this](MessageKind, const QString& text) { messages << text; });
     }
-    void TearDown() override {
-        set_message_sink(nullptr);
-        qunsetenv("QELMAR_DATA_FOLDER");
-    }
-    QByteArray queue_bytes() {
-        QFile file(dir.filePath("cutting.dll"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    void TearDown() override { qunsetenv("QELMAR_DATA_FOLDER"); }
+    QByteArray queue_bytes() { return file_bytes(dir.filePath("cutting.dll")); }
     void put_queue_bytes(const QByteArray& bytes) {
         QFile file(dir.filePath("cutting.dll"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -37,7 +30,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QStringList messages;
+    MessageRecorder recorder;
 };
 
 TEST_F(OfflineQueueTest, EntriesAreGbkFollowedByTheSeparator) {
@@ -47,11 +40,9 @@ TEST_F(OfflineQueueTest, EntriesAreGbkFollowedByTheSeparator) {
     ASSERT_TRUE(queue_offline_requests({"{1}{100}"}));
     EXPECT_EQ(queue_bytes(), to_gbk("{70}{会员}{001}") + kSeparator + QByteArray("{1}{100}") + kSeparator);
     EXPECT_EQ(read_offline_queue(), (QStringList{"{70}{会员}{001}", "{1}{100}"}));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(recorder.messages.isEmpty());
 
-    struct stat status {};
-    ASSERT_EQ(::stat(QFile::encodeName(offline_queue_path()).constData(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(mode_of(offline_queue_path()), 0600u);
 }
 
 TEST_F(OfflineQueueTest, AnOperationIsQueuedWholeInOrder) {
@@ -65,7 +56,7 @@ TEST_F(OfflineQueueTest, ABannedWordQueuesNothing) {
     ASSERT_TRUE(queue_offline_requests({"{50}{1}"}));
     const QByteArray before = queue_bytes();
     EXPECT_FALSE(queue_offline_requests({"{43}{现金}", "{52}{DROP}", "{1}{收银}"}));
-    EXPECT_EQ(messages, QStringList{"包含系统屏蔽字:  DROP  请删除！"});
+    EXPECT_EQ(recorder.messages, QStringList{"包含系统屏蔽字:  DROP  请删除！"});
     EXPECT_EQ(queue_bytes(), before);
 
     ASSERT_TRUE(write_offline_queue({}));

@@ -1,7 +1,6 @@
 // Replaying the offline queue against the real qelmar-server.
 #include "data/data_sync.h"
 #include "data/global_objects.h"
-#include "data/local_files.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
 
@@ -12,18 +11,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString log_line(const QString& action) {
-    const QString a = runtime().store_account, s = runtime().store_name;
-    return build_request_text(1, {a, s, a + s + QStringLiteral("操作日志表"), QStringLiteral("2026-12-30 09:00:00"),
-                                  action, QStringLiteral("0"), QStringLiteral("老板"), QStringLiteral("系统"), a, s});
-}
-
 class DataSync : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.start());
-        ASSERT_TRUE(log_in_test_store(server));
-        ASSERT_TRUE(ensure_data_folders());
+        ASSERT_TRUE(open_test_store(server));
     }
     void TearDown() override { disconnect_server(); }
     QStringList actions() {
@@ -80,7 +71,7 @@ TEST_F(DataSync, PrivilegedEntryWaitsForTheManagerPassword) {
     int asked = 0;
     const auto approve = [&] {
         ++asked;
-        const auto reply = request_record_set(build_request_text(9, identity_fields() + QStringList{"pw123"}));
+        const auto reply = approve_manager(QStringLiteral("pw123"));
         return reply && !reply->field(QStringLiteral("姓名")).isEmpty();
     };
     EXPECT_EQ(synchronise_offline_queue(approve), SyncResult::Done);

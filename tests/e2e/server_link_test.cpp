@@ -4,6 +4,7 @@
 #include "data/server_link.h"
 #include "data/wire_codec.h"
 
+#include "support/file_helpers.h"
 #include "support/message_recorder.h"
 #include "support/raw_peer.h"
 #include "support/test_server.h"
@@ -16,13 +17,6 @@
 
 namespace {
 const QStringList kLogFields{"时间", "行为", "金额", "操作员", "类型", "授权账号", "授权门店", "提成人员"};
-
-QString log_line(const QString& action, const QString& account = runtime().store_account,
-                 const QString& store = runtime().store_name) {
-    return build_request_text(1, {account, store, account + store + QStringLiteral("操作日志表"),
-                                  QStringLiteral("2026-12-31 10:00:00"), action, QStringLiteral("12.5"),
-                                  QStringLiteral("老板"), QStringLiteral("系统"), account, store});
-}
 
 class ServerLink : public testing::Test {
 protected:
@@ -37,10 +31,7 @@ protected:
     MessageRecorder recorder;
 };
 
-QByteArray read_marker() {
-    QFile file(online_marker_path());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
-}
+QByteArray read_marker() { return file_bytes(online_marker_path(), "missing"); }
 } // namespace
 
 TEST_F(ServerLink, LoginReplyIsReadByFieldName) {
@@ -56,7 +47,7 @@ TEST_F(ServerLink, LoginReplyIsReadByFieldName) {
 }
 
 TEST_F(ServerLink, LogLineIsStoredWithTheStoreKeys) {
-    ASSERT_TRUE(send_without_reply(log_line(QStringLiteral("会员办理:张三"))));
+    ASSERT_TRUE(send_without_reply(log_line(QStringLiteral("会员办理:张三"), QStringLiteral("12.5"))));
     const auto rows = log_rows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0], (QStringList{"2026-12-31 10:00:00", "会员办理:张三", "12.5", "老板", "系统", "acct1", "总店", ""}));
@@ -70,7 +61,8 @@ TEST_F(ServerLink, RefusedWritesReportFailureAndChangeNothing) {
     const QString a = runtime().store_account, s = runtime().store_name;
     const QList<Case> cases{
         {"log key of another store", build_request_text(1, {a, s, QStringLiteral("x店操作日志表"), "t", "act", "1", "op", "ty", a, s})},
-        {"identity of another store", log_line(QStringLiteral("act"), QStringLiteral("other"), QStringLiteral("别店"))},
+        {"identity of another store",
+         log_line(QStringLiteral("act"), QStringLiteral("0"), QStringLiteral("other"), QStringLiteral("别店"))},
         {"unknown command", build_request_text(9999, identity_fields())},
         {"wrong field count", build_request_text(1, identity_fields())},
         {"registration without manager approval",

@@ -11,6 +11,7 @@
 #include "data/table_definitions.h"
 #include "platform/http_client.h"
 
+#include "support/file_helpers.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/photo_ftp_server.h"
@@ -20,7 +21,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -383,15 +383,9 @@ protected:
     void SetUp() override {
         CardIssuePayment::SetUp();
         ASSERT_TRUE(ftp.start());
-        QImage picture(64, 48, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        ASSERT_TRUE(picture.save(photo_path()));
+        ASSERT_TRUE(save_picture(photo_path(), Qt::darkCyan, {64, 48}));
     }
     QString photo_path() const { return QDir(ftp.root()).filePath(QStringLiteral("taken.jpg")); }
-    static QByteArray read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
     PhotoFtpServer ftp;
 };
@@ -402,10 +396,10 @@ TEST_F(PhotoUpload, PhotoIsKeptLocallyAndUploaded) {
     CardIssueOutcome outcome;
     ASSERT_TRUE(issue_member_card(in, &outcome));
     EXPECT_TRUE(outcome.photo_error.isEmpty()) << outcome.photo_error.toStdString();
-    const QByteArray bytes = read(photo_path());
-    EXPECT_EQ(read(QDir(member_photo_folder()).filePath("acct1总店P1.jpg")), bytes);
+    const QByteArray bytes = file_bytes(photo_path());
+    EXPECT_EQ(file_bytes(QDir(member_photo_folder()).filePath("acct1总店P1.jpg")), bytes);
     const QString remote = member_photo_remote_name("acct1", "总店", "P1");
-    EXPECT_EQ(read(ftp.remote(remote)), bytes);
+    EXPECT_EQ(file_bytes(ftp.remote(remote)), bytes);
 }
 
 TEST_F(PhotoUpload, FailedUploadIsReportedAndTheCardKept) {

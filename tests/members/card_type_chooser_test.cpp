@@ -99,12 +99,7 @@ protected:
         runtime().offline_mode = false;
     }
     void seed_server(const QStringList& row) { ASSERT_TRUE(server.insert_row(kItems, kCardTypeFields, row)); }
-    void seed_local(const QStringList& row) {
-        QList<QPair<QString, QString>> texts;
-        for (int i = 0; i < kCardTypeFields.size(); ++i)
-            texts.append({kCardTypeFields[i], row[i]});
-        ASSERT_TRUE(seed_local_row(kItems, texts));
-    }
+    void seed_local(const QStringList& row) { ASSERT_TRUE(seed_local_row(kItems, kCardTypeFields, row)); }
     // The store's two card types among rows of another store, another account and a voucher row.
     void seed(const std::function<void(const QStringList&)>& add) {
         add(card_type_row(kYearCard, "acct1", "总店"));

@@ -1,7 +1,7 @@
 #include "platform/ftp_client.h"
-#include "support/python_server.h"
+#include "support/file_helpers.h"
+#include "support/photo_ftp_server.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,29 +11,9 @@
 namespace {
 class FtpClientTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("upload/kehuziliao")));
-        ASSERT_TRUE(server.start(QStringLiteral("loopback_ftp_server.py"),
-                                 {root.path(), QStringLiteral("photos"), QStringLiteral("secret")}));
-        qputenv("QELMAR_PHOTO_FTP_URL", QStringLiteral("ftp://127.0.0.1:%1/").arg(server.port()).toUtf8());
-        qputenv("QELMAR_PHOTO_FTP_USER", "photos");
-        qputenv("QELMAR_PHOTO_FTP_PASSWORD", "secret");
-        qputenv("QELMAR_PHOTO_FTP_CONNECT_TIMEOUT_MS", "3000");
-        qputenv("QELMAR_PHOTO_FTP_TIMEOUT_MS", "10000");
-    }
+    void SetUp() override { ASSERT_TRUE(ftp.start()); }
 
-    QString remote_path(const QString& name) const {
-        return root.filePath(QStringLiteral("upload/kehuziliao/") + name);
-    }
-
-    static QByteArray read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QTemporaryDir root;
-    PythonServer server;
+    PhotoFtpServer ftp;
 };
 
 QByteArray photo_bytes() {
@@ -48,7 +28,7 @@ TEST_F(FtpClientTest, UploadLandsByteForByteInThePictureFolder) {
     const FtpResult result = ftp_upload_bytes(bytes, QStringLiteral("YWNjdDE=.jpg"));
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_TRUE(result.error.isEmpty());
-    EXPECT_EQ(read(remote_path(QStringLiteral("YWNjdDE=.jpg"))), bytes);
+    EXPECT_EQ(file_bytes(ftp.remote(QStringLiteral("YWNjdDE=.jpg"))), bytes);
 }
 
 TEST_F(FtpClientTest, UploadOfALocalFileReplacesTheRemoteOne) {
@@ -61,16 +41,16 @@ TEST_F(FtpClientTest, UploadOfALocalFileReplacesTheRemoteOne) {
     ASSERT_TRUE(ftp_upload_bytes("an older and longer photo", QStringLiteral("acct1logo.jpg")).ok);
     const FtpResult result = ftp_upload_file(path, QStringLiteral("acct1logo.jpg"));
     ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(read(remote_path(QStringLiteral("acct1logo.jpg"))), read(path));
+    EXPECT_EQ(file_bytes(ftp.remote(QStringLiteral("acct1logo.jpg"))), file_bytes(path));
     EXPECT_FALSE(ftp_upload_file(local.filePath(QStringLiteral("missing.jpg")), QStringLiteral("x.jpg")).ok);
 }
 
 TEST_F(FtpClientTest, DeleteRemovesTheFileAndAMissingOneFails) {
     ASSERT_TRUE(ftp_upload_bytes("qr", QStringLiteral("acct1erweima.jpg")).ok);
-    ASSERT_TRUE(QFile::exists(remote_path(QStringLiteral("acct1erweima.jpg"))));
+    ASSERT_TRUE(QFile::exists(ftp.remote(QStringLiteral("acct1erweima.jpg"))));
     const FtpResult removed = ftp_delete_file(QStringLiteral("acct1erweima.jpg"));
     ASSERT_TRUE(removed.ok) << removed.error.toStdString();
-    EXPECT_FALSE(QFile::exists(remote_path(QStringLiteral("acct1erweima.jpg"))));
+    EXPECT_FALSE(QFile::exists(ftp.remote(QStringLiteral("acct1erweima.jpg"))));
     const FtpResult again = ftp_delete_file(QStringLiteral("acct1erweima.jpg"));
     EXPECT_FALSE(again.ok);
     EXPECT_FALSE(again.error.isEmpty());
@@ -82,7 +62,7 @@ TEST_F(FtpClientTest, WrongPasswordFailsWithAnErrorThatHoldsNoPassword) {
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_FALSE(result.error.contains(QStringLiteral("wrong-pass")));
-    EXPECT_FALSE(QFile::exists(remote_path(QStringLiteral("p.jpg"))));
+    EXPECT_FALSE(QFile::exists(ftp.remote(QStringLiteral("p.jpg"))));
 }
 
 TEST_F(FtpClientTest, UnsafeRemoteNamesAreRefusedWithoutContactingTheServer) {

@@ -1,5 +1,6 @@
 #include "platform/print_device.h"
 
+#include "support/file_helpers.h"
 #include "support/qt_app.h"
 
 #include <QFile>
@@ -35,12 +36,6 @@ protected:
     QTemporaryDir dir;
     QString pdf;
 };
-
-QImage square(int side, QColor colour) {
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
 
 int dark_pixels(const QImage& image, QRect area) {
     int count = 0;
@@ -92,7 +87,7 @@ TEST_F(PrintDeviceTest, StartingAJobForgetsTheLastOne) {
     PrintDevice device;
     device.start_job();
     device.write_text(QStringLiteral("第一张"));
-    device.draw_picture(10, 20, 30, 40, square(8, Qt::black));
+    device.draw_picture(10, 20, 30, 40, solid_picture(Qt::black, {8, 8}));
     ASSERT_EQ(device.items().size(), 2);
     EXPECT_EQ(device.items()[1].kind, PrintItem::Kind::picture);
     EXPECT_EQ(device.items()[1].rect, QRect(10, 20, 30, 40));
@@ -106,7 +101,7 @@ TEST_F(PrintDeviceTest, JobGoesToThePdfFileOnAPageOfTheRollWidth) {
     PrintDevice device;
     device.start_job();
     device.set_font_size(12);
-    device.draw_picture(0, 0, 565, 100, square(16, Qt::black));
+    device.draw_picture(0, 0, 565, 100, solid_picture(Qt::black, {16, 16}));
     device.write_text(0, 150, QStringLiteral("感谢您的光临，祝您生活愉快\r\n扫一扫加关注"));
     ASSERT_TRUE(device.end_job()) << device.error().toStdString();
 
@@ -130,7 +125,7 @@ TEST_F(PrintDeviceTest, PageHeightIsTheHeightTheDrawingUses) {
     PrintDevice device;
     device.set_roll(PaperRoll::mm80);
     device.start_job();
-    device.draw_picture(0, 0, 785, 785, square(16, Qt::black));
+    device.draw_picture(0, 0, 785, 785, solid_picture(Qt::black, {16, 16}));
     ASSERT_TRUE(device.end_job()) << device.error().toStdString();
     const QImage page = render_png(254);
     EXPECT_NEAR(page.width(), 800, 3);       // 80 mm

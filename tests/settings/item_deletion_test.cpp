@@ -10,10 +10,10 @@
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
+#include "support/modal_dialogs.h"
 #include "support/qt_app.h"
 #include "support/test_server.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -39,30 +39,15 @@ const QList<QStringList> kSeedItems{
 const QList<QStringList> kAfterDeletion{
     {"剪发", "", "acct1", "别店"}, {"洗头", "", "acct1", "总店"}, {"", "10元代金券", "acct1", "总店"}};
 
-// Answers the next manager-password window: types the password and presses OK; a window still open
-// afterwards (wrong password) is closed, so exec() always returns. Gives up after a few seconds.
-void answer_manager_window(const QString& password) {
-    auto* timer = new QTimer;
-    auto* waited = new QElapsedTimer;
-    waited->start();
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* window = qobject_cast<ManagerPasswordWindow*>(widget);
-            if (!window || !window->isVisible())
-                continue;
-            window->password_field()->setText(password);
-            window->ok_button()->click();
-            if (window->isVisible())
-                window->reject();
-            waited->invalidate();
-        }
-        if (!waited->isValid() || waited->elapsed() > 5000) {
-            timer->stop();
-            timer->deleteLater();
-            delete waited;
-        }
+// Answers the next manager-password window while the returned watcher lives: types the password and
+// presses OK; a window still open afterwards (wrong password) is closed, so exec() always returns.
+[[nodiscard]] std::unique_ptr<QTimer> answer_manager_window(const QString& password) {
+    return when_modal<ManagerPasswordWindow>([password](ManagerPasswordWindow* window) {
+        window->password_field()->setText(password);
+        window->ok_button()->click();
+        if (window->isVisible())
+            window->reject();
     });
-    timer->start(10);
 }
 
 void fill_list(QTreeWidget& list, const QStringList& names) {
@@ -92,12 +77,11 @@ protected:
 
     void seed_server_items() {
         for (const QStringList& row : kSeedItems)
-            ASSERT_TRUE(server.insert_row(QStringLiteral("项目设置表"), {"项目名称", "代金券名称", "授权账号", "授权门店"}, row));
+            ASSERT_TRUE(server.insert_row(kItems, kItemFields, row));
     }
     void seed_local_items() {
         for (const QStringList& row : kSeedItems)
-            ASSERT_TRUE(seed_local_row(kItems, {{kItemFields[0], row[0]}, {kItemFields[1], row[1]},
-                                                {kItemFields[2], row[2]}, {kItemFields[3], row[3]}}));
+            ASSERT_TRUE(seed_local_row(kItems, kItemFields, row));
     }
     QList<QStringList> server_items() { return server.rows(kItems, kItemFields); }
 
@@ -121,7 +105,7 @@ void seed_local_staff() {
 TEST_F(ItemDeletion, OnlineDeletesTheItemOfThisStoreAndLogsIt) {
     seed_server_items();
     select_row(list, 0);
-    answer_manager_window(QStringLiteral("pw123"));
+    const auto answer = answer_manager_window(QStringLiteral("pw123"));
     delete_selected_item(list);
 
     EXPECT_EQ(recorder.messages, QStringList{kDeleted});
@@ -143,7 +127,7 @@ TEST_F(ItemDeletion, UnverifiedPasswordDeletesNothing) {
                             {QString(), {kWrongPassword, kNotVerified}}};
     for (const Case& c : cases) {
         recorder.messages.clear();
-        answer_manager_window(c.password);
+        const auto answer = answer_manager_window(c.password);
         delete_selected_item(list);
         EXPECT_EQ(recorder.messages, c.messages) << c.password.toStdString();
     }
@@ -153,9 +137,9 @@ TEST_F(ItemDeletion, UnverifiedPasswordDeletesNothing) {
 }
 
 TEST_F(ItemDeletion, EveryOpeningClearsAnEarlierApproval) {
-    answer_manager_window(QStringLiteral("pw123"));
+    const auto first = answer_manager_window(QStringLiteral("pw123"));
     EXPECT_TRUE(confirm_manager_password());
-    answer_manager_window(QStringLiteral("nope"));
+    const auto second = answer_manager_window(QStringLiteral("nope"));
     EXPECT_FALSE(confirm_manager_password());
 }
 
@@ -166,7 +150,7 @@ TEST_F(ItemDeletion, EmptyOrMissingNameDeletesNothing) {
         if (row >= 0)
             select_row(list, row);
         recorder.messages.clear();
-        answer_manager_window(QStringLiteral("pw123"));
+        const auto answer = answer_manager_window(QStringLiteral("pw123"));
         delete_selected_item(list);
         EXPECT_EQ(recorder.messages, QStringList{kNoItem}) << row;
     }
@@ -174,7 +158,7 @@ TEST_F(ItemDeletion, EmptyOrMissingNameDeletesNothing) {
     EXPECT_EQ(list.topLevelItemCount(), 3);
 
     // The server refuses an empty name even with a fresh approval.
-    ASSERT_TRUE(request_record_set(build_request_text(9, identity_fields() + QStringList{QStringLiteral("pw123")})));
+    ASSERT_TRUE(approve_manager(QStringLiteral("pw123")));
     EXPECT_FALSE(send_without_reply(build_request_text(123, identity_fields() + QStringList{QString()})));
     EXPECT_EQ(server_items(), kSeedItems);
 }
@@ -184,7 +168,7 @@ TEST_F(ItemDeletion, DeletionWithoutServerApprovalIsRefused) {
     const QString remove = build_request_text(123, identity_fields() + QStringList{QStringLiteral("剪发")});
     EXPECT_FALSE(send_without_reply(remove));
     EXPECT_EQ(last_reply_message(), QStringLiteral("敏感操作需要先验证管理密码"));
-    ASSERT_TRUE(request_record_set(build_request_text(9, identity_fields() + QStringList{QStringLiteral("nope")})));
+    ASSERT_TRUE(approve_manager(QStringLiteral("nope")));
     EXPECT_FALSE(send_without_reply(remove));
     EXPECT_EQ(server_items(), kSeedItems);
 }
@@ -194,7 +178,7 @@ TEST_F(ItemDeletion, OfflineDeletesLocalRecordsOfThisStoreAndQueuesTheWrites) {
     seed_local_staff();
     seed_local_items();
     select_row(list, 0);
-    answer_manager_window(QStringLiteral("pw123"));
+    const auto answer = answer_manager_window(QStringLiteral("pw123"));
     delete_selected_item(list);
 
     EXPECT_EQ(recorder.messages, QStringList{kDeleted});
@@ -219,7 +203,7 @@ TEST_F(ItemDeletion, OfflineManagerPasswordIsOnlyThisStoresManager) {
     } cases[] = {{"pw123", true}, {"pw999", false}, {"pw777", false}, {"", false}};
     for (const auto& c : cases) {
         recorder.messages.clear();
-        answer_manager_window(QString::fromUtf8(c.password));
+        const auto answer = answer_manager_window(QString::fromUtf8(c.password));
         EXPECT_EQ(confirm_manager_password(), c.accepted) << c.password;
         EXPECT_EQ(recorder.messages, c.accepted ? QStringList() : QStringList{kWrongPassword}) << c.password;
     }

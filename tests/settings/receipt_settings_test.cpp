@@ -7,6 +7,7 @@
 #include "printing/receipt_layout.h"
 #include "settings/receipt_settings.h"
 
+#include "support/file_helpers.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/photo_ftp_server.h"
@@ -15,7 +16,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,12 +25,6 @@ namespace {
 const QString kSettings = QStringLiteral("系统设置表");
 const QStringList kSettingsFields{"是否出存根", "备用1", "备用3", "授权账号", "授权门店"};
 
-bool write_file(const QString& path) {
-    QImage picture(16, 16, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    return picture.save(path, "JPG");
-}
-
 class ReceiptSettings : public testing::Test {
 protected:
     void SetUp() override {
@@ -38,8 +32,8 @@ protected:
         ASSERT_TRUE(open_test_store(server));
         ASSERT_TRUE(ftp.start());
         for (const char* name : {"acct1logo.jpg", "acct1erweima.jpg"}) {
-            ASSERT_TRUE(write_file(remote(name)));
-            ASSERT_TRUE(write_file(member_photo_folder() + "/" + name));
+            ASSERT_TRUE(save_picture(remote(name), Qt::black, {16, 16}));
+            ASSERT_TRUE(save_picture(member_photo_folder() + "/" + name, Qt::black, {16, 16}));
         }
     }
     void TearDown() override {
@@ -134,7 +128,7 @@ TEST_F(ReceiptSettings, ClearingTheQrPictureLeavesTheLogoAndTheSettings) {
 TEST_F(ReceiptSettings, WithoutTheServerTheLogoGoesButTheSettingsStay) {
     seed_settings();
     for (bool offline : {true, false}) {
-        ASSERT_TRUE(write_file(member_photo_folder() + "/acct1logo.jpg"));
+        ASSERT_TRUE(save_picture(member_photo_folder() + "/acct1logo.jpg", Qt::black, {16, 16}));
         recorder.messages.clear();
         runtime().offline_mode = offline;
         if (!offline)

@@ -164,11 +164,11 @@ TEST_F(VoucherSettings, AddWithoutServerApprovalIsRefusedByTheServer) {
     EXPECT_FALSE(send_without_reply(add));
     EXPECT_EQ(last_reply_message(), QStringLiteral("敏感操作需要先验证管理密码"));
     // A wrong manager password approves nothing either.
-    ASSERT_TRUE(request_record_set(build_request_text(9, identity_fields() + QStringList{QStringLiteral("nope")})));
+    ASSERT_TRUE(approve_manager(QStringLiteral("nope")));
     EXPECT_FALSE(send_without_reply(add));
     EXPECT_TRUE(server_items().isEmpty());
 
-    ASSERT_TRUE(request_record_set(build_request_text(9, identity_fields() + QStringList{QStringLiteral("pw123")})));
+    ASSERT_TRUE(approve_manager(QStringLiteral("pw123")));
     EXPECT_FALSE(send_without_reply(build_request_text(141, {a, s, QString(), QStringLiteral("10"), a, s})));
     EXPECT_FALSE(send_without_reply(build_request_text(141, {a, s, QStringLiteral("券"), QStringLiteral("10"), a,
                                                              QStringLiteral("别店")})));

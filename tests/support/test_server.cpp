@@ -193,6 +193,16 @@ bool log_in_test_store(TestServer& server, const QString& account, const QString
     return reply && !reply->field(QStringLiteral("姓名")).isEmpty() && !runtime().session_token.isEmpty();
 }
 
+std::optional<RecordSet> approve_manager(const QString& password) {
+    return request_record_set(build_request_text(9, identity_fields() + QStringList{password}));
+}
+
+QString log_line(const QString& action, const QString& amount, const QString& account, const QString& store) {
+    return build_request_text(1, {account, store, account + store + QStringLiteral("操作日志表"),
+                                  QStringLiteral("2026-12-31 10:00:00"), action, amount, QStringLiteral("老板"),
+                                  QStringLiteral("系统"), account, store});
+}
+
 bool open_test_store(TestServer& server) {
     if (!server.start() || !log_in_test_store(server) || !ensure_data_folders() || !define_local_tables())
         return false;

@@ -2,10 +2,14 @@
 // Starts the real qelmar-server on a free loopback port with a fresh database, and points the
 // front desk's settings at it. The database is an SQLite file, or, when QELMAR_TEST_PG_PORT names a
 // throwaway PostgreSQL cluster on loopback (scripts/postgres-cluster.sh), a fresh database in it.
+#include "data/global_objects.h"
+#include "data/record_set.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <optional>
 
 class TestServer {
 public:
@@ -14,7 +18,6 @@ public:
     bool start();
     void stop();
     quint16 port() const { return port_; }
-    QString folder() const { return dir_.path(); }
     QProcessEnvironment environment() const;
     // Runs `qelmar-server add-staff` against the same database.
     bool add_staff(const QString& account, const QString& store, const QString& user, const QString& name,
@@ -49,6 +52,14 @@ void use_test_store(const TestServer& server, const QString& account, const QStr
 // Logs the front desk in as a fresh store's manager: staff row on the server, identity and session set.
 bool log_in_test_store(TestServer& server, const QString& account = QStringLiteral("acct1"),
                        const QString& store = QStringLiteral("总店"));
+
+// The manager check (command 9) with the given password; a reply whose 姓名 is empty means refused.
+std::optional<RecordSet> approve_manager(const QString& password);
+
+// The request text of a log line (command 1) of the given store, written at 2026-12-31 10:00:00 by 老板
+// as type 系统.
+QString log_line(const QString& action, const QString& amount = QStringLiteral("0"),
+                 const QString& account = runtime().store_account, const QString& store = runtime().store_name);
 
 // The usual start of a test against the server: the server started, the front desk logged in as the
 // test store's manager (老板) and its local tables made.
