@@ -12,15 +12,28 @@ const QString kQuotaField = QStringLiteral("短信条数");
 
 QString default_quota() { return setting(QStringLiteral("server/sms_quota_default"), QStringLiteral("0")); }
 
-// The field of the store's row; nullopt when the store has none.
+// The field of the store's row; nullopt when the store has none. `ending` may lock the row.
 std::optional<QString> store_field(Storage& storage, const QString& account, const QString& store,
-                                   const QString& field) {
+                                   const QString& field, const QString& ending = {}) {
     const auto rows = storage.select(QStringLiteral("SELECT %1 FROM %2 WHERE 授权账号 = ? AND 授权门店 = ?")
-                                         .arg(quoted_name(field), quoted_name(server_tables::sms_accounts)),
+                                             .arg(quoted_name(field), quoted_name(server_tables::sms_accounts))
+                                         + ending,
                                      {account, store});
     if (!rows || rows->record_count() == 0)
         return std::nullopt;
     return rows->field_of(0, field);
+}
+
+double read_quota(Storage& storage, const QString& account, const QString& store, const QString& ending = {}) {
+    return text_to_number(store_field(storage, account, store, kQuotaField, ending).value_or(default_quota()));
+}
+
+// A row with the default count when the store has none, so that there is a row to lock.
+bool make_quota_row(Storage& storage, const QString& account, const QString& store) {
+    return storage.execute(QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 短信条数) VALUES (?, ?, ?) "
+                                          "ON CONFLICT (授权账号, 授权门店) DO NOTHING")
+                               .arg(quoted_name(server_tables::sms_accounts)),
+                           {account, store, default_quota()});
 }
 
 bool set_quota(Storage& storage, const QString& account, const QString& store, double quota) {
@@ -50,7 +63,7 @@ QList<OutboxMessage> select_waiting(Storage& storage, const QString& ending) {
 } // namespace
 
 double sms_quota(Storage& storage, const QString& account, const QString& store) {
-    return text_to_number(store_field(storage, account, store, kQuotaField).value_or(default_quota()));
+    return read_quota(storage, account, store);
 }
 
 QString sms_signature(Storage& storage, const QString& account, const QString& store) {
@@ -58,7 +71,10 @@ QString sms_signature(Storage& storage, const QString& account, const QString& s
 }
 
 QueueResult queue_sms(Storage& storage, const OutboxMessage& message) {
-    const double quota = sms_quota(storage, message.account, message.store);
+    // A lock on a missing row holds nothing: two processes could both start from the default count.
+    if (storage.postgres() && !make_quota_row(storage, message.account, message.store))
+        return QueueResult::failed;
+    const double quota = read_quota(storage, message.account, message.store, storage.lock_clause());
     if (message.pieces < 1 || quota < message.pieces)
         return QueueResult::not_covered;
     if (!set_quota(storage, message.account, message.store, quota - message.pieces))

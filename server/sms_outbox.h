@@ -23,7 +23,8 @@ QString sms_signature(Storage& storage, const QString& account, const QString& s
 
 enum class QueueResult { queued, not_covered, failed };
 // Puts the message into the outbox and lowers the store's count by its pieces. Nothing is queued when
-// the count does not cover it.
+// the count does not cover it. The count is read locked, so server processes sharing a database
+// never spend the same count twice.
 QueueResult queue_sms(Storage& storage, const OutboxMessage& message);
 // The messages still waiting, oldest first.
 QList<OutboxMessage> waiting_sms(Storage& storage);

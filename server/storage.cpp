@@ -150,6 +150,18 @@ bool Storage::insert_row(const TableDefinition& table, const QStringList& values
 
 std::optional<RecordSet> Storage::select_rows(const TableDefinition& table, const QStringList& fields,
                                               const QList<FieldValue>& where) {
+    return select_rows_ending(table, fields, where, {});
+}
+
+std::optional<RecordSet> Storage::select_rows_for_update(const TableDefinition& table, const QStringList& fields,
+                                                         const QList<FieldValue>& where) {
+    return select_rows_ending(table, fields, where, lock_clause());
+}
+
+QString Storage::lock_clause() const { return postgres_ ? QStringLiteral(" FOR UPDATE") : QString(); }
+
+std::optional<RecordSet> Storage::select_rows_ending(const TableDefinition& table, const QStringList& fields,
+                                                     const QList<FieldValue>& where, const QString& ending) {
     QStringList names;
     for (const QString& field : fields.isEmpty() ? table.fields : fields) {
         if (!table.fields.contains(field))
@@ -160,7 +172,7 @@ std::optional<RecordSet> Storage::select_rows(const TableDefinition& table, cons
         return std::nullopt;
     QVariantList binds;
     const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), quoted_name(table.name))
-        + where_clause(where, binds) + QStringLiteral(" ORDER BY _id");
+        + where_clause(where, binds) + QStringLiteral(" ORDER BY _id") + ending;
     return select(sql, binds);
 }
 

@@ -44,6 +44,12 @@ public:
     bool insert_row(const TableDefinition& table, const QStringList& values);
     std::optional<RecordSet> select_rows(const TableDefinition& table, const QStringList& fields,
                                          const QList<FieldValue>& where);
+    // The same, locked against the other server processes' writes until the transaction ends, for a
+    // read that is written back changed.
+    std::optional<RecordSet> select_rows_for_update(const TableDefinition& table, const QStringList& fields,
+                                                    const QList<FieldValue>& where);
+    // What ends such a SELECT: "FOR UPDATE" on PostgreSQL; SQLite lets one writer at a time anyway.
+    QString lock_clause() const;
     // The number of rows changed, or -1 on failure.
     int update_rows(const TableDefinition& table, const QList<FieldValue>& set, const QList<FieldValue>& where);
     int delete_rows(const TableDefinition& table, const QList<FieldValue>& where);
@@ -52,6 +58,8 @@ private:
     explicit Storage(QSqlDatabase database, bool postgres);
     bool create_schema();
     int run(const QString& sql, const QVariantList& binds, std::optional<RecordSet>* rows);
+    std::optional<RecordSet> select_rows_ending(const TableDefinition& table, const QStringList& fields,
+                                                const QList<FieldValue>& where, const QString& ending);
 
     QSqlDatabase database_;
     QString connection_name_;

@@ -26,14 +26,16 @@ bool create_day_line_if_missing(CommandContext& context, const QString& date) {
                                    {date, context.account, context.store});
 }
 
-// Adds to fields of the store's day line, creating the line when a day starts with this sale.
+// Adds to fields of the store's day line, creating the line when a day starts with this sale. The line
+// is read locked, so that server processes sharing a database never add to the same old sums.
 bool raise_day_line(CommandContext& context, const QString& date, const QList<QPair<QString, double>>& additions) {
     if (!create_day_line_if_missing(context, date))
         return false;
     QStringList fields;
     for (const auto& addition : additions)
         fields << addition.first;
-    const auto rows = context.storage.select_rows(shop_table(table_names::accounts), fields, day_of(context, date));
+    const auto rows =
+        context.storage.select_rows_for_update(shop_table(table_names::accounts), fields, day_of(context, date));
     if (!rows || rows->record_count() == 0)
         return false;
     QList<FieldValue> set;
