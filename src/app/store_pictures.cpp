@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "data/local_files.h"
+#include "platform/ftp_client.h"
 #include "platform/picture_download.h"
 
 #include <QFile>
@@ -14,12 +15,8 @@ namespace {
 const QString kLogoSuffix = QStringLiteral("logo.jpg");
 const QString kQrSuffix = QStringLiteral("erweima.jpg");
 
-bool safe_file_part(const QString& account) {
-    return !account.isEmpty() && !account.contains(u'/') && !account.contains(QStringLiteral(".."));
-}
-
 QString local_picture(const QString& account, const QString& suffix) {
-    return safe_file_part(account) ? member_photo_folder() + u'/' + account + suffix : QString();
+    return is_valid_remote_name(account) ? member_photo_folder() + u'/' + account + suffix : QString();
 }
 
 QString picture_url(const QString& account, const QString& suffix) {
@@ -35,7 +32,7 @@ QString store_logo_path(const QString& account) { return local_picture(account, 
 QString store_qr_path(const QString& account) { return local_picture(account, kQrSuffix); }
 
 QThread* refresh_store_pictures(const QString& account, bool has_logo, bool has_qr) {
-    if (!safe_file_part(account))
+    if (!is_valid_remote_name(account))
         return nullptr;
     if (!has_logo && !has_qr) {
         QFile::remove(store_logo_path(account));

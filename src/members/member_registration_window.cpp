@@ -9,7 +9,6 @@
 #include "data/server_link.h"
 #include "data/table_definitions.h"
 #include "members/card_issue_window.h"
-#include "settings/settings_save.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -42,23 +41,16 @@ QStringList staff_names() {
                 names << table.field(kStaffName);
         return names;
     }
-    if (!connect_server())
-        return names;
-    const auto reply = request_record_set(build_request_text(77, identity_fields()));
-    disconnect_server();
+    const auto reply = query_once(build_request_text(77, identity_fields()));
     for (int row = 0; reply && row < reply->record_count(); ++row)
         names << reply->field_of(row, kStaffName);
     return names;
 }
 
 std::optional<bool> server_card_number_taken(const QString& card_number) {
-    if (!connect_server())
-        return std::nullopt;
-    const QString text = build_request_text(205, identity_fields() << card_number);
-    const auto reply = request_record_set(text);
-    disconnect_server();
+    const auto reply = query_once(build_request_text(205, identity_fields() << card_number));
     if (!reply) {
-        report_refused_save({text});
+        report_request_failure();
         return std::nullopt;
     }
     return !reply->field(kCardNumber).isEmpty();

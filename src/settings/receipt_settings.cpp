@@ -6,10 +6,10 @@
 #include "data/server_link.h"
 #include "data/table_definitions.h"
 #include "platform/ftp_client.h"
+#include "platform/off_gui_thread.h"
 #include "printing/receipt_layout.h"
 #include "settings/settings_save.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -17,23 +17,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 
 namespace {
 const QString kWidth58 = QStringLiteral("58mm");
 const QString kWidth80 = QStringLiteral("80mm");
 constexpr int kPreviewSize = 120;
-
-// The photo server may take its timeouts to answer; the window keeps painting meanwhile.
-void run_off_gui_thread(std::function<void()> work) {
-    QThread* thread = QThread::create(std::move(work));
-    QEventLoop loop;
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec();
-    thread->wait();
-    delete thread;
-}
 
 // A store picture leaves the photo server and the photo folder; an empty path (an account that could
 // leave the folder) touches neither. Neither result is examined: a missing file is no error.

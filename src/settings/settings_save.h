@@ -18,5 +18,3 @@ bool write_store_record(const QString& table_name, const FieldTexts& texts);
 // The same for every record of the store.
 bool write_store_records(const QString& table_name, const FieldTexts& texts);
 
-// For callers that still pass the refused texts; report_request_failure() needs none.
-inline void report_refused_save(const QStringList&) { report_request_failure(); }
