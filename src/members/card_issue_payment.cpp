@@ -17,6 +17,7 @@
 #include "platform/print_device.h"
 #include "printing/card_issue_receipt.h"
 #include "printing/receipt_layout.h"
+#include "sms/message_length.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,8 +27,6 @@ const QString kDuplicateCardMessage = QStringLiteral("卡号重复，请重新�
 const QString kCardIssuedMessage = QStringLiteral("会员办理成功！");
 
 namespace {
-constexpr int kCharactersPerMessage = 67;
-
 // Everything the confirm computes once, before any record is built.
 struct IssueValues {
     PaymentMethod method = PaymentMethod::cash;
@@ -101,9 +100,8 @@ void add_welcome_message(WriteOperation& operation, const CardIssueInput& in, co
         return;
     const QString welcome = settings->field_of(0, QStringLiteral("会员办理提醒"));
     const QString signature = settings->field_of(0, QStringLiteral("会员办理提醒签名"));
-    const QString message = QStringLiteral("【") + signature + QStringLiteral("】") + welcome
-                            + QStringLiteral("退订回复TD");
-    if (welcome.isEmpty() || signature.isEmpty() || remaining < message_pieces(message))
+    const QString message = message_preview(signature, welcome);
+    if (welcome.isEmpty() || signature.isEmpty() || remaining < text_message_count(message))
         return;
     operation.add(8, {v.account, v.store, print_receipt_helper2(message), in.mobile, v.account, v.store});
 }
@@ -177,10 +175,6 @@ std::optional<bool> local_card_number_taken(const QString& card_number) {
     return false;
 }
 
-int message_pieces(const QString& message) {
-    const auto characters = print_receipt_helper(message).size();
-    return int((characters + kCharactersPerMessage - 1) / kCharactersPerMessage);
-}
 
 bool issue_member_card(const CardIssueInput& input, CardIssueOutcome* outcome_out) {
     CardIssueOutcome local_outcome;

@@ -54,8 +54,6 @@ QString member_photo_name(const QString& account, const QString& store, const QS
 // The photo's name on the photo server: the Base64 text of the GBK bytes of account + store + card number,
 // in the file-name-safe alphabet ("-" and "_" for "+" and "/"), + ".jpg"; empty when the local name is.
 QString member_photo_remote_name(const QString& account, const QString& store, const QString& card_number);
-// Text-message pieces of a message: its characters (a Chinese character counts one) per 67, rounded up.
-int message_pieces(const QString& message);
 
 // Runs the confirm of the card issue window: checks, writes every record of the issue in one
 // operation (online to the server with local mirrors, offline to the local tables and the queue),

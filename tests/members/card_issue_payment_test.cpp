@@ -3,6 +3,7 @@
 #include "members/card_password.h"
 
 #include "core/date_text.h"
+#include "core/message_count.h"
 #include "data/data_sync.h"
 #include "data/global_objects.h"
 #include "data/local_files.h"
@@ -114,9 +115,9 @@ TEST(CardIssueValues, ExpiryBalanceAndMessagePieces) {
     EXPECT_EQ(card_expiry_date(QDate(2016, 5, 5), QString()), QStringLiteral("2016年5月5日"));
     EXPECT_EQ(card_opening_balance(QStringLiteral("储值卡"), QStringLiteral("1000")), QStringLiteral("1000"));
     EXPECT_EQ(card_opening_balance(QStringLiteral("次卡"), QStringLiteral("1000")), QStringLiteral("0"));
-    EXPECT_EQ(message_pieces(QString(67, QChar(0x4E2D))), 1);
-    EXPECT_EQ(message_pieces(QString(68, QChar(0x4E2D))), 2);
-    EXPECT_EQ(message_pieces(QString(67, QLatin1Char('a'))), 1);
+    EXPECT_EQ(text_message_count(QString(67, QChar(0x4E2D))), 1);
+    EXPECT_EQ(text_message_count(QString(68, QChar(0x4E2D))), 2);
+    EXPECT_EQ(text_message_count(QString(67, QLatin1Char('a'))), 1);
 }
 
 TEST(CardIssueValues, PhotoNamesRefusePathParts) {
