@@ -1,5 +1,6 @@
 #include "printing/receipt_layout.h"
 
+#include "app/store_pictures.h"
 #include "core/gbk_text.h"
 #include "data/local_files.h"
 #include "data/local_table.h"
@@ -19,30 +20,26 @@ PaperLayout& paper_layout() {
     return layout;
 }
 
+namespace {
 void set_paper_layout(const QString& paper_width) {
     if (paper_width.isEmpty() || paper_width == QStringLiteral("58mm"))
         paper_layout() = {PaperRoll::mm58, 565, 100.0, 180.0, 50.0, 5.0, 9};
     else if (paper_width == QStringLiteral("80mm"))
         paper_layout() = {PaperRoll::mm80, 785, 90.0, 240.0, 50.0, 5.0, 12};
 }
-
-QString receipt_logo_path(const QString& account) {
-    return member_photo_folder() + QLatin1Char('/') + account + QStringLiteral("logo.jpg");
-}
-
-QString receipt_qr_path(const QString& account) {
-    return member_photo_folder() + QLatin1Char('/') + account + QStringLiteral("erweima.jpg");
-}
+} // namespace
 
 ReceiptPage receipt_page(const QString& text, const QString& account) {
     ReceiptPage page;
     page.text = text;
-    page.has_logo = QFileInfo::exists(receipt_logo_path(account));
+    const QString logo = store_logo_path(account);
+    page.has_logo = !logo.isEmpty() && QFileInfo::exists(logo);
     if (page.has_logo)
-        page.logo.load(receipt_logo_path(account));
-    page.has_qr = QFileInfo::exists(receipt_qr_path(account));
+        page.logo.load(logo);
+    const QString qr = store_qr_path(account);
+    page.has_qr = !qr.isEmpty() && QFileInfo::exists(qr);
     if (page.has_qr)
-        page.qr.load(receipt_qr_path(account));
+        page.qr.load(qr);
     return page;
 }
 

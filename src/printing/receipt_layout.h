@@ -22,7 +22,6 @@ struct PaperLayout {
 };
 
 PaperLayout& paper_layout();
-void set_paper_layout(const QString& paper_width);
 
 // What the receipt print window holds: the text and its two picture holders. A picture is printed only
 // when its file exists; the holders keep their size either way.
@@ -36,9 +35,8 @@ struct ReceiptPage {
     QSize qr_size{120, 120};
 };
 
-QString receipt_logo_path(const QString& account);   // member photo folder + account + "logo.jpg"
-QString receipt_qr_path(const QString& account);     // member photo folder + account + "erweima.jpg"
-// The page of a receipt text, with the store's logo and QR pictures from the files that exist.
+// The page of a receipt text, with the store's logo and QR pictures (store_logo_path, store_qr_path)
+// from the files that exist.
 ReceiptPage receipt_page(const QString& text, const QString& account);
 
 // "备用3" of the store's record in the local 系统设置表; empty when there is no such record.

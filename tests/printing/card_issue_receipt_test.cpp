@@ -1,11 +1,13 @@
 #include "printing/card_issue_receipt.h"
 
+#include "app/store_pictures.h"
 #include "core/gbk_text.h"
 #include "data/local_files.h"
-#include "data/local_table.h"
 #include "data/table_definitions.h"
 #include "platform/print_device.h"
 #include "printing/receipt_layout.h"
+#include "support/file_helpers.h"
+#include "support/local_table_rows.h"
 #include "support/qt_app.h"
 
 #include <QDir>
@@ -59,32 +61,18 @@ protected:
     }
 
     void add_settings_row(const QString& account, const QString& store, const QString& width) {
-        LocalTable table;
-        ASSERT_TRUE(table.open(local_table_path(table_names::system_settings), table_password()))
-            << table.error_text().toStdString();
-        const QString none = QStringLiteral("");
-        ASSERT_TRUE(table.append({QStringLiteral("否"), QStringLiteral("110"), none, none, width, none, none,
-                                  account, store}))
-            << table.error_text().toStdString();
-    }
-
-    static void save_square(const QString& path, QColor colour) {
-        QImage image(64, 64, QImage::Format_RGB32);
-        image.fill(colour);
-        ASSERT_TRUE(image.save(path, "JPG"));
+        ASSERT_TRUE(seed_local_row(table_names::system_settings, {{"是否出存根", "否"}, {"图标大小", "110"},
+                                                                  {"备用3", width}, {"授权账号", account},
+                                                                  {"授权门店", store}}));
     }
 
     void add_pictures(bool logo, bool qr) {
-        if (logo)
-            save_square(receipt_logo_path(kAccount), Qt::black);
-        if (qr)
-            save_square(receipt_qr_path(kAccount), Qt::darkGray);
-    }
-
-    QByteArray copy_file() {
-        QFile file(receipt_copy_path());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
+        if (logo) {
+            ASSERT_TRUE(save_picture(store_logo_path(kAccount), Qt::black, {64, 64}));
+        }
+        if (qr) {
+            ASSERT_TRUE(save_picture(store_qr_path(kAccount), Qt::darkGray, {64, 64}));
+        }
     }
 
     QTemporaryDir dir;
@@ -120,7 +108,8 @@ TEST_F(CardIssueReceiptTest, CopyFileHoldsTheGbkBytesOfThePrintedText) {
         QString failure;
         EXPECT_TRUE(print_issue_receipt(device, fixture(), {kAccount, kStore, c.stub}, &failure))
             << failure.toStdString();
-        const QByteArray bytes = copy_file();
+        EXPECT_TRUE(QFile::exists(receipt_copy_path()));
+        const QByteArray bytes = file_bytes(receipt_copy_path());
         EXPECT_EQ(bytes, to_gbk(c.text));
         // GBK, not UTF-8: "门店" is C3C5 B5EA.
         EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("c3c5b5ea")));
