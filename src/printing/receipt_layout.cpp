@@ -1,14 +1,13 @@
 #include "printing/receipt_layout.h"
 
 #include "app/store_pictures.h"
+#include "core/atomic_file.h"
 #include "core/gbk_text.h"
 #include "data/local_files.h"
 #include "data/local_table.h"
 #include "data/table_definitions.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 const QString kCaption = QStringLiteral("扫一扫加关注");
@@ -82,16 +81,7 @@ QString with_stub_copy(const QString& receipt, const QString& stub_setting) {
 
 QString receipt_copy_path() { return data_folder() + QStringLiteral("/小票测试.txt"); }
 
-bool write_receipt_copy(const QString& text) {
-    const QString path = receipt_copy_path();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = to_gbk(text);
-    return file.write(bytes) == bytes.size() && file.commit();
-}
+bool write_receipt_copy(const QString& text) { return write_file_atomically(receipt_copy_path(), to_gbk(text)); }
 
 QStringList print_receipt_helper(const QString& text) {
     QStringList characters;
