@@ -1,9 +1,7 @@
 #include "server/server_config.h"
 
+#include "core/program_folder.h"
 #include "core/settings.h"
-
-#include <QDir>
-#include <QStandardPaths>
 
 StorageConfig storage_config_from_settings() {
     StorageConfig config;
@@ -16,9 +14,8 @@ StorageConfig storage_config_from_settings() {
         config.password = setting(QStringLiteral("server/pg_password"));
         return config;
     }
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/qelmar/server");
-    config.database = setting(QStringLiteral("server/database"), folder + QStringLiteral("/qelmar-server.sqlite"));
+    config.database = setting(QStringLiteral("server/database"),
+                              qelmar_data_location(QStringLiteral("server")) + QStringLiteral("/qelmar-server.sqlite"));
     return config;
 }
 

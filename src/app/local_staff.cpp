@@ -1,7 +1,6 @@
 #include "app/local_staff.h"
 
 #include "core/password_hash.h"
-#include "data/global_objects.h"
 #include "data/local_files.h"
 #include "data/local_table.h"
 #include "data/table_definitions.h"
@@ -10,9 +9,8 @@ std::optional<LocalStaffMember> find_local_staff(const QString& field, const QSt
     LocalTable table;
     if (!open_local_table(table, table_names::staff))
         return std::nullopt;
-    const RuntimeValues& values = runtime();
     for (bool more = table.go_to(1); more; more = table.skip())
-        if (table.field(field) == value && is_store_record(table, values.store_account, values.store_name)
+        if (table.field(field) == value && is_store_record(table)
             && password_matches(password, table.field(QStringLiteral("密码"))))
             return LocalStaffMember{table.field(QStringLiteral("姓名")), table.field(QStringLiteral("职务"))};
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include "app/messages.h"
 #include "app/store_pictures.h"
 #include "core/password_hash.h"
+#include "core/program_name.h"
 #include "data/global_objects.h"
 #include "data/local_files.h"
 #include "data/local_table.h"
@@ -56,7 +57,7 @@ void mirror_paper_width(const QString& value) {
     LocalTable table;
     if (!open_local_table(table, table_names::system_settings))
         return;
-    if (find_store_record(table, runtime().store_account, runtime().store_name) > 0)
+    if (find_store_record(table) > 0)
         table.modify_field(settings_fields::paper_width, value);
 }
 } // namespace
@@ -70,12 +71,12 @@ LoginLayout login_layout(const QSize& screen) {
 }
 
 LoginWindow::LoginWindow(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Qelmar管理系统"));
+    setWindowTitle(kProgramName);
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::StyledPanel);
     frame_ = frame;
     frame_->resize(kFrameSize);
-    header_ = new QLabel(QStringLiteral("Qelmar管理系统"), this);
+    header_ = new QLabel(kProgramName, this);
     header_->setFixedWidth(kHeaderWidth);
     header_->setAlignment(Qt::AlignCenter);
     corner_ = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "checkout/quick_charge.h"
+#include "core/program_name.h"
 #include "data/exit_handler.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@ constexpr int kPanelColumns = 6;
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), panel_(new QWidget(this)), panel_layout_(new QGridLayout(panel_)),
       status_(new QLabel(this)) {
-    setWindowTitle(QStringLiteral("Qelmar管理系统"));
+    setWindowTitle(kProgramName);
     auto* centre = new QWidget(this);
     auto* layout = new QVBoxLayout(centre);
     layout->addWidget(panel_);

@@ -27,9 +27,8 @@ const MethodFields kMethodFields[] = {
 bool go_to_local_day_line(LocalTable& table, const QString& date) {
     if (!table.open(local_table_path(table_names::accounts), table_password()))
         return false;
-    const RuntimeValues& values = runtime();
     for (bool more = table.go_to(1); more; more = table.skip())
-        if (table.field(kDateField) == date && is_store_record(table, values.store_account, values.store_name))
+        if (table.field(kDateField) == date && is_store_record(table))
             return true;
     return false;
 }

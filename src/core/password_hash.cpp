@@ -12,17 +12,32 @@ constexpr int kIterations = 20000;
 constexpr int kKeyBytes = 32;
 const QString kScheme = QStringLiteral("pbkdf2");
 
-QByteArray derive(const QString& password, const QByteArray& salt, int iterations) {
+} // namespace
+
+QByteArray new_password_salt() {
+    QByteArray salt(16, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    return salt;
+}
+
+QByteArray derive_password_key(const QString& password, const QByteArray& salt, int iterations) {
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
                                               kKeyBytes);
 }
-} // namespace
+
+bool same_password_key(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
 
 QString hash_password(const QString& password) {
-    QByteArray salt(16, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    const QByteArray salt = new_password_salt();
     return QStringList{kScheme, QString::number(kIterations), base64_encode(salt),
-                       base64_encode(derive(password, salt, kIterations))}
+                       base64_encode(derive_password_key(password, salt, kIterations))}
         .join(u'$');
 }
 
@@ -40,12 +55,6 @@ bool password_matches(const QString& password, const QString& stored_hash) {
     if (!ok || iterations < 1 || iterations > 10'000'000)
         return false;
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
-    const QByteArray actual = derive(password, QByteArray::fromBase64(parts[2].toLatin1()), iterations);
-    // Constant-time comparison.
-    if (expected.size() != actual.size())
-        return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < actual.size(); ++i)
-        difference |= static_cast<unsigned char>(expected[i] ^ actual[i]);
-    return difference == 0;
+    return same_password_key(expected,
+                             derive_password_key(password, QByteArray::fromBase64(parts[2].toLatin1()), iterations));
 }

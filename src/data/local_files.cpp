@@ -1,13 +1,13 @@
 #include "data/local_files.h"
 
 #include "app/messages.h"
+#include "core/program_folder.h"
 #include "core/settings.h"
 #include "data/local_table.h"
 #include "data/table_definitions.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 bool ensure_private_folder(const QString& path) {
@@ -34,9 +34,7 @@ bool define_local_table(const TableDefinition& table, QString* failure) {
 } // namespace
 
 QString data_folder() {
-    return setting(QStringLiteral("data/folder"),
-                   QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                       + QStringLiteral("/qelmar/systemk"));
+    return setting(QStringLiteral("data/folder"), qelmar_data_location(QStringLiteral("systemk")));
 }
 
 QString local_table_path(const QString& table_name) {

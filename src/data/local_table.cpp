@@ -2,13 +2,12 @@
 
 #include "app/messages.h"
 #include "core/gbk_text.h"
+#include "core/password_hash.h"
+#include "data/global_objects.h"
 #include "data/table_definitions.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QPasswordDigestor>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -48,14 +47,7 @@ void drop_connection(const QString& name) {
 }
 
 QByteArray password_hash(const QString& password, const QByteArray& salt) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
-                                              kHashIterations, 32);
-}
-
-QByteArray random_salt() {
-    QByteArray salt(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
-    return salt;
+    return derive_password_key(password, salt, kHashIterations);
 }
 
 QString column(int index) { return QStringLiteral("f%1").arg(index + 1); }
@@ -76,13 +68,15 @@ bool valid_fields(const QStringList& fields) {
     return true;
 }
 
-bool exec(QSqlDatabase& db, const QString& statement, const QVariantList& values = {}) {
+bool exec(QSqlDatabase& db, const QString& statement, const QVariantList& values = {}, QString* error = nullptr) {
     QSqlQuery query(db);
-    if (!query.prepare(statement))
-        return false;
+    bool done = query.prepare(statement);
     for (const QVariant& value : values)
         query.addBindValue(value);
-    return query.exec();
+    done = done && query.exec();
+    if (!done && error)
+        *error = query.lastError().text();
+    return done;
 }
 
 bool write_schema(QSqlDatabase& db, const QString& table_name, const QStringList& fields,
@@ -90,7 +84,7 @@ bool write_schema(QSqlDatabase& db, const QString& table_name, const QStringList
     QStringList columns;
     for (int i = 0; i < fields.size(); ++i)
         columns << column(i) + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
-    const QByteArray salt = random_salt();
+    const QByteArray salt = new_password_salt();
     bool ok = db.transaction()
               && exec(db, QStringLiteral("CREATE TABLE table_info (key TEXT PRIMARY KEY, value TEXT NOT NULL)"))
               && exec(db, QStringLiteral("CREATE TABLE table_fields (position INTEGER PRIMARY KEY, name TEXT NOT NULL)"))
@@ -176,7 +170,8 @@ bool LocalTable::open(const QString& path, const QString& password) {
         return fail(QStringLiteral("不是本地表文件：") + path);
     }
     const QByteArray salt = QByteArray::fromHex(info.value(QStringLiteral("password_salt")).toLatin1());
-    if (password_hash(password, salt).toHex() != info.value(QStringLiteral("password_hash")).toLatin1()) {
+    const QByteArray stored = QByteArray::fromHex(info.value(QStringLiteral("password_hash")).toLatin1());
+    if (!same_password_key(password_hash(password, salt), stored)) {
         close();
         return fail(QStringLiteral("本地表密码错误：") + path);
     }
@@ -258,19 +253,21 @@ bool LocalTable::check_current_record() const {
     return fail(kNoTableText);
 }
 
+bool LocalTable::missing_field() const {
+    show_message(kNoFieldText);
+    return fail(kNoFieldText);
+}
+
 int LocalTable::field_index(const QString& name) const {
     const int index = fields_.indexOf(name);
-    if (index < 0 && is_open()) {
-        show_message(kNoFieldText);
-        fail(kNoFieldText);
-    }
+    if (index < 0 && is_open())
+        missing_field();
     return index;
 }
 
 QString LocalTable::field(int n) const {
     if (is_open() && (n < 1 || n > fields_.size())) {
-        show_message(kNoFieldText);
-        fail(kNoFieldText);
+        missing_field();
         return {};
     }
     return check_current_record() ? current_values_[n - 1] : QString();
@@ -289,15 +286,11 @@ bool LocalTable::write(const QString& statement, const QVariantList& values) {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (!db.transaction())
         return fail(db.lastError().text());
-    QSqlQuery query(db);
-    query.prepare(statement);
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (query.exec() && db.commit())
+    QString text;
+    if (exec(db, statement, values, &text) && db.commit())
         return true;
-    const QString text = query.lastError().text();
     db.rollback();
-    return fail(text);
+    return fail(text.isEmpty() ? db.lastError().text() : text);
 }
 
 bool LocalTable::append(const QStringList& values) {
@@ -377,4 +370,12 @@ int find_store_record(LocalTable& table, const QString& account, const QString& 
 
 bool is_store_record(const LocalTable& table, const QString& account, const QString& store) {
     return table.field(kAccountField) == account && table.field(kStoreField) == store;
+}
+
+int find_store_record(LocalTable& table) {
+    return find_store_record(table, runtime().store_account, runtime().store_name);
+}
+
+bool is_store_record(const LocalTable& table) {
+    return is_store_record(table, runtime().store_account, runtime().store_name);
 }

@@ -61,6 +61,7 @@ private:
     bool fail(const QString& text) const;
     bool load_record(int number, qint64 after_row, int offset);
     bool check_current_record() const;
+    bool missing_field() const;
     int field_index(const QString& name) const;
     bool write(const QString& statement, const QVariantList& values);
 
@@ -78,3 +79,6 @@ private:
 int find_store_record(LocalTable& table, const QString& account, const QString& store);
 // Whether the current record belongs to that store.
 bool is_store_record(const LocalTable& table, const QString& account, const QString& store);
+// The same two for the current login's store.
+int find_store_record(LocalTable& table);
+bool is_store_record(const LocalTable& table);

@@ -134,8 +134,6 @@ bool request_record_set_retry(WireValues& reply, QStringList& header_texts, int,
         if (resends == kMaxResends || !connect_server())
             return false;
         show_message(QStringLiteral("再次解析 "));
-        if (current_packet.isEmpty())
-            current_packet = make_request_packet(runtime().request_text, runtime().session_token);
         server_client().send_and_receive(current_packet, reply);
     }
     reply.resize(reply::kMinimumValues);

@@ -167,9 +167,8 @@ std::optional<bool> local_card_number_taken(const QString& card_number) {
         return std::nullopt;
     }
     QCoreApplication::processEvents();
-    const RuntimeValues& values = runtime();
     for (bool found = table.go_to(1); found; found = table.skip())
-        if (is_store_record(table, values.store_account, values.store_name)
+        if (is_store_record(table)
             && table.field(QStringLiteral("卡号")) == card_number)
             return true;
     return false;

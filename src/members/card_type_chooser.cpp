@@ -39,10 +39,9 @@ QList<CardType> local_card_types() {
     LocalTable table;
     if (!table.open(local_table_path(table_names::item_settings), table_password()))
         return types;
-    const RuntimeValues& values = runtime();
     for (bool found = table.go_to(1); found; found = table.skip()) {
         const CardType type = card_type_of([&table](const QString& name) { return table.field(name); });
-        if (is_store_record(table, values.store_account, values.store_name) && !type.name.isEmpty())
+        if (is_store_record(table) && !type.name.isEmpty())
             types << type;
     }
     return types;

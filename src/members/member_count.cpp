@@ -13,7 +13,7 @@ int local_member_count() {
         return 0;
     int count = 0;
     for (bool more = members.go_to(1); more; more = members.skip())
-        if (is_store_record(members, runtime().store_account, runtime().store_name))
+        if (is_store_record(members))
             ++count;
     return count;
 }

@@ -25,9 +25,6 @@ const QString kCardNumber = QStringLiteral("卡号");
 const QString kStaffName = QStringLiteral("姓名");
 
 
-bool is_store_record(const LocalTable& table) {
-    return is_store_record(table, runtime().store_account, runtime().store_name);
-}
 
 // The staff names of the store, from the server or, offline, from the local 员工表.
 QStringList staff_names() {

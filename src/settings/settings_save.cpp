@@ -24,10 +24,9 @@ bool write_texts(const QString& table_name, const FieldTexts& texts, StoreRecord
     LocalTable table;
     if (!open_local_table(table, table_name))
         return false;
-    const RuntimeValues& values = runtime();
     bool found = false, written = true;
     for (bool more = table.go_to(1); more && written; more = table.skip()) {
-        if (!is_store_record(table, values.store_account, values.store_name))
+        if (!is_store_record(table))
             continue;
         found = true;
         written = modify_record(table, texts);

@@ -16,7 +16,7 @@ std::optional<SystemParameters> read_local_parameters() {
     LocalTable table;
     if (!table.open(local_table_path(table_names::system_settings), table_password()))
         return std::nullopt;
-    if (find_store_record(table, runtime().store_account, runtime().store_name) == 0)
+    if (find_store_record(table) == 0)
         return SystemParameters{};
     return SystemParameters{table.field(settings_fields::stub) == stub_text(true),
                             table.field(settings_fields::icon_size)};

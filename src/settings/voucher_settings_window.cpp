@@ -29,10 +29,9 @@ QList<QStringList> local_vouchers() {
     LocalTable table;
     if (!table.open(local_table_path(table_names::item_settings), table_password()))
         return vouchers;
-    const RuntimeValues& values = runtime();
     for (bool found = table.go_to(1); found; found = table.skip()) {
         const QString name = table.field(kVoucherName);
-        if (!name.isEmpty() && is_store_record(table, values.store_account, values.store_name))
+        if (!name.isEmpty() && is_store_record(table))
             vouchers << QStringList{name, table.field(kVoucherAmount)};
     }
     return vouchers;
