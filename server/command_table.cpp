@@ -25,6 +25,17 @@ QList<FieldValue> store_of(const CommandContext& context) {
     return {{kAccountField, context.account}, {kStoreField, context.store}};
 }
 
+CommandResult named_store_rows(CommandContext& context, const TableDefinition& table, const QStringList& fields) {
+    const auto rows = context.storage.select_rows(table, fields, store_of(context));
+    if (!rows)
+        return CommandResult::refused(kReadFailedMessage);
+    QList<QStringList> named;
+    for (const QStringList& row : rows->rows())
+        if (!row[0].isEmpty())
+            named << row;
+    return CommandResult::rows(RecordSet(fields, named));
+}
+
 bool insert_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values) {
     QStringList row(table.fields.size());
     for (const FieldValue& pair : values + store_of(context))

@@ -83,6 +83,8 @@ RecordSet single_row(const QStringList& fields, const QStringList& values);
 
 // The request's own store, as the condition of a statement.
 QList<FieldValue> store_of(const CommandContext& context);
+// The store's rows of the given fields whose first field is not empty; refused when the read fails.
+CommandResult named_store_rows(CommandContext& context, const TableDefinition& table, const QStringList& fields);
 // A new row of the store: the given values, every other field empty.
 bool insert_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values);
 // One row per store: the store's row is updated, or made when there is none, so saving again never

@@ -10,15 +10,7 @@ const QString kVoucherAmount = QStringLiteral("代金券金额");
 
 // A, S, A, S: the store's voucher rows (the item rows leave the voucher name empty).
 CommandResult vouchers(CommandContext& context) {
-    const QStringList fields{kVoucherName, kVoucherAmount};
-    const auto rows = context.storage.select_rows(shop_table(table_names::item_settings), fields, store_of(context));
-    if (!rows)
-        return CommandResult::refused(kReadFailedMessage);
-    QList<QStringList> voucher_rows;
-    for (const QStringList& row : rows->rows())
-        if (!row[0].isEmpty())
-            voucher_rows << row;
-    return CommandResult::rows(RecordSet(fields, voucher_rows));
+    return named_store_rows(context, shop_table(table_names::item_settings), {kVoucherName, kVoucherAmount});
 }
 
 // A, S, voucher name, amount, A, S

@@ -18,14 +18,7 @@ CommandResult card_types(CommandContext& context) {
     const QStringList fields{kCardTypeName,         QStringLiteral("卡种价格"),     QStringLiteral("卡种包含项目"),
                              QStringLiteral("卡种场内折扣"), QStringLiteral("卡种使用期限"), QStringLiteral("卡种活动折扣"),
                              QStringLiteral("卡类型")};
-    const auto rows = context.storage.select_rows(shop_table(table_names::item_settings), fields, store_of(context));
-    if (!rows)
-        return CommandResult::refused(kReadFailedMessage);
-    QList<QStringList> types;
-    for (const QStringList& row : rows->rows())
-        if (!row[0].isEmpty())
-            types << row;
-    return CommandResult::rows(RecordSet(fields, types));
+    return named_store_rows(context, shop_table(table_names::item_settings), fields);
 }
 
 // A, S, A, S: the names of the store's staff, nothing else of their rows.
