@@ -18,7 +18,7 @@ std::optional<RecordSet> store_rows(CommandContext& context, const TableDefiniti
 CommandResult first_store_row(CommandContext& context, const TableDefinition& table, const QStringList& fields) {
     const auto rows = store_rows(context, table, fields);
     if (!rows)
-        return CommandResult::refused(context.storage.last_error());
+        return CommandResult::refused(kReadFailedMessage); // the driver's own text stays in the server log
     if (rows->record_count() == 0)
         return CommandResult::rows(RecordSet(fields, {}));
     return CommandResult::rows(single_row(fields, rows->rows().first()));
@@ -42,7 +42,7 @@ CommandResult service_items(CommandContext& context) {
     const auto rows = store_rows(context, shop_table(table_names::item_settings),
                                  {QStringLiteral("项目名称"), QStringLiteral("项目价格"), QStringLiteral("项目折扣")});
     if (!rows)
-        return CommandResult::refused(context.storage.last_error());
+        return CommandResult::refused(kReadFailedMessage); // the driver's own text stays in the server log
     return CommandResult::rows(*rows);
 }
 
