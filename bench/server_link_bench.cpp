@@ -14,14 +14,13 @@ namespace {
 TestServer* server = nullptr;
 
 WireValues query_packet() {
-    return make_request_packet(build_request_text(225, identity_fields()), runtime().session_token);
+    const StoreSession& session = program_session();
+    return make_request_packet(request_text(session, command::display_settings), session.token);
 }
 
 WireValues write_packet() {
-    const QString a = runtime().store_account, s = runtime().store_name;
-    return make_request_packet(build_request_text(1, {a, s, a + s + QStringLiteral("操作日志表"), "t", "bench", "0",
-                                                      "老板", "系统", a, s}),
-                               runtime().session_token);
+    const StoreSession& session = program_session();
+    return make_request_packet(log_line(QStringLiteral("bench")), session.token);
 }
 
 // One request over a fresh connection, as the front desk does it.

@@ -1,30 +1,12 @@
 #include "server/dispatcher.h"
 
-#include "server/command_table.h"
+#include "protocol/command_catalogue.h"
+#include "server/handler_registry.h"
 #include "server/schema.h"
-#include "server/sessions.h"
-#include "server/storage.h"
 
 #include <QDebug>
 
 namespace {
-struct ParsedRequest {
-    int command = 0;
-    QStringList fields;
-};
-
-// "{N}{f1}...{fn}"; nullopt when the text is not of that form.
-std::optional<ParsedRequest> parse_request_text(const QString& text) {
-    if (text.size() < 3 || !text.startsWith(u'{') || !text.endsWith(u'}'))
-        return std::nullopt;
-    QStringList parts = text.mid(1, text.size() - 2).split(QStringLiteral("}{"));
-    bool ok = false;
-    const int command = parts.takeFirst().toInt(&ok);
-    if (!ok || command < 0)
-        return std::nullopt;
-    return ParsedRequest{command, parts};
-}
-
 WireValues error_reply(const QString& why) {
     return make_reply({reply::kError, why, {}, {}}, RecordSet().encode());
 }
@@ -50,22 +32,17 @@ std::optional<QStringList> request_texts(const WireValues& packet) {
     return std::nullopt;
 }
 
-QString access_refusal(const CommandSpec& entry, const Session& session, const QString& account, const QString& store) {
+// The identity of the request against its session, then the right the command's kind asks for.
+QString access_refusal(CommandKind kind, const Session& session, const QString& account, const QString& store) {
     if (session.valid() && (session.account != account || session.store != store))
         return kWrongStoreMessage;
-    if (entry.access == Access::Open)
+    if (kind == CommandKind::BeforeLogin)
         return {};
-    if (entry.access == Access::Session && (!session.valid() || session.operator_name.isEmpty()))
+    if (kind == CommandKind::PrivilegedWrite)
+        return manager_recently_approved(session) ? QString() : kManagerApprovalNeeded;
+    if (!session.valid() || session.operator_name.isEmpty())
         return QStringLiteral("请先登录");
-    if (entry.access == Access::ManagerApproved && !manager_recently_approved(session))
-        return kManagerApprovalNeeded;
     return {};
-}
-
-// Whether the command's repeated account and store, when it has them, are the identity's own.
-bool repeats_own_store(const CommandSpec& entry, const QStringList& fields) {
-    return entry.store_pair < 0
-        || (fields.value(entry.store_pair) == fields.value(0) && fields.value(entry.store_pair + 1) == fields.value(1));
 }
 
 bool already_handled(Storage& storage, const QByteArray& request_id) {
@@ -87,22 +64,20 @@ struct Outcome {
 };
 
 Outcome run_command(Storage& storage, const QString& text, Session& session) {
-    const auto request = parse_request_text(text);
+    const auto request = decode_request(text);
     if (!request)
-        return {CommandResult::refused(kMalformedRequestMessage)};
-    const CommandSpec* entry = command_table().find(request->command);
-    if (!entry)
-        return {CommandResult::refused(QStringLiteral("未知指令 %1").arg(request->command))};
-    if (entry->field_count >= 0 && request->fields.size() != entry->field_count)
-        return {CommandResult::refused(QStringLiteral("指令 %1 的字段数不对").arg(request->command))};
-    const QString account = request->fields.value(0), store = request->fields.value(1);
-    const QString refusal = access_refusal(*entry, session, account, store);
+        return {CommandResult::refused(request.error())};
+    const CommandEntry& entry = *request->entry;
+    const CommandHandler handler = command_handlers().value(entry.number);
+    if (!handler)
+        return {CommandResult::refused(QStringLiteral("未知指令 %1").arg(entry.number))};
+    // decode_request saw to it that every place of the identity fields holds the same value.
+    const QString account = request->fields.value(kAccountField), store = request->fields.value(kStoreField);
+    const QString refusal = access_refusal(entry.kind, session, account, store);
     if (!refusal.isEmpty())
         return {CommandResult::refused(refusal)};
-    if (!repeats_own_store(*entry, request->fields))
-        return {CommandResult::refused(kWrongStoreMessage)};
-    CommandContext context{storage, request->fields, session, request->command, account, store};
-    return {entry->handler(context), entry->writes};
+    CommandContext context{storage, entry, request->fields, session, account, store};
+    return {handler(context), entry.writes()};
 }
 } // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 // Turns one request packet into its reply: checks the packet, the session and the identity, and runs
 // the commands of the request in one transaction.
-#include "data/wire_codec.h"
+#include "protocol/wire_codec.h"
 
 class Storage;
 

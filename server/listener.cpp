@@ -1,7 +1,7 @@
 #include "server/listener.h"
 
 #include "core/settings.h"
-#include "data/wire_codec.h"
+#include "protocol/wire_codec.h"
 #include "server/dispatcher.h"
 
 #include <QDebug>

@@ -4,10 +4,11 @@
 //   qelmar-server outbox               list the text messages waiting for delivery
 // Waiting messages go to the message gateway when server/sms_gateway_url is set.
 #include "server/listener.h"
+#include "server/modules/sms_delivery.h"
+#include "server/modules/sms_outbox.h"
+#include "server/modules/staff.h"
+#include "server/schema.h"
 #include "server/server_config.h"
-#include "server/sms_delivery.h"
-#include "server/sms_outbox.h"
-#include "server/staff_accounts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,10 @@ std::unique_ptr<Storage> open_storage() {
         QDir().mkpath(QFileInfo(config.database).absolutePath());
     QString error;
     auto storage = Storage::open(config, &error);
+    if (storage && !create_schema(*storage)) {
+        error = storage->last_error();
+        storage.reset();
+    }
     if (!storage)
         std::fprintf(stderr, "cannot open storage: %s\n", qPrintable(error));
     return storage;

@@ -1,8 +1,9 @@
 #include "server/schema.h"
 
-#include "data/table_definitions.h"
+#include "protocol/table_definitions.h"
 #include "server/storage.h"
 
+namespace {
 QStringList schema_statements(bool postgres) {
     const QString id_column =
         postgres ? QStringLiteral("_id BIGSERIAL PRIMARY KEY") : QStringLiteral("_id INTEGER PRIMARY KEY AUTOINCREMENT");
@@ -44,4 +45,12 @@ QStringList schema_statements(bool postgres) {
                            quoted_name(table_names::accounts), quoted_name(QStringLiteral("日期")),
                            quoted_name(kAccountField), quoted_name(kStoreField));
     return statements;
+}
+} // namespace
+
+bool create_schema(Storage& storage) {
+    for (const QString& statement : schema_statements(storage.postgres()))
+        if (!storage.execute(statement))
+            return false;
+    return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The server's tables: the shop tables of the front desk (same names and text fields) and the
 // server's own (sessions, handled request ids, failed logins, message outbox).
-#include <QStringList>
+#include <QString>
+
+class Storage;
 
 namespace server_tables {
 inline const QString sessions = QStringLiteral("会话");
@@ -11,4 +13,5 @@ inline const QString sms_accounts = QStringLiteral("门店短信");   // 短信�
 inline const QString sms_outbox = QStringLiteral("短信发件箱");
 } // namespace server_tables
 
-QStringList schema_statements(bool postgres);
+// Creates the tables that are missing; false when a statement fails (the reason is storage.last_error()).
+bool create_schema(Storage& storage);

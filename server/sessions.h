@@ -1,8 +1,17 @@
 #pragma once
 // Sessions live in the database, so that several server processes can share one PostgreSQL.
-#include "server/command_table.h"
+#include <QString>
 
 class Storage;
+
+struct Session {
+    QString token;
+    QString account;
+    QString store;
+    QString operator_name;
+    qint64 manager_verified_at = 0; // seconds since the epoch, 0 = never
+    bool valid() const { return !token.isEmpty(); }
+};
 
 // Seconds a manager-password approval stays good for a privileged command.
 constexpr qint64 kManagerApprovalSeconds = 120;

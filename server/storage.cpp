@@ -1,7 +1,5 @@
 #include "server/storage.h"
 
-#include "server/schema.h"
-
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -56,11 +54,6 @@ std::unique_ptr<Storage> Storage::open(const StorageConfig& config, QString* err
         storage->execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         storage->execute(QStringLiteral("PRAGMA busy_timeout=5000"));
     }
-    if (!storage->create_schema()) {
-        if (error)
-            *error = storage->last_error();
-        return nullptr;
-    }
     return storage;
 }
 
@@ -71,13 +64,6 @@ Storage::~Storage() {
     database_ = QSqlDatabase();
     if (!connection_name_.isEmpty())
         QSqlDatabase::removeDatabase(connection_name_);
-}
-
-bool Storage::create_schema() {
-    for (const QString& statement : schema_statements(postgres_))
-        if (!execute(statement))
-            return false;
-    return true;
 }
 
 bool Storage::begin() { return database_.transaction(); }

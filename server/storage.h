@@ -2,8 +2,8 @@
 // The server's storage: one QtSql connection (SQLite by default, PostgreSQL for a chain of stores).
 // Every statement is fixed text with bound values; table and field names come only from the fixed
 // table definitions.
-#include "data/record_set.h"
-#include "data/table_definitions.h"
+#include "protocol/record_set.h"
+#include "protocol/table_definitions.h"
 
 #include <QSqlDatabase>
 #include <QVariant>
@@ -19,14 +19,9 @@ struct StorageConfig {
     QString password;
 };
 
-// One equality condition of a WHERE clause.
-struct FieldValue {
-    QString field;
-    QString value;
-};
-
 class Storage {
 public:
+    // The connection only; create_schema (server/schema.h) makes the tables.
     static std::unique_ptr<Storage> open(const StorageConfig& config, QString* error);
     ~Storage();
 
@@ -56,7 +51,6 @@ public:
 
 private:
     explicit Storage(QSqlDatabase database, bool postgres);
-    bool create_schema();
     int run(const QString& sql, const QVariantList& binds, std::optional<RecordSet>* rows);
     std::optional<RecordSet> select_rows_ending(const TableDefinition& table, const QStringList& fields,
                                                 const QList<FieldValue>& where, const QString& ending);

@@ -1,16 +1,10 @@
 #include "app/login_window.h"
 
 #include "app/field_checks.h"
-#include "app/local_staff.h"
+#include "app/login_store.h"
 #include "app/messages.h"
 #include "app/store_pictures.h"
-#include "core/password_hash.h"
 #include "core/program_name.h"
-#include "data/global_objects.h"
-#include "data/local_files.h"
-#include "data/local_table.h"
-#include "data/server_link.h"
-#include "data/table_definitions.h"
 #include "platform/desktop_shortcut.h"
 
 #include <QComboBox>
@@ -29,16 +23,7 @@ namespace {
 constexpr QSize kFrameSize(1276, 632);
 constexpr int kHeaderWidth = 432;
 constexpr int kPanelOffset = 836;
-const QString kWrongLogin = QStringLiteral("账号或密码错误，请重新输入！");
 const QStringList kPosts{QStringLiteral("员工"), QStringLiteral("管理")};
-
-// A query of this window on a connection of its own; the operator is told why one failed.
-std::optional<RecordSet> ask_server(const QString& request_text) {
-    auto reply = query_once(request_text);
-    if (!reply)
-        report_request_failure();
-    return reply;
-}
 
 QLineEdit* password_edit() {
     auto* field = new QLineEdit;
@@ -51,15 +36,6 @@ QPushButton* plain_button(const QString& text) {
     button->setAutoDefault(false); // Enter must not press a button of the other panel
     return button;
 }
-
-// The store's row of the local settings table gets the paper width of the settings reply.
-void mirror_paper_width(const QString& value) {
-    LocalTable table;
-    if (!open_local_table(table, table_names::system_settings))
-        return;
-    if (find_store_record(table) > 0)
-        table.modify_field(settings_fields::paper_width, value);
-}
 } // namespace
 
 LoginLayout login_layout(const QSize& screen) {
@@ -70,7 +46,7 @@ LoginLayout login_layout(const QSize& screen) {
             QPoint(10, sh - 80)};
 }
 
-LoginWindow::LoginWindow(QWidget* parent) : QDialog(parent) {
+LoginWindow::LoginWindow(StoreSession& session, QWidget* parent) : QDialog(parent), session_(session) {
     setWindowTitle(kProgramName);
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::StyledPanel);
@@ -157,14 +133,14 @@ void LoginWindow::on_login() {
     if (!login_fields_filled())
         return;
     login_button_->setEnabled(false);
-    const bool logged_in = runtime().offline_mode ? check_offline() : check_online();
+    const bool logged_in = passed(log_in_operator(session_, account_field_->text(), password_field_->text()));
     login_button_->setEnabled(true);
     if (!logged_in)
         return;
     password_field_->clear();
     accept();
-    if (!runtime().offline_mode)
-        fetch_store_settings();
+    if (!session_.offline)
+        fetch_store_pictures();
 }
 
 bool LoginWindow::login_fields_filled() {
@@ -172,49 +148,20 @@ bool LoginWindow::login_fields_filled() {
         && !refuse_empty(password_field_, QStringLiteral("请输入登录密码！"));
 }
 
-bool LoginWindow::check_online() {
-    const QString account = account_field_->text();
-    const auto reply = ask_server(build_request_text(222, identity_fields() + QStringList{account, password_field_->text()}));
-    if (!reply)
-        return false;
-    RuntimeValues& values = runtime();
-    values.operator_name = reply->field(QStringLiteral("姓名"));
-    values.operator_post = reply->field(QStringLiteral("职务"));
-    if (values.operator_name.isEmpty()) {
-        show_message(kWrongLogin);
-        return false;
-    }
-    values.operator_account = account;
-    return true;
-}
-
-bool LoginWindow::check_offline() {
-    const auto staff = find_local_staff(QStringLiteral("用户名"), account_field_->text(), password_field_->text());
-    if (!staff) {
-        show_message(kWrongLogin);
-        return false;
-    }
-    runtime().operator_name = staff->name;
-    runtime().operator_post = staff->post;
-    return true;
-}
-
-void LoginWindow::fetch_store_settings() {
-    const auto reply = query_once(build_request_text(250, identity_fields()));
-    if (!reply)
-        return;
-    const QString width = reply->field(settings_fields::paper_width);
-    if (!width.isEmpty())
-        mirror_paper_width(width);
-    picture_thread_ = refresh_store_pictures(runtime().store_account, !reply->field(settings_fields::logo).isEmpty(),
-                                             !reply->field(settings_fields::qr).isEmpty());
+// The operator is logged in already: a failed read only leaves the pictures as they are.
+void LoginWindow::fetch_store_pictures() {
+    const auto markers = fetch_picture_settings(session_);
+    if (markers)
+        picture_thread_ = refresh_store_pictures(session_.account, markers->has_logo, markers->has_qr);
 }
 
 void LoginWindow::on_register() {
     if (!registration_fields_filled())
         return;
     register_button_->setEnabled(false);
-    const bool registered = register_staff();
+    const NewStaff staff{new_account_field_->text(), new_password_field_->text(), new_name_field_->text(),
+                         new_post_chooser_->currentText()};
+    const bool registered = passed(register_staff(session_, staff, manager_password_field_->text()));
     register_button_->setEnabled(true);
     if (!registered)
         return;
@@ -230,44 +177,4 @@ bool LoginWindow::registration_fields_filled() {
         && !refuse_empty(new_password_field_, QStringLiteral("请输入密码"))
         && !refuse_empty(new_name_field_, QStringLiteral("请输入姓名"))
         && !refuse_empty(manager_password_field_, QStringLiteral("注册账号为敏感操作，必须输入管理密码！"));
-}
-
-bool LoginWindow::register_staff() {
-    const QString account = new_account_field_->text();
-    const auto taken = ask_server(build_request_text(89, identity_fields() + QStringList{account}));
-    if (!taken)
-        return false;
-    if (!taken->field(QStringLiteral("用户名")).isEmpty()) {
-        show_message(QStringLiteral("用户名重复！请重新输入"));
-        return false;
-    }
-    if (!manager_password_accepted())
-        return false;
-    const RuntimeValues& values = runtime();
-    const QString password = new_password_field_->text();
-    const QString name = new_name_field_->text();
-    const QString post = new_post_chooser_->currentText();
-    if (!ask_server(build_request_text(224, {values.store_account, values.store_name, account, password, name, post,
-                                             values.store_account, values.store_name})))
-        return false;
-    append_local_record(table_names::staff,
-                        {account, hash_password(password), name, post, values.store_account, values.store_name});
-    return true;
-}
-
-// The manager's account for the typed password; failing that, the match of the typed password.
-bool LoginWindow::manager_password_accepted() {
-    const QString typed = manager_password_field_->text();
-    const auto manager = ask_server(build_request_text(90, identity_fields() + QStringList{typed}));
-    if (!manager)
-        return false;
-    if (!manager->field(QStringLiteral("用户名")).isEmpty())
-        return true;
-    const auto match = ask_server(build_request_text(223, identity_fields() + QStringList{typed}));
-    if (!match)
-        return false;
-    if (match->field(QStringLiteral("密码")) == typed)
-        return true;
-    show_message(QStringLiteral("管理密码错误，请重新填写！"));
-    return false;
 }

@@ -2,6 +2,8 @@
 // The operator login, full screen and modal over the main window: the login panel checks an operator
 // online or against the local staff table; the registration panel beside it adds an operator account
 // under the manager password. exec() returns Accepted only when an operator logged in.
+#include "data/store_session.h"
+
 #include <QDialog>
 #include <QPoint>
 #include <QPointer>
@@ -26,7 +28,7 @@ LoginLayout login_layout(const QSize& screen);
 class LoginWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit LoginWindow(QWidget* parent = nullptr);
+    explicit LoginWindow(StoreSession& session, QWidget* parent = nullptr);
 
     QWidget* login_panel() const { return login_panel_; }
     QLineEdit* account_field() const { return account_field_; }
@@ -50,15 +52,12 @@ private:
 
     void on_login();
     bool login_fields_filled();
-    bool check_online();
-    bool check_offline();
-    void fetch_store_settings();
+    void fetch_store_pictures();
 
     void on_register();
     bool registration_fields_filled();
-    bool register_staff();
-    bool manager_password_accepted();
 
+    StoreSession& session_;
     QLabel* header_;
     QWidget* frame_;
     QLabel* corner_;

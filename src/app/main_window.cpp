@@ -3,6 +3,7 @@
 #include "checkout/quick_charge.h"
 #include "core/program_name.h"
 #include "data/exit_handler.h"
+#include "data/global_objects.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,8 +19,8 @@ constexpr int kPanelColumns = 6;
 }
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), panel_(new QWidget(this)), panel_layout_(new QGridLayout(panel_)),
-      status_(new QLabel(this)) {
+    : QMainWindow(parent), session_(program_session()), panel_(new QWidget(this)),
+      panel_layout_(new QGridLayout(panel_)), status_(new QLabel(this)) {
     setWindowTitle(kProgramName);
     auto* centre = new QWidget(this);
     auto* layout = new QVBoxLayout(centre);
@@ -67,6 +68,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != this && window->isVisible())
             window->close();
-    exit_handler();
+    exit_handler(session_);
     event->accept();
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The main window: the panel of window buttons, the hot keys F1–F8, the status field, and the exit
-// that tells the server the front desk is leaving.
+// that tells the server the front desk is leaving. It holds the program's session and hands it to every
+// window it opens.
+#include "data/store_session.h"
+
 #include <QMainWindow>
 #include <functional>
 
@@ -12,6 +15,8 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+
+    StoreSession& session() const { return session_; }
 
     // A button of the main panel that opens a window.
     QWidget* add_window_button(const QString& caption, std::function<void()> open);
@@ -28,6 +33,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    StoreSession& session_;
     QWidget* panel_;
     QGridLayout* panel_layout_;
     QLabel* status_;

@@ -21,3 +21,14 @@ void deliver(MessageKind kind, const QString& text) {
 void show_message(const QString& text) { deliver(MessageKind::Message, text); }
 void show_tip(const QString& text) { deliver(MessageKind::Tip, text); }
 void set_message_sink(MessageSink sink) { installed_sink() = std::move(sink); }
+
+void show_failure(const Failure& failure) {
+    if (!failure.message.isEmpty())
+        show_message(failure.message);
+}
+
+bool passed(const Result<void>& result) {
+    if (!result)
+        show_failure(result.error());
+    return result.has_value();
+}

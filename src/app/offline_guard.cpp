@@ -1,10 +1,10 @@
 #include "app/offline_guard.h"
 
 #include "app/messages.h"
-#include "data/global_objects.h"
+#include "data/store_session.h"
 
-bool offline_guard(const QString& message) {
-    if (!runtime().offline_mode)
+bool offline_guard(const StoreSession& session, const QString& message) {
+    if (!session.offline)
         return true;
     show_message(message);
     return false;

@@ -2,7 +2,9 @@
 // Handlers that need the server refuse in offline mode.
 #include <QString>
 
+struct StoreSession;
+
 inline const QString kOfflineOperationRefused = QStringLiteral("断网情况下不支持此操作！");
 
-// True when online; offline it shows the message and the handler stops.
-bool offline_guard(const QString& message);
+// True when the session is online; offline it shows the message and the handler stops.
+bool offline_guard(const StoreSession& session, const QString& message);

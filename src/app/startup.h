@@ -12,8 +12,6 @@ struct StartupSteps {
     std::function<bool()> log_in;
     // The notice shown when start-up goes offline.
     std::function<void()> show_offline_notice;
-    // Asks for the manager password when the replay of the offline queue meets a privileged write.
-    std::function<bool()> approve_privileged_replay;
 };
 
 enum class StartupResult { Running, EndProgram };
@@ -22,8 +20,5 @@ enum class StartupResult { Running, EndProgram };
 inline const QString kProgramExecutable = QStringLiteral("qelmar");
 inline const QString kAlreadyRunning = QStringLiteral("请不要重复打开软件！");
 
+// Fills the main window's session: its store, online or offline, the operator and the display settings.
 StartupResult startup_main_window(MainWindow& window, const StartupSteps& steps);
-// Reads 用户名 and 门店名 of record 1 of boss.edb into the run-time identity.
-bool read_store_identity();
-// Writes the store identity into record 1 of boss.edb (the set-up of a new front desk).
-bool write_store_identity(const QString& account, const QString& store);

@@ -4,4 +4,6 @@ QString date_text(const QDate& date) {
     return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
-QString time_text(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+QString time_text(const QDateTime& when) {
+    return date_text(when.date()) + when.time().toString(QStringLiteral("h时mm分ss秒"));
+}

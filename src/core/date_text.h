@@ -6,5 +6,7 @@
 
 // "2016年5月5日": no leading zeros.
 QString date_text(const QDate& date);
-// The current date and time as stored in time fields: "2016-05-05 10:03:07".
+// The current date and time as stored and printed in time fields: the date text, then hours without a
+// leading zero and minutes and seconds with one: "2015年5月10日11时56分00秒". A day's rows are found by
+// their date text at the start.
 QString time_text(const QDateTime& when = QDateTime::currentDateTime());

@@ -13,3 +13,7 @@ int message_character_count(const QString& text) {
 int message_count(int characters) { return (characters + kCharactersPerMessage - 1) / kCharactersPerMessage; }
 
 int text_message_count(const QString& text) { return message_count(message_character_count(text)); }
+
+QString message_preview(const QString& signature, const QString& text) {
+    return QStringLiteral("【") + signature + QStringLiteral("】") + text + QStringLiteral("退订回复TD");
+}

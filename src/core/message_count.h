@@ -11,3 +11,5 @@ int message_character_count(const QString& text);
 int message_count(int characters);
 // Messages the text is charged as.
 int text_message_count(const QString& text);
+// "【" signature "】" text "退订回复TD": what the gateway sends.
+QString message_preview(const QString& signature, const QString& text);

@@ -3,7 +3,7 @@
 #include "core/byte_buffers.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -20,9 +20,21 @@ QByteArray new_password_salt() {
     return salt;
 }
 
+// PBKDF2-HMAC-SHA256 with one block: the key is as long as the hash.
 QByteArray derive_password_key(const QString& password, const QByteArray& salt, int iterations) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
-                                              kKeyBytes);
+    static_assert(kKeyBytes == 32);
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password.toUtf8());
+    mac.addData(salt + QByteArray("\x00\x00\x00\x01", 4));
+    QByteArray block = mac.result();
+    QByteArray key = block;
+    for (int round = 1; round < iterations; ++round) {
+        mac.reset();
+        mac.addData(block);
+        block = mac.result();
+        for (int i = 0; i < kKeyBytes; ++i)
+            key[i] = char(key[i] ^ block[i]);
+    }
+    return key;
 }
 
 bool same_password_key(const QByteArray& a, const QByteArray& b) {

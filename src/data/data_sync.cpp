@@ -1,9 +1,7 @@
 #include "data/data_sync.h"
 
-#include "app/messages.h"
 #include "core/atomic_file.h"
 #include "data/global_objects.h"
-#include "data/local_files.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
 
@@ -21,60 +19,85 @@ QByteArray replay_id() {
             return id;
     }
     const QByteArray id = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-    return write_file_atomically(sync_marker_path(), id) ? id : QByteArray();
+    return write_file_atomically(sync_marker_path(), id, FileAccess::owner_only) ? id : QByteArray();
 }
 
-QByteArray entry_id(const QByteArray& replay, int position) {
-    return QCryptographicHash::hash(replay + ':' + QByteArray::number(position), QCryptographicHash::Sha256).left(16);
+QByteArray request_id_of(const QByteArray& replay, int position) {
+    const QByteArray key = replay + ':' + QByteArray::number(position);
+    return QCryptographicHash::hash(key, QCryptographicHash::Sha256).left(16);
 }
 
-// True when the server applied the entry (now or on an earlier try); else `why` tells.
-bool send_entry(const QString& text, const QByteArray& id, QString* why) {
-    if (server_client().current_handle() < 1 && !connect_server())
-        return false;
-    WireValues reply;
-    if (!server_client().send_and_receive(make_request_packet(text, runtime().session_token, id), reply)
-        || reply.size() < reply::kMinimumValues) {
-        *why = kConnectFailedMessage;
-        return false;
+// The 行为 of the operation's log line, or else its first request.
+QString operation_name(const QStringList& requests) {
+    for (const QString& text : requests) {
+        const auto request = decode_request(text);
+        if (request && request->entry->number == command::add_log_line)
+            return request->fields.value(QStringLiteral("行为"));
     }
-    *why = reply[1].as_text();
-    return reply[0].as_text() == reply::kOk;
+    return requests.value(0);
 }
+
+struct Answer {
+    enum Kind { Applied, Refused, Unanswered } kind;
+    QString why;
+};
+
+// Applied covers an operation the server applied on an earlier try. Unanswered means the link failed:
+// the operation may have been applied, and only its id can tell.
+Answer send_operation(StoreSession& session, const QStringList& requests, const QByteArray& id) {
+    if (server_client().current_handle() < 1 && !connect_server())
+        return {Answer::Unanswered, kConnectFailedMessage};
+    WireValues reply;
+    if (!server_client().send_and_receive(make_batch_packet(requests, session.token, id), reply)
+        || reply.size() < reply::kMinimumValues)
+        return {Answer::Unanswered, kConnectFailedMessage};
+    if (reply[0].as_text() == reply::kOk)
+        return {Answer::Applied, {}};
+    return {Answer::Refused, reply[1].as_text()};
+}
+
+SyncReport stopped(const QString& message) { return {SyncResult::Stopped, message, std::nullopt}; }
 } // namespace
 
-QString sync_marker_path() { return offline_queue_path() + QStringLiteral(".sync"); }
-
-SyncResult synchronise_offline_queue(const std::function<bool()>& approve) {
+SyncReport synchronise_offline_queue(StoreSession& session, const std::function<bool()>& approve) {
     if (!QFile::exists(offline_queue_path())) {
-        QFile::remove(sync_marker_path());
-        return SyncResult::NothingToDo;
+        remove_file_durably(sync_marker_path());
+        return {};
     }
-    const QStringList entries = read_offline_queue();
-    if (entries.isEmpty())
-        return SyncResult::NothingToDo; // unreadable or empty: keep the file, nothing is lost
+    const QList<QStringList> operations = read_offline_queue();
+    if (operations.isEmpty())
+        return {}; // unreadable or empty: keep the file, nothing is lost
     const QByteArray replay = replay_id();
-    if (replay.isEmpty()) {
-        show_message(QStringLiteral("数据同步失败：无法写入同步记录"));
-        return SyncResult::Stopped;
-    }
-    for (int i = 0; i < entries.size(); ++i) {
-        QString why;
-        bool sent = send_entry(entries[i], entry_id(replay, i), &why);
-        if (!sent && why == kManagerApprovalNeeded && approve && approve())
-            sent = send_entry(entries[i], entry_id(replay, i), &why);
-        if (!sent) {
+    if (replay.isEmpty())
+        return stopped(QStringLiteral("数据同步失败：无法写入同步记录"));
+    const auto set_aside = set_aside_request_ids();
+    if (!set_aside)
+        return stopped(set_aside.error().message);
+    QList<int> waiting;
+    for (int position = 0; position < operations.size(); ++position)
+        if (!set_aside->contains(request_id_of(replay, position)))
+            waiting << position;
+    for (int done = 0; done < waiting.size(); ++done) {
+        const QStringList& requests = operations[waiting[done]];
+        const QByteArray id = request_id_of(replay, waiting[done]);
+        Answer answer = send_operation(session, requests, id);
+        if (answer.why == kManagerApprovalNeeded && approve && approve())
+            answer = send_operation(session, requests, id);
+        if (answer.kind != Answer::Applied) {
             disconnect_server();
-            show_message(QStringLiteral("数据同步失败：第%1条未能同步，剩余%2条留待下次同步。%3")
-                             .arg(i + 1)
-                             .arg(entries.size() - i)
-                             .arg(why));
-            return SyncResult::Stopped;
+            const QString name = operation_name(requests);
+            SyncReport report = stopped(QStringLiteral("数据同步失败：第%1条未能同步，剩余%2条留待下次同步。“%3”：%4")
+                                            .arg(done + 1)
+                                            .arg(waiting.size() - done)
+                                            .arg(name, answer.why));
+            if (answer.kind == Answer::Refused)
+                report.refused = RefusedOperation{requests, id, name, answer.why};
+            return report;
         }
     }
     disconnect_server();
-    write_offline_queue({});
-    QFile::remove(sync_marker_path());
-    show_message(QStringLiteral("数据同步完成！"));
-    return SyncResult::Done;
+    // The queue goes first: while it is there, its replay id must stay.
+    if (remove_file_durably(offline_queue_path()))
+        remove_file_durably(sync_marker_path());
+    return {SyncResult::Done, QStringLiteral("数据同步完成！"), std::nullopt};
 }

@@ -17,17 +17,16 @@ void write_marker(const QByteArray& text) {
 
 QString online_marker_path() { return data_folder() + QStringLiteral("/On-line.dll"); }
 
-void exit_handler() {
-    if (runtime().offline_mode)
+void exit_handler(const StoreSession& session) {
+    if (session.offline)
         return;
     if (!connect_server()) {
         write_marker("-1");
         return;
     }
     WireValues reply;
-    server_client().send_and_receive(make_request_packet(build_request_text(207, identity_fields()),
-                                                         runtime().session_token),
-                                     reply);
+    server_client().send_and_receive(
+        make_request_packet(request_text(session, command::exit_notice), session.token), reply);
     disconnect_server();
     write_marker("0");
 }

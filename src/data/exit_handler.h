@@ -4,4 +4,6 @@
 #include <QString>
 
 QString online_marker_path();
-void exit_handler();
+struct StoreSession;
+
+void exit_handler(const StoreSession& session);

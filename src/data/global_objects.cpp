@@ -6,7 +6,7 @@ namespace {
 struct GlobalObjects {
     ServerClient client;
     RecordSet record_set;
-    RuntimeValues values;
+    StoreSession session;
 };
 std::unique_ptr<GlobalObjects> globals;
 
@@ -26,4 +26,4 @@ void free_global_variables() { globals.reset(); }
 
 ServerClient& server_client() { return live_globals().client; }
 RecordSet& record_set_object() { return live_globals().record_set; }
-RuntimeValues& runtime() { return live_globals().values; }
+StoreSession& program_session() { return live_globals().session; }

@@ -1,10 +1,9 @@
 #include "data/local_files.h"
 
-#include "app/messages.h"
 #include "core/program_folder.h"
 #include "core/settings.h"
 #include "data/local_table.h"
-#include "data/table_definitions.h"
+#include "protocol/table_definitions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,23 +43,6 @@ QString local_table_path(const QString& table_name) {
 }
 
 QString table_password() { return setting(QStringLiteral("data/table_password"), QStringLiteral("morvetasil")); }
-
-bool open_local_table(LocalTable& table, const QString& table_name) {
-    if (table.open(local_table_path(table_name), table_password()))
-        return true;
-    show_message(table.error_text());
-    return false;
-}
-
-bool append_local_record(const QString& table_name, const QStringList& record) {
-    LocalTable table;
-    if (!open_local_table(table, table_name))
-        return false;
-    if (table.append(record))
-        return true;
-    show_message(table.error_text());
-    return false;
-}
 
 QString member_photo_folder() { return data_folder() + QStringLiteral("/会员照片"); }
 

@@ -1,10 +1,8 @@
 #include "data/local_table.h"
 
-#include "app/messages.h"
 #include "core/gbk_text.h"
 #include "core/password_hash.h"
-#include "data/global_objects.h"
-#include "data/table_definitions.h"
+#include "protocol/table_definitions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -245,17 +243,14 @@ bool LocalTable::fail(const QString& text) const {
     return false;
 }
 
-// Tells the operator, as the table readers expect, when there is nothing to read.
+// The error the table readers report when there is nothing to read.
 bool LocalTable::check_current_record() const {
     if (current_number_ > 0)
         return true;
-    show_message(kNoTableText);
     return fail(kNoTableText);
 }
 
-bool LocalTable::missing_field() const {
-    show_message(kNoFieldText);
-    return fail(kNoFieldText);
+bool LocalTable::missing_field() const { return fail(kNoFieldText);
 }
 
 int LocalTable::field_index(const QString& name) const {
@@ -355,27 +350,3 @@ bool LocalTable::remove_current() {
     return true;
 }
 
-int find_store_record(LocalTable& table, const QString& account, const QString& store) {
-    const int account_index = table.field_names().indexOf(kAccountField);
-    const int store_index = table.field_names().indexOf(kStoreField);
-    if (account_index < 0 || store_index < 0)
-        return 0;
-    for (bool found = table.go_to(1); found; found = table.skip()) {
-        const QStringList record = table.current_record();
-        if (record[account_index] == account && record[store_index] == store)
-            return table.current_number();
-    }
-    return 0;
-}
-
-bool is_store_record(const LocalTable& table, const QString& account, const QString& store) {
-    return table.field(kAccountField) == account && table.field(kStoreField) == store;
-}
-
-int find_store_record(LocalTable& table) {
-    return find_store_record(table, runtime().store_account, runtime().store_name);
-}
-
-bool is_store_record(const LocalTable& table) {
-    return is_store_record(table, runtime().store_account, runtime().store_name);
-}

@@ -41,8 +41,8 @@ public:
     int current_number() const;
     // The values of the current record in field order; empty when there is none.
     QStringList current_record() const;
-    // A field of the current record, by number (1-based) or by name. Empty, after telling the operator,
-    // when no table is open or no record is current, or when the field does not exist.
+    // A field of the current record, by number (1-based) or by name. Empty, with error_text(), when no
+    // table is open or no record is current, or when the field does not exist.
     QString field(int n) const;
     QString field(const QString& name) const;
 
@@ -74,11 +74,3 @@ private:
     mutable QString error_;
 };
 
-// Walks the table from record 1 to the record of the store (fields 授权账号 and 授权门店) and leaves it
-// current. Its number, or 0 when there is none.
-int find_store_record(LocalTable& table, const QString& account, const QString& store);
-// Whether the current record belongs to that store.
-bool is_store_record(const LocalTable& table, const QString& account, const QString& store);
-// The same two for the current login's store.
-int find_store_record(LocalTable& table);
-bool is_store_record(const LocalTable& table);

@@ -1,18 +1,17 @@
 #include "data/offline_queue.h"
 
 #include "core/gbk_text.h"
+#include "core/atomic_file.h"
 #include "data/local_files.h"
 #include "data/request_filter.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
+const QString kEntrySeparator = QStringLiteral("\r\n@#￥");
+const QString kRequestSeparator = QStringLiteral("\r\n@&￥");
+
 bool read_queue_bytes(QByteArray* bytes) {
     QFile file(offline_queue_path());
     if (!file.exists()) {
@@ -25,76 +24,60 @@ bool read_queue_bytes(QByteArray* bytes) {
     return file.error() == QFile::NoError;
 }
 
-void sync_folder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+// A separator inside a value would cut its entry apart, or join it to the next, when the queue is read.
+Result<void> holds_no_separator(const QString& text) {
+    for (const QString& separator : {kEntrySeparator, kRequestSeparator})
+        if (text.contains(separator))
+            return failure(QStringLiteral("内容不能包含“%1”").arg(separator.trimmed()));
+    return {};
 }
 
-// Written beside the queue, flushed to disk and renamed over it: a crash leaves the old queue or the
-// new one, never half an entry.
-bool replace_queue_bytes(const QByteArray& bytes) {
-    QSaveFile file(offline_queue_path());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        return false;
-    sync_folder(QFileInfo(offline_queue_path()).absolutePath());
-    return true;
-}
-
-QByteArray encode_entries(const QStringList& texts) {
-    QByteArray bytes;
-    for (const QString& text : texts)
-        bytes += to_gbk(text) + offline_queue_separator();
-    return bytes;
+Result<void> may_be_queued(const QString& text) {
+    if (auto passed = filter_request_keywords(text); !passed)
+        return passed;
+    return holds_no_separator(text);
 }
 } // namespace
 
 QString offline_queue_path() { return data_folder() + QStringLiteral("/cutting.dll"); }
 
-QByteArray offline_queue_separator() { return to_gbk(QStringLiteral("\r\n@#￥")); }
+QString sync_marker_path() { return offline_queue_path() + QStringLiteral(".sync"); }
 
-bool queue_offline_requests(const QStringList& texts) {
+QByteArray offline_queue_separator() { return to_gbk(kEntrySeparator); }
+
+Result<void> queue_offline_requests(const QStringList& texts) {
     for (const QString& text : texts)
-        if (!filter_request_keywords(text))
-            return false;
+        if (auto passed = may_be_queued(text); !passed)
+            return passed;
     if (texts.isEmpty())
-        return true;
+        return {};
     QByteArray bytes;
     if (!read_queue_bytes(&bytes))
-        return false;
-    // A cut-short last entry is closed first, so it stays apart from the new ones.
+        return failure(kQueueWriteFailedMessage);
+    // A new queue is a new replay: the id of one that died before removing it must not name these entries.
+    if (bytes.isEmpty() && !remove_file_durably(sync_marker_path()))
+        return failure(kQueueWriteFailedMessage);
+    // A cut-short last entry is closed first, so it stays apart from the new one.
     if (!bytes.isEmpty() && !bytes.endsWith(offline_queue_separator()))
         bytes += offline_queue_separator();
-    return replace_queue_bytes(bytes + encode_entries(texts));
+    bytes += to_gbk(texts.join(kRequestSeparator)) + offline_queue_separator();
+    if (!write_file_atomically(offline_queue_path(), bytes, FileAccess::owner_only))
+        return failure(kQueueWriteFailedMessage);
+    return {};
 }
 
-QStringList read_offline_queue() {
+QList<QStringList> read_offline_queue() {
     QByteArray bytes;
     if (!read_queue_bytes(&bytes))
         qWarning() << "offline queue unreadable:" << offline_queue_path();
     const QByteArray separator = offline_queue_separator();
-    QStringList entries;
+    QList<QStringList> entries;
     qsizetype start = 0;
     for (qsizetype end; (end = bytes.indexOf(separator, start)) >= 0; start = end + separator.size())
-        entries << from_gbk(bytes.mid(start, end - start));
+        entries << from_gbk(bytes.mid(start, end - start)).split(kRequestSeparator);
     if (start < bytes.size()) {
         qWarning() << "offline queue ends without a separator:" << offline_queue_path();
-        entries << from_gbk(bytes.mid(start));
+        entries << from_gbk(bytes.mid(start)).split(kRequestSeparator);
     }
     return entries;
-}
-
-bool write_offline_queue(const QStringList& entries) {
-    if (entries.isEmpty())
-        return !QFile::exists(offline_queue_path()) || QFile::remove(offline_queue_path());
-    return replace_queue_bytes(encode_entries(entries));
 }

@@ -1,21 +1,31 @@
 #pragma once
-// The offline request queue, the file cutting.dll in the data folder: the request texts of the writes
-// made offline, in the order they ran, each as GBK followed by the separator "\r\n@#￥". The data
-// synchronisation replays it once the server is back.
+// The offline request queue, the file cutting.dll in the data folder: the operations done offline, in
+// the order they ran, one entry each. An entry is the operation's request texts as GBK joined by
+// "\r\n@&￥", followed by the separator "\r\n@#￥". An entry without the inner separator is one request
+// (the queue of earlier front desks holds one request an entry). The data synchronisation replays it
+// once the server is back.
+#include "core/result.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+inline const QString kQueueWriteFailedMessage = QStringLiteral("断网记录保存失败！");
+
 QString offline_queue_path();
+// The id of the replay under way, kept beside the queue until the replay has finished.
+QString sync_marker_path();
 // The separator's GBK bytes: 0D 0A 40 23 A3 A4.
 QByteArray offline_queue_separator();
 
-// Every text passes the banned-word check first; on a refusal nothing is queued. Otherwise all texts
-// are appended in one atomic rewrite of the file, so an operation is queued whole or not at all.
-bool queue_offline_requests(const QStringList& texts);
+// Every text passes the banned-word check and may hold neither separator (refused with
+// "内容不能包含“@#￥”" or "内容不能包含“@&￥”"); on a refusal nothing is queued. Otherwise the texts
+// are appended as one entry in one atomic rewrite of the file. A failed write is refused with
+// kQueueWriteFailedMessage.
+Result<void> queue_offline_requests(const QStringList& texts);
 
-// The entries in order. A last entry without its separator (the file was cut short outside this
-// program) is returned as it stands, so it is never dropped unseen; the replay decides about it.
-QStringList read_offline_queue();
-// Replaces the queue atomically; an empty list removes the file.
-bool write_offline_queue(const QStringList& entries);
+// The entries in order, each the request texts of one operation. A last entry without its separator
+// (the file was cut short outside this program) is returned as it stands, so it is never dropped
+// unseen; the replay decides about it.
+QList<QStringList> read_offline_queue();

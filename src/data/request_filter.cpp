@@ -1,6 +1,5 @@
 #include "data/request_filter.h"
 
-#include "app/messages.h"
 #include "core/text_helpers.h"
 
 const QStringList& blocked_request_words() {
@@ -21,10 +20,9 @@ QString find_blocked_word(const QString& request_text) {
     return {};
 }
 
-bool filter_request_keywords(const QString& request_text) {
+Result<void> filter_request_keywords(const QString& request_text) {
     const QString word = find_blocked_word(request_text);
     if (word.isEmpty())
-        return true;
-    show_message(QStringLiteral("包含系统屏蔽字:  ") + word + QStringLiteral("  请删除！"));
-    return false;
+        return {};
+    return failure(QStringLiteral("包含系统屏蔽字:  ") + word + QStringLiteral("  请删除！"));
 }

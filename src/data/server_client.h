@@ -2,7 +2,7 @@
 // The one object through which the front desk reaches the store server: connect, send a packet and
 // wait (bounded) for its whole reply, close.
 #include "data/connection_lock.h"
-#include "data/wire_codec.h"
+#include "protocol/wire_codec.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -1,31 +1,28 @@
 #include "data/server_link.h"
 
-#include "app/messages.h"
 #include "core/settings.h"
 #include "data/global_objects.h"
 #include "data/offline_queue.h"
 #include "data/request_filter.h"
 
 #include <QCoreApplication>
-#include <algorithm>
-#include <QUuid>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QUuid>
+#include <algorithm>
 
 namespace {
 constexpr int kMaxResends = 2;
-const QString kQueueWriteFailed = QStringLiteral("断网记录保存失败！");
-// Why the last request failed, and whether the operator has seen it.
-QString last_message;
-bool failure_shown = false;
 
-void start_request() {
-    last_message.clear();
-    failure_shown = false;
-}
+// The exchange in flight: a resend repeats its packet with the same request id, so the server applies
+// it once. The request may carry a password, so all of it is cleared when the exchange ends.
+struct Exchange {
+    WireValues packet;
+    QStringList header_texts;
+};
+Exchange current;
 
-// The packet in flight: a resend repeats it with the same request id, so the server applies it once.
-WireValues current_packet;
+std::function<void(const QString&)> link_notice;
 
 void wait_processing_events(int milliseconds) {
     QElapsedTimer timer;
@@ -44,83 +41,57 @@ bool connect_once() {
 }
 
 // Sends one packet on the open (or a new) connection and reads the reply's header and record set.
-std::optional<RecordSet> exchange(const WireValues& packet) {
-    RuntimeValues& values = runtime();
-    if (server_client().current_handle() < 1 && !connect_server())
-        return std::nullopt;
-    current_packet = packet;
+Result<RecordSet> exchange(StoreSession& session, const WireValues& packet) {
+    if (server_client().current_handle() < 1) {
+        if (auto connected = connect_server(); !connected)
+            return std::unexpected(connected.error());
+    }
+    current.packet = packet;
     WireValues reply;
     server_client().send_and_receive(packet, reply);
     QByteArray parsed;
-    const bool full_reply = request_record_set_retry(reply, values.header_texts, 1, parsed);
-    // The request may carry a password: keep it no longer than the exchange.
-    current_packet.clear();
-    values.request_text.clear();
-    if (!full_reply) {
-        last_message = kConnectFailedMessage;
-        return std::nullopt;
-    }
-    const ReplyHeader header{values.header_texts[0], values.header_texts[1], values.header_texts[2],
-                             values.header_texts[3]};
-    last_message = header.message;
+    const bool full_reply = request_record_set_retry(reply, current.header_texts, 1, parsed);
+    const QStringList header_texts = std::exchange(current.header_texts, {});
+    current.packet.clear();
+    if (!full_reply)
+        return failure(kConnectFailedMessage);
+    const ReplyHeader header{header_texts[0], header_texts[1], header_texts[2], header_texts[3]};
     if (!header.ok())
-        return std::nullopt;
+        return failure(header.message);
     if (!header.session_token.isEmpty())
-        values.session_token = header.session_token;
+        session.token = header.session_token;
     auto records = RecordSet::decode(parsed);
-    if (!records) {
-        last_message = QStringLiteral("服务器回复无法解析");
-        return std::nullopt;
-    }
+    if (!records)
+        return failure(QStringLiteral("服务器回复无法解析"));
     record_set_object() = *records;
-    values.record_count = records->record_count();
-    return records;
+    return *records;
 }
 
 QByteArray new_request_id() { return QUuid::createUuid().toRfc4122(); }
 
-bool passes_filter(const QString& text) {
-    runtime().request_text = text;
-    runtime().filter_pass = filter_request_keywords(text) ? 1 : 0;
-    if (!runtime().filter_pass) {
+// A refused text closes the connection: nothing more of this request goes out.
+Result<void> passes_filter(const QString& text) {
+    auto passed = filter_request_keywords(text);
+    if (!passed)
         server_client().close_connection();
-        failure_shown = true; // the filter showed the word
-    }
-    return runtime().filter_pass == 1;
-}
-
-bool queue_writes(const QStringList& texts) {
-    if (queue_offline_requests(texts))
-        return true;
-    last_message = kQueueWriteFailed;
-    return false;
+    return passed;
 }
 } // namespace
 
-QStringList identity_fields() {
-    const RuntimeValues& values = runtime();
-    return {values.store_account, values.store_name, values.store_account, values.store_name};
+QString request_text(const StoreSession& session, int command, const NamedFields& values) {
+    return encode_request(catalogue_entry(command), session.with_identity(values));
 }
 
-QString build_request_text(int command, const QStringList& fields) {
-    return QStringLiteral("{") + QString::number(command) + QStringLiteral("}{") + fields.join(QStringLiteral("}{"))
-        + QStringLiteral("}");
-}
-
-bool connect_server() {
+Result<void> connect_server() {
     server_client().close_connection();
     bool connected = connect_once();
     if (!connected) {
         wait_processing_events(100);
         connected = connect_once();
     }
-    runtime().connected = connected;
-    if (!connected) {
-        show_message(kConnectFailedMessage);
-        last_message = kConnectFailedMessage;
-        failure_shown = true;
-    }
-    return connected;
+    if (!connected)
+        return failure(kConnectFailedMessage);
+    return {};
 }
 
 void disconnect_server() { server_client().close_connection(); }
@@ -133,8 +104,9 @@ bool request_record_set_retry(WireValues& reply, QStringList& header_texts, int,
             break;
         if (resends == kMaxResends || !connect_server())
             return false;
-        show_message(QStringLiteral("再次解析 "));
-        server_client().send_and_receive(current_packet, reply);
+        if (link_notice)
+            link_notice(QStringLiteral("再次解析 "));
+        server_client().send_and_receive(current.packet, reply);
     }
     reply.resize(reply::kMinimumValues);
     for (int i = 0; i < 4; ++i)
@@ -143,46 +115,51 @@ bool request_record_set_retry(WireValues& reply, QStringList& header_texts, int,
     return true;
 }
 
-std::optional<RecordSet> request_record_set(const QString& request_text) {
-    start_request();
+Result<RecordSet> request_record_set(StoreSession& session, const QString& request_text) {
     record_set_object().close();
-    runtime().record_count = 0;
-    if (!passes_filter(request_text))
-        return std::nullopt;
-    return exchange(make_request_packet(request_text, runtime().session_token, new_request_id()));
+    if (auto passed = passes_filter(request_text); !passed)
+        return std::unexpected(passed.error());
+    return exchange(session, make_request_packet(request_text, session.token, new_request_id()));
 }
 
-bool send_without_reply(const QString& request_text) { return request_record_set(request_text).has_value(); }
+Result<RecordSet> request_record_set(StoreSession& session, int command, const NamedFields& values) {
+    return request_record_set(session, request_text(session, command, values));
+}
 
-std::optional<RecordSet> query_once(const QString& request_text) {
-    if (!connect_server())
-        return std::nullopt;
-    auto reply = request_record_set(request_text);
+Result<void> send_without_reply(StoreSession& session, int command, const NamedFields& values) {
+    auto reply = request_record_set(session, command, values);
+    if (!reply)
+        return std::unexpected(reply.error());
+    return {};
+}
+
+Result<RecordSet> query_once(StoreSession& session, int command, const NamedFields& values) {
+    if (auto connected = connect_server(); !connected)
+        return std::unexpected(connected.error());
+    auto reply = request_record_set(session, command, values);
     disconnect_server();
     return reply;
 }
 
-QString last_reply_message() { return last_message; }
+void set_link_notice(std::function<void(const QString&)> notice) { link_notice = std::move(notice); }
 
-void report_request_failure() {
-    if (!failure_shown && !last_message.isEmpty())
-        show_message(last_message);
-    failure_shown = true;
-}
-
-bool WriteOperation::commit() {
-    start_request();
-    // Filtered here in both modes, so a refusal is known to have been shown.
-    bool applied = std::all_of(texts_.cbegin(), texts_.cend(), passes_filter);
-    runtime().request_text.clear();
-    if (applied && !texts_.isEmpty())
-        applied = runtime().offline_mode
-            ? queue_writes(texts_)
-            : exchange(make_batch_packet(texts_, runtime().session_token, new_request_id())).has_value();
-    texts_.clear();
+Result<void> WriteOperation::commit() {
+    const QStringList texts = std::exchange(texts_, {});
     const auto steps = std::exchange(after_commit_, {});
-    if (applied)
-        for (const auto& step : steps)
-            step();
-    return applied;
+    // Filtered here in both modes, so nothing of a refused operation goes out.
+    for (const QString& text : texts)
+        if (auto passed = passes_filter(text); !passed)
+            return passed;
+    if (!texts.isEmpty()) {
+        if (session_.offline) {
+            if (auto queued = queue_offline_requests(texts); !queued)
+                return queued;
+        } else if (auto applied = exchange(session_, make_batch_packet(texts, session_.token, new_request_id()));
+                   !applied) {
+            return std::unexpected(applied.error());
+        }
+    }
+    for (const auto& step : steps)
+        step();
+    return {};
 }

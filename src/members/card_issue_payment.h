@@ -1,33 +1,10 @@
 #pragma once
-// The card issue's payment and records: the member row, the log line, the day's takings, the payment
-// detail, the welcome message, the photo and the receipt, online and offline, as one operation.
-#include <QDate>
-#include <QString>
-#include <optional>
+// The card issue's confirm: the records through the card issue store, then the member's photo (kept
+// and, online, put on the photo server) and the receipt.
+#include "data/store_session.h"
+#include "members/card_issue_store.h"
 
-// What the new member form and the card type choice hand over, as the windows show them.
-struct CardIssueInput {
-    // Customer values of the new member form, in 会员资料表 order.
-    QString card_number;
-    QString customer_name;
-    QString mobile;
-    QString birthday;          // text form of the date box value
-    QString reception_staff;
-    QString remark;
-    QString card_password;     // as typed, empty when none; hashed before it leaves this function
-    // Card type values.
-    QString card_name;
-    QString card_kind;         // "储值卡" starts with the undiscounted price as its balance
-    QString price;             // undiscounted price of the card type
-    QString amount;            // price after discount, the sum paid
-    QString in_store_discount;
-    QString included_items;
-    QString months;            // validity in calendar months; empty means 0
-    // Card issue window.
-    QString payment_method;    // "现金", "刷卡", "支付宝", "微信" or "团购"
-    QString photo_file;        // picture taken by the camera; empty when none was taken
-    QDate issue_date;          // invalid means today
-};
+#include <QString>
 
 struct CardIssueOutcome {
     bool success = false;
@@ -36,18 +13,8 @@ struct CardIssueOutcome {
     QString receipt_error;     // set when the receipt could not be printed
 };
 
-// "卡号重复，请重新输入"
-extern const QString kDuplicateCardMessage;
-// "会员办理成功！"
-extern const QString kCardIssuedMessage;
+inline const QString kCardIssuedMessage = QStringLiteral("会员办理成功！");
 
-// The expiry date text: issue date plus the months (a text that is no number counts 0).
-QString card_expiry_date(const QDate& issue_date, const QString& months);
-// The new card's balance: the undiscounted price for "储值卡", "0" for every other kind.
-QString card_opening_balance(const QString& card_kind, const QString& price);
-// Whether the store's local 会员资料表 holds the card number; nullopt (the reason shown) when the
-// table cannot be opened.
-std::optional<bool> local_card_number_taken(const QString& card_number);
 // The photo file name: account + store + card number + ".jpg"; empty when it would hold a path
 // separator, "..", or a control character.
 QString member_photo_name(const QString& account, const QString& store, const QString& card_number);
@@ -55,8 +22,7 @@ QString member_photo_name(const QString& account, const QString& store, const QS
 // in the file-name-safe alphabet ("-" and "_" for "+" and "/"), + ".jpg"; empty when the local name is.
 QString member_photo_remote_name(const QString& account, const QString& store, const QString& card_number);
 
-// Runs the confirm of the card issue window: checks, writes every record of the issue in one
-// operation (online to the server with local mirrors, offline to the local tables and the queue),
-// then sends the welcome message, saves and uploads the photo and prints the receipt. Messages go
-// through show_message. True when the card was issued and "会员办理成功！" shown.
-bool issue_member_card(const CardIssueInput& input, CardIssueOutcome* outcome = nullptr);
+// Writes the records; once they were applied or queued, saves and uploads the photo and prints the
+// receipt. A refusal is shown once. True when the card was issued and "会员办理成功！" shown.
+bool issue_member_card(StoreSession& session, const CardIssueInput& input,
+                       CardIssueOutcome* outcome = nullptr);

@@ -1,6 +1,6 @@
 #include "members/card_issue_window.h"
 
-#include "checkout/booking.h"
+#include "checkout/booking_store.h"
 #include "platform/camera.h"
 
 #include <QDate>
@@ -22,11 +22,6 @@ QString summary_text(const CardIssueHandOver& hand_over) {
         + card_expiry_date(QDate::currentDate(), hand_over.card_type.months);
 }
 } // namespace
-
-CardIssueHandOver& card_issue_hand_over() {
-    static CardIssueHandOver hand_over;
-    return hand_over;
-}
 
 CardIssueInput card_issue_input(const CardIssueHandOver& hand_over, const QString& payment_method,
                                 const QString& photo_file) {
@@ -50,13 +45,13 @@ CardIssueInput card_issue_input(const CardIssueHandOver& hand_over, const QStrin
     return input;
 }
 
-CardIssueWindow::CardIssueWindow(QWidget* parent)
-    : QDialog(parent), payment_method_box_(new QLineEdit), summary_label_(new QLabel), photo_frame_(new QFrame),
-      camera_button_(new QPushButton(kOpenCamera)), photo_status_(new QLabel),
-      confirm_button_(new QPushButton(QStringLiteral("确定"))) {
+CardIssueWindow::CardIssueWindow(StoreSession& session, const CardIssueHandOver& hand_over, QWidget* parent)
+    : QDialog(parent), session_(session), hand_over_(hand_over), payment_method_box_(new QLineEdit),
+      summary_label_(new QLabel), photo_frame_(new QFrame), camera_button_(new QPushButton(kOpenCamera)),
+      photo_status_(new QLabel), confirm_button_(new QPushButton(QStringLiteral("确定"))) {
     setWindowTitle(QStringLiteral("办理会员卡"));
     payment_method_box_->setReadOnly(true);
-    summary_label_->setText(summary_text(card_issue_hand_over()));
+    summary_label_->setText(summary_text(hand_over_));
     photo_frame_->setFrameShape(QFrame::Box);
     photo_frame_->setMinimumSize(240, 180);
 
@@ -114,7 +109,7 @@ QString CardIssueWindow::photo_file() const {
 void CardIssueWindow::confirm() {
     confirm_button_->setEnabled(false);
     const bool issued =
-        issue_member_card(card_issue_input(card_issue_hand_over(), payment_method_box_->text(), photo_file()));
+        issue_member_card(session_, card_issue_input(hand_over_, payment_method_box_->text(), photo_file()));
     confirm_button_->setEnabled(true);
     if (issued)
         accept();

@@ -2,8 +2,9 @@
 // The card issue window: the last step of issuing a card. It takes the card type and the customer
 // values handed over by the chooser and the new member form, lets the operator pick the payment
 // method and take the member's photo, and issues the card.
+#include "data/store_session.h"
 #include "members/card_issue_payment.h"
-#include "members/card_type_text.h"
+#include "members/card_type_store.h"
 
 #include <QDialog>
 #include <QTemporaryDir>
@@ -15,8 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The card issue hand-over: the card type of the last choice and the new member form's values of the
-// last confirm.
+// The card issue hand-over: the chosen card type and the new member form's values.
 struct CardIssueHandOver {
     CardType card_type;
     QString card_number;
@@ -29,8 +29,6 @@ struct CardIssueHandOver {
     QString price_after_discount;  // as the form shows it
 };
 
-CardIssueHandOver& card_issue_hand_over();
-
 // What the issue writes for a hand-over paid by the given method.
 CardIssueInput card_issue_input(const CardIssueHandOver& hand_over, const QString& payment_method,
                                 const QString& photo_file);
@@ -38,7 +36,7 @@ CardIssueInput card_issue_input(const CardIssueHandOver& hand_over, const QStrin
 class CardIssueWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit CardIssueWindow(QWidget* parent = nullptr);
+    CardIssueWindow(StoreSession& session, const CardIssueHandOver& hand_over, QWidget* parent = nullptr);
     ~CardIssueWindow() override;
 
     // Issues the card; the window closes as accepted once the card was issued.
@@ -49,6 +47,7 @@ public:
     QPushButton* confirm_button() const { return confirm_button_; }
     QLabel* summary_label() const { return summary_label_; }
     QLabel* photo_status() const { return photo_status_; }
+    const CardIssueHandOver& hand_over() const { return hand_over_; }
 
 private:
     void use_camera();
@@ -56,6 +55,8 @@ private:
     QString camera_picture() const;
     QString photo_file() const;
 
+    StoreSession& session_;
+    const CardIssueHandOver hand_over_;
     QList<QPushButton*> payment_buttons_;
     QLineEdit* payment_method_box_;
     QLabel* summary_label_;

@@ -1,6 +1,7 @@
 #pragma once
 // The card type chooser: the first step of issuing a card. One panel per card type of the store, each
 // with the type's name, price and description and a choose button that carries the type's selection tag.
+#include "data/store_session.h"
 #include "members/card_type_text.h"
 
 #include <QDialog>
@@ -13,10 +14,11 @@ class QWidget;
 class CardTypeChooser : public QDialog {
     Q_OBJECT
 public:
-    explicit CardTypeChooser(QWidget* parent = nullptr);
+    // Fills the panels with the store's card types.
+    explicit CardTypeChooser(StoreSession& session, QWidget* parent = nullptr);
 
-    // Takes the type out of the button's tag into the hand-over and opens the new member form; the
-    // chooser closes as accepted once the card was issued.
+    // Takes the type out of the button's tag and opens the new member form with it; the chooser
+    // closes as accepted once the card was issued.
     void choose_card_type(QPushButton* button);
 
     const QList<QPushButton*>& choose_buttons() const { return choose_buttons_; }
@@ -28,6 +30,7 @@ private:
     void add_panel(int index, const QString& name, const QString& price, const QString& description,
                    const QString& tag);
 
+    StoreSession& session_;
     QTabWidget* tabs_;
     QWidget* host_;
     QList<QPushButton*> choose_buttons_;

@@ -3,12 +3,10 @@
 #include "app/field_checks.h"
 #include "app/messages.h"
 #include "core/date_text.h"
-#include "data/global_objects.h"
-#include "data/local_files.h"
-#include "data/local_table.h"
-#include "data/server_link.h"
-#include "data/table_definitions.h"
 #include "members/card_issue_window.h"
+#include "members/card_type_text.h"
+#include "members/member_store.h"
+#include "staff/staff_store.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,43 +18,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-const QString kCardNumber = QStringLiteral("卡号");
-const QString kStaffName = QStringLiteral("姓名");
-
-
-
-// The staff names of the store, from the server or, offline, from the local 员工表.
-QStringList staff_names() {
-    QStringList names;
-    if (runtime().offline_mode) {
-        LocalTable table;
-        if (!table.open(local_table_path(table_names::staff), table_password()))
-            return names;
-        for (bool found = table.go_to(1); found; found = table.skip())
-            if (is_store_record(table))
-                names << table.field(kStaffName);
-        return names;
-    }
-    const auto reply = query_once(build_request_text(77, identity_fields()));
-    for (int row = 0; reply && row < reply->record_count(); ++row)
-        names << reply->field_of(row, kStaffName);
-    return names;
-}
-
-std::optional<bool> server_card_number_taken(const QString& card_number) {
-    const auto reply = query_once(build_request_text(205, identity_fields() << card_number));
-    if (!reply) {
-        report_request_failure();
-        return std::nullopt;
-    }
-    return !reply->field(kCardNumber).isEmpty();
-}
-} // namespace
-
-MemberRegistrationWindow::MemberRegistrationWindow(QWidget* parent)
-    : QDialog(parent), card_number_field_(new QLineEdit), name_field_(new QLineEdit), mobile_field_(new QLineEdit),
-      birthday_box_(new QDateEdit(QDate::currentDate())), staff_box_(new QComboBox), remark_field_(new QLineEdit),
+MemberRegistrationWindow::MemberRegistrationWindow(StoreSession& session, const CardType& card_type,
+                                                   QWidget* parent)
+    : QDialog(parent), session_(session), card_type_(card_type), card_number_field_(new QLineEdit),
+      name_field_(new QLineEdit), mobile_field_(new QLineEdit), birthday_box_(new QDateEdit(QDate::currentDate())),
+      staff_box_(new QComboBox), remark_field_(new QLineEdit),
       set_password_button_(new QRadioButton(QStringLiteral("设置卡片密码"))),
       no_password_button_(new QRadioButton(QStringLiteral("不设置卡片密码"))),
       password_label_(new QLabel(QStringLiteral("卡片密码"))), password_field_(new QLineEdit),
@@ -100,18 +66,22 @@ MemberRegistrationWindow::MemberRegistrationWindow(QWidget* parent)
 }
 
 void MemberRegistrationWindow::show_card_type() {
-    const CardType& type = card_issue_hand_over().card_type;
-    card_name_label_->setText(type.name);
-    price_label_->setText(type.price);
-    in_store_discount_label_->setText(type.in_store_discount);
-    promotion_discount_label_->setText(type.promotion_discount);
-    discounted_price_label_->setText(price_after_discount(type.price, type.promotion_discount));
+    card_name_label_->setText(card_type_.name);
+    price_label_->setText(card_type_.price);
+    in_store_discount_label_->setText(card_type_.in_store_discount);
+    promotion_discount_label_->setText(card_type_.promotion_discount);
+    discounted_price_label_->setText(price_after_discount(card_type_.price, card_type_.promotion_discount));
 }
 
 void MemberRegistrationWindow::load_staff_names() {
     card_number_field_->setFocus();
     staff_box_->clear();
-    staff_box_->addItems(staff_names());
+    const auto names = staff_names(session_);
+    if (!names) {
+        show_failure(names.error());
+        return;
+    }
+    staff_box_->addItems(*names);
 }
 
 void MemberRegistrationWindow::show_password_inputs(bool shown) {
@@ -128,18 +98,16 @@ bool MemberRegistrationWindow::fields_complete() {
         && !(set_password_button_->isChecked() && refuse_empty(password_field_, QStringLiteral("请输入卡片密码！")));
 }
 
-std::optional<bool> MemberRegistrationWindow::card_number_taken(const QString& card_number) {
-    return runtime().offline_mode ? local_card_number_taken(card_number) : server_card_number_taken(card_number);
-}
-
 void MemberRegistrationWindow::confirm() {
     if (!fields_complete())
         return;
     confirm_button_->setEnabled(false);
-    const std::optional<bool> taken = card_number_taken(card_number_field_->text());
+    const auto taken = card_number_taken(session_, card_number_field_->text());
     confirm_button_->setEnabled(true);
-    if (!taken)
+    if (!taken) {
+        show_failure(taken.error());
         return;
+    }
     if (*taken) {
         show_message(kDuplicateCardMessage);
         return;
@@ -148,7 +116,8 @@ void MemberRegistrationWindow::confirm() {
 }
 
 void MemberRegistrationWindow::hand_over_and_issue() {
-    CardIssueHandOver& hand_over = card_issue_hand_over();
+    CardIssueHandOver hand_over;
+    hand_over.card_type = card_type_;
     hand_over.card_number = card_number_field_->text();
     hand_over.customer_name = name_field_->text();
     hand_over.mobile = mobile_field_->text();
@@ -157,7 +126,7 @@ void MemberRegistrationWindow::hand_over_and_issue() {
     hand_over.remark = remark_field_->text();
     hand_over.card_password = set_password_button_->isChecked() ? password_field_->text() : QString();
     hand_over.price_after_discount = discounted_price_label_->text();
-    CardIssueWindow issue(this);
+    CardIssueWindow issue(session_, hand_over, this);
     if (issue.exec() == QDialog::Accepted)
         accept();
 }

@@ -2,8 +2,10 @@
 // The new member form: the second step of issuing a card. It shows the chosen card type, takes the
 // customer's data, checks that the card number is free in this store and opens the card issue window.
 // It writes nothing itself.
+#include "data/store_session.h"
+#include "members/card_type_store.h"
+
 #include <QDialog>
-#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -15,8 +17,8 @@ class QRadioButton;
 class MemberRegistrationWindow : public QDialog {
     Q_OBJECT
 public:
-    // Shows the card type of the hand-over and fills the staff list.
-    explicit MemberRegistrationWindow(QWidget* parent = nullptr);
+    // Shows the chosen card type and fills the staff list.
+    MemberRegistrationWindow(StoreSession& session, const CardType& card_type, QWidget* parent = nullptr);
 
     // Checks, then opens the card issue window; the form closes as accepted once the card was issued.
     void confirm();
@@ -37,16 +39,17 @@ public:
     QLabel* promotion_discount_label() const { return promotion_discount_label_; }
     QLabel* discounted_price_label() const { return discounted_price_label_; }
     QPushButton* confirm_button() const { return confirm_button_; }
+    const CardType& card_type() const { return card_type_; }
 
 private:
     void show_card_type();
     void load_staff_names();
     void show_password_inputs(bool shown);
     bool fields_complete();
-    // nullopt when the check could not be made (the operator has been told).
-    std::optional<bool> card_number_taken(const QString& card_number);
     void hand_over_and_issue();
 
+    StoreSession& session_;
+    const CardType card_type_;
     QLineEdit* card_number_field_;
     QLineEdit* name_field_;
     QLineEdit* mobile_field_;

@@ -2,6 +2,7 @@
 
 #include "platform/print_device.h"
 #include "printing/receipt_layout.h"
+#include "settings/receipt_settings_store.h"
 
 namespace {
 QString line(const QString& literal, const QString& value = {}, int breaks = 1) {

@@ -4,8 +4,6 @@
 #include "core/atomic_file.h"
 #include "core/gbk_text.h"
 #include "data/local_files.h"
-#include "data/local_table.h"
-#include "data/table_definitions.h"
 
 #include <QFileInfo>
 
@@ -40,15 +38,6 @@ ReceiptPage receipt_page(const QString& text, const QString& account) {
     if (page.has_qr)
         page.qr.load(qr);
     return page;
-}
-
-QString receipt_paper_width(const QString& account, const QString& store) {
-    LocalTable table;
-    if (!table.open(local_table_path(table_names::system_settings), table_password()))
-        return {};
-    const QString width = find_store_record(table, account, store) ? table.field(QStringLiteral("备用3")) : QString();
-    table.close();
-    return width;
 }
 
 void print_receipt_layout(PrintDevice& device, const ReceiptPage& page, const QString& paper_width) {
@@ -91,11 +80,4 @@ QStringList print_receipt_helper(const QString& text) {
         i += pair ? 1 : 0;
     }
     return characters;
-}
-
-QString print_receipt_helper2(const QString& text) {
-    QString encoded;
-    for (const char byte : text.toUtf8())
-        encoded += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
-    return encoded;
 }

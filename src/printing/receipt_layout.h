@@ -39,9 +39,6 @@ struct ReceiptPage {
 // from the files that exist.
 ReceiptPage receipt_page(const QString& text, const QString& account);
 
-// "备用3" of the store's record in the local 系统设置表; empty when there is no such record.
-QString receipt_paper_width(const QString& account, const QString& store);
-
 // Draws the page inside an open job of the device, at the given paper width text.
 void print_receipt_layout(PrintDevice& device, const ReceiptPage& page, const QString& paper_width);
 
@@ -53,5 +50,3 @@ bool write_receipt_copy(const QString& text);
 
 // The characters of a text, one element each (a Chinese character is one element).
 QStringList print_receipt_helper(const QString& text);
-// The UTF-8 bytes of a text, every byte percent-encoded ("%E4%B8%AD").
-QString print_receipt_helper2(const QString& text);

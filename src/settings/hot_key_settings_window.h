@@ -6,11 +6,12 @@
 
 class QComboBox;
 class QPushButton;
+struct StoreSession;
 
 class HotKeySettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit HotKeySettingsWindow(QWidget* parent = nullptr);
+    explicit HotKeySettingsWindow(StoreSession& session, QWidget* parent = nullptr);
 
     // List k − 1 is the list of key Fk.
     const QList<QComboBox*>& key_lists() const { return key_lists_; }
@@ -22,6 +23,7 @@ public:
 private:
     QStringList list_texts() const;
 
+    StoreSession& session_;
     QList<QComboBox*> key_lists_;
     QPushButton* save_button_;
 };

@@ -4,17 +4,17 @@
 #include <QDialog>
 
 class QLineEdit;
+struct StoreSession;
 class QPushButton;
 
-// Whether the typed password is the store's manager password. Online the server checks it
-// (command 9, which also approves the privileged command that follows); offline the local staff table
-// does. Tells the operator why when it is not ("管理密码输入错误！" for a wrong password).
-bool manager_password_accepted(const QString& password);
+// Whether the typed password is the store's manager password (the staff store checks it); tells the
+// operator why when it is not ("管理密码输入错误！" for a wrong password).
+bool manager_password_accepted(StoreSession& session, const QString& password);
 
 class ManagerPasswordWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ManagerPasswordWindow(QWidget* parent = nullptr);
+    explicit ManagerPasswordWindow(StoreSession& session, QWidget* parent = nullptr);
 
     QLineEdit* password_field() const { return password_field_; }
     QPushButton* ok_button() const { return ok_button_; }
@@ -25,9 +25,10 @@ protected:
 private:
     void check_password();
 
+    StoreSession& session_;
     QLineEdit* password_field_;
     QPushButton* ok_button_;
 };
 
 // Opens the window modally; true when it closed with an accepted password.
-bool confirm_manager_password(QWidget* parent = nullptr);
+bool confirm_manager_password(StoreSession& session, QWidget* parent = nullptr);

@@ -1,14 +1,12 @@
 #include "settings/receipt_settings.h"
 
+#include "app/messages.h"
 #include "app/offline_guard.h"
 #include "app/store_pictures.h"
-#include "data/global_objects.h"
-#include "data/server_link.h"
-#include "data/table_definitions.h"
+#include "data/store_session.h"
 #include "platform/ftp_client.h"
 #include "platform/off_gui_thread.h"
-#include "printing/receipt_layout.h"
-#include "settings/settings_save.h"
+#include "settings/receipt_settings_store.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,20 +38,19 @@ void show_picture(QLabel* preview, const QString& path) {
 }
 } // namespace
 
-ReceiptSettingsWindow::ReceiptSettingsWindow(QWidget* parent)
-    : QDialog(parent), width_58_button_(new QRadioButton(QStringLiteral("58MM小票机"))),
+ReceiptSettingsWindow::ReceiptSettingsWindow(StoreSession& session, QWidget* parent)
+    : QDialog(parent), session_(session), width_58_button_(new QRadioButton(QStringLiteral("58MM小票机"))),
       width_80_button_(new QRadioButton(QStringLiteral("80MM小票机"))), logo_preview_(new QLabel),
       qr_preview_(new QLabel), clear_logo_button_(new QPushButton(QStringLiteral("清除logo>>"))),
       clear_qr_button_(new QPushButton(QStringLiteral("清除二维码>>"))),
       save_button_(new QPushButton(QStringLiteral("确定"))) {
     setWindowTitle(QStringLiteral("小票设置"));
-    const RuntimeValues& values = runtime();
-    const bool wide = receipt_paper_width(values.store_account, values.store_name) == kWidth80;
+    const bool wide = receipt_paper_width(session_.account, session_.store) == kWidth80;
     (wide ? width_80_button_ : width_58_button_)->setChecked(true);
     for (QLabel* preview : {logo_preview_, qr_preview_})
         preview->setFixedSize(kPreviewSize, kPreviewSize);
-    show_picture(logo_preview_, store_logo_path(values.store_account));
-    show_picture(qr_preview_, store_qr_path(values.store_account));
+    show_picture(logo_preview_, store_logo_path(session_.account));
+    show_picture(qr_preview_, store_qr_path(session_.account));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(width_58_button_, 0, 0);
@@ -83,37 +80,28 @@ QString ReceiptSettingsWindow::chosen_width() const {
 
 void ReceiptSettingsWindow::clear_logo() {
     clear_logo_button_->setEnabled(false);
-    remove_store_picture(store_logo_path(runtime().store_account));
-    save_settings(247, {{settings_fields::logo, QString()}, {settings_fields::paper_width, chosen_width()}});
+    remove_store_picture(store_logo_path(session_.account));
+    save_settings(clear_receipt_logo);
     logo_preview_->clear();
     clear_logo_button_->setEnabled(true);
 }
 
 void ReceiptSettingsWindow::save_paper_width() {
     save_button_->setEnabled(false);
-    save_settings(248, {{settings_fields::paper_width, chosen_width()}});
+    save_settings(set_paper_width);
     save_button_->setEnabled(true);
 }
 
 void ReceiptSettingsWindow::clear_qr() {
     clear_qr_button_->setEnabled(false);
-    remove_store_picture(store_qr_path(runtime().store_account));
+    remove_store_picture(store_qr_path(session_.account));
     qr_preview_->clear();
     clear_qr_button_->setEnabled(true);
 }
 
-// Request A, S, "", width, A, S; then every local settings record of the store gets the texts (a store
-// without one gets one, so the print layout finds the width), but only once the server applied it.
-// The server holds the settings, so offline nothing is saved.
-void ReceiptSettingsWindow::save_settings(int command, const FieldTexts& local_texts) {
-    if (!offline_guard(kOfflineOperationRefused))
+void ReceiptSettingsWindow::save_settings(Result<void> (*save)(StoreSession&, const QString&)) {
+    if (!offline_guard(session_, kOfflineOperationRefused))
         return;
-    const RuntimeValues& values = runtime();
-    const QString text = build_request_text(command, {values.store_account, values.store_name, QString(),
-                                                      chosen_width(), values.store_account, values.store_name});
-    if (!query_once(text)) {
-        report_request_failure();
-        return;
-    }
-    write_store_records(table_names::system_settings, local_texts);
+    if (const auto saved = save(session_, chosen_width()); !saved)
+        show_failure(saved.error());
 }

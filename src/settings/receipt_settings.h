@@ -1,18 +1,19 @@
 #pragma once
 // The receipt settings window "小票设置": the receipt printer's paper width and the removal of the
 // store's logo and QR picture, on the photo server, in the photo folder and in the settings record.
-#include "settings/settings_save.h"
+#include "core/result.h"
 
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
 class QRadioButton;
+struct StoreSession;
 
 class ReceiptSettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ReceiptSettingsWindow(QWidget* parent = nullptr);
+    explicit ReceiptSettingsWindow(StoreSession& session, QWidget* parent = nullptr);
 
     // "清除logo>>": the logo goes; the settings record gets no logo and the chosen width.
     void clear_logo();
@@ -32,8 +33,10 @@ public:
 private:
     // "58mm" or "80mm" as checked; empty when neither is.
     QString chosen_width() const;
-    void save_settings(int command, const FieldTexts& local_texts);
+    // The server holds the settings, so offline nothing is saved.
+    void save_settings(Result<void> (*save)(StoreSession&, const QString&));
 
+    StoreSession& session_;
     QRadioButton* width_58_button_;
     QRadioButton* width_80_button_;
     QLabel* logo_preview_;

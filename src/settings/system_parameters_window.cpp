@@ -1,11 +1,7 @@
 #include "settings/system_parameters_window.h"
 
 #include "app/messages.h"
-#include "data/operation_log.h"
-#include "data/server_link.h"
-#include "data/table_definitions.h"
-#include "settings/settings_save.h"
-#include "settings/system_parameters.h"
+#include "settings/system_parameters_store.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -14,14 +10,12 @@
 #include <QScopeGuard>
 
 namespace {
-const QString kServerLogText = QStringLiteral("修改系统设置");
-const QString kLocalLogText = QStringLiteral("修改参数设置");
 const QString kSaved = QStringLiteral("参数设置成功！");
 } // namespace
 
-SystemParametersWindow::SystemParametersWindow(QWidget* parent)
-    : QDialog(parent), stub_box_(new QCheckBox(QStringLiteral("是否出存根"))), icon_size_edit_(new QLineEdit),
-      save_button_(new QPushButton(QStringLiteral("保存"))) {
+SystemParametersWindow::SystemParametersWindow(StoreSession& session, QWidget* parent)
+    : QDialog(parent), session_(session), stub_box_(new QCheckBox(QStringLiteral("是否出存根"))),
+      icon_size_edit_(new QLineEdit), save_button_(new QPushButton(QStringLiteral("保存"))) {
     setWindowTitle(QStringLiteral("参数设置"));
     stub_box_->setObjectName(QStringLiteral("stub_box"));
     icon_size_edit_->setObjectName(QStringLiteral("icon_size_edit"));
@@ -36,9 +30,11 @@ SystemParametersWindow::SystemParametersWindow(QWidget* parent)
 }
 
 void SystemParametersWindow::show_current_values() {
-    const auto values = read_system_parameters();
-    if (!values)
+    const auto values = store_system_parameters(session_);
+    if (!values) {
+        show_failure(values.error());
         return;
+    }
     stub_box_->setChecked(values->receipt_stub);
     icon_size_edit_->setText(values->icon_size);
 }
@@ -46,28 +42,12 @@ void SystemParametersWindow::show_current_values() {
 void SystemParametersWindow::save() {
     save_button_->setEnabled(false);
     const auto enable_again = qScopeGuard([this] { save_button_->setEnabled(true); });
-    if (!connect_server())
-        return;
     const SystemParameters values{stub_box_->isChecked(), icon_size_edit_->text()};
-    WriteOperation operation;
-    for (const QString& text : system_parameter_requests(values))
-        operation.add(text);
-    bool mirrored = false;
-    operation.after_commit([&] {
-        mirrored = write_store_record(table_names::system_settings,
-                                      {{settings_fields::stub, stub_text(values.receipt_stub)},
-                                       {settings_fields::icon_size, values.icon_size}});
-    });
-    add_operation_log(operation, kServerLogText, kLocalLogText, QStringLiteral("0"), kServerLogText,
-                      LocalLogRow::always, kLocalLogText);
-    const bool applied = operation.commit();
-    disconnect_server();
-    if (!applied) {
-        report_request_failure();
+    if (const auto saved = save_system_parameters(session_, values); !saved) {
+        show_failure(saved.error());
         return;
     }
     if (const auto side = icon_side(values.icon_size))
         emit icon_size_changed(*side);
-    if (mirrored)
-        show_message(kSaved);
+    show_message(kSaved);
 }

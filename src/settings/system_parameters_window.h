@@ -6,11 +6,12 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+struct StoreSession;
 
 class SystemParametersWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit SystemParametersWindow(QWidget* parent = nullptr);
+    explicit SystemParametersWindow(StoreSession& session, QWidget* parent = nullptr);
 
     QCheckBox* stub_box() const { return stub_box_; }
     QLineEdit* icon_size_edit() const { return icon_size_edit_; }
@@ -25,6 +26,7 @@ signals:
 private:
     void show_current_values();
 
+    StoreSession& session_;
     QCheckBox* stub_box_;
     QLineEdit* icon_size_edit_;
     QPushButton* save_button_;

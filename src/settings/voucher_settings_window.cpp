@@ -2,14 +2,8 @@
 
 #include "app/field_checks.h"
 #include "app/messages.h"
-#include "data/global_objects.h"
-#include "data/local_files.h"
-#include "data/local_table.h"
-#include "data/operation_log.h"
-#include "data/server_link.h"
-#include "data/table_definitions.h"
 #include "settings/manager_password_window.h"
-#include "settings/settings_save.h"
+#include "settings/voucher_store.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -18,40 +12,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-const QString kVoucherName = QStringLiteral("代金券名称");
-const QString kVoucherAmount = QStringLiteral("代金券金额");
-const QString kLogType = QStringLiteral("系统设置");
-
-// The store's vouchers from the local mirror, for offline work.
-QList<QStringList> local_vouchers() {
-    QList<QStringList> vouchers;
-    LocalTable table;
-    if (!table.open(local_table_path(table_names::item_settings), table_password()))
-        return vouchers;
-    for (bool found = table.go_to(1); found; found = table.skip()) {
-        const QString name = table.field(kVoucherName);
-        if (!name.isEmpty() && is_store_record(table))
-            vouchers << QStringList{name, table.field(kVoucherAmount)};
-    }
-    return vouchers;
-}
-
-std::optional<QList<QStringList>> server_vouchers() {
-    const auto reply = query_once(build_request_text(140, identity_fields()));
-    if (!reply)
-        return std::nullopt;
-    QList<QStringList> vouchers;
-    for (int row = 0; row < reply->record_count(); ++row)
-        vouchers << QStringList{reply->field_of(row, kVoucherName), reply->field_of(row, kVoucherAmount)};
-    return vouchers;
-}
-
-} // namespace
-
-VoucherSettingsWindow::VoucherSettingsWindow(QWidget* parent)
-    : QDialog(parent), name_field_(new QLineEdit), amount_field_(new QLineEdit), password_field_(new QLineEdit),
-      add_button_(new QPushButton(QStringLiteral("添加"))), voucher_list_(new QTreeWidget) {
+VoucherSettingsWindow::VoucherSettingsWindow(StoreSession& session, QWidget* parent)
+    : QDialog(parent), session_(session), name_field_(new QLineEdit), amount_field_(new QLineEdit),
+      password_field_(new QLineEdit), add_button_(new QPushButton(QStringLiteral("添加"))),
+      voucher_list_(new QTreeWidget) {
     setWindowTitle(QStringLiteral("代金券设置"));
     password_field_->setEchoMode(QLineEdit::Password);
     // Enter is the window's own key; a default button would add twice.
@@ -75,9 +39,13 @@ VoucherSettingsWindow::VoucherSettingsWindow(QWidget* parent)
 void VoucherSettingsWindow::load_voucher_list() {
     name_field_->setFocus();
     voucher_list_->clear();
-    const auto vouchers = runtime().offline_mode ? local_vouchers() : server_vouchers();
-    for (const QStringList& voucher : vouchers.value_or(QList<QStringList>()))
-        append_list_row(voucher[0], voucher[1]);
+    const auto vouchers = store_vouchers(session_);
+    if (!vouchers) {
+        show_failure(vouchers.error());
+        return;
+    }
+    for (const Voucher& voucher : *vouchers)
+        append_list_row(voucher.name, voucher.amount);
 }
 
 void VoucherSettingsWindow::add_voucher() {
@@ -85,8 +53,7 @@ void VoucherSettingsWindow::add_voucher() {
         return;
     add_button_->setEnabled(false);
     const QString name = name_field_->text(), amount = amount_field_->text();
-    const bool saved = manager_password_accepted(password_field_->text()) && save_voucher(name, amount);
-    disconnect_server();
+    const bool saved = manager_password_accepted(session_, password_field_->text()) && save_voucher(name, amount);
     add_button_->setEnabled(true);
     if (!saved)
         return;
@@ -104,24 +71,11 @@ bool VoucherSettingsWindow::fields_complete() {
         && !refuse_empty(password_field_, QStringLiteral("请输入管理密码"));
 }
 
-// The voucher row and its log line in one operation; the local copies follow once it was applied.
 bool VoucherSettingsWindow::save_voucher(const QString& name, const QString& amount) {
-    const RuntimeValues& values = runtime();
-    WriteOperation operation;
-    operation.add(141, {values.store_account, values.store_name, name, amount, values.store_account,
-                        values.store_name});
-    const QString amount_text = QStringLiteral(" 金额:") + amount;
-    add_operation_log(operation, QStringLiteral("代金券设置:") + name + amount_text,
-                      QStringLiteral("代金券设置-") + name + amount_text, QStringLiteral("0"), kLogType,
-                      LocalLogRow::always);
-    // A 项目设置表 row that holds only the voucher and the store.
-    const QStringList row =
-        new_store_record(table_names::item_settings, {{kVoucherName, name}, {kVoucherAmount, amount}});
-    operation.after_commit([row] { append_local_record(table_names::item_settings, row); });
-    if (operation.commit())
-        return true;
-    report_request_failure();
-    return false;
+    const auto saved = ::add_voucher(session_, name, amount);
+    if (!saved)
+        show_failure(saved.error());
+    return saved.has_value();
 }
 
 void VoucherSettingsWindow::append_list_row(const QString& name, const QString& amount) {
@@ -137,7 +91,7 @@ void VoucherSettingsWindow::keyPressEvent(QKeyEvent* event) {
     add_voucher();
 }
 
-void open_voucher_window(QWidget* parent) {
-    VoucherSettingsWindow window(parent);
+void open_voucher_window(StoreSession& session, QWidget* parent) {
+    VoucherSettingsWindow window(session, parent);
     window.exec();
 }

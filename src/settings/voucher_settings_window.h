@@ -6,11 +6,12 @@
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+struct StoreSession;
 
 class VoucherSettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit VoucherSettingsWindow(QWidget* parent = nullptr);
+    explicit VoucherSettingsWindow(StoreSession& session, QWidget* parent = nullptr);
 
     void load_voucher_list();
     void add_voucher();
@@ -30,6 +31,7 @@ private:
     bool save_voucher(const QString& name, const QString& amount);
     void append_list_row(const QString& name, const QString& amount);
 
+    StoreSession& session_;
     QLineEdit* name_field_;
     QLineEdit* amount_field_;
     QLineEdit* password_field_;
@@ -37,4 +39,4 @@ private:
     QTreeWidget* voucher_list_;
 };
 
-void open_voucher_window(QWidget* parent = nullptr);
+void open_voucher_window(StoreSession& session, QWidget* parent = nullptr);

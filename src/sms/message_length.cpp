@@ -1,9 +1,5 @@
 #include "sms/message_length.h"
 
-QString message_preview(const QString& signature, const QString& text) {
-    return QStringLiteral("【") + signature + QStringLiteral("】") + text + QStringLiteral("退订回复TD");
-}
-
 QString message_length_hint(const QString& preview) {
     const int characters = message_character_count(preview);
     return QStringLiteral("67字为一条，您已编辑") + QString::number(characters) + QStringLiteral("个字，计数")

@@ -4,7 +4,5 @@
 
 #include <QString>
 
-// "【" signature "】" text "退订回复TD": what the gateway sends.
-QString message_preview(const QString& signature, const QString& text);
 // "67字为一条，您已编辑" n "个字，计数" count "条"
 QString message_length_hint(const QString& preview);

@@ -6,7 +6,7 @@
 #include "data/global_objects.h"
 #include "data/local_files.h"
 #include "data/server_link.h"
-#include "data/table_definitions.h"
+#include "protocol/table_definitions.h"
 
 #include "support/file_helpers.h"
 #include "support/local_table_rows.h"
@@ -52,17 +52,10 @@ protected:
         ASSERT_TRUE(server.add_staff(kAccount, kStore, "boss", "老板", "管理", "pw123"));
         ASSERT_TRUE(server.add_staff(kAccount, kStore, "amy", "小美", "员工", "amy1"));
         use_test_store(server, kAccount, kStore);
-        RuntimeValues& values = runtime();
-        values.operator_account.clear();
-        values.operator_name.clear();
-        values.operator_post.clear();
         ASSERT_TRUE(ensure_data_folders());
         ASSERT_TRUE(define_local_tables());
     }
-    void TearDown() override {
-        disconnect_server();
-        runtime().offline_mode = false;
-    }
+    void TearDown() override { disconnect_server(); }
 
     void log_in(const QString& account, const QString& password) {
         window.account_field()->setText(account);
@@ -93,7 +86,8 @@ protected:
     QTemporaryDir home;
     TestServer server;
     MessageRecorder recorder;
-    LoginWindow window;
+    StoreSession& session = program_session();
+    LoginWindow window{session};
 };
 
 TEST(LoginLayout, ControlsArePlacedFromTheScreenSize) {
@@ -107,7 +101,7 @@ TEST(LoginLayout, ControlsArePlacedFromTheScreenSize) {
 
 TEST_F(LoginWindowTest, EmptyAccountIsReportedBeforeEmptyPassword) {
     for (bool offline : {false, true}) {
-        runtime().offline_mode = offline;
+        session.offline = offline;
         recorder.messages.clear();
         log_in(QString(), QString());
         log_in(QStringLiteral("amy"), QString());
@@ -122,8 +116,8 @@ TEST_F(LoginWindowTest, WrongPasswordIsRefusedAndTheButtonWorksAgain) {
     EXPECT_EQ(recorder.messages, QStringList{kWrongLogin});
     EXPECT_TRUE(window.login_button()->isEnabled());
     EXPECT_NE(window.result(), QDialog::Accepted);
-    EXPECT_TRUE(runtime().operator_name.isEmpty());
-    EXPECT_TRUE(runtime().session_token.isEmpty());
+    EXPECT_TRUE(session.operator_name.isEmpty());
+    EXPECT_TRUE(session.token.isEmpty());
 }
 
 TEST_F(LoginWindowTest, GoodLoginKeepsTheOperatorAndASession) {
@@ -131,17 +125,17 @@ TEST_F(LoginWindowTest, GoodLoginKeepsTheOperatorAndASession) {
     wait_for_pictures();
     EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
     EXPECT_EQ(window.result(), QDialog::Accepted);
-    EXPECT_EQ(runtime().operator_account, QStringLiteral("amy"));
-    EXPECT_EQ(runtime().operator_name, QStringLiteral("小美"));
-    EXPECT_EQ(runtime().operator_post, QStringLiteral("员工"));
-    EXPECT_FALSE(runtime().session_token.isEmpty());
+    EXPECT_EQ(session.operator_account, QStringLiteral("amy"));
+    EXPECT_EQ(session.operator_name, QStringLiteral("小美"));
+    EXPECT_EQ(session.operator_post, QStringLiteral("员工"));
+    EXPECT_FALSE(session.token.isEmpty());
     EXPECT_TRUE(window.password_field()->text().isEmpty());
     // The session is good for a command that needs a logged-in operator.
-    EXPECT_TRUE(request_record_set(build_request_text(250, identity_fields())).has_value());
+    EXPECT_TRUE(request_record_set(session, command::picture_settings).has_value());
 }
 
 TEST_F(LoginWindowTest, OfflineLoginMatchesOnlyAHashedRowOfThisStore) {
-    runtime().offline_mode = true;
+    session.offline = true;
     ASSERT_TRUE(seed_local_row(table_names::staff, kStaffFields,
                                {"amy", hash_password("amy1"), "小美", "员工", "other", "别店"}));
     ASSERT_TRUE(
@@ -158,8 +152,9 @@ TEST_F(LoginWindowTest, OfflineLoginMatchesOnlyAHashedRowOfThisStore) {
     log_in(QStringLiteral("amy"), QStringLiteral("amy1"));
     EXPECT_EQ(recorder.messages.size(), 2);
     EXPECT_EQ(window.result(), QDialog::Accepted);
-    EXPECT_EQ(runtime().operator_name, QStringLiteral("小美"));
-    EXPECT_EQ(runtime().operator_post, QStringLiteral("收银"));
+    EXPECT_EQ(session.operator_name, QStringLiteral("小美"));
+    EXPECT_EQ(session.operator_post, QStringLiteral("收银"));
+    EXPECT_EQ(session.operator_account, QStringLiteral("amy"));
     EXPECT_TRUE(window.login_button()->isEnabled());
     EXPECT_EQ(window.picture_thread(), nullptr);
 }
@@ -217,11 +212,11 @@ TEST_F(LoginWindowTest, RegistrationAddsAHashedRowOnTheServerAndLocally) {
     // The new operator logs in, online and offline.
     window.password_field()->setText(QStringLiteral("bobpw"));
     window.login_button()->click();
-    EXPECT_EQ(runtime().operator_name, QStringLiteral("小博"));
-    runtime().offline_mode = true;
-    runtime().operator_name.clear();
+    EXPECT_EQ(session.operator_name, QStringLiteral("小博"));
+    session.offline = true;
+    session.operator_name.clear();
     log_in(QStringLiteral("bob"), QStringLiteral("bobpw"));
-    EXPECT_EQ(runtime().operator_name, QStringLiteral("小博"));
+    EXPECT_EQ(session.operator_name, QStringLiteral("小博"));
     EXPECT_EQ(recorder.messages.size(), 1);
 }
 
@@ -236,7 +231,7 @@ TEST_F(LoginWindowTest, SettingsFieldIsMirroredOnlyWhenTheServerHasOne) {
     EXPECT_EQ(local_rows(table_names::system_settings)[1][4], QStringLiteral("旧值"));
 
     put_server_settings(QString(), QString(), QStringLiteral("新值"));
-    LoginWindow second;
+    LoginWindow second(session);
     second.account_field()->setText(QStringLiteral("amy"));
     second.password_field()->setText(QStringLiteral("amy1"));
     second.login_button()->click();

@@ -1,8 +1,10 @@
 // Start-up of the main window: online or offline, identity, display settings, replay.
 #include "app/icon_animation.h"
+#include "app/login_store.h"
 #include "app/main_window.h"
 #include "app/module_initialisers.h"
 #include "app/startup.h"
+#include "app/startup_store.h"
 #include "checkout/quick_charge.h"
 #include "data/global_objects.h"
 #include "data/local_files.h"
@@ -21,14 +23,11 @@
 
 namespace {
 StartupSteps steps_with(std::function<bool()> log_in, int* notices) {
-    return {std::move(log_in), [notices] { ++*notices; }, {}};
+    return {std::move(log_in), [notices] { ++*notices; }};
 }
 
 bool real_login() {
-    const auto reply = request_record_set(
-        build_request_text(222, identity_fields() + QStringList{QStringLiteral("boss"), QStringLiteral("pw123")}));
-    disconnect_server();
-    return reply && !reply->field(QStringLiteral("姓名")).isEmpty();
+    return log_in_operator(program_session(), QStringLiteral("boss"), QStringLiteral("pw123")).has_value();
 }
 } // namespace
 
@@ -44,17 +43,17 @@ TEST(Startup, ServerDownStartsOfflineWithDefaults) {
     int notices = 0, logins = 0;
     EXPECT_EQ(startup_main_window(window, steps_with([&] { return ++logins > 0; }, &notices)),
               StartupResult::Running);
-    EXPECT_TRUE(runtime().offline_mode);
+    EXPECT_TRUE(program_session().offline);
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(logins, 1);
-    EXPECT_EQ(runtime().icon_size, QStringLiteral("110"));
-    EXPECT_EQ(runtime().stub_flag, QStringLiteral("是"));
+    EXPECT_EQ(program_session().icon_size, QStringLiteral("110"));
+    EXPECT_EQ(program_session().stub_flag, QStringLiteral("是"));
     EXPECT_EQ(window.icons().first()->size(), QSize(110, 110));
-    EXPECT_EQ(runtime().store_account, QStringLiteral("acct9"));
-    EXPECT_EQ(runtime().store_name, QStringLiteral("分店"));
+    EXPECT_EQ(program_session().account, QStringLiteral("acct9"));
+    EXPECT_EQ(program_session().store, QStringLiteral("分店"));
     EXPECT_TRUE(QDir(member_photo_folder()).exists());
     EXPECT_EQ(recorder.messages, QStringList{kConnectFailedMessage});
-    runtime().offline_mode = false;
+    program_session().offline = false;
 }
 
 TEST(Startup, OnlineReadsDisplaySettingsAndReplaysTheQueue) {
@@ -67,16 +66,16 @@ TEST(Startup, OnlineReadsDisplaySettingsAndReplaysTheQueue) {
                                   {"否", "90", "acct1", "总店"}));
     use_test_store(server, QStringLiteral("acct1"), QStringLiteral("总店"));
     ASSERT_TRUE(write_store_identity(QStringLiteral("acct1"), QStringLiteral("总店")));
-    ASSERT_TRUE(write_offline_queue({log_line(QStringLiteral("离线记录"))}));
+    ASSERT_TRUE(queue_offline_requests({log_line(QStringLiteral("离线记录"))}));
     MessageRecorder recorder;
     MainWindow window;
     int notices = 0;
     EXPECT_EQ(startup_main_window(window, steps_with(real_login, &notices)), StartupResult::Running);
-    EXPECT_FALSE(runtime().offline_mode);
+    EXPECT_FALSE(program_session().offline);
     EXPECT_EQ(notices, 0);
     EXPECT_TRUE(window.hot_keys_registered());
-    EXPECT_EQ(runtime().icon_size, QStringLiteral("90"));
-    EXPECT_EQ(runtime().stub_flag, QStringLiteral("否"));
+    EXPECT_EQ(program_session().icon_size, QStringLiteral("90"));
+    EXPECT_EQ(program_session().stub_flag, QStringLiteral("否"));
     EXPECT_EQ(server.rows(QStringLiteral("操作日志表"), {QStringLiteral("行为")}), QList<QStringList>{{"离线记录"}});
     EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("数据同步完成！")});
 }

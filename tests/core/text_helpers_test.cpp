@@ -53,6 +53,9 @@ TEST(NumberText, KeepsTheRuntimeForm) {
 
 TEST(DateText, YearMonthDayWithoutLeadingZeros) {
     EXPECT_EQ(date_text(QDate(2016, 5, 5)), QStringLiteral("2016年5月5日"));
+    // A time begins with its day's date text, so a day's rows are found by it.
+    EXPECT_EQ(time_text(QDateTime(QDate(2015, 5, 10), QTime(11, 56, 0))), QStringLiteral("2015年5月10日11时56分00秒"));
+    EXPECT_EQ(time_text(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), QStringLiteral("2026年1月2日3时04分05秒"));
 }
 
 TEST(PasswordHash, SaltedAndChecked) {

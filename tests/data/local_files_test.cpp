@@ -1,6 +1,6 @@
 #include "data/local_files.h"
 #include "data/local_table.h"
-#include "data/table_definitions.h"
+#include "protocol/table_definitions.h"
 
 #include <QCryptographicHash>
 #include <QDir>

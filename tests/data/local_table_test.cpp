@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 
 #include "support/file_helpers.h"
-#include "support/message_recorder.h"
 #include "support/qt_app.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +39,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    MessageRecorder recorder;
 };
 
 TEST_F(LocalTableTest, OpensOnlyWithItsOwnPassword) {
@@ -122,7 +120,6 @@ TEST_F(LocalTableTest, ModifyLeavesOmittedFieldsUnchanged) {
     ASSERT_TRUE(table.modify_field("卡片余额", "80"));
     EXPECT_FALSE(table.modify({"1", "2", "3", "4", "5", "6"}));
     EXPECT_FALSE(table.modify_field("没有", "x"));
-    EXPECT_EQ(recorder.messages, QStringList{kNoField});
     EXPECT_EQ(table.current_record(), (QStringList{"002", "李四四", "80", "acc", "店"}));
 
     LocalTable again;
@@ -176,10 +173,10 @@ TEST_F(LocalTableTest, ReadsByNumberAndName) {
     EXPECT_EQ(table.field(2), "张三");
     EXPECT_EQ(table.field("卡片余额"), "100");
     EXPECT_EQ(table.field(5), "店");
-    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_TRUE(table.error_text().isEmpty());
 }
 
-TEST_F(LocalTableTest, FailedReadsTellTheOperatorAndGiveEmpty) {
+TEST_F(LocalTableTest, FailedReadsGiveEmptyAndSayWhy) {
     LocalTable filled;
     make_table(filled, {{"001", "张三"}});
     ASSERT_TRUE(LocalTable::create(path("empty"), "记事本表", {"日期", "内容"}, kPassword));
@@ -189,40 +186,25 @@ TEST_F(LocalTableTest, FailedReadsTellTheOperatorAndGiveEmpty) {
 
     struct Case {
         const char* what;
+        LocalTable& table;
         std::function<QString()> read;
         QString message;
     };
     const QList<Case> cases = {
-        {"unknown name", [&] { return filled.field("没有这个"); }, kNoField},
-        {"number 0", [&] { return filled.field(0); }, kNoField},
-        {"number past the fields", [&] { return filled.field(6); }, kNoField},
-        {"empty table by name", [&] { return empty.field("日期"); }, kNoTable},
-        {"empty table by number", [&] { return empty.field(1); }, kNoTable},
-        {"closed table by name", [&] { return closed.field("卡号"); }, kNoTable},
-        {"closed table by number", [&] { return closed.field(1); }, kNoTable},
+        {"unknown name", filled, [&] { return filled.field("没有这个"); }, kNoField},
+        {"number 0", filled, [&] { return filled.field(0); }, kNoField},
+        {"number past the fields", filled, [&] { return filled.field(6); }, kNoField},
+        {"empty table by name", empty, [&] { return empty.field("日期"); }, kNoTable},
+        {"empty table by number", empty, [&] { return empty.field(1); }, kNoTable},
+        {"closed table by name", closed, [&] { return closed.field("卡号"); }, kNoTable},
+        {"closed table by number", closed, [&] { return closed.field(1); }, kNoTable},
     };
     for (const Case& c : cases) {
-        recorder.messages.clear();
         EXPECT_EQ(c.read(), QString()) << c.what;
-        EXPECT_EQ(recorder.messages, QStringList{c.message}) << c.what;
+        EXPECT_EQ(c.table.error_text(), c.message) << c.what;
     }
 }
 
-TEST_F(LocalTableTest, FindsTheRecordOfTheStore) {
-    LocalTable table;
-    make_table(table, {{"1", "", "", "acc", "店A"}, {"2", "", "", "other", "店B"}, {"3", "", "", "acc", "店B"}});
-    EXPECT_EQ(find_store_record(table, "acc", "店B"), 3);
-    EXPECT_EQ(table.field(1), "3");
-    EXPECT_EQ(find_store_record(table, "acc", "店A"), 1);
-    EXPECT_EQ(find_store_record(table, "acc", "店C"), 0);
-
-    ASSERT_TRUE(LocalTable::create(path("boss"), "boss", {"用户名", "门店名"}, kPassword));
-    LocalTable boss;
-    ASSERT_TRUE(boss.open(path("boss"), kPassword));
-    ASSERT_TRUE(boss.append({"acc", "店A"}));
-    EXPECT_EQ(find_store_record(boss, "acc", "店A"), 0);
-    EXPECT_TRUE(recorder.messages.isEmpty());
-}
 
 TEST_F(LocalTableTest, WritesAreSeenByAnotherOpening) {
     LocalTable writer;

@@ -6,13 +6,13 @@
 #include <QTemporaryDir>
 
 #include "support/file_helpers.h"
-#include "support/message_recorder.h"
 #include "support/qt_app.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 const QByteArray kSeparator("\r\n@#\xA3\xA4", 6);
+const QByteArray kInnerSeparator("\r\n@&\xA3\xA4", 6);
 
 class OfflineQueueTest : public ::testing::Test {
 protected:
@@ -23,61 +23,69 @@ protected:
     }
     void TearDown() override { qunsetenv("QELMAR_DATA_FOLDER"); }
     QByteArray queue_bytes() { return file_bytes(dir.filePath("cutting.dll")); }
-    void put_queue_bytes(const QByteArray& bytes) {
-        QFile file(dir.filePath("cutting.dll"));
+    void put_file(const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
 
     QTemporaryDir dir;
-    MessageRecorder recorder;
 };
 
-TEST_F(OfflineQueueTest, EntriesAreGbkFollowedByTheSeparator) {
+TEST_F(OfflineQueueTest, AnOperationIsOneEntryOfItsRequests) {
     EXPECT_EQ(offline_queue_separator(), kSeparator);
     EXPECT_EQ(offline_queue_path(), dir.filePath("cutting.dll"));
-    ASSERT_TRUE(queue_offline_requests({"{70}{会员}{001}"}));
-    ASSERT_TRUE(queue_offline_requests({"{1}{100}"}));
-    EXPECT_EQ(queue_bytes(), to_gbk("{70}{会员}{001}") + kSeparator + QByteArray("{1}{100}") + kSeparator);
-    EXPECT_EQ(read_offline_queue(), (QStringList{"{70}{会员}{001}", "{1}{100}"}));
-    EXPECT_TRUE(recorder.messages.isEmpty());
-
+    ASSERT_TRUE(queue_offline_requests({"{70}{会员}{001}", "{1}{100}"}));
+    ASSERT_TRUE(queue_offline_requests({"{43}{现金}"}));
+    EXPECT_EQ(queue_bytes(), to_gbk("{70}{会员}{001}") + kInnerSeparator + "{1}{100}" + kSeparator
+                                 + to_gbk("{43}{现金}") + kSeparator);
+    EXPECT_EQ(read_offline_queue(), (QList<QStringList>{{"{70}{会员}{001}", "{1}{100}"}, {"{43}{现金}"}}));
     EXPECT_EQ(mode_of(offline_queue_path()), 0600u);
-}
-
-TEST_F(OfflineQueueTest, AnOperationIsQueuedWholeInOrder) {
-    ASSERT_TRUE(queue_offline_requests({"{50}{1}"}));
-    ASSERT_TRUE(queue_offline_requests({"{43}{现金}", "{52}{2}", "{1}{收银}"}));
-    EXPECT_EQ(read_offline_queue(), (QStringList{"{50}{1}", "{43}{现金}", "{52}{2}", "{1}{收银}"}));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"cutting.dll"});
 }
 
-TEST_F(OfflineQueueTest, ABannedWordQueuesNothing) {
-    ASSERT_TRUE(queue_offline_requests({"{50}{1}"}));
-    const QByteArray before = queue_bytes();
-    EXPECT_FALSE(queue_offline_requests({"{43}{现金}", "{52}{DROP}", "{1}{收银}"}));
-    EXPECT_EQ(recorder.messages, QStringList{"包含系统屏蔽字:  DROP  请删除！"});
-    EXPECT_EQ(queue_bytes(), before);
+TEST_F(OfflineQueueTest, ARefusedRequestQueuesNothingOfItsOperation) {
+    const struct {
+        QString request;
+        QString message;
+    } cases[] = {
+        {"{52}{DROP}", "包含系统屏蔽字:  DROP  请删除！"},
+        {"{52}{第一行\r\n@#￥第二行}", "内容不能包含“@#￥”"},
+        {"{52}{第一行\r\n@&￥第二行}", "内容不能包含“@&￥”"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(offline_queue_path());
+        const auto refused = queue_offline_requests({"{43}{现金}", c.request});
+        ASSERT_FALSE(refused) << c.message.toStdString();
+        EXPECT_EQ(refused.error().message, c.message);
+        EXPECT_FALSE(QFile::exists(offline_queue_path())) << c.message.toStdString();
 
-    ASSERT_TRUE(write_offline_queue({}));
-    EXPECT_FALSE(queue_offline_requests({"{1}{select}"}));
-    EXPECT_FALSE(QFile::exists(offline_queue_path()));
+        ASSERT_TRUE(queue_offline_requests({"{50}{1}"}));
+        const QByteArray before = queue_bytes();
+        EXPECT_FALSE(queue_offline_requests({"{43}{现金}", c.request, "{1}{收银}"}));
+        EXPECT_EQ(queue_bytes(), before) << c.message.toStdString();
+    }
 }
 
-TEST_F(OfflineQueueTest, RewritingReplacesOrRemovesTheQueue) {
-    EXPECT_TRUE(read_offline_queue().isEmpty());
-    ASSERT_TRUE(queue_offline_requests({"{1}{a}", "{2}{b}", "{3}{c}"}));
-    ASSERT_TRUE(write_offline_queue({"{3}{c}"}));
-    EXPECT_EQ(queue_bytes(), QByteArray("{3}{c}") + kSeparator);
-    ASSERT_TRUE(write_offline_queue({}));
-    EXPECT_FALSE(QFile::exists(offline_queue_path()));
-    EXPECT_TRUE(write_offline_queue({}));
+// The queue of earlier front desks holds one request an entry, and may have been cut short outside
+// the program.
+TEST_F(OfflineQueueTest, AnEntryWithoutTheInnerSeparatorIsOneRequest) {
+    put_file("cutting.dll", to_gbk("{1}{会员}") + kSeparator + "{2}{b}" + kSeparator + to_gbk("{3}{半"));
+    EXPECT_EQ(read_offline_queue(), (QList<QStringList>{{"{1}{会员}"}, {"{2}{b}"}, {"{3}{半"}}));
+    ASSERT_TRUE(queue_offline_requests({"{4}{c}", "{5}{d}"}));
+    EXPECT_EQ(read_offline_queue(),
+              (QList<QStringList>{{"{1}{会员}"}, {"{2}{b}"}, {"{3}{半"}, {"{4}{c}", "{5}{d}"}}));
 }
 
-TEST_F(OfflineQueueTest, ACutShortLastEntryIsKeptApart) {
-    put_queue_bytes(to_gbk("{1}{会员}") + kSeparator + to_gbk("{2}{半"));
-    EXPECT_EQ(read_offline_queue(), (QStringList{"{1}{会员}", "{2}{半"}));
-    ASSERT_TRUE(queue_offline_requests({"{3}{c}"}));
-    EXPECT_EQ(read_offline_queue(), (QStringList{"{1}{会员}", "{2}{半", "{3}{c}"}));
+// An id left by a replay that died after removing its queue must not name the entries of a new queue.
+TEST_F(OfflineQueueTest, ANewQueueDropsALeftOverReplayId) {
+    EXPECT_EQ(sync_marker_path(), dir.filePath("cutting.dll.sync"));
+    put_file("cutting.dll.sync", "left-over");
+    ASSERT_TRUE(queue_offline_requests({"{1}{a}"}));
+    EXPECT_FALSE(QFile::exists(sync_marker_path()));
+
+    put_file("cutting.dll.sync", "under-way");
+    ASSERT_TRUE(queue_offline_requests({"{2}{b}"}));
+    EXPECT_EQ(file_bytes(sync_marker_path()), "under-way");
 }
 } // namespace

@@ -1,7 +1,5 @@
 #include "data/request_filter.h"
 
-#include "support/message_recorder.h"
-
 #include <gtest/gtest.h>
 
 struct FilterCase {
@@ -13,16 +11,13 @@ class RequestFilter : public testing::TestWithParam<FilterCase> {};
 
 TEST_P(RequestFilter, NamesTheFirstListedWordOrPasses) {
     const FilterCase& c = GetParam();
-    MessageRecorder recorder;
     const QString text = QString::fromUtf8(c.text);
-    const bool passes = filter_request_keywords(text);
-    EXPECT_EQ(passes, QByteArray(c.blocked).isEmpty());
+    const auto passes = filter_request_keywords(text);
+    EXPECT_EQ(passes.has_value(), QByteArray(c.blocked).isEmpty());
     EXPECT_EQ(find_blocked_word(text), QString::fromUtf8(c.blocked));
-    if (passes)
-        EXPECT_TRUE(recorder.messages.isEmpty());
-    else
-        EXPECT_EQ(recorder.messages,
-                  QStringList{QStringLiteral("包含系统屏蔽字:  ") + QString::fromUtf8(c.blocked) + QStringLiteral("  请删除！")});
+    if (!passes)
+        EXPECT_EQ(passes.error().message,
+                  QStringLiteral("包含系统屏蔽字:  ") + QString::fromUtf8(c.blocked) + QStringLiteral("  请删除！"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

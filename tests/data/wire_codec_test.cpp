@@ -1,5 +1,5 @@
-#include "data/record_set.h"
-#include "data/wire_codec.h"
+#include "protocol/record_set.h"
+#include "protocol/wire_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,18 @@ TEST(WireCodec, BatchCarriesEveryText) {
     const auto decoded = decode_values(encode_values(make_batch_packet(texts, QStringLiteral("t"))));
     ASSERT_TRUE(decoded);
     EXPECT_EQ(batch_texts(*decoded), texts);
+}
+
+TEST(WireCodec, BatchHoldsMoreTextsThanAPacketHasValues) {
+    QStringList texts;
+    for (int i = 0; i < 500; ++i)
+        texts << QStringLiteral("{1}{第%1笔}").arg(i);
+    const WireValues packet = make_batch_packet(texts, QStringLiteral("t"));
+    const auto decoded = decode_values(encode_values(packet));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(batch_texts(*decoded), texts);
+    QList<WireValue> values(kMaxFrameValues + 1, WireValue::text(QStringLiteral("x")));
+    EXPECT_FALSE(decode_values(encode_values(values))) << "a packet itself keeps its limit";
 }
 
 TEST(WireCodec, TruncatedOrPaddedPayloadIsRefused) {

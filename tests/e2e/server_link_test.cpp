@@ -2,7 +2,7 @@
 #include "data/exit_handler.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
-#include "data/wire_codec.h"
+#include "protocol/wire_codec.h"
 
 #include "support/file_helpers.h"
 #include "support/message_recorder.h"
@@ -26,31 +26,35 @@ protected:
     }
     void TearDown() override { disconnect_server(); }
     QList<QStringList> log_rows() { return server.rows(QStringLiteral("操作日志表"), kLogFields); }
+    StoreSession& session() { return program_session(); }
+    // A request text made by hand, sent as a write.
+    Result<RecordSet> send(const QString& text) { return request_record_set(session(), text); }
 
     TestServer server;
-    MessageRecorder recorder;
 };
+
+NamedFields login_fields(const QString& password) {
+    return {{QStringLiteral("用户名"), QStringLiteral("boss")}, {QStringLiteral("密码"), password}};
+}
 
 QByteArray read_marker() { return file_bytes(online_marker_path(), "missing"); }
 } // namespace
 
 TEST_F(ServerLink, LoginReplyIsReadByFieldName) {
-    const auto reply = request_record_set(
-        build_request_text(222, identity_fields() + QStringList{QStringLiteral("boss"), QStringLiteral("pw123")}));
+    const auto reply = request_record_set(session(), command::login, login_fields(QStringLiteral("pw123")));
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->field(QStringLiteral("姓名")), QStringLiteral("老板"));
     EXPECT_EQ(record_set_object().field(QStringLiteral("职务")), QStringLiteral("管理"));
-    const auto wrong = request_record_set(
-        build_request_text(222, identity_fields() + QStringList{QStringLiteral("boss"), QStringLiteral("nope")}));
+    const auto wrong = request_record_set(session(), command::login, login_fields(QStringLiteral("nope")));
     ASSERT_TRUE(wrong);
     EXPECT_EQ(wrong->field(QStringLiteral("姓名")), QString());
 }
 
 TEST_F(ServerLink, LogLineIsStoredWithTheStoreKeys) {
-    ASSERT_TRUE(send_without_reply(log_line(QStringLiteral("会员办理:张三"), QStringLiteral("12.5"))));
+    ASSERT_TRUE(send(log_line(QStringLiteral("会员办理:张三"), QStringLiteral("12.5"))));
     const auto rows = log_rows();
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0], (QStringList{"2026-12-31 10:00:00", "会员办理:张三", "12.5", "老板", "系统", "acct1", "总店", ""}));
+    EXPECT_EQ(rows[0], (QStringList{"2026年12月31日10时00分00秒", "会员办理:张三", "12.5", "老板", "系统", "acct1", "总店", ""}));
 }
 
 TEST_F(ServerLink, RefusedWritesReportFailureAndChangeNothing) {
@@ -58,55 +62,65 @@ TEST_F(ServerLink, RefusedWritesReportFailureAndChangeNothing) {
         const char* what;
         QString text;
     };
-    const QString a = runtime().store_account, s = runtime().store_name;
+    const QString a = session().account, s = session().store;
     const QList<Case> cases{
         {"log key of another store", build_request_text(1, {a, s, QStringLiteral("x店操作日志表"), "t", "act", "1", "op", "ty", a, s})},
         {"identity of another store",
          log_line(QStringLiteral("act"), QStringLiteral("0"), QStringLiteral("other"), QStringLiteral("别店"))},
-        {"unknown command", build_request_text(9999, identity_fields())},
-        {"wrong field count", build_request_text(1, identity_fields())},
+        {"unknown command", build_request_text(9999, {a, s, a, s})},
+        {"wrong field count", build_request_text(1, {a, s, a, s})},
+        {"repeated identity that differs", build_request_text(141, {a, s, "券", "10", a, QStringLiteral("别店")})},
         {"registration without manager approval",
          build_request_text(224, {a, s, QStringLiteral("new"), QStringLiteral("p"), QStringLiteral("n"), QStringLiteral("员工"), a, s})},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(send_without_reply(c.text)) << c.what;
-        EXPECT_FALSE(last_reply_message().isEmpty()) << c.what;
+        const auto refused = send(c.text);
+        ASSERT_FALSE(refused) << c.what;
+        EXPECT_FALSE(refused.error().message.isEmpty()) << c.what;
     }
     EXPECT_TRUE(log_rows().isEmpty());
     EXPECT_EQ(server.rows(QStringLiteral("员工表"), {QStringLiteral("用户名")}).size(), 1);
 }
 
 TEST_F(ServerLink, RequestsWithoutSessionAreRefused) {
-    runtime().session_token.clear();
-    EXPECT_FALSE(send_without_reply(log_line(QStringLiteral("act"))));
-    EXPECT_EQ(last_reply_message(), QStringLiteral("请先登录"));
+    session().token.clear();
+    const auto refused = send(log_line(QStringLiteral("act")));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, QStringLiteral("请先登录"));
     EXPECT_TRUE(log_rows().isEmpty());
 }
 
 TEST_F(ServerLink, OperationIsAppliedWholeOrNotAtAll) {
-    WriteOperation refused;
-    refused.add(log_line(QStringLiteral("第一笔")));
-    refused.add(build_request_text(1, identity_fields())); // wrong field count
+    bool mirrored = false;
+    WriteOperation refused(session());
+    refused.add_text(log_line(QStringLiteral("第一笔")));
+    refused.add_text(build_request_text(1, {session().account, session().store})); // wrong field count
+    refused.after_commit([&] { mirrored = true; });
     EXPECT_FALSE(refused.commit());
     EXPECT_TRUE(log_rows().isEmpty());
+    EXPECT_FALSE(mirrored);
 
-    WriteOperation banned;
-    banned.add(log_line(QStringLiteral("第一笔")));
-    banned.add(log_line(QStringLiteral("select")));
-    EXPECT_FALSE(banned.commit());
+    WriteOperation banned(session());
+    banned.add_text(log_line(QStringLiteral("第一笔")));
+    banned.add_text(log_line(QStringLiteral("select")));
+    const auto refusal = banned.commit();
+    ASSERT_FALSE(refusal);
     EXPECT_TRUE(log_rows().isEmpty());
-    EXPECT_EQ(recorder.messages.last(), QStringLiteral("包含系统屏蔽字:  SELECT  请删除！"));
+    EXPECT_EQ(refusal.error().message, QStringLiteral("包含系统屏蔽字:  SELECT  请删除！"));
 
-    WriteOperation sale;
-    sale.add(log_line(QStringLiteral("第一笔")));
-    sale.add(log_line(QStringLiteral("第二笔")));
+    WriteOperation sale(session());
+    sale.add_text(log_line(QStringLiteral("第一笔")));
+    sale.add(command::add_log_line, {{QStringLiteral("日志表"), QStringLiteral("acct1总店操作日志表")},
+                                     {QStringLiteral("行为"), QStringLiteral("第二笔")}});
+    sale.after_commit([&] { mirrored = true; });
     EXPECT_TRUE(sale.commit());
+    EXPECT_TRUE(mirrored);
     ASSERT_EQ(log_rows().size(), 2);
     EXPECT_EQ(log_rows()[1][1], QStringLiteral("第二笔"));
 }
 
 TEST_F(ServerLink, RepeatedRequestIdIsAppliedOnce) {
-    const WireValues packet = make_request_packet(log_line(QStringLiteral("一次")), runtime().session_token, "id-1");
+    const WireValues packet = make_request_packet(log_line(QStringLiteral("一次")), session().token, "id-1");
     ASSERT_TRUE(connect_server());
     for (int i = 0; i < 2; ++i) {
         WireValues reply;
@@ -141,41 +155,42 @@ TEST_F(ServerLink, BadFramesCloseOnlyThatConnection) {
         } else {
             EXPECT_TRUE(bad.state() == QAbstractSocket::UnconnectedState || bad.waitForDisconnected(3000)) << c.what;
         }
-        ASSERT_TRUE(send_without_reply(log_line(QString::fromLatin1(c.what)))) << "server stopped serving after " << c.what;
+        ASSERT_TRUE(send(log_line(QString::fromLatin1(c.what)))) << "server stopped serving after " << c.what;
     }
     EXPECT_EQ(log_rows().size(), 3);
 }
 
 TEST_F(ServerLink, ExitHandlerWritesTheOnlineMarker) {
-    exit_handler();
+    exit_handler(session());
     EXPECT_EQ(read_marker(), "0");
     // 207 ended the session on the server.
-    EXPECT_FALSE(send_without_reply(log_line(QStringLiteral("after exit"))));
+    EXPECT_FALSE(send(log_line(QStringLiteral("after exit"))));
 
     server.stop();
-    recorder.messages.clear();
-    exit_handler();
+    exit_handler(session());
     EXPECT_EQ(read_marker(), "-1");
 
-    runtime().offline_mode = true;
+    session().offline = true;
     QFile::remove(online_marker_path());
-    exit_handler();
+    exit_handler(session());
     EXPECT_EQ(read_marker(), "missing");
-    runtime().offline_mode = false;
 }
 
-TEST(ServerDown, ConnectServerTriesTwiceThenShowsTheMessage) {
+TEST(ServerDown, ConnectServerTriesTwiceThenGivesTheMessage) {
     TestServer server; // not started: nothing listens on its port
     server.point_client_here();
     qputenv("QELMAR_SERVER_PORT", "1");
     MessageRecorder recorder;
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(connect_server());
+    const auto connected = connect_server();
     EXPECT_GE(timer.elapsed(), 100);
-    EXPECT_FALSE(runtime().connected);
-    EXPECT_EQ(recorder.messages, QStringList{kConnectFailedMessage});
-    EXPECT_FALSE(request_record_set(build_request_text(225, identity_fields())));
+    ASSERT_FALSE(connected);
+    EXPECT_EQ(connected.error().message, kConnectFailedMessage);
+    const auto reply = request_record_set(program_session(), command::display_settings);
+    ASSERT_FALSE(reply);
+    EXPECT_EQ(reply.error().message, kConnectFailedMessage);
+    EXPECT_TRUE(recorder.messages.isEmpty()); // the data layer shows nothing itself
 }
 
 TEST(ShortReplies, ResendsAreBoundedAndOutputsCleared) {
@@ -193,11 +208,13 @@ TEST(ShortReplies, ResendsAreBoundedAndOutputsCleared) {
     TestServer settings;
     settings.point_client_here();
     qputenv("QELMAR_SERVER_PORT", QByteArray::number(peer.port()));
-    MessageRecorder recorder;
+    QStringList notices;
+    set_link_notice([&](const QString& text) { notices << text; });
     record_set_object() = RecordSet({QStringLiteral("姓名")}, {{QStringLiteral("上一次")}});
-    EXPECT_FALSE(request_record_set(build_request_text(225, identity_fields())));
+    EXPECT_FALSE(request_record_set(program_session(), command::display_settings));
     EXPECT_EQ(record_set_object().field(QStringLiteral("姓名")), QString());
-    EXPECT_EQ(recorder.messages.count(QStringLiteral("再次解析 ")), 2);
+    EXPECT_EQ(notices, (QStringList{QStringLiteral("再次解析 "), QStringLiteral("再次解析 ")}));
+    set_link_notice({});
     EXPECT_LE(peer.accepted(), 4);
     disconnect_server();
 }

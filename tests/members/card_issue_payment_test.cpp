@@ -1,6 +1,6 @@
 // The card issue's payment and records, end to end against the real qelmar-server.
 #include "members/card_issue_payment.h"
-#include "members/card_password.h"
+#include "members/member_store.h"
 
 #include "core/date_text.h"
 #include "core/message_count.h"
@@ -9,7 +9,7 @@
 #include "data/local_files.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
-#include "data/table_definitions.h"
+#include "protocol/table_definitions.h"
 #include "platform/http_client.h"
 
 #include "support/file_helpers.h"
@@ -95,11 +95,13 @@ protected:
         qputenv("QELMAR_PRINTING_PDF_FILE", pdf_dir.filePath(QStringLiteral("receipt.pdf")).toLocal8Bit());
         qputenv("QELMAR_SERVER_SMS_QUOTA_DEFAULT", "0");
         ASSERT_TRUE(open_test_store(server));
-        runtime().stub_flag = QStringLiteral("否");
+        session().stub_flag = QStringLiteral("否");
     }
-    void TearDown() override {
-        disconnect_server();
-        runtime().offline_mode = false;
+    void TearDown() override { disconnect_server(); }
+
+    static StoreSession& session() { return program_session(); }
+    bool issue(const CardIssueInput& input, CardIssueOutcome* outcome = nullptr) {
+        return issue_member_card(session(), input, outcome);
     }
 
     QList<QStringList> day_rows() { return server.rows(table_names::accounts, kDayFields); }
@@ -109,7 +111,7 @@ protected:
     MessageRecorder recorder;
 };
 
-TEST(CardIssueValues, ExpiryBalanceAndMessagePieces) {
+TEST(CardIssueValues, ExpiryBalanceMessagePiecesAndTheirForm) {
     EXPECT_EQ(card_expiry_date(QDate(2016, 5, 5), QStringLiteral("12")), QStringLiteral("2017年5月5日"));
     EXPECT_EQ(card_expiry_date(QDate(2016, 1, 31), QStringLiteral("1")), QStringLiteral("2016年2月29日"));
     EXPECT_EQ(card_expiry_date(QDate(2016, 5, 5), QString()), QStringLiteral("2016年5月5日"));
@@ -118,6 +120,8 @@ TEST(CardIssueValues, ExpiryBalanceAndMessagePieces) {
     EXPECT_EQ(text_message_count(QString(67, QChar(0x4E2D))), 1);
     EXPECT_EQ(text_message_count(QString(68, QChar(0x4E2D))), 2);
     EXPECT_EQ(text_message_count(QString(67, QLatin1Char('a'))), 1);
+    EXPECT_EQ(print_receipt_helper2(QStringLiteral("中A /")), QStringLiteral("%E4%B8%AD%41%20%2F"));
+    EXPECT_EQ(print_receipt_helper2(QString(QChar(5))), QStringLiteral("%05"));
 }
 
 TEST(CardIssueValues, PhotoNamesRefusePathParts) {
@@ -134,7 +138,7 @@ TEST_F(CardIssuePayment, EachKindAndMethodOnlineWritesServerAndMirror) {
     for (int i = 0; i < kCases.size(); ++i) {
         const CardCase& c = kCases[i];
         CardIssueOutcome outcome;
-        ASSERT_TRUE(issue_member_card(input_of(c, QStringLiteral("NO%1").arg(i)), &outcome))
+        ASSERT_TRUE(issue(input_of(c, QStringLiteral("NO%1").arg(i)), &outcome))
             << c.method.toStdString() << " " << recorder.messages.join(" | ").toStdString();
         EXPECT_EQ(outcome.message, kCardIssuedMessage);
         EXPECT_TRUE(outcome.receipt_error.isEmpty()) << outcome.receipt_error.toStdString();
@@ -178,19 +182,24 @@ TEST_F(CardIssuePayment, EachKindAndMethodOnlineWritesServerAndMirror) {
 }
 
 TEST_F(CardIssuePayment, OfflineWritesLocalRowsAndQueuesInOrder) {
-    runtime().offline_mode = true;
-    ASSERT_TRUE(issue_member_card(input_of(kCases[2], QStringLiteral("OFF1"))));
-    ASSERT_TRUE(issue_member_card(input_of(kCases[0], QStringLiteral("OFF2"))));
+    session().offline = true;
+    ASSERT_TRUE(issue(input_of(kCases[2], QStringLiteral("OFF1"))));
+    ASSERT_TRUE(issue(input_of(kCases[0], QStringLiteral("OFF2"))));
 
-    const QStringList queue = read_offline_queue();
-    QStringList codes;
-    for (const QString& entry : queue)
-        codes << entry.section(u'}', 0, 0).mid(1);
-    EXPECT_EQ(codes, QStringList({"197", "1", "37", "200", "43", "197", "1", "198"}));
-    for (const QString& entry : queue)
-        EXPECT_FALSE(entry.contains(kPassword));
-    EXPECT_EQ(queue[2], build_request_text(37, {"acct1", "总店", kDayText, "acct1", "总店"}));
-    EXPECT_EQ(queue[3], build_request_text(200, {"acct1", "总店", "1152", "acct1", "总店", kDayText}));
+    // One queue entry per issue, its requests in order.
+    const QList<QStringList> queue = read_offline_queue();
+    QList<QStringList> codes;
+    for (const QStringList& entry : queue) {
+        codes.append(QStringList());
+        for (const QString& text : entry) {
+            codes.last() << text.section(u'}', 0, 0).mid(1);
+            EXPECT_FALSE(text.contains(kPassword));
+        }
+    }
+    EXPECT_EQ(codes, QList<QStringList>({{"197", "1", "37", "200", "43"}, {"197", "1", "198"}}));
+    ASSERT_EQ(queue.size(), 2);
+    EXPECT_EQ(queue[0].value(2), build_request_text(37, {"acct1", "总店", kDayText, "acct1", "总店"}));
+    EXPECT_EQ(queue[0].value(3), build_request_text(200, {"acct1", "总店", "1152", "acct1", "总店", kDayText}));
 
     const auto members = local_rows(table_names::members, member_fields());
     ASSERT_EQ(members.size(), 2);
@@ -208,14 +217,14 @@ TEST_F(CardIssuePayment, OfflineWritesLocalRowsAndQueuesInOrder) {
 }
 
 TEST_F(CardIssuePayment, OfflineIssuesReachTheServerWhenTheQueueIsReplayed) {
-    runtime().offline_mode = true;
-    ASSERT_TRUE(issue_member_card(input_of(kCases[2], QStringLiteral("OFF1"))));
-    ASSERT_TRUE(issue_member_card(input_of(kCases[0], QStringLiteral("OFF2"))));
+    session().offline = true;
+    ASSERT_TRUE(issue(input_of(kCases[2], QStringLiteral("OFF1"))));
+    ASSERT_TRUE(issue(input_of(kCases[0], QStringLiteral("OFF2"))));
     const auto local_members = local_rows(table_names::members, member_fields());
     const auto local_days = local_rows(table_names::accounts, kDayFields);
 
-    runtime().offline_mode = false;
-    EXPECT_EQ(synchronise_offline_queue(), SyncResult::Done);
+    session().offline = false;
+    EXPECT_EQ(synchronise_offline_queue(session()), SyncResult::Done);
     EXPECT_TRUE(read_offline_queue().isEmpty());
     EXPECT_EQ(server.rows(table_names::members, member_fields()), local_members);
     EXPECT_EQ(day_rows(), local_days);
@@ -227,15 +236,15 @@ TEST_F(CardIssuePayment, OfflineIssuesReachTheServerWhenTheQueueIsReplayed) {
 
 TEST_F(CardIssuePayment, DuplicateCardNumberIsRefusedAndNothingWritten) {
     for (const bool offline : {false, true}) {
-        runtime().offline_mode = offline;
+        session().offline = offline;
         const QString number = offline ? QStringLiteral("DUP-OFF") : QStringLiteral("DUP-ON");
-        ASSERT_TRUE(issue_member_card(input_of(kCases[0], number)));
+        ASSERT_TRUE(issue(input_of(kCases[0], number)));
         const auto days = offline ? local_rows(table_names::accounts, kDayFields) : day_rows();
         const auto queue = read_offline_queue();
         const auto local_members = local_rows(table_names::members, {"卡号"});
         recorder.messages.clear();
         CardIssueOutcome outcome;
-        EXPECT_FALSE(issue_member_card(input_of(kCases[2], number), &outcome));
+        EXPECT_FALSE(issue(input_of(kCases[2], number), &outcome));
         EXPECT_FALSE(outcome.success);
         EXPECT_EQ(recorder.messages, QStringList({kDuplicateCardMessage}));
         EXPECT_EQ(offline ? local_rows(table_names::accounts, kDayFields) : day_rows(), days);
@@ -250,7 +259,7 @@ TEST_F(CardIssuePayment, DuplicateCardNumberIsRefusedAndNothingWritten) {
 TEST_F(CardIssuePayment, MissingPaymentMethodWritesNothing) {
     CardIssueInput in = input_of(kCases[0], QStringLiteral("X1"));
     in.payment_method.clear();
-    EXPECT_FALSE(issue_member_card(in));
+    EXPECT_FALSE(issue(in));
     EXPECT_EQ(recorder.messages, QStringList({"请选择收款方式！"}));
     EXPECT_TRUE(server.rows(table_names::members, {"卡号"}).isEmpty());
     EXPECT_TRUE(day_rows().isEmpty());
@@ -260,16 +269,16 @@ TEST_F(CardIssuePayment, ClearCardPasswordIsRefusedByTheServer) {
     const QString text = build_request_text(
         197, {"acct1", "总店", "C1", "n", "m", "b", "s", "r", "clear-pass", "卡", "次卡", "1", kDayText, kDayText,
               "10", "", "0", "老板", "acct1", "总店", "p.jpg"});
-    EXPECT_FALSE(send_without_reply(text));
+    EXPECT_FALSE(request_record_set(session(), text));
     EXPECT_TRUE(server.rows(table_names::members, {"卡号"}).isEmpty());
 }
 
 TEST_F(CardIssuePayment, SecondDayLineCreateKeepsOneLine) {
     const QString create = build_request_text(37, {"acct1", "总店", kDayText, "acct1", "总店"});
-    EXPECT_TRUE(send_without_reply(create));
-    EXPECT_TRUE(send_without_reply(create));
+    EXPECT_TRUE(request_record_set(session(), create));
+    EXPECT_TRUE(request_record_set(session(), create));
     EXPECT_EQ(day_rows().size(), 1);
-    const auto reply = request_record_set(build_request_text(36, identity_fields() << kDayText));
+    const auto reply = request_record_set(session(), command::day_line, {{"日期", kDayText}});
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->field_of(0, "日期"), kDayText);
 }
@@ -288,7 +297,7 @@ protected:
 
 TEST_F(WelcomeMessage, SentWithTheQuotaLoweredByItsPieces) {
     set_store_messages(QString(60, QChar(0x6B22)), QStringLiteral("美发店"), QStringLiteral("5"));
-    ASSERT_TRUE(issue_member_card(input_of(kCases[0], QStringLiteral("W1"))));
+    ASSERT_TRUE(issue(input_of(kCases[0], QStringLiteral("W1"))));
     const QString text = QStringLiteral("【美发店】") + QString(60, QChar(0x6B22)) + QStringLiteral("退订回复TD");
     EXPECT_EQ(outbox(), QList<QStringList>({{"13800000000", text, "2", "待发送"}}));
     EXPECT_EQ(quota(), QStringLiteral("3"));
@@ -303,7 +312,7 @@ TEST_F(WelcomeMessage, SentWithTheQuotaLoweredByItsPieces) {
 
 TEST_F(WelcomeMessage, NotSentWithoutSignatureOrEnoughQuota) {
     set_store_messages(QString(60, QChar(0x6B22)), QStringLiteral("美发店"), QStringLiteral("1"));
-    ASSERT_TRUE(issue_member_card(input_of(kCases[0], QStringLiteral("W2"))));
+    ASSERT_TRUE(issue(input_of(kCases[0], QStringLiteral("W2"))));
     EXPECT_TRUE(outbox().isEmpty());
     EXPECT_EQ(quota(), QStringLiteral("1"));
     EXPECT_EQ(recorder.messages.last(), kCardIssuedMessage);
@@ -311,7 +320,7 @@ TEST_F(WelcomeMessage, NotSentWithoutSignatureOrEnoughQuota) {
 
 TEST_F(WelcomeMessage, NotSentWithAnEmptySignature) {
     set_store_messages(QStringLiteral("欢迎"), QStringLiteral(""), QStringLiteral("10"));
-    ASSERT_TRUE(issue_member_card(input_of(kCases[1], QStringLiteral("W3"))));
+    ASSERT_TRUE(issue(input_of(kCases[1], QStringLiteral("W3"))));
     EXPECT_TRUE(outbox().isEmpty());
 }
 
@@ -364,7 +373,7 @@ TEST_F(GatewayDelivery, AnswerDecidesTheMessagesState) {
         SCOPED_TRACE(cases[i].path.toStdString());
         use_gateway_path(cases[i].path);
         const int before = received().size();
-        ASSERT_TRUE(issue_member_card(input_of(kCases[0], QStringLiteral("G%1").arg(i))));
+        ASSERT_TRUE(issue(input_of(kCases[0], QStringLiteral("G%1").arg(i))));
         // A waiting message is offered again on the next round.
         ASSERT_TRUE(eventually([&] { return received().size() >= before + 2 || outbox().last()[3] != "待发送"; }));
         ASSERT_TRUE(eventually([&] { return outbox().last()[3] == cases[i].state; }));
@@ -395,7 +404,7 @@ TEST_F(PhotoUpload, PhotoIsKeptLocallyAndUploaded) {
     CardIssueInput in = input_of(kCases[0], QStringLiteral("P1"));
     in.photo_file = photo_path();
     CardIssueOutcome outcome;
-    ASSERT_TRUE(issue_member_card(in, &outcome));
+    ASSERT_TRUE(issue(in, &outcome));
     EXPECT_TRUE(outcome.photo_error.isEmpty()) << outcome.photo_error.toStdString();
     const QByteArray bytes = file_bytes(photo_path());
     EXPECT_EQ(file_bytes(QDir(member_photo_folder()).filePath("acct1总店P1.jpg")), bytes);
@@ -408,7 +417,7 @@ TEST_F(PhotoUpload, FailedUploadIsReportedAndTheCardKept) {
     CardIssueInput in = input_of(kCases[1], QStringLiteral("P2"));
     in.photo_file = photo_path();
     CardIssueOutcome outcome;
-    ASSERT_TRUE(issue_member_card(in, &outcome));
+    ASSERT_TRUE(issue(in, &outcome));
     EXPECT_TRUE(outcome.photo_error.startsWith(QStringLiteral("会员照片上传失败")));
     EXPECT_TRUE(recorder.messages.contains(outcome.photo_error));
     EXPECT_EQ(recorder.messages.last(), kCardIssuedMessage);

@@ -1,10 +1,8 @@
-// The card type texts, and the chooser filled from the real qelmar-server and, offline, from the local
-// 项目设置表.
-#include "data/global_objects.h"
-#include "data/local_files.h"
+// The card type texts, and the store's card types and the chooser from the real qelmar-server and,
+// offline, from the local 项目设置表.
 #include "data/server_link.h"
-#include "members/card_issue_window.h"
 #include "members/card_type_chooser.h"
+#include "members/card_type_store.h"
 #include "members/card_type_text.h"
 #include "members/member_registration_window.h"
 
@@ -92,12 +90,8 @@ protected:
     void SetUp() override {
         test_application();
         ASSERT_TRUE(open_test_store(server));
-        card_issue_hand_over() = {};
     }
-    void TearDown() override {
-        disconnect_server();
-        runtime().offline_mode = false;
-    }
+    void TearDown() override { disconnect_server(); }
     void seed_server(const QStringList& row) { ASSERT_TRUE(server.insert_row(kItems, kCardTypeFields, row)); }
     void seed_local(const QStringList& row) { ASSERT_TRUE(seed_local_row(kItems, kCardTypeFields, row)); }
     // The store's two card types among rows of another store, another account and a voucher row.
@@ -125,49 +119,77 @@ protected:
 
     TestServer server;
     MessageRecorder recorder;
+    StoreSession& session = program_session();
 };
 } // namespace
 
+// The two roads read different tables and filter in different places; for the same rows they must agree.
+TEST_F(CardTypeChooserTest, OnlineAndOfflineGiveTheSameCardTypes) {
+    seed([this](const QStringList& row) { seed_server(row); });
+    seed([this](const QStringList& row) { seed_local(row); });
+    const auto online = store_card_types(session);
+    session.offline = true;
+    const auto offline = store_card_types(session);
+    ASSERT_TRUE(online);
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(*online, (QList<CardType>{kYearCard, kValueCard}));
+    EXPECT_EQ(*offline, *online);
+}
+
 TEST_F(CardTypeChooserTest, OnlineListsTheStoresCardTypesInServerOrder) {
     seed([this](const QStringList& row) { seed_server(row); });
-    CardTypeChooser chooser;
+    CardTypeChooser chooser(session);
     expect_store_types(chooser);
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
 TEST_F(CardTypeChooserTest, OfflineListsTheStoresCardTypesFromTheLocalTable) {
     seed([this](const QStringList& row) { seed_local(row); });
-    runtime().offline_mode = true;
-    CardTypeChooser chooser;
+    session.offline = true;
+    CardTypeChooser chooser(session);
     expect_store_types(chooser);
 }
 
 TEST_F(CardTypeChooserTest, WithoutCardTypesTheSamplePanelSaysSo) {
     seed_server(card_type_row({"", "10", "", "", "", "", ""}, "acct1", "总店"));
-    CardTypeChooser chooser;
+    CardTypeChooser chooser(session);
     ASSERT_EQ(chooser.choose_buttons().size(), 1);
     EXPECT_EQ(panel_texts(chooser.choose_buttons()[0]).mid(0, 2), (QStringList{"vip尊贵300元储值卡", "￥1280"}));
+    bool form_opened = false;
+    const auto watcher = when_modal<MemberRegistrationWindow>([&](MemberRegistrationWindow* form) {
+        form_opened = true;
+        form->reject();
+    });
     chooser.choose_buttons()[0]->click();
     EXPECT_EQ(recorder.messages,
               QStringList{QStringLiteral("这只是个例子，您还没有设置会员种类，请在系统设置中设置吧！")});
     EXPECT_TRUE(chooser.choose_buttons()[0]->isEnabled());
-    EXPECT_EQ(card_issue_hand_over().card_type, CardType{});
+    EXPECT_FALSE(form_opened);
+}
+
+TEST_F(CardTypeChooserTest, ALostLinkIsShownOnceAndLeavesTheSamplePanel) {
+    server.stop();
+    CardTypeChooser chooser(session);
+    EXPECT_EQ(recorder.messages, QStringList{kConnectFailedMessage});
+    EXPECT_EQ(chooser.choose_buttons().size(), 1);
 }
 
 TEST_F(CardTypeChooserTest, ChoosingATypeHandsItOverAndOpensTheNewMemberForm) {
     seed([this](const QStringList& row) { seed_server(row); });
-    CardTypeChooser chooser;
+    CardTypeChooser chooser(session);
     chooser.show();
     QStringList shown;
+    CardType handed_over;
     bool button_enabled = false;
     const auto watcher = when_modal<MemberRegistrationWindow>([&](MemberRegistrationWindow* form) {
+        handed_over = form->card_type();
         shown = {form->card_name_label()->text(), form->price_label()->text(), form->in_store_discount_label()->text(),
                  form->promotion_discount_label()->text(), form->discounted_price_label()->text()};
         button_enabled = chooser.choose_buttons()[1]->isEnabled();
         form->reject();
     });
     chooser.choose_buttons()[1]->click();
-    EXPECT_EQ(card_issue_hand_over().card_type, kValueCard);
+    EXPECT_EQ(handed_over, kValueCard);
     EXPECT_EQ(shown, (QStringList{"vip储值卡", "500", "9.5", "10", "500"}));
     EXPECT_TRUE(button_enabled);
     EXPECT_TRUE(chooser.isVisible()); // the form was closed without an issue

@@ -1,8 +1,6 @@
 // The new member form against the real qelmar-server and, offline, the local tables: the card type
 // shown, the staff list, the checks, the card number test and the hand-over to the card issue window.
 #include "core/date_text.h"
-#include "data/global_objects.h"
-#include "data/local_files.h"
 #include "data/server_link.h"
 #include "members/card_issue_window.h"
 #include "members/member_registration_window.h"
@@ -47,12 +45,9 @@ protected:
         test_application();
         ASSERT_TRUE(open_test_store(server));
         qputenv("QELMAR_PRINTING_PDF_FILE", pdf.filePath(QStringLiteral("receipt.pdf")).toUtf8());
-        card_issue_hand_over() = {};
-        card_issue_hand_over().card_type = kCard;
     }
     void TearDown() override {
         disconnect_server();
-        runtime().offline_mode = false;
         qunsetenv("QELMAR_PRINTING_PDF_FILE");
     }
     void seed_server_member(const QString& card, const QString& account, const QString& store) {
@@ -75,6 +70,7 @@ protected:
     TestServer server;
     MessageRecorder recorder;
     QTemporaryDir pdf;
+    StoreSession& session = program_session();
 };
 } // namespace
 
@@ -82,7 +78,7 @@ TEST_F(MemberRegistration, OpeningShowsTheCardTypeAndTheStoresStaff) {
     ASSERT_TRUE(server.add_staff("acct1", "总店", "clerk", "小王", "前台", "pw1"));
     ASSERT_TRUE(server.add_staff("acct1", "分店", "other", "分店员工", "前台", "pw2"));
     ASSERT_TRUE(server.add_staff("acct2", "总店", "else", "别家员工", "前台", "pw3"));
-    MemberRegistrationWindow form;
+    MemberRegistrationWindow form(session, kCard);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("办理会员卡"));
     EXPECT_EQ(form.card_name_label()->text(), QStringLiteral("vip储值卡"));
     EXPECT_EQ(form.price_label()->text(), QStringLiteral("398"));
@@ -97,14 +93,14 @@ TEST_F(MemberRegistration, OfflineOpeningListsTheStoresStaffFromTheLocalTable) {
     ASSERT_TRUE(seed_local_row(kStaff, {{"姓名", "小李"}, {"授权账号", "acct1"}, {"授权门店", "总店"}}));
     ASSERT_TRUE(seed_local_row(kStaff, {{"姓名", "分店员工"}, {"授权账号", "acct1"}, {"授权门店", "分店"}}));
     ASSERT_TRUE(seed_local_row(kStaff, {{"姓名", "小张"}, {"授权账号", "acct1"}, {"授权门店", "总店"}}));
-    runtime().offline_mode = true;
-    MemberRegistrationWindow form;
+    session.offline = true;
+    MemberRegistrationWindow form(session, kCard);
     EXPECT_EQ(staff_items(form), (QStringList{"小李", "小张"}));
     EXPECT_EQ(form.discounted_price_label()->text(), QStringLiteral("279"));
 }
 
 TEST_F(MemberRegistration, PasswordInputsShowOnlyWhenAPasswordIsSet) {
-    MemberRegistrationWindow form;
+    MemberRegistrationWindow form(session, kCard);
     EXPECT_TRUE(form.no_password_button()->isChecked());
     EXPECT_FALSE(form.password_label()->isVisibleTo(&form));
     form.set_password_button()->click();
@@ -130,8 +126,8 @@ TEST_F(MemberRegistration, ChecksRunInOrderAndFocusTheFieldConcerned) {
         {"A1", "张三", "138", "", true, "请输入卡片密码！", 3},
     };
     for (bool offline : {false, true}) {
-        runtime().offline_mode = offline;
-        MemberRegistrationWindow form;
+        session.offline = offline;
+        MemberRegistrationWindow form(session, kCard);
         form.show();
         QApplication::setActiveWindow(&form);
         const QWidget* fields[] = {form.card_number_field(), form.name_field(), form.mobile_field(),
@@ -154,7 +150,7 @@ TEST_F(MemberRegistration, ATakenCardNumberOfThisStoreIsRefused) {
     seed_server_member("A001", "acct1", "总店");
     seed_server_member("B002", "acct1", "分店");
     seed_server_member("C003", "acct2", "总店");
-    MemberRegistrationWindow form;
+    MemberRegistrationWindow form(session, kCard);
     fill(form, "A001", "张三", "13800000000");
     EXPECT_FALSE(confirm_opens_issue_window(form));
     EXPECT_EQ(recorder.messages, QStringList{kDuplicate});
@@ -172,8 +168,8 @@ TEST_F(MemberRegistration, ATakenCardNumberOfThisStoreIsRefused) {
 TEST_F(MemberRegistration, OfflineTheLocalMembersDecide) {
     seed_local_member("A001", "acct1", "总店");
     seed_local_member("B002", "acct1", "分店");
-    runtime().offline_mode = true;
-    MemberRegistrationWindow form;
+    session.offline = true;
+    MemberRegistrationWindow form(session, kCard);
     fill(form, "A001", "张三", "13800000000");
     EXPECT_FALSE(confirm_opens_issue_window(form));
     EXPECT_EQ(recorder.messages, QStringList{kDuplicate});
@@ -184,7 +180,7 @@ TEST_F(MemberRegistration, OfflineTheLocalMembersDecide) {
 }
 
 TEST_F(MemberRegistration, ALostLinkStopsTheConfirmWithoutOpeningTheIssue) {
-    MemberRegistrationWindow form;
+    MemberRegistrationWindow form(session, kCard);
     fill(form, "A001", "张三", "13800000000");
     server.stop();
     EXPECT_FALSE(confirm_opens_issue_window(form));
@@ -194,7 +190,7 @@ TEST_F(MemberRegistration, ALostLinkStopsTheConfirmWithoutOpeningTheIssue) {
 
 TEST_F(MemberRegistration, TheFormsValuesAreHandedOverAndTheCardIsIssued) {
     ASSERT_TRUE(server.add_staff("acct1", "总店", "clerk", "小王", "前台", "pw1"));
-    MemberRegistrationWindow form;
+    MemberRegistrationWindow form(session, kCard);
     fill(form, "V100", "张三", "13800000000");
     form.birthday_box()->setDate(QDate(1990, 3, 7));
     form.staff_box()->setCurrentIndex(1);
@@ -204,7 +200,8 @@ TEST_F(MemberRegistration, TheFormsValuesAreHandedOverAndTheCardIsIssued) {
 
     CardIssueInput paid;
     const auto watcher = when_modal<CardIssueWindow>([&](CardIssueWindow* issue) {
-        const CardIssueHandOver& hand_over = card_issue_hand_over();
+        const CardIssueHandOver& hand_over = issue->hand_over();
+        EXPECT_EQ(hand_over.card_type, kCard);
         EXPECT_EQ(hand_over.card_number, QStringLiteral("V100"));
         EXPECT_EQ(hand_over.customer_name, QStringLiteral("张三"));
         EXPECT_EQ(hand_over.mobile, QStringLiteral("13800000000"));

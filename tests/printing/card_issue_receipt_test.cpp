@@ -3,7 +3,7 @@
 #include "app/store_pictures.h"
 #include "core/gbk_text.h"
 #include "data/local_files.h"
-#include "data/table_definitions.h"
+#include "protocol/table_definitions.h"
 #include "platform/print_device.h"
 #include "printing/receipt_layout.h"
 #include "support/file_helpers.h"
@@ -206,10 +206,8 @@ TEST_F(CardIssueReceiptTest, UnwritableCopyFileIsReportedButTheReceiptStillPrint
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("receipt.pdf"))));
 }
 
-TEST(ReceiptHelpers, SplitCharactersAndPercentEncode) {
+TEST(ReceiptHelpers, SplitCharacters) {
     EXPECT_EQ(print_receipt_helper(QStringLiteral("会员A1")),
               (QStringList{QStringLiteral("会"), QStringLiteral("员"), QStringLiteral("A"), QStringLiteral("1")}));
     EXPECT_EQ(print_receipt_helper(QString()), QStringList());
-    EXPECT_EQ(print_receipt_helper2(QStringLiteral("中A /")), QStringLiteral("%E4%B8%AD%41%20%2F"));
-    EXPECT_EQ(print_receipt_helper2(QString(QChar(5))), QStringLiteral("%05"));
 }

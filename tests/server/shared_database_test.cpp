@@ -2,7 +2,7 @@
 // and spending the same message count at once lose none of their changes.
 #include "data/global_objects.h"
 #include "data/server_link.h"
-#include "data/wire_codec.h"
+#include "protocol/wire_codec.h"
 
 #include "support/qt_app.h"
 #include "support/test_server.h"
@@ -34,13 +34,14 @@ quint16 start_second_server(QProcess& process, const TestServer& server) {
 // One card issue's cash takings and its welcome message, as two requests so that neither one's row
 // lock orders the other.
 QList<WireValues> sale_packets(int desk, int sale) {
-    const QString a = runtime().store_account, s = runtime().store_name;
+    const StoreSession& session = program_session();
+    const QString a = session.account, s = session.store;
     const QString id = QStringLiteral("%1-%2-").arg(desk).arg(sale);
     const QString text = QString::fromLatin1(QStringLiteral("欢迎光临").toUtf8().toPercentEncoding());
     return {make_request_packet(build_request_text(198, {a, s, QStringLiteral("10"), a, s, kDate}),
-                                runtime().session_token, (id + u'd').toLatin1()),
+                                session.token, (id + u'd').toLatin1()),
             make_request_packet(build_request_text(8, {a, s, text, QStringLiteral("13800000000"), a, s}),
-                                runtime().session_token, (id + u'm').toLatin1())};
+                                session.token, (id + u'm').toLatin1())};
 }
 
 // Sends every desk's requests at once and counts the OK replies.

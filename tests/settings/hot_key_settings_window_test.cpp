@@ -2,12 +2,10 @@
 #include "settings/hot_key_settings_window.h"
 
 #include "data/global_objects.h"
-#include "data/local_files.h"
-#include "data/local_table.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
-#include "data/table_definitions.h"
-#include "settings/hot_key_settings.h"
+#include "protocol/table_definitions.h"
+#include "settings/hot_key_store.h"
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
@@ -51,12 +49,13 @@ protected:
     }
     void TearDown() override {
         disconnect_server();
-        runtime().offline_mode = false;
+        session().offline = false;
     }
+    StoreSession& session() { return program_session(); }
 
     HotKeySettingsWindow& open_window() {
         window_.reset();
-        window_ = std::make_unique<HotKeySettingsWindow>();
+        window_ = std::make_unique<HotKeySettingsWindow>(session());
         return *window_;
     }
     QStringList shown_texts() const {
@@ -132,15 +131,17 @@ TEST_F(HotKeySettingsWindowTest, FirstSaveMakesTheRowAndLaterSavesUpdateIt) {
 
 TEST_F(HotKeySettingsWindowTest, OfflineSaveIsQueuedWholeAndLoggedLocally) {
     open_window();
-    runtime().offline_mode = true;
+    session().offline = true;
     const QStringList texts = keys({"洗剪吹 40￥"});
     save(texts);
     EXPECT_EQ(recorder.messages, QStringList{kSaved});
-    const QStringList queue = read_offline_queue();
-    ASSERT_EQ(queue.size(), 3);
-    EXPECT_EQ(queue[0], QStringLiteral("{137}{acct1}{总店}{acct1}{总店}"));
-    EXPECT_EQ(queue[1], QStringLiteral("{138}{acct1}{总店}{洗剪吹 40￥}{}{}{}{}{}{}{}{acct1}{总店}"));
-    EXPECT_TRUE(queue[2].startsWith(QStringLiteral("{1}{acct1}{总店}{acct1总店操作日志表}{"))) << queue[2].toStdString();
+    const QList<QStringList> queue = read_offline_queue();
+    ASSERT_EQ(queue.size(), 1); // the operation's writes are one entry
+    const QStringList& writes = queue[0];
+    ASSERT_EQ(writes.size(), 3);
+    EXPECT_EQ(writes[0], QStringLiteral("{137}{acct1}{总店}{acct1}{总店}"));
+    EXPECT_EQ(writes[1], QStringLiteral("{138}{acct1}{总店}{洗剪吹 40￥}{}{}{}{}{}{}{}{acct1}{总店}"));
+    EXPECT_TRUE(writes[2].startsWith(QStringLiteral("{1}{acct1}{总店}{acct1总店操作日志表}{"))) << writes[2].toStdString();
     EXPECT_TRUE(server_hot_keys().isEmpty());
     EXPECT_EQ(local_hot_keys(), (QList<QStringList>{texts + QStringList{"acct1", "总店"}}));
     EXPECT_EQ(local_rows(QStringLiteral("操作日志表"), kLogFields), (QList<QStringList>{kLogLine}));
@@ -157,7 +158,7 @@ TEST_F(HotKeySettingsWindowTest, RefusedSaveSaysSoAndWritesNothing) {
     const QList<Case> cases{
         {"banned word", QStringLiteral("drop 1￥"), [](TestServer&) {},
          QStringLiteral("包含系统屏蔽字:  DROP  请删除！")},
-        {"no session", QString(), [](TestServer&) { runtime().session_token = QStringLiteral("gone"); },
+        {"no session", QString(), [](TestServer&) { program_session().token = QStringLiteral("gone"); },
          QStringLiteral("请先登录")},
         {"server down", QString(), [](TestServer& s) { s.stop(); }, kConnectFailedMessage},
     };
@@ -173,24 +174,25 @@ TEST_F(HotKeySettingsWindowTest, RefusedSaveSaysSoAndWritesNothing) {
 }
 
 TEST_F(HotKeySettingsWindowTest, ServerKeepsOneRowPerStoreAndRefusesAnotherStoresFields) {
-    ASSERT_TRUE(send_without_reply(create_hot_key_row_request()));
-    ASSERT_TRUE(send_without_reply(create_hot_key_row_request()));
+    ASSERT_TRUE(send_without_reply(session(), command::create_hot_key_row));
+    ASSERT_TRUE(send_without_reply(session(), command::create_hot_key_row));
     EXPECT_EQ(server_hot_keys().size(), 1);
 
-    const QString a = runtime().store_account, s = runtime().store_name;
+    const QString a = session().account, s = session().store;
     const QStringList other{QStringLiteral("other"), QStringLiteral("别店")};
     const struct {
         const char* what;
         QString text;
     } cases[] = {
-        {"138 for another store", build_request_text(138, QStringList{a, s} + keys({"x"}) + other)},
-        {"137 for another store", build_request_text(137, QStringList{a, s} + other)},
-        {"32 for another store", build_request_text(32, QStringList{a, s} + other)},
-        {"34 for another store", build_request_text(34, QStringList{a, s} + other + QStringList{"9"})},
+        {"138 for another store", build_request_text(command::save_hot_keys, QStringList{a, s} + keys({"x"}) + other)},
+        {"137 for another store", build_request_text(command::create_hot_key_row, QStringList{a, s} + other)},
+        {"32 for another store", build_request_text(command::receipt_stub_off, QStringList{a, s} + other)},
+        {"34 for another store", build_request_text(command::set_icon_size, QStringList{a, s} + other + QStringList{"9"})},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(send_without_reply(c.text)) << c.what;
-        EXPECT_EQ(last_reply_message(), QStringLiteral("门店身份不符")) << c.what;
+        const auto refused = request_record_set(session(), c.text);
+        ASSERT_FALSE(refused) << c.what;
+        EXPECT_EQ(refused.error().message, QStringLiteral("门店身份不符")) << c.what;
     }
     EXPECT_EQ(server_hot_keys(), (QList<QStringList>{keys({}) + QStringList{"acct1", "总店"}}));
     EXPECT_TRUE(server.rows(QStringLiteral("系统设置表"), {QStringLiteral("授权门店")}).isEmpty());

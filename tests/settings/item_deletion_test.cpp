@@ -72,8 +72,9 @@ protected:
     }
     void TearDown() override {
         disconnect_server();
-        runtime().offline_mode = false;
+        session().offline = false;
     }
+    StoreSession& session() { return program_session(); }
 
     void seed_server_items() {
         for (const QStringList& row : kSeedItems)
@@ -106,7 +107,7 @@ TEST_F(ItemDeletion, OnlineDeletesTheItemOfThisStoreAndLogsIt) {
     seed_server_items();
     select_row(list, 0);
     const auto answer = answer_manager_window(QStringLiteral("pw123"));
-    delete_selected_item(list);
+    delete_selected_item(session(), list);
 
     EXPECT_EQ(recorder.messages, QStringList{kDeleted});
     EXPECT_EQ(server_items(), kAfterDeletion);
@@ -128,7 +129,7 @@ TEST_F(ItemDeletion, UnverifiedPasswordDeletesNothing) {
     for (const Case& c : cases) {
         recorder.messages.clear();
         const auto answer = answer_manager_window(c.password);
-        delete_selected_item(list);
+        delete_selected_item(session(), list);
         EXPECT_EQ(recorder.messages, c.messages) << c.password.toStdString();
     }
     EXPECT_EQ(server_items(), kSeedItems);
@@ -138,9 +139,9 @@ TEST_F(ItemDeletion, UnverifiedPasswordDeletesNothing) {
 
 TEST_F(ItemDeletion, EveryOpeningClearsAnEarlierApproval) {
     const auto first = answer_manager_window(QStringLiteral("pw123"));
-    EXPECT_TRUE(confirm_manager_password());
+    EXPECT_TRUE(confirm_manager_password(session()));
     const auto second = answer_manager_window(QStringLiteral("nope"));
-    EXPECT_FALSE(confirm_manager_password());
+    EXPECT_FALSE(confirm_manager_password(session()));
 }
 
 TEST_F(ItemDeletion, EmptyOrMissingNameDeletesNothing) {
@@ -151,7 +152,7 @@ TEST_F(ItemDeletion, EmptyOrMissingNameDeletesNothing) {
             select_row(list, row);
         recorder.messages.clear();
         const auto answer = answer_manager_window(QStringLiteral("pw123"));
-        delete_selected_item(list);
+        delete_selected_item(session(), list);
         EXPECT_EQ(recorder.messages, QStringList{kNoItem}) << row;
     }
     EXPECT_EQ(server_items(), kSeedItems);
@@ -159,43 +160,48 @@ TEST_F(ItemDeletion, EmptyOrMissingNameDeletesNothing) {
 
     // The server refuses an empty name even with a fresh approval.
     ASSERT_TRUE(approve_manager(QStringLiteral("pw123")));
-    EXPECT_FALSE(send_without_reply(build_request_text(123, identity_fields() + QStringList{QString()})));
+    EXPECT_FALSE(send_without_reply(session(), command::delete_item, {{QStringLiteral("项目名称"), QString()}}));
     EXPECT_EQ(server_items(), kSeedItems);
 }
 
 TEST_F(ItemDeletion, DeletionWithoutServerApprovalIsRefused) {
     seed_server_items();
-    const QString remove = build_request_text(123, identity_fields() + QStringList{QStringLiteral("剪发")});
-    EXPECT_FALSE(send_without_reply(remove));
-    EXPECT_EQ(last_reply_message(), QStringLiteral("敏感操作需要先验证管理密码"));
+    const auto remove = [this] {
+        return send_without_reply(session(), command::delete_item, {{QStringLiteral("项目名称"), QStringLiteral("剪发")}});
+    };
+    const auto refused = remove();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, QStringLiteral("敏感操作需要先验证管理密码"));
     ASSERT_TRUE(approve_manager(QStringLiteral("nope")));
-    EXPECT_FALSE(send_without_reply(remove));
+    EXPECT_FALSE(remove());
     EXPECT_EQ(server_items(), kSeedItems);
 }
 
 TEST_F(ItemDeletion, OfflineDeletesLocalRecordsOfThisStoreAndQueuesTheWrites) {
-    runtime().offline_mode = true;
+    session().offline = true;
     seed_local_staff();
     seed_local_items();
     select_row(list, 0);
     const auto answer = answer_manager_window(QStringLiteral("pw123"));
-    delete_selected_item(list);
+    delete_selected_item(session(), list);
 
     EXPECT_EQ(recorder.messages, QStringList{kDeleted});
     EXPECT_EQ(local_rows(kItems, kItemFields), kAfterDeletion);
     EXPECT_EQ(local_rows(kLog, kLogFields),
               (QList<QStringList>{{"项目删除-剪发", "0", "老板", "系统设置", "acct1", "总店"}}));
-    const QStringList queue = read_offline_queue();
-    ASSERT_EQ(queue.size(), 2);
-    EXPECT_EQ(queue[0], QStringLiteral("{123}{acct1}{总店}{acct1}{总店}{剪发}"));
-    EXPECT_TRUE(queue[1].startsWith(QStringLiteral("{1}{acct1}{总店}{acct1总店操作日志表}{")));
-    EXPECT_TRUE(queue[1].endsWith(QStringLiteral("}{项目删除:剪发}{0}{老板}{系统设置}{acct1}{总店}")));
+    const QList<QStringList> queue = read_offline_queue();
+    ASSERT_EQ(queue.size(), 1); // the operation's writes are one entry
+    const QStringList& writes = queue[0];
+    ASSERT_EQ(writes.size(), 2);
+    EXPECT_EQ(writes[0], QStringLiteral("{123}{acct1}{总店}{acct1}{总店}{剪发}"));
+    EXPECT_TRUE(writes[1].startsWith(QStringLiteral("{1}{acct1}{总店}{acct1总店操作日志表}{")));
+    EXPECT_TRUE(writes[1].endsWith(QStringLiteral("}{项目删除:剪发}{0}{老板}{系统设置}{acct1}{总店}")));
     EXPECT_EQ(list_names(list), (QStringList{"洗头", ""}));
     EXPECT_TRUE(server_items().isEmpty());
 }
 
 TEST_F(ItemDeletion, OfflineManagerPasswordIsOnlyThisStoresManager) {
-    runtime().offline_mode = true;
+    session().offline = true;
     seed_local_staff();
     const struct {
         const char* password;
@@ -204,7 +210,7 @@ TEST_F(ItemDeletion, OfflineManagerPasswordIsOnlyThisStoresManager) {
     for (const auto& c : cases) {
         recorder.messages.clear();
         const auto answer = answer_manager_window(QString::fromUtf8(c.password));
-        EXPECT_EQ(confirm_manager_password(), c.accepted) << c.password;
+        EXPECT_EQ(confirm_manager_password(session()), c.accepted) << c.password;
         EXPECT_EQ(recorder.messages, c.accepted ? QStringList() : QStringList{kWrongPassword}) << c.password;
     }
 }

@@ -4,8 +4,8 @@
 #include "data/global_objects.h"
 #include "data/local_files.h"
 #include "data/server_link.h"
-#include "printing/receipt_layout.h"
 #include "settings/receipt_settings.h"
+#include "settings/receipt_settings_store.h"
 
 #include "support/file_helpers.h"
 #include "support/local_table_rows.h"
@@ -38,8 +38,9 @@ protected:
     }
     void TearDown() override {
         disconnect_server();
-        runtime().offline_mode = false;
+        session().offline = false;
     }
+    StoreSession& session() { return program_session(); }
     QString remote(const QString& name) const { return ftp.remote(name); }
     static bool local_picture(const QString& name) { return QFile::exists(member_photo_folder() + "/" + name); }
     void seed_settings() {
@@ -58,7 +59,7 @@ protected:
 
 TEST_F(ReceiptSettings, ClearingTheLogoRemovesItEverywhereAndStoresTheWidth) {
     seed_settings();
-    ReceiptSettingsWindow window;
+    ReceiptSettingsWindow window(session());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("小票设置"));
     EXPECT_TRUE(window.width_58_button()->isChecked());
     EXPECT_FALSE(window.logo_preview()->pixmap().isNull());
@@ -87,14 +88,14 @@ TEST_F(ReceiptSettings, ClearingTheLogoRemovesItEverywhereAndStoresTheWidth) {
 
 TEST_F(ReceiptSettings, PaperWidthIsSavedOnTheServerAndInTheLocalRecord) {
     seed_settings();
-    ReceiptSettingsWindow window;
+    ReceiptSettingsWindow window(session());
     window.width_80_button()->setChecked(true);
     window.save_button()->click();
     EXPECT_EQ(server.rows(kSettings, kSettingsFields).first(), (QStringList{"是", "有", "80mm", "acct1", "总店"}));
     EXPECT_EQ(receipt_paper_width("acct1", "总店"), QStringLiteral("80mm"));
     EXPECT_TRUE(local_picture("acct1logo.jpg"));
 
-    ReceiptSettingsWindow reopened;
+    ReceiptSettingsWindow reopened(session());
     EXPECT_TRUE(reopened.width_80_button()->isChecked());
     reopened.width_58_button()->setChecked(true);
     reopened.save_paper_width();
@@ -105,7 +106,7 @@ TEST_F(ReceiptSettings, PaperWidthIsSavedOnTheServerAndInTheLocalRecord) {
 }
 
 TEST_F(ReceiptSettings, AStoreWithoutSettingsRecordsGetsOne) {
-    ReceiptSettingsWindow window;
+    ReceiptSettingsWindow window(session());
     window.width_80_button()->setChecked(true);
     window.save_paper_width();
     EXPECT_EQ(server.rows(kSettings, kSettingsFields), (QList<QStringList>{{"", "", "80mm", "acct1", "总店"}}));
@@ -114,7 +115,7 @@ TEST_F(ReceiptSettings, AStoreWithoutSettingsRecordsGetsOne) {
 
 TEST_F(ReceiptSettings, ClearingTheQrPictureLeavesTheLogoAndTheSettings) {
     seed_settings();
-    ReceiptSettingsWindow window;
+    ReceiptSettingsWindow window(session());
     window.clear_qr_button()->click();
     EXPECT_FALSE(QFile::exists(remote("acct1erweima.jpg")));
     EXPECT_FALSE(local_picture("acct1erweima.jpg"));
@@ -130,10 +131,10 @@ TEST_F(ReceiptSettings, WithoutTheServerTheLogoGoesButTheSettingsStay) {
     for (bool offline : {true, false}) {
         ASSERT_TRUE(save_picture(member_photo_folder() + "/acct1logo.jpg", Qt::black, {16, 16}));
         recorder.messages.clear();
-        runtime().offline_mode = offline;
+        session().offline = offline;
         if (!offline)
             server.stop();
-        ReceiptSettingsWindow window;
+        ReceiptSettingsWindow window(session());
         window.width_80_button()->setChecked(true);
         window.clear_logo();
         EXPECT_FALSE(local_picture("acct1logo.jpg"));

@@ -6,7 +6,7 @@
 #include "data/local_table.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
-#include "settings/system_parameters.h"
+#include "settings/system_parameters_store.h"
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
@@ -31,11 +31,12 @@ protected:
     }
     void TearDown() override {
         disconnect_server();
-        runtime().offline_mode = false;
+        session().offline = false;
     }
+    StoreSession& session() { return program_session(); }
 
     SystemParametersWindow& open_window() {
-        window_ = std::make_unique<SystemParametersWindow>();
+        window_ = std::make_unique<SystemParametersWindow>(session());
         return *window_;
     }
     void save(bool stub, const QString& icon_size) {
@@ -102,23 +103,25 @@ TEST_F(SystemParametersWindowTest, LocalMirrorUpdatesTheStoresRecordOnly) {
 TEST_F(SystemParametersWindowTest, OpensWithTheSavedValues) {
     save(true, QStringLiteral("40"));
     for (bool offline : {false, true}) {
-        runtime().offline_mode = offline;
-        SystemParametersWindow window;
+        session().offline = offline;
+        SystemParametersWindow window(session());
         EXPECT_TRUE(window.stub_box()->isChecked()) << offline;
         EXPECT_EQ(window.icon_size_edit()->text(), QStringLiteral("40")) << offline;
     }
 }
 
 TEST_F(SystemParametersWindowTest, OfflineSaveIsQueuedWholeAndLoggedLocally) {
-    runtime().offline_mode = true;
+    session().offline = true;
     save(true, QStringLiteral("50"));
     EXPECT_EQ(recorder.messages, QStringList{kSaved});
-    const QStringList queue = read_offline_queue();
-    ASSERT_EQ(queue.size(), 3);
-    EXPECT_EQ(queue[0], QStringLiteral("{33}{acct1}{总店}{acct1}{总店}"));
-    EXPECT_EQ(queue[1], QStringLiteral("{34}{acct1}{总店}{acct1}{总店}{50}"));
-    EXPECT_TRUE(queue[2].startsWith(QStringLiteral("{1}{acct1}{总店}{acct1总店操作日志表}{"))) << queue[2].toStdString();
-    EXPECT_TRUE(queue[2].contains(QStringLiteral("}{修改系统设置}{0}{老板}{"))) << queue[2].toStdString();
+    const QList<QStringList> queue = read_offline_queue();
+    ASSERT_EQ(queue.size(), 1); // the operation's writes are one entry
+    const QStringList& writes = queue[0];
+    ASSERT_EQ(writes.size(), 3);
+    EXPECT_EQ(writes[0], QStringLiteral("{33}{acct1}{总店}{acct1}{总店}"));
+    EXPECT_EQ(writes[1], QStringLiteral("{34}{acct1}{总店}{acct1}{总店}{50}"));
+    EXPECT_TRUE(writes[2].startsWith(QStringLiteral("{1}{acct1}{总店}{acct1总店操作日志表}{"))) << writes[2].toStdString();
+    EXPECT_TRUE(writes[2].contains(QStringLiteral("}{修改系统设置}{0}{老板}{"))) << writes[2].toStdString();
     EXPECT_TRUE(server_settings().isEmpty());
     EXPECT_EQ(local_settings(), (QList<QStringList>{{"是", "50", "acct1", "总店"}}));
     EXPECT_EQ(local_rows(QStringLiteral("操作日志表"), kLogFields),
@@ -135,11 +138,11 @@ TEST_F(SystemParametersWindowTest, RefusedSaveSaysSoAndWritesNothing) {
     const QList<Case> cases{
         {"banned word", QStringLiteral("select"), [](TestServer&) {},
          QStringLiteral("包含系统屏蔽字:  SELECT  请删除！")},
-        {"no session", QStringLiteral("48"), [](TestServer&) { runtime().session_token = QStringLiteral("gone"); },
+        {"no session", QStringLiteral("48"), [](TestServer&) { program_session().token = QStringLiteral("gone"); },
          QStringLiteral("请先登录")},
         {"server down", QStringLiteral("48"), [](TestServer& s) { s.stop(); }, kConnectFailedMessage},
         {"server down offline", QStringLiteral("48"),
-         [](TestServer&) { runtime().offline_mode = true; }, kConnectFailedMessage},
+         [](TestServer&) { program_session().offline = true; }, kConnectFailedMessage},
     };
     for (const Case& c : cases) {
         c.prepare(server);

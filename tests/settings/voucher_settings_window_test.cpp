@@ -47,8 +47,9 @@ protected:
     }
     void TearDown() override {
         disconnect_server();
-        runtime().offline_mode = false;
+        session().offline = false;
     }
+    StoreSession& session() { return program_session(); }
     QList<QStringList> server_items() { return server.rows(kItems, kItemFields); }
     QList<QStringList> server_log() { return server.rows(kLog, kLogFields); }
 
@@ -58,7 +59,7 @@ protected:
 } // namespace
 
 TEST_F(VoucherSettings, AddedVoucherReachesServerMirrorListAndBothLogs) {
-    VoucherSettingsWindow window;
+    VoucherSettingsWindow window(session());
     fill(window, QStringLiteral("10元代金券"), QStringLiteral("10"), QStringLiteral("pw123"));
     window.add_button()->click();
 
@@ -84,17 +85,17 @@ TEST_F(VoucherSettings, AddedVoucherReachesServerMirrorListAndBothLogs) {
     EXPECT_EQ(list_rows(window), listed);
     EXPECT_EQ(server_items().size(), 3);
 
-    VoucherSettingsWindow reopened;
+    VoucherSettingsWindow reopened(session());
     EXPECT_EQ(list_rows(reopened), listed);
 }
 
 TEST_F(VoucherSettings, ListShowsOnlyThisStoresVouchers) {
-    VoucherSettingsWindow window;
+    VoucherSettingsWindow window(session());
     fill(window, QStringLiteral("5元券"), QStringLiteral("5"), QStringLiteral("pw123"));
     window.add_voucher();
     ASSERT_EQ(list_rows(window).size(), 1);
     ASSERT_TRUE(log_in_test_store(server, QStringLiteral("acct2"), QStringLiteral("分店")));
-    VoucherSettingsWindow other_store;
+    VoucherSettingsWindow other_store(session());
     EXPECT_TRUE(list_rows(other_store).isEmpty());
 }
 
@@ -109,7 +110,7 @@ TEST_F(VoucherSettings, EmptyFieldsAreReportedInOrderAndNothingIsSent) {
         {"券", "", "", "请输入代金券的金额", 1},
         {"券", "10", "", "请输入管理密码", 2},
     };
-    VoucherSettingsWindow window;
+    VoucherSettingsWindow window(session());
     window.show();
     QApplication::setActiveWindow(&window);
     const QLineEdit* fields[] = {window.name_field(), window.amount_field(), window.password_field()};
@@ -126,7 +127,7 @@ TEST_F(VoucherSettings, EmptyFieldsAreReportedInOrderAndNothingIsSent) {
 }
 
 TEST_F(VoucherSettings, WrongManagerPasswordStoresNothing) {
-    VoucherSettingsWindow window;
+    VoucherSettingsWindow window(session());
     fill(window, QStringLiteral("10元代金券"), QStringLiteral("10"), QStringLiteral("nope"));
     window.add_voucher();
     EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("管理密码输入错误！")});
@@ -140,7 +141,7 @@ TEST_F(VoucherSettings, WrongManagerPasswordStoresNothing) {
 }
 
 TEST_F(VoucherSettings, BannedWordStopsTheAdd) {
-    VoucherSettingsWindow window;
+    VoucherSettingsWindow window(session());
     fill(window, QStringLiteral("select券"), QStringLiteral("10"), QStringLiteral("pw123"));
     window.add_voucher();
     EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("包含系统屏蔽字:  SELECT  请删除！")});
@@ -150,7 +151,7 @@ TEST_F(VoucherSettings, BannedWordStopsTheAdd) {
 }
 
 TEST_F(VoucherSettings, EnterKeyAddsTheVoucher) {
-    VoucherSettingsWindow window;
+    VoucherSettingsWindow window(session());
     window.show();
     fill(window, QStringLiteral("10元代金券"), QStringLiteral("10"), QStringLiteral("pw123"));
     QTest::keyClick(window.password_field(), Qt::Key_Return);
@@ -159,26 +160,30 @@ TEST_F(VoucherSettings, EnterKeyAddsTheVoucher) {
 }
 
 TEST_F(VoucherSettings, AddWithoutServerApprovalIsRefusedByTheServer) {
-    const QString a = runtime().store_account, s = runtime().store_name;
-    const QString add = build_request_text(141, {a, s, QStringLiteral("券"), QStringLiteral("10"), a, s});
-    EXPECT_FALSE(send_without_reply(add));
-    EXPECT_EQ(last_reply_message(), QStringLiteral("敏感操作需要先验证管理密码"));
+    const auto add = [this](const QString& name) {
+        return send_without_reply(session(), command::add_voucher,
+                                  {{QStringLiteral("代金券名称"), name}, {QStringLiteral("代金券金额"), QStringLiteral("10")}});
+    };
+    const auto refused = add(QStringLiteral("券"));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, QStringLiteral("敏感操作需要先验证管理密码"));
     // A wrong manager password approves nothing either.
     ASSERT_TRUE(approve_manager(QStringLiteral("nope")));
-    EXPECT_FALSE(send_without_reply(add));
+    EXPECT_FALSE(add(QStringLiteral("券")));
     EXPECT_TRUE(server_items().isEmpty());
 
     ASSERT_TRUE(approve_manager(QStringLiteral("pw123")));
-    EXPECT_FALSE(send_without_reply(build_request_text(141, {a, s, QString(), QStringLiteral("10"), a, s})));
-    EXPECT_FALSE(send_without_reply(build_request_text(141, {a, s, QStringLiteral("券"), QStringLiteral("10"), a,
-                                                             QStringLiteral("别店")})));
+    EXPECT_FALSE(add(QString()));
+    const QString a = session().account, s = session().store;
+    EXPECT_FALSE(request_record_set(session(), build_request_text(command::add_voucher, {a, s, QStringLiteral("券"),
+                                                                 QStringLiteral("10"), a, QStringLiteral("别店")})));
     EXPECT_TRUE(server_items().isEmpty());
-    EXPECT_TRUE(send_without_reply(add));
+    EXPECT_TRUE(add(QStringLiteral("券")));
     EXPECT_EQ(server_items().size(), 1);
 }
 
 TEST_F(VoucherSettings, OfflineAddChecksLocalManagerAndQueuesTheWrites) {
-    runtime().offline_mode = true;
+    session().offline = true;
     ASSERT_TRUE(seed_local_row(QStringLiteral("员工表"), {{"用户名", "boss"}, {"密码", hash_password("pw123")},
                                                         {"姓名", "老板"}, {"职务", "管理"},
                                                         {"授权账号", "acct1"}, {"授权门店", "总店"}}));
@@ -186,7 +191,7 @@ TEST_F(VoucherSettings, OfflineAddChecksLocalManagerAndQueuesTheWrites) {
                                         {"授权账号", "acct1"}, {"授权门店", "总店"}}));
     ASSERT_TRUE(seed_local_row(kItems, {{"代金券名称", "别店券"}, {"代金券金额", "4"},
                                         {"授权账号", "acct1"}, {"授权门店", "别店"}}));
-    VoucherSettingsWindow window;
+    VoucherSettingsWindow window(session());
     EXPECT_EQ(list_rows(window), (QList<QStringList>{{"旧券", "3"}}));
 
     fill(window, QStringLiteral("10元代金券"), QStringLiteral("10"), QStringLiteral("nope"));
@@ -201,10 +206,12 @@ TEST_F(VoucherSettings, OfflineAddChecksLocalManagerAndQueuesTheWrites) {
     EXPECT_EQ(local_rows(kItems, kItemFields).last(), (QStringList{"", "10元代金券", "10", "acct1", "总店"}));
     EXPECT_EQ(local_rows(kLog, kLogFields),
               (QList<QStringList>{{"代金券设置-10元代金券 金额:10", "0", "老板", "系统设置", "acct1", "总店", ""}}));
-    const QStringList queue = read_offline_queue();
-    ASSERT_EQ(queue.size(), 2);
-    EXPECT_EQ(queue[0], QStringLiteral("{141}{acct1}{总店}{10元代金券}{10}{acct1}{总店}"));
-    EXPECT_TRUE(queue[1].startsWith(QStringLiteral("{1}{acct1}{总店}{acct1总店操作日志表}{")));
-    EXPECT_TRUE(queue[1].endsWith(QStringLiteral("}{代金券设置:10元代金券 金额:10}{0}{老板}{系统设置}{acct1}{总店}")));
+    const QList<QStringList> queue = read_offline_queue();
+    ASSERT_EQ(queue.size(), 1); // the operation's writes are one entry
+    const QStringList& writes = queue[0];
+    ASSERT_EQ(writes.size(), 2);
+    EXPECT_EQ(writes[0], QStringLiteral("{141}{acct1}{总店}{10元代金券}{10}{acct1}{总店}"));
+    EXPECT_TRUE(writes[1].startsWith(QStringLiteral("{1}{acct1}{总店}{acct1总店操作日志表}{")));
+    EXPECT_TRUE(writes[1].endsWith(QStringLiteral("}{代金券设置:10元代金券 金额:10}{0}{老板}{系统设置}{acct1}{总店}")));
     EXPECT_TRUE(server_items().isEmpty());
 }

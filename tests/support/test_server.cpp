@@ -174,38 +174,40 @@ void TestServer::point_client_here() const {
     qputenv("QELMAR_PROGRAM_FOLDER", dir_.filePath(QStringLiteral("program")).toLocal8Bit());
 }
 
-void use_test_store(const TestServer& server, const QString& account, const QString& store) {
+StoreSession& use_test_store(const TestServer& server, const QString& account, const QString& store) {
     server.point_client_here();
-    RuntimeValues& values = runtime();
-    values.offline_mode = false;
-    values.store_account = account;
-    values.store_name = store;
-    values.session_token.clear();
+    StoreSession& session = program_session();
+    session = StoreSession{};
+    session.account = account;
+    session.store = store;
+    return session;
 }
 
 bool log_in_test_store(TestServer& server, const QString& account, const QString& store) {
     if (!server.add_staff(account, store, QStringLiteral("boss"), QStringLiteral("老板"), QStringLiteral("管理"),
                           QStringLiteral("pw123")))
         return false;
-    use_test_store(server, account, store);
+    StoreSession& session = use_test_store(server, account, store);
     const auto reply = request_record_set(
-        build_request_text(222, identity_fields() + QStringList{QStringLiteral("boss"), QStringLiteral("pw123")}));
-    return reply && !reply->field(QStringLiteral("姓名")).isEmpty() && !runtime().session_token.isEmpty();
+        session, command::login, {{QStringLiteral("用户名"), QStringLiteral("boss")}, {QStringLiteral("密码"), QStringLiteral("pw123")}});
+    return reply && !reply->field(QStringLiteral("姓名")).isEmpty() && !session.token.isEmpty();
 }
 
-std::optional<RecordSet> approve_manager(const QString& password) {
-    return request_record_set(build_request_text(9, identity_fields() + QStringList{password}));
+Result<RecordSet> approve_manager(const QString& password) {
+    return request_record_set(program_session(), command::manager_check, {{QStringLiteral("管理密码"), password}});
 }
 
 QString log_line(const QString& action, const QString& amount, const QString& account, const QString& store) {
-    return build_request_text(1, {account, store, account + store + QStringLiteral("操作日志表"),
-                                  QStringLiteral("2026-12-31 10:00:00"), action, amount, QStringLiteral("老板"),
-                                  QStringLiteral("系统"), account, store});
+    const QString a = account.isEmpty() ? program_session().account : account;
+    const QString s = store.isEmpty() ? program_session().store : store;
+    return build_request_text(command::add_log_line,
+                              {a, s, a + s + QStringLiteral("操作日志表"), QStringLiteral("2026年12月31日10时00分00秒"),
+                               action, amount, QStringLiteral("老板"), QStringLiteral("系统"), a, s});
 }
 
 bool open_test_store(TestServer& server) {
     if (!server.start() || !log_in_test_store(server) || !ensure_data_folders() || !define_local_tables())
         return false;
-    runtime().operator_name = QStringLiteral("老板");
+    program_session().operator_name = QStringLiteral("老板");
     return true;
 }

@@ -2,8 +2,9 @@
 // Starts the real qelmar-server on a free loopback port with a fresh database, and points the
 // front desk's settings at it. The database is an SQLite file, or, when QELMAR_TEST_PG_PORT names a
 // throwaway PostgreSQL cluster on loopback (scripts/postgres-cluster.sh), a fresh database in it.
+#include "core/result.h"
 #include "data/global_objects.h"
-#include "data/record_set.h"
+#include "protocol/record_set.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -46,21 +47,24 @@ private:
     quint16 port_ = 0;
 };
 
-// Points the front desk at the server as the given store, online, with no session yet.
-void use_test_store(const TestServer& server, const QString& account, const QString& store);
+// Points the front desk at the server as the given store: the program's session is that store's,
+// online, with no server session yet.
+StoreSession& use_test_store(const TestServer& server, const QString& account, const QString& store);
 
-// Logs the front desk in as a fresh store's manager: staff row on the server, identity and session set.
+// Logs the front desk in as a fresh store's manager: staff row on the server, identity and session set
+// in the program's session.
 bool log_in_test_store(TestServer& server, const QString& account = QStringLiteral("acct1"),
                        const QString& store = QStringLiteral("总店"));
 
-// The manager check (command 9) with the given password; a reply whose 姓名 is empty means refused.
-std::optional<RecordSet> approve_manager(const QString& password);
+// The manager check (command 9) with the given password in the program's session; a reply whose 姓名
+// is empty means refused.
+Result<RecordSet> approve_manager(const QString& password);
 
-// The request text of a log line (command 1) of the given store, written at 2026-12-31 10:00:00 by 老板
-// as type 系统.
-QString log_line(const QString& action, const QString& amount = QStringLiteral("0"),
-                 const QString& account = runtime().store_account, const QString& store = runtime().store_name);
+// The request text of a log line (command 1) of the given store, written at 2026年12月31日10时00分00秒 by
+// 老板 as type 系统; the program's session's store when none is given.
+QString log_line(const QString& action, const QString& amount = QStringLiteral("0"), const QString& account = {},
+                 const QString& store = {});
 
 // The usual start of a test against the server: the server started, the front desk logged in as the
-// test store's manager (老板) and its local tables made.
+// test store's manager (老板, operator name set) and its local tables made.
 bool open_test_store(TestServer& server);

@@ -1,0 +1,46 @@
+# Refuses every include of the project's own headers that reaches a higher layer:
+#   common (src/core, src/protocol)  includes common only
+#   data   (src/data, */*_store.*)   includes common and data
+#   server (server/)                 includes common and server
+# gui (every other file under src/) may include all three of the front desk's layers.
+cmake_minimum_required(VERSION 3.25)
+
+function(layer_of path out)
+  if(path MATCHES "^src/(core|protocol)/")
+    set(${out} common PARENT_SCOPE)
+  elseif(path MATCHES "^src/data/" OR path MATCHES "^src/[a-z_]+/[a-z_]+_store\\.(h|cpp)$")
+    set(${out} data PARENT_SCOPE)
+  elseif(path MATCHES "^server/")
+    set(${out} server PARENT_SCOPE)
+  else()
+    set(${out} gui PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(allowed_common common)
+set(allowed_data common data)
+set(allowed_server common server)
+set(allowed_gui common data gui)
+
+file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp
+     ${SOURCE_DIR}/server/*.h ${SOURCE_DIR}/server/*.cpp)
+set(faults "")
+foreach(file ${files})
+  layer_of(${file} layer)
+  file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^#include \"")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+    if(header MATCHES "^server/")
+      set(target server/x)
+    else()
+      set(target src/${header})
+    endif()
+    layer_of(${target} header_layer)
+    if(NOT header_layer IN_LIST allowed_${layer})
+      string(APPEND faults "  ${file} (${layer}) includes ${header} (${header_layer})\n")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "Includes across the layers:\n${faults}")
+endif()

@@ -1,0 +1,59 @@
+#pragma once
+// What a command handler gets (the request's fields by name, its session, the storage) and returns,
+// and the few statements every subject's module uses on its store's rows.
+#include "protocol/command_catalogue.h"
+#include "protocol/record_set.h"
+#include "protocol/table_definitions.h"
+#include "server/sessions.h"
+#include "server/storage.h"
+
+#include <QHash>
+
+struct CommandContext {
+    Storage& storage;
+    const CommandEntry& entry;
+    const NamedFields& fields;
+    Session& session;
+    const QString& account; // the request's identity: its 授权账号 and 授权门店
+    const QString& store;
+
+    QString field(const QString& name) const { return fields.value(name); }
+};
+
+struct CommandResult {
+    bool ok = true;
+    QString message;
+    RecordSet records;
+    QString session_token; // handed to the client when a command opens or approves a session
+
+    static CommandResult refused(const QString& why) { return {false, why, {}, {}}; }
+    static CommandResult rows(RecordSet records) { return {true, {}, std::move(records), {}}; }
+};
+
+using CommandHandler = CommandResult (*)(CommandContext&);
+// Command number → its handler; the catalogue says everything else about the command.
+using HandlerTable = QHash<int, CommandHandler>;
+
+// Refusals the front desk shows as they are.
+inline const QString kReadFailedMessage = QStringLiteral("读取失败");
+inline const QString kWriteFailedMessage = QStringLiteral("写入失败");
+inline const QString kSettingFailedMessage = QStringLiteral("设置写入失败");
+
+// One of the fixed shop tables.
+const TableDefinition& shop_table(const QString& name);
+
+// One record of the given fields holding the given values.
+RecordSet single_row(const QStringList& fields, const QStringList& values);
+
+// The request's own store, as the condition of a statement.
+QList<FieldValue> store_of(const CommandContext& context);
+// The store's rows of the given fields; refused with kReadFailedMessage when the read fails (the
+// driver's own text stays in the server log).
+CommandResult store_rows(CommandContext& context, const TableDefinition& table, const QStringList& fields);
+// The same, only the rows whose first field is not empty.
+CommandResult named_store_rows(CommandContext& context, const TableDefinition& table, const QStringList& fields);
+// A new row of the store: the given values, every other field empty.
+bool insert_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values);
+// One row per store: the store's row is updated, or made when there is none, so saving again never
+// adds a second row. Refused with kSettingFailedMessage when the write fails.
+CommandResult set_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values);

@@ -1,0 +1,21 @@
+#include "server/handler_registry.h"
+
+#include "server/modules/modules.h"
+
+const HandlerTable& command_handlers() {
+    static const HandlerTable table = [] {
+        HandlerTable built;
+        register_staff_commands(built);
+        register_settings_commands(built);
+        register_member_commands(built);
+        register_booking_commands(built);
+        register_message_commands(built);
+        register_log_commands(built);
+        register_item_commands(built);
+        for (const int number : built.keys())
+            if (!find_command(number))
+                qFatal("command %d has a handler but no catalogue entry", number);
+        return built;
+    }();
+    return table;
+}

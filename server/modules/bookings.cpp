@@ -1,0 +1,97 @@
+// Bookings and takings: the store's day line (账目数据), the takings of a card issue by payment method
+// and the Alipay/WeChat detail lines.
+#include "core/number_text.h"
+#include "server/modules/modules.h"
+
+namespace {
+// 账目数据
+const QString kDate = QStringLiteral("日期");
+const QString kNewMembers = QStringLiteral("新增会员");
+// 支付宝微信明细表
+const QString kTime = QStringLiteral("时间");
+const QString kAmount = QStringLiteral("金额");
+const QString kPaymentType = QStringLiteral("类型");
+
+const CommandResult kWriteFailed = CommandResult::refused(kWriteFailedMessage);
+
+const TableDefinition& day_lines() { return shop_table(table_names::accounts); }
+
+QList<FieldValue> day_of(const CommandContext& context, const QString& date) {
+    return QList<FieldValue>{{kDate, date}} + store_of(context);
+}
+
+bool create_day_line_if_missing(CommandContext& context, const QString& date) {
+    return context.storage.execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?) ON CONFLICT DO NOTHING")
+                                       .arg(quoted_name(table_names::accounts), quoted_name(kDate),
+                                            quoted_name(kAccountField), quoted_name(kStoreField)),
+                                   {date, context.account, context.store});
+}
+
+// Adds to fields of the store's day line, creating the line when a day starts with this sale. The line
+// is read locked, so that server processes sharing a database never add to the same old sums.
+bool raise_day_line(CommandContext& context, const QString& date, const QList<QPair<QString, double>>& additions) {
+    if (!create_day_line_if_missing(context, date))
+        return false;
+    QStringList fields;
+    for (const auto& addition : additions)
+        fields << addition.first;
+    const auto rows = context.storage.select_rows_for_update(day_lines(), fields, day_of(context, date));
+    if (!rows || rows->record_count() == 0)
+        return false;
+    QList<FieldValue> set;
+    for (const auto& [field, amount] : additions)
+        set << FieldValue{field, number_to_text(text_to_number(rows->field_of(0, field)) + amount)};
+    return context.storage.update_rows(day_lines(), set, day_of(context, date)) == 1;
+}
+
+// The store's day line, 日期 empty when there is none.
+CommandResult day_line(CommandContext& context) {
+    const auto rows = context.storage.select_rows(day_lines(), {kDate}, day_of(context, context.field(kDate)));
+    if (!rows)
+        return kWriteFailed;
+    return CommandResult::rows(single_row({kDate}, {rows->field_of(0, kDate)}));
+}
+
+// A second create of the same day leaves the one line there is.
+CommandResult create_day_line(CommandContext& context) {
+    return create_day_line_if_missing(context, context.field(kDate)) ? CommandResult{} : kWriteFailed;
+}
+
+// The count and sum fields of the command's payment method.
+QPair<QString, QString> card_issue_fields(int number) {
+    switch (number) {
+    case command::card_issue_takings_cash: return {QStringLiteral("现金笔数"), QStringLiteral("现金金额")};
+    case command::card_issue_takings_pos: return {QStringLiteral("pos笔数"), QStringLiteral("pos金额")};
+    case command::card_issue_takings_alipay: return {QStringLiteral("支付宝笔数"), QStringLiteral("支付宝金额")};
+    case command::card_issue_takings_wechat: return {QStringLiteral("微信笔数"), QStringLiteral("微信金额")};
+    default: return {QStringLiteral("团购笔数"), QStringLiteral("团购金额")};
+    }
+}
+
+// One new member and the payment method's count and sum, on the day line of the issue date.
+CommandResult card_issue_takings(CommandContext& context) {
+    const auto [count, sum] = card_issue_fields(context.entry.number);
+    const bool raised = raise_day_line(context, context.field(kDate),
+                                       {{kNewMembers, 1}, {count, 1}, {sum, text_to_number(context.field(kAmount))}});
+    return raised ? CommandResult{} : kWriteFailed;
+}
+
+CommandResult payment_detail(CommandContext& context) {
+    const QString type = context.entry.number == command::alipay_detail ? QStringLiteral("支付宝支付")
+                                                                         : QStringLiteral("微信支付");
+    const QList<FieldValue> line{
+        {kTime, context.field(kTime)}, {kAmount, context.field(kAmount)}, {kPaymentType, type}};
+    return insert_store_row(context, shop_table(table_names::alipay_wechat), line) ? CommandResult{} : kWriteFailed;
+}
+} // namespace
+
+void register_booking_commands(HandlerTable& table) {
+    table.insert(command::day_line, day_line);
+    table.insert(command::create_day_line, create_day_line);
+    for (const int number : {command::card_issue_takings_cash, command::card_issue_takings_pos,
+                             command::card_issue_takings_alipay, command::card_issue_takings_wechat,
+                             command::card_issue_takings_group_buy})
+        table.insert(number, card_issue_takings);
+    table.insert(command::alipay_detail, payment_detail);
+    table.insert(command::wechat_detail, payment_detail);
+}

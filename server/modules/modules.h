@@ -1,0 +1,11 @@
+#pragma once
+// Each subject's module adds its command handlers to the table.
+#include "server/command_context.h"
+
+void register_staff_commands(HandlerTable& table);    // sessions and staff
+void register_settings_commands(HandlerTable& table);
+void register_member_commands(HandlerTable& table);   // members and cards
+void register_booking_commands(HandlerTable& table);  // bookings and takings
+void register_message_commands(HandlerTable& table);
+void register_log_commands(HandlerTable& table);
+void register_item_commands(HandlerTable& table);

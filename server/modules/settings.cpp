@@ -1,0 +1,104 @@
+// Store settings: system parameters (系统设置表), the receipt paper and logo, hot keys (快捷键表) and
+// the service items the settings windows list.
+#include "server/modules/modules.h"
+
+namespace {
+// 项目设置表
+const QStringList kServiceItemFields{QStringLiteral("项目名称"), QStringLiteral("项目价格"), QStringLiteral("项目折扣")};
+
+const TableDefinition& system_settings() { return shop_table(table_names::system_settings); }
+const TableDefinition& hot_keys() { return shop_table(table_names::hot_keys); }
+
+// The first row of the store, or no row, with the given fields; nullopt when the read fails.
+std::optional<RecordSet> first_store_row(CommandContext& context, const TableDefinition& table,
+                                         const QStringList& fields) {
+    const auto rows = context.storage.select_rows(table, fields, store_of(context));
+    if (!rows)
+        return std::nullopt;
+    if (rows->record_count() == 0)
+        return RecordSet(fields, {});
+    return single_row(fields, rows->rows().first());
+}
+
+// The start-up reads answer no row when the read fails.
+CommandResult start_up_settings(CommandContext& context, const QStringList& fields) {
+    return CommandResult::rows(first_store_row(context, system_settings(), fields).value_or(RecordSet(fields, {})));
+}
+
+CommandResult display_settings(CommandContext& context) {
+    return start_up_settings(context, {settings_fields::icon_size, settings_fields::stub});
+}
+
+CommandResult picture_settings(CommandContext& context) {
+    return start_up_settings(context, {settings_fields::logo, settings_fields::qr, settings_fields::paper_width});
+}
+
+CommandResult stub_setting(CommandContext& context, const QString& value) {
+    return set_store_row(context, system_settings(), {{settings_fields::stub, value}});
+}
+
+CommandResult stub_off(CommandContext& context) { return stub_setting(context, QStringLiteral("否")); }
+CommandResult stub_on(CommandContext& context) { return stub_setting(context, QStringLiteral("是")); }
+
+CommandResult icon_size(CommandContext& context) {
+    const QString& field = settings_fields::icon_size;
+    return set_store_row(context, system_settings(), {{field, context.field(field)}});
+}
+
+// The logo entry emptied and the paper width set.
+CommandResult clear_logo_entry(CommandContext& context) {
+    const QString& width = settings_fields::paper_width;
+    const QList<FieldValue> values{{settings_fields::logo, QString()}, {width, context.field(width)}};
+    return set_store_row(context, system_settings(), values);
+}
+
+CommandResult paper_width(CommandContext& context) {
+    const QString& width = settings_fields::paper_width;
+    return set_store_row(context, system_settings(), {{width, context.field(width)}});
+}
+
+// Every item-settings row of the store; the front desk keeps those that name a service item.
+CommandResult service_items(CommandContext& context) {
+    return store_rows(context, shop_table(table_names::item_settings), kServiceItemFields);
+}
+
+CommandResult hot_key_reply(CommandContext& context, const QStringList& fields) {
+    const auto row = first_store_row(context, hot_keys(), fields);
+    return row ? CommandResult::rows(*row) : CommandResult::refused(kReadFailedMessage);
+}
+
+CommandResult hot_key_row(CommandContext& context) { return hot_key_reply(context, hot_key_setting_fields()); }
+
+// 授权门店 is empty when the store has no hot-key row yet.
+CommandResult hot_key_row_exists(CommandContext& context) { return hot_key_reply(context, {kStoreField}); }
+
+// The empty hot-key row, made only when the store has none.
+CommandResult create_hot_key_row(CommandContext& context) {
+    const auto rows = context.storage.select_rows(hot_keys(), {kStoreField}, store_of(context));
+    if (!rows || (rows->record_count() == 0 && !insert_store_row(context, hot_keys(), {})))
+        return CommandResult::refused(kSettingFailedMessage);
+    return {};
+}
+
+CommandResult save_hot_keys(CommandContext& context) {
+    QList<FieldValue> values;
+    for (const QString& field : hot_key_setting_fields())
+        values.append({field, context.field(field)});
+    return set_store_row(context, hot_keys(), values);
+}
+} // namespace
+
+void register_settings_commands(HandlerTable& table) {
+    table.insert(command::display_settings, display_settings);
+    table.insert(command::picture_settings, picture_settings);
+    table.insert(command::receipt_stub_off, stub_off);
+    table.insert(command::receipt_stub_on, stub_on);
+    table.insert(command::set_icon_size, icon_size);
+    table.insert(command::clear_receipt_logo, clear_logo_entry);
+    table.insert(command::set_paper_width, paper_width);
+    table.insert(command::service_items, service_items);
+    table.insert(command::hot_key_row, hot_key_row);
+    table.insert(command::hot_key_row_exists, hot_key_row_exists);
+    table.insert(command::create_hot_key_row, create_hot_key_row);
+    table.insert(command::save_hot_keys, save_hot_keys);
+}

@@ -1,0 +1,128 @@
+#include "server/modules/staff.h"
+
+#include "core/password_hash.h"
+#include "server/modules/modules.h"
+
+namespace {
+// 员工表
+const QString kUser = QStringLiteral("用户名");
+const QString kPassword = QStringLiteral("密码");
+const QString kName = QStringLiteral("姓名");
+const QString kPost = QStringLiteral("职务");
+
+const QString kTypedManagerPassword = QStringLiteral("管理密码"); // a request field, never a column
+const QString kManagerPost = QStringLiteral("管理");
+const QString kManagerUser = QStringLiteral("#管理密码"); // the throttling key of manager checks
+const QString kTooManyTries = QStringLiteral("密码错误次数过多，请稍后再试");
+
+const TableDefinition& staff_table() { return shop_table(table_names::staff); }
+
+RecordSet staff_rows(CommandContext& context, QList<FieldValue> where) {
+    where += store_of(context);
+    return context.storage.select_rows(staff_table(), {}, where).value_or(RecordSet());
+}
+
+// The staff row of this store whose password matches, or -1.
+int matching_row(const RecordSet& rows, const QString& password) {
+    for (int row = 0; row < rows.record_count(); ++row)
+        if (password_matches(password, rows.field_of(row, kPassword)))
+            return row;
+    return -1;
+}
+
+// The manager password of the store: a staff row of post "管理" with that password. A match is the
+// server's own approval for the privileged command that follows in this session; `manager` gets the
+// matched row.
+std::optional<CommandResult> check_manager(CommandContext& context, const QString& password, RecordSet& manager) {
+    if (password_checks_blocked(context.storage, context.account, context.store, kManagerUser))
+        return CommandResult::refused(kTooManyTries);
+    const RecordSet managers = staff_rows(context, {{kPost, kManagerPost}});
+    const int row = matching_row(managers, password);
+    record_password_check(context.storage, context.account, context.store, kManagerUser, row >= 0);
+    if (row < 0)
+        return std::nullopt;
+    approve_manager(context.storage, context.session, context.account, context.store);
+    manager = single_row(managers.fields(), managers.rows()[row]);
+    return CommandResult{true, {}, {}, context.session.token};
+}
+
+// One record of the manager's `field` when the typed manager password matches, none when it does not.
+// The stored password is never handed out: asked for 密码, the typed one comes back.
+CommandResult manager_reply(CommandContext& context, const QString& field) {
+    const QString typed = context.field(kTypedManagerPassword);
+    RecordSet manager;
+    auto approved = check_manager(context, typed, manager);
+    if (!approved)
+        return CommandResult::rows(RecordSet({field}, {}));
+    if (!approved->ok)
+        return *approved;
+    approved->records = single_row({field}, {field == kPassword ? typed : manager.field_of(0, field)});
+    return *approved;
+}
+
+CommandResult login(CommandContext& context) {
+    const QString user = context.field(kUser);
+    if (password_checks_blocked(context.storage, context.account, context.store, user))
+        return CommandResult::refused(kTooManyTries);
+    const RecordSet rows = staff_rows(context, {{kUser, user}});
+    const int row = matching_row(rows, context.field(kPassword));
+    record_password_check(context.storage, context.account, context.store, user, row >= 0);
+    const QStringList fields{kName, kPost};
+    if (row < 0)
+        return CommandResult::rows(RecordSet(fields, {}));
+    const QString name = rows.field_of(row, kName);
+    const Session session = create_session(context.storage, context.account, context.store, name);
+    return {true, {}, single_row(fields, {name, rows.field_of(row, kPost)}), session.token};
+}
+
+// The account's row when it is taken.
+CommandResult account_taken(CommandContext& context) {
+    const RecordSet rows = staff_rows(context, {{kUser, context.field(kUser)}});
+    return CommandResult::rows(single_row({kUser}, {rows.field_of(0, kUser)}));
+}
+
+CommandResult manager_account(CommandContext& context) { return manager_reply(context, kUser); }
+CommandResult manager_password_match(CommandContext& context) { return manager_reply(context, kPassword); }
+CommandResult manager_check(CommandContext& context) { return manager_reply(context, kName); }
+
+CommandResult register_staff(CommandContext& context) {
+    const QString user = context.field(kUser), password = context.field(kPassword);
+    if (user.isEmpty() || password.isEmpty())
+        return CommandResult::refused(QStringLiteral("账号和密码不能为空"));
+    switch (add_staff_row(context.storage, context.account, context.store, user, password, context.field(kName),
+                          context.field(kPost))) {
+    case StaffAdded::added: return {};
+    case StaffAdded::exists: return CommandResult::refused(QStringLiteral("用户名重复！请重新输入"));
+    case StaffAdded::failed: break;
+    }
+    return CommandResult::refused(kWriteFailedMessage);
+}
+
+// The front desk leaves: its session ends.
+CommandResult exit_notice(CommandContext& context) {
+    end_session(context.storage, context.session.token);
+    return {};
+}
+} // namespace
+
+StaffAdded add_staff_row(Storage& storage, const QString& account, const QString& store, const QString& user,
+                         const QString& password, const QString& name, const QString& post) {
+    const auto existing =
+        storage.select_rows(staff_table(), {kUser}, {{kUser, user}, {kAccountField, account}, {kStoreField, store}});
+    if (!existing)
+        return StaffAdded::failed;
+    if (existing->record_count() > 0)
+        return StaffAdded::exists;
+    const bool added = storage.insert_row(staff_table(), {user, hash_password(password), name, post, account, store});
+    return added ? StaffAdded::added : StaffAdded::failed;
+}
+
+void register_staff_commands(HandlerTable& table) {
+    table.insert(command::login, login);
+    table.insert(command::account_taken, account_taken);
+    table.insert(command::manager_account, manager_account);
+    table.insert(command::manager_password_match, manager_password_match);
+    table.insert(command::manager_check, manager_check);
+    table.insert(command::register_staff, register_staff);
+    table.insert(command::exit_notice, exit_notice);
+}

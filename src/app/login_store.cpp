@@ -1,0 +1,93 @@
+#include "app/login_store.h"
+
+#include "core/password_hash.h"
+#include "data/local_rows.h"
+#include "data/server_link.h"
+#include "protocol/table_definitions.h"
+#include "staff/staff_store.h"
+
+#include <optional>
+
+namespace {
+const QString kUser = QStringLiteral("用户名");
+const QString kPassword = QStringLiteral("密码");
+const QString kName = QStringLiteral("姓名");
+const QString kPost = QStringLiteral("职务");
+const QString kManagerPassword = QStringLiteral("管理密码");
+
+// The server's login check; a session token comes back with a match.
+Result<std::optional<StaffMember>> check_on_server(StoreSession& session, const QString& account,
+                                                   const QString& password) {
+    const auto reply = query_once(session, command::login, {{kUser, account}, {kPassword, password}});
+    if (!reply)
+        return std::unexpected(reply.error());
+    const QString name = reply->field(kName);
+    if (name.isEmpty())
+        return std::nullopt;
+    return StaffMember{name, reply->field(kPost)};
+}
+
+// The manager's account for the typed password; failing that, the match of the typed password.
+Result<void> check_registration_password(StoreSession& session, const QString& typed) {
+    const auto manager = query_once(session, command::manager_account, {{kManagerPassword, typed}});
+    if (!manager)
+        return std::unexpected(manager.error());
+    if (!manager->field(kUser).isEmpty())
+        return {};
+    const auto match = query_once(session, command::manager_password_match, {{kManagerPassword, typed}});
+    if (!match)
+        return std::unexpected(match.error());
+    if (match->field(kPassword) == typed)
+        return {};
+    return failure(kWrongRegistrationPassword);
+}
+} // namespace
+
+Result<void> log_in_operator(StoreSession& session, const QString& account, const QString& password) {
+    const auto staff = session.offline ? find_local_staff(session, kUser, account, password)
+                                       : check_on_server(session, account, password);
+    if (!staff)
+        return std::unexpected(staff.error());
+    if (!*staff)
+        return failure(kWrongLogin);
+    session.operator_name = (*staff)->name;
+    session.operator_post = (*staff)->post;
+    session.operator_account = account;
+    return {};
+}
+
+Result<StorePictureMarkers> fetch_picture_settings(StoreSession& session) {
+    const auto reply = query_once(session, command::picture_settings);
+    if (!reply)
+        return std::unexpected(reply.error());
+    const QString width = reply->field(settings_fields::paper_width);
+    if (!width.isEmpty()) {
+        const auto mirrored = modify_local_rows(table_names::system_settings, store_filter(session),
+                                                {{settings_fields::paper_width, width}});
+        if (!mirrored)
+            return std::unexpected(mirrored.error());
+    }
+    return StorePictureMarkers{!reply->field(settings_fields::logo).isEmpty(),
+                               !reply->field(settings_fields::qr).isEmpty()};
+}
+
+Result<void> register_staff(StoreSession& session, const NewStaff& staff, const QString& manager_password) {
+    const auto taken = query_once(session, command::account_taken, {{kUser, staff.account}});
+    if (!taken)
+        return std::unexpected(taken.error());
+    if (!taken->field(kUser).isEmpty())
+        return failure(kAccountTaken);
+    if (auto approved = check_registration_password(session, manager_password); !approved)
+        return approved;
+    const auto registered = query_once(
+        session, command::register_staff,
+        {{kUser, staff.account}, {kPassword, staff.password}, {kName, staff.name}, {kPost, staff.post}});
+    if (!registered)
+        return std::unexpected(registered.error());
+    return append_local_row(table_names::staff,
+                            new_store_row(session, table_names::staff,
+                                          {{kUser, staff.account},
+                                           {kPassword, hash_password(staff.password)},
+                                           {kName, staff.name},
+                                           {kPost, staff.post}}));
+}

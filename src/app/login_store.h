@@ -1,0 +1,34 @@
+#pragma once
+// The operator login and the registration of a new operator account. Online the server checks the
+// operator; offline the local 员工表 of this store. Registration goes to the server only.
+#include "core/result.h"
+#include "data/store_session.h"
+
+#include <QString>
+
+inline const QString kWrongLogin = QStringLiteral("账号或密码错误，请重新输入！");
+inline const QString kAccountTaken = QStringLiteral("用户名重复！请重新输入");
+inline const QString kWrongRegistrationPassword = QStringLiteral("管理密码错误，请重新填写！");
+
+// Checks the operator and fills the session's operator (name, post, account; online also the server's
+// session token). Refused with kWrongLogin, or why the check could not be made.
+Result<void> log_in_operator(StoreSession& session, const QString& account, const QString& password);
+
+// Whether the store has a logo and a QR picture on the server, read after an online login.
+struct StorePictureMarkers {
+    bool has_logo = false;
+    bool has_qr = false;
+};
+// The store's picture settings (each on a connection of its own); a paper width the server holds is
+// mirrored into the store's row of the local 系统设置表.
+Result<StorePictureMarkers> fetch_picture_settings(StoreSession& session);
+
+struct NewStaff {
+    QString account;  // 用户名
+    QString password; // 密码
+    QString name;     // 姓名
+    QString post;     // 职务
+};
+// Adds the operator account on the server under the store's manager password, then the local staff
+// row with the password's hash. Refused with kAccountTaken, kWrongRegistrationPassword, or why.
+Result<void> register_staff(StoreSession& session, const NewStaff& staff, const QString& manager_password);

@@ -1,0 +1,117 @@
+#include "checkout/booking_store.h"
+
+#include "core/date_text.h"
+#include "core/number_text.h"
+#include "data/local_rows.h"
+
+namespace {
+const QString kDateField = QStringLiteral("日期");
+const QString kAmountField = QStringLiteral("金额");
+const QString kTimeField = QStringLiteral("时间");
+
+// The day line's count and sum fields of each payment method, in PaymentMethod order.
+struct MethodFields {
+    QString count;
+    QString sum;
+};
+const MethodFields kMethodFields[] = {
+    {QStringLiteral("现金笔数"), QStringLiteral("现金金额")},
+    {QStringLiteral("pos笔数"), QStringLiteral("pos金额")},
+    {QStringLiteral("支付宝笔数"), QStringLiteral("支付宝金额")},
+    {QStringLiteral("微信笔数"), QStringLiteral("微信金额")},
+    {QStringLiteral("团购笔数"), QStringLiteral("团购金额")},
+};
+
+// A field of the day line and what to add to it.
+struct DayLineAddition {
+    QString field;
+    double amount;
+};
+
+QList<FieldValue> day_filter(const StoreSession& session, const QString& day) {
+    return store_filter(session, {{kDateField, day}});
+}
+
+Result<bool> day_line_exists(StoreSession& session, const QString& day) {
+    if (session.offline) {
+        const auto rows = read_local_rows(table_names::accounts, {kDateField}, day_filter(session, day));
+        if (!rows)
+            return std::unexpected(rows.error());
+        return !rows->isEmpty();
+    }
+    // On the operation's connection, which its commit then uses.
+    const auto reply = request_record_set(session, command::day_line, {{kDateField, day}});
+    if (!reply)
+        return std::unexpected(reply.error());
+    return !reply->field_of(0, kDateField).isEmpty();
+}
+
+// The local step: finds (or appends) the store's line of the day in the local 账目数据 and adds to its
+// fields. It runs once the takings were applied or queued, which a local table that cannot be written
+// does not undo.
+void raise_local_day_line(const StoreSession& session, const QString& day,
+                          const QList<DayLineAddition>& additions) {
+    QStringList fields;
+    for (const DayLineAddition& addition : additions)
+        fields << addition.field;
+    auto rows = read_local_rows(table_names::accounts, fields, day_filter(session, day));
+    if (!rows)
+        return;
+    if (rows->isEmpty()) {
+        if (!append_local_row(table_names::accounts,
+                              new_store_row(session, table_names::accounts, {{kDateField, day}})))
+            return;
+        rows->append(QStringList(fields.size()));
+    }
+    QList<FieldValue> raised;
+    for (int i = 0; i < additions.size(); ++i)
+        raised << FieldValue{fields[i],
+                             number_to_text(text_to_number(rows->first()[i]) + additions[i].amount)};
+    (void)modify_local_rows(table_names::accounts, day_filter(session, day), raised);
+}
+
+void add_detail_line(WriteOperation& operation, PaymentMethod method, const QString& amount) {
+    if (method != PaymentMethod::alipay && method != PaymentMethod::wechat)
+        return;
+    const bool alipay = method == PaymentMethod::alipay;
+    const QString when = time_text();
+    operation.add(alipay ? command::alipay_detail : command::wechat_detail,
+                  {{kTimeField, when}, {kAmountField, amount}});
+    const QStringList row = new_store_row(
+        operation.session(), table_names::alipay_wechat,
+        {{kTimeField, when},
+         {kAmountField, amount},
+         {QStringLiteral("类型"), alipay ? QStringLiteral("支付宝支付") : QStringLiteral("微信支付")}});
+    operation.after_commit([row] { (void)append_local_row(table_names::alipay_wechat, row); });
+}
+} // namespace
+
+const QStringList& payment_method_texts() {
+    static const QStringList texts{QStringLiteral("现金"), QStringLiteral("刷卡"), QStringLiteral("支付宝"),
+                                   QStringLiteral("微信"), QStringLiteral("团购")};
+    return texts;
+}
+
+std::optional<PaymentMethod> payment_method_from_text(const QString& text) {
+    const qsizetype index = payment_method_texts().indexOf(text);
+    return index < 0 ? std::nullopt : std::optional(PaymentMethod(index));
+}
+
+Result<void> add_booking(WriteOperation& operation, const Booking& booking) {
+    StoreSession& session = operation.session();
+    const QString day = date_text(booking.date);
+    const auto exists = day_line_exists(session, day);
+    if (!exists)
+        return std::unexpected(exists.error());
+    if (!*exists)
+        operation.add(command::create_day_line, {{kDateField, day}});
+    operation.add(booking.commands[size_t(booking.method)],
+                  {{kAmountField, booking.amount}, {kDateField, day}});
+    const MethodFields& fields = kMethodFields[size_t(booking.method)];
+    QList<DayLineAddition> additions{{fields.count, 1}, {fields.sum, text_to_number(booking.amount)}};
+    if (booking.new_member)
+        additions.prepend({QStringLiteral("新增会员"), 1});
+    operation.after_commit([&session, day, additions] { raise_local_day_line(session, day, additions); });
+    add_detail_line(operation, booking.method, booking.amount);
+    return {};
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Booking a sale's takings: the day's account line of 账目数据 (one per store and date), the payment
+// method's count and sum on it, and the Alipay or WeChat detail line. Every sale adds its booking to its
+// own WriteOperation, so the takings are applied together with the rest of the sale or not at all; the
+// local rows follow only a committed operation.
+#include "core/result.h"
+#include "data/server_link.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+// In the order of the cashier's payment buttons.
+enum class PaymentMethod { cash, pos, alipay, wechat, group_buy };
+
+// "现金", "刷卡", "支付宝", "微信", "团购", in PaymentMethod order.
+const QStringList& payment_method_texts();
+// nullopt for any text but those.
+std::optional<PaymentMethod> payment_method_from_text(const QString& text);
+
+// The commands that raise a payment method's pair on the day line, in PaymentMethod order.
+using TakingsCommands = std::array<int, 5>;
+// They raise 新增会员 as well.
+inline constexpr TakingsCommands kCardIssueTakings{
+    command::card_issue_takings_cash, command::card_issue_takings_pos, command::card_issue_takings_alipay,
+    command::card_issue_takings_wechat, command::card_issue_takings_group_buy};
+
+struct Booking {
+    PaymentMethod method = PaymentMethod::cash;
+    QString amount;
+    QDate date;
+    TakingsCommands commands;
+    bool new_member = false; // 新增会员 + 1 on the day line (card issue)
+};
+
+// Adds the whole booking: the day's line (online the server is asked with 36, offline the local
+// table; 37 creates it when there is none), the method's takings command, 43 or 44 with the
+// Alipay/WeChat detail line, and the local mirror (the day line raised, the detail row appended).
+// A failure when the day line could not be looked up; the operation should then stop.
+Result<void> add_booking(WriteOperation& operation, const Booking& booking);

@@ -1,0 +1,141 @@
+#include "data/local_rows.h"
+
+#include "data/local_files.h"
+#include "data/local_table.h"
+
+#include <optional>
+
+namespace {
+const QString kLocalWriteFailed = QStringLiteral("本地数据保存失败！");
+
+Result<void> open_table(LocalTable& table, const QString& name) {
+    if (!table.open(local_table_path(name), table_password()))
+        return failure(table.error_text());
+    return {};
+}
+
+// Field positions of the values; -1 for a field the table lacks (a condition on it never matches).
+QList<int> positions(const LocalTable& table, const QList<FieldValue>& values) {
+    QList<int> indexes;
+    for (const FieldValue& value : values)
+        indexes << int(table.field_names().indexOf(value.field));
+    return indexes;
+}
+
+bool matches(const QStringList& record, const QList<FieldValue>& filter, const QList<int>& indexes) {
+    for (int i = 0; i < filter.size(); ++i)
+        if (indexes[i] < 0 || record.value(indexes[i]) != filter[i].value)
+            return false;
+    return true;
+}
+
+// The numbers of the matching records, in order.
+QList<int> matching_numbers(LocalTable& table, const QList<FieldValue>& filter) {
+    const QList<int> indexes = positions(table, filter);
+    QList<int> numbers;
+    for (bool more = table.go_to(1); more; more = table.skip())
+        if (matches(table.current_record(), filter, indexes))
+            numbers << table.current_number();
+    return numbers;
+}
+
+// One write for all the values, so the record never holds half of them.
+bool modify_current(LocalTable& table, const QList<FieldValue>& set) {
+    const QList<int> indexes = positions(table, set);
+    QList<std::optional<QString>> values(table.field_names().size());
+    for (int i = 0; i < set.size(); ++i) {
+        if (indexes[i] < 0)
+            return false;
+        values[indexes[i]] = set[i].value;
+    }
+    return table.modify(values);
+}
+} // namespace
+
+QList<FieldValue> store_filter(const StoreSession& session, QList<FieldValue> conditions) {
+    conditions << FieldValue{kAccountField, session.account} << FieldValue{kStoreField, session.store};
+    return conditions;
+}
+
+Result<QList<QStringList>> read_local_rows(const QString& table_name, const QStringList& fields,
+                                           const QList<FieldValue>& filter) {
+    LocalTable table;
+    if (auto opened = open_table(table, table_name); !opened)
+        return std::unexpected(opened.error());
+    QList<int> wanted;
+    for (const QString& field : fields)
+        wanted << int(table.field_names().indexOf(field));
+    QList<QStringList> rows;
+    for (const int number : matching_numbers(table, filter)) {
+        table.go_to(number);
+        const QStringList record = table.current_record();
+        if (fields.isEmpty()) {
+            rows << record;
+            continue;
+        }
+        QStringList row;
+        for (const int index : wanted)
+            row << record.value(index);
+        rows << row;
+    }
+    return rows;
+}
+
+Result<void> append_local_row(const QString& table_name, const QStringList& row) {
+    LocalTable table;
+    if (auto opened = open_table(table, table_name); !opened)
+        return opened;
+    if (!table.append(row))
+        return failure(table.error_text());
+    return {};
+}
+
+QStringList new_store_row(const StoreSession& session, const QString& table_name, const QList<FieldValue>& values) {
+    const QStringList& fields = find_table(table_name)->fields;
+    QStringList row(fields.size());
+    for (const FieldValue& value : store_filter(session, values))
+        row[fields.indexOf(value.field)] = value.value;
+    return row;
+}
+
+Result<int> modify_local_rows(const QString& table_name, const QList<FieldValue>& filter,
+                              const QList<FieldValue>& set) {
+    LocalTable table;
+    if (auto opened = open_table(table, table_name); !opened)
+        return std::unexpected(opened.error());
+    const QList<int> numbers = matching_numbers(table, filter);
+    for (const int number : numbers)
+        if (!table.go_to(number) || !modify_current(table, set))
+            return failure(kLocalWriteFailed);
+    return int(numbers.size());
+}
+
+Result<int> delete_local_rows(const QString& table_name, const QList<FieldValue>& filter) {
+    LocalTable table;
+    if (auto opened = open_table(table, table_name); !opened)
+        return std::unexpected(opened.error());
+    const QList<int> numbers = matching_numbers(table, filter);
+    // From the last, so the numbers of the records still to go do not move.
+    for (auto number = numbers.crbegin(); number != numbers.crend(); ++number)
+        if (!table.go_to(*number) || !table.remove_current())
+            return failure(kLocalWriteFailed);
+    return int(numbers.size());
+}
+
+Result<void> put_store_rows(const StoreSession& session, const QString& table_name, const QList<FieldValue>& values,
+                            StoreRows which) {
+    LocalTable table;
+    if (auto opened = open_table(table, table_name); !opened)
+        return opened;
+    QList<int> numbers = matching_numbers(table, store_filter(session));
+    if (which == StoreRows::first && !numbers.isEmpty())
+        numbers.resize(1);
+    bool written = true;
+    for (const int number : numbers)
+        written = written && table.go_to(number) && modify_current(table, values);
+    if (numbers.isEmpty())
+        written = table.append(new_store_row(session, table_name, values));
+    if (!written)
+        return failure(kLocalWriteFailed);
+    return {};
+}

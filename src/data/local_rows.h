@@ -1,0 +1,30 @@
+#pragma once
+// The local table files read and written by rows: the one walk over a table that every store's
+// offline road and local mirror uses. Rows match when every condition's field holds its value.
+#include "core/result.h"
+#include "data/store_session.h"
+#include "protocol/table_definitions.h"
+
+#include <QList>
+#include <QStringList>
+
+// The given conditions and the session's store (授权账号, 授权门店).
+QList<FieldValue> store_filter(const StoreSession& session, QList<FieldValue> conditions = {});
+
+// The matching rows of a shop table, with the given fields in that order (all fields when empty).
+Result<QList<QStringList>> read_local_rows(const QString& table, const QStringList& fields,
+                                           const QList<FieldValue>& filter);
+// Appends a row (values in field order) to a shop table.
+Result<void> append_local_row(const QString& table, const QStringList& row);
+// A new row of the table for the session's store: the given fields set, the store fields, every other
+// field empty.
+QStringList new_store_row(const StoreSession& session, const QString& table, const QList<FieldValue>& values);
+// Sets fields of every matching row; the number of rows changed.
+Result<int> modify_local_rows(const QString& table, const QList<FieldValue>& filter, const QList<FieldValue>& set);
+// Deletes every matching row; the number deleted.
+Result<int> delete_local_rows(const QString& table, const QList<FieldValue>& filter);
+// Sets fields of the store's first row (or of every row of the store), appending a new store row
+// when the store has none yet, so saving again never adds a second row.
+enum class StoreRows { first, every };
+Result<void> put_store_rows(const StoreSession& session, const QString& table, const QList<FieldValue>& values,
+                            StoreRows which = StoreRows::first);

@@ -1,0 +1,123 @@
+#include "members/card_issue_store.h"
+
+#include "checkout/booking_store.h"
+#include "core/date_text.h"
+#include "core/message_count.h"
+#include "core/number_text.h"
+#include "data/local_rows.h"
+#include "data/operation_log.h"
+#include "data/server_link.h"
+#include "members/member_store.h"
+
+namespace {
+const QString kIssueFailedMessage = QStringLiteral("会员办理失败！");
+
+// The member row by field name, as the local table holds it; command 197 takes the fields it names.
+QList<FieldValue> member_values(const StoreSession& session, const CardIssueInput& in,
+                                const IssuedCard& dates, const QString& photo_name) {
+    return {{QStringLiteral("卡号"), in.card_number},
+            {QStringLiteral("客户姓名"), in.customer_name},
+            {QStringLiteral("客户手机号"), in.mobile},
+            {QStringLiteral("客户生日"), in.birthday},
+            {QStringLiteral("接待客服"), in.reception_staff},
+            {QStringLiteral("备注"), in.remark},
+            {QStringLiteral("卡密码"), card_password_text(in.card_password)},
+            {QStringLiteral("卡名称"), in.card_name},
+            {QStringLiteral("卡类型"), in.card_kind},
+            {QStringLiteral("办卡价格"), in.amount},
+            {QStringLiteral("办理日期"), dates.issue_date},
+            {QStringLiteral("到期日期"), dates.expiry_date},
+            {QStringLiteral("场内折扣"), in.in_store_discount},
+            {QStringLiteral("包含项目"), in.included_items},
+            {QStringLiteral("卡片余额"), card_opening_balance(in.card_kind, in.price)},
+            {QStringLiteral("状态"), QStringLiteral("正常")},
+            {QStringLiteral("积分"), QStringLiteral("0")},
+            {QStringLiteral("办理员"), session.operator_name},
+            {QStringLiteral("会员照片"), photo_name}};
+}
+
+// The server sets 状态 and 积分 itself.
+void add_member_record(WriteOperation& operation, const CardIssueInput& in, const IssuedCard& dates,
+                       const QString& photo_name) {
+    const QList<FieldValue> values = member_values(operation.session(), in, dates, photo_name);
+    NamedFields fields;
+    for (const FieldValue& value : values)
+        fields.insert(value.field, value.value);
+    operation.add(command::add_member, fields);
+    const QStringList row = new_store_row(operation.session(), table_names::members, values);
+    operation.after_commit([row] { (void)append_local_row(table_names::members, row); });
+}
+
+void add_log_line(WriteOperation& operation, const CardIssueInput& in) {
+    const QString tail =
+        in.card_kind + QStringLiteral(" 卡号:") + in.card_number + QStringLiteral(" 办卡价格:") + in.amount;
+    add_operation_log(operation, QStringLiteral("新增会员卡:") + tail, QStringLiteral("新增会员卡-") + tail,
+                      in.amount, QStringLiteral("办理会员/") + in.payment_method, LocalLogRow::always);
+}
+
+// Online only. A quota or settings read that fails leaves the message out, not the card.
+void add_welcome_message(WriteOperation& operation, const CardIssueInput& in) {
+    StoreSession& session = operation.session();
+    const auto quota = request_record_set(session, command::remaining_messages);
+    if (!quota)
+        return;
+    const double remaining = text_to_number(quota->field_of(0, QStringLiteral("短信条数")));
+    const auto settings = request_record_set(session, command::welcome_settings);
+    if (!settings)
+        return;
+    const QString welcome = settings->field_of(0, QStringLiteral("会员办理提醒"));
+    const QString signature = settings->field_of(0, QStringLiteral("会员办理提醒签名"));
+    const QString message = message_preview(signature, welcome);
+    if (welcome.isEmpty() || signature.isEmpty() || remaining < text_message_count(message))
+        return;
+    operation.add(command::send_message, {{QStringLiteral("短信内容"), print_receipt_helper2(message)},
+                                          {QStringLiteral("手机号"), in.mobile}});
+}
+
+// Online the server refuses a taken number when the member record arrives.
+Result<void> check_card_number_free(StoreSession& session, const QString& card_number) {
+    if (!session.offline)
+        return {};
+    const auto taken = card_number_taken(session, card_number);
+    if (!taken)
+        return std::unexpected(taken.error());
+    return *taken ? failure(kDuplicateCardMessage) : Result<void>();
+}
+} // namespace
+
+QString card_expiry_date(const QDate& issue_date, const QString& months) {
+    return date_text(issue_date.addMonths(months.trimmed().toInt()));
+}
+
+QString card_opening_balance(const QString& card_kind, const QString& price) {
+    return card_kind == QStringLiteral("储值卡") ? price : QStringLiteral("0");
+}
+
+QString print_receipt_helper2(const QString& text) {
+    QString encoded;
+    for (const char byte : text.toUtf8())
+        encoded += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
+    return encoded;
+}
+
+Result<IssuedCard> record_card_issue(StoreSession& session, const CardIssueInput& input,
+                                     const QString& photo_name) {
+    const auto method = payment_method_from_text(input.payment_method);
+    if (!method)
+        return failure(QStringLiteral("请选择收款方式！"));
+    if (auto free = check_card_number_free(session, input.card_number); !free)
+        return std::unexpected(free.error());
+    const QDate issue_date = input.issue_date.isValid() ? input.issue_date : QDate::currentDate();
+    const IssuedCard dates{date_text(issue_date), card_expiry_date(issue_date, input.months)};
+    WriteOperation operation(session);
+    add_member_record(operation, input, dates, photo_name);
+    add_log_line(operation, input);
+    if (auto booked = add_booking(operation, {*method, input.amount, issue_date, kCardIssueTakings, true});
+        !booked)
+        return std::unexpected(booked.error());
+    if (!session.offline)
+        add_welcome_message(operation, input);
+    if (auto committed = operation.commit(); !committed)
+        return failure(committed.error().message.isEmpty() ? kIssueFailedMessage : committed.error().message);
+    return dates;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The store's members: whether a card number is taken, how many members there are, and card passwords
+// as the member rows hold them. Online the server answers; offline the local 会员资料表, where only
+// rows of this store count.
+#include "core/result.h"
+#include "data/store_session.h"
+
+#include <QString>
+
+inline const QString kDuplicateCardMessage = QStringLiteral("卡号重复，请重新输入");
+
+// Whether a member of the store holds the card number: online command 205, offline the local rows.
+Result<bool> card_number_taken(StoreSession& session, const QString& card_number);
+
+// How many members the store has: online the rows of command 63, offline the local member rows (0 when
+// the local table cannot be read). -1 when the server cannot be reached; the caller then changes nothing.
+int member_count(StoreSession& session);
+
+// Card passwords as requests, the queue and the tables hold them: the salted hash of the typed
+// password, written as hex digits so that it passes the request keyword filter (which refuses "$" and
+// words that Base64 text holds). An empty password stays empty: no password is set.
+QString card_password_text(const QString& typed_password);
+bool card_password_matches(const QString& typed_password, const QString& stored_text);

@@ -1,0 +1,137 @@
+#include "protocol/command_catalogue.h"
+
+#include "protocol/table_definitions.h"
+
+#include <QtGlobal>
+#include <algorithm>
+
+namespace {
+const QString A = kAccountField;
+const QString S = kStoreField;
+
+// A, S, the given fields, A, S.
+QStringList store_around(const QStringList& fields) { return QStringList{A, S} + fields + QStringList{A, S}; }
+// A, S, A, S, the given fields.
+QStringList store_first(const QStringList& fields = {}) { return QStringList{A, S, A, S} + fields; }
+
+QStringList member_fields() {
+    QStringList fields = find_table(table_names::members)->fields.mid(0, 15);
+    return QStringList{A, S} + fields + QStringList{QStringLiteral("办理员"), A, S, QStringLiteral("会员照片")};
+}
+
+CommandEntry takings(int number, const QString& name) {
+    return {number, name, QStringList{A, S, QStringLiteral("金额"), A, S, QStringLiteral("日期")}, CommandKind::Write};
+}
+
+QList<CommandEntry> make_catalogue() {
+    using K = CommandKind;
+    using namespace command;
+    const QString manager_password = QStringLiteral("管理密码");
+    QList<CommandEntry> entries = {
+        {add_log_line, "add_log_line",
+         store_around({"日志表", "时间", "行为", "金额", "操作员", "类型"}), K::Write},
+        {card_types, "card_types", store_first(), K::Query},
+        {send_message, "send_message", store_around({"短信内容", "手机号"}), K::Write},
+        {manager_check, "manager_check", store_first({manager_password}), K::Query},
+        {receipt_stub_off, "receipt_stub_off", store_first(), K::Write},
+        {receipt_stub_on, "receipt_stub_on", store_first(), K::Write},
+        {set_icon_size, "set_icon_size", store_first({"图标大小"}), K::Write},
+        {day_line, "day_line", store_first({"日期"}), K::Query},
+        {create_day_line, "create_day_line", store_around({"日期"}), K::Write},
+        {alipay_detail, "alipay_detail", store_around({"时间", "金额"}), K::Write},
+        {wechat_detail, "wechat_detail", store_around({"时间", "金额"}), K::Write},
+        {member_list, "member_list", store_first(), K::Query},
+        {staff_names, "staff_names", store_first(), K::Query},
+        {account_taken, "account_taken", store_first({"用户名"}), K::BeforeLogin},
+        {manager_account, "manager_account", store_first({manager_password}), K::BeforeLogin},
+        {delete_item, "delete_item", store_first({"项目名称"}), K::PrivilegedWrite},
+        {service_items, "service_items", store_first(), K::Query},
+        {hot_key_row, "hot_key_row", store_first(), K::Query},
+        {hot_key_row_exists, "hot_key_row_exists", store_first(), K::Query},
+        {create_hot_key_row, "create_hot_key_row", store_first(), K::Write},
+        {save_hot_keys, "save_hot_keys", store_around(hot_key_setting_fields()), K::Write},
+        {vouchers, "vouchers", store_first(), K::Query},
+        {add_voucher, "add_voucher", store_around({"代金券名称", "代金券金额"}), K::PrivilegedWrite},
+        {add_member, "add_member", member_fields(), K::Write},
+        takings(card_issue_takings_cash, "card_issue_takings_cash"),
+        takings(card_issue_takings_pos, "card_issue_takings_pos"),
+        takings(card_issue_takings_alipay, "card_issue_takings_alipay"),
+        takings(card_issue_takings_wechat, "card_issue_takings_wechat"),
+        takings(card_issue_takings_group_buy, "card_issue_takings_group_buy"),
+        {remaining_messages, "remaining_messages", store_first(), K::Query},
+        {welcome_settings, "welcome_settings", store_first(), K::Query},
+        {card_number_taken, "card_number_taken", store_first({"卡号"}), K::Query},
+        {exit_notice, "exit_notice", store_first(), K::Write},
+        {login, "login", store_first({"用户名", "密码"}), K::BeforeLogin},
+        {manager_password_match, "manager_password_match", store_first({manager_password}), K::BeforeLogin},
+        {register_staff, "register_staff", store_around({"用户名", "密码", "姓名", "职务"}), K::PrivilegedWrite},
+        {display_settings, "display_settings", store_first(), K::Query},
+        {clear_receipt_logo, "clear_receipt_logo", store_around({"备用1", "备用3"}), K::Write},
+        {set_paper_width, "set_paper_width", store_around({"备用1", "备用3"}), K::Write},
+        {picture_settings, "picture_settings", store_first(), K::Query},
+    };
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
+    return entries;
+}
+
+// Every place of a repeated name must carry the same value.
+bool repeats_agree(const QStringList& names, const QStringList& values) {
+    for (int i = 0; i < names.size(); ++i)
+        for (int j = i + 1; j < names.size(); ++j)
+            if (names[i] == names[j] && values[i] != values[j])
+                return false;
+    return true;
+}
+} // namespace
+
+const QList<CommandEntry>& command_catalogue() {
+    static const QList<CommandEntry> entries = make_catalogue();
+    return entries;
+}
+
+const CommandEntry* find_command(int number) {
+    for (const CommandEntry& entry : command_catalogue())
+        if (entry.number == number)
+            return &entry;
+    return nullptr;
+}
+
+const CommandEntry& catalogue_entry(int number) {
+    const CommandEntry* entry = find_command(number);
+    if (!entry)
+        qFatal("command %d has no catalogue entry", number);
+    return *entry;
+}
+
+QString build_request_text(int command, const QStringList& fields) {
+    return QStringLiteral("{") + QString::number(command) + QStringLiteral("}{") + fields.join(QStringLiteral("}{"))
+        + QStringLiteral("}");
+}
+
+QString encode_request(const CommandEntry& entry, const NamedFields& values) {
+    QStringList texts;
+    for (const QString& field : entry.fields)
+        texts << values.value(field);
+    return build_request_text(entry.number, texts);
+}
+
+std::expected<DecodedRequest, QString> decode_request(const QString& text) {
+    if (text.size() < 3 || !text.startsWith(u'{') || !text.endsWith(u'}'))
+        return std::unexpected(kMalformedRequestMessage);
+    QStringList values = text.mid(1, text.size() - 2).split(QStringLiteral("}{"));
+    bool number_ok = false;
+    const int number = values.takeFirst().toInt(&number_ok);
+    if (!number_ok || number < 0)
+        return std::unexpected(kMalformedRequestMessage);
+    const CommandEntry* entry = find_command(number);
+    if (!entry)
+        return std::unexpected(QStringLiteral("未知指令 %1").arg(number));
+    if (values.size() != entry->fields.size())
+        return std::unexpected(QStringLiteral("指令 %1 的字段数不对").arg(number));
+    if (!repeats_agree(entry->fields, values))
+        return std::unexpected(kWrongStoreMessage);
+    DecodedRequest request{entry, {}};
+    for (int i = 0; i < values.size(); ++i)
+        request.fields.insert(entry->fields[i], values[i]);
+    return request;
+}

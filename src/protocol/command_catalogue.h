@@ -1,0 +1,97 @@
+#pragma once
+// Every command of the store server: its number, a name, its fields by name in wire order and its kind.
+// The front desk builds its requests from here and the server decodes them by the same entry, so the
+// order of a command's fields is written down in this one place (docs/protocol.md lists it).
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <expected>
+
+enum class CommandKind {
+    BeforeLogin,     // served before login too: login and registration checks
+    Query,           // a logged-in session of the store named by the identity fields; reads only
+    Write,           // as Query; applied once per request id
+    PrivilegedWrite, // a write that needs the server's own recent approval of the manager password
+};
+
+struct CommandEntry {
+    int number;
+    QString name;
+    QStringList fields;
+    CommandKind kind;
+    bool writes() const { return kind == CommandKind::Write || kind == CommandKind::PrivilegedWrite; }
+};
+
+// A request's values by field name. The identity fields (授权账号, 授权门店) stand more than once in
+// most commands; each place of a name carries the one value.
+using NamedFields = QHash<QString, QString>;
+
+// The command numbers, by name.
+namespace command {
+inline constexpr int manager_check = 9;
+inline constexpr int add_log_line = 1;
+inline constexpr int card_types = 4;
+inline constexpr int send_message = 8;
+inline constexpr int receipt_stub_off = 32;
+inline constexpr int receipt_stub_on = 33;
+inline constexpr int set_icon_size = 34;
+inline constexpr int day_line = 36;
+inline constexpr int create_day_line = 37;
+inline constexpr int alipay_detail = 43;
+inline constexpr int wechat_detail = 44;
+inline constexpr int member_list = 63;
+inline constexpr int staff_names = 77;
+inline constexpr int account_taken = 89;
+inline constexpr int manager_account = 90;
+inline constexpr int delete_item = 123;
+inline constexpr int service_items = 134;
+inline constexpr int hot_key_row = 135;
+inline constexpr int hot_key_row_exists = 136;
+inline constexpr int create_hot_key_row = 137;
+inline constexpr int save_hot_keys = 138;
+inline constexpr int vouchers = 140;
+inline constexpr int add_voucher = 141;
+inline constexpr int add_member = 197;
+inline constexpr int card_issue_takings_cash = 198;
+inline constexpr int card_issue_takings_pos = 199;
+inline constexpr int card_issue_takings_alipay = 200;
+inline constexpr int card_issue_takings_wechat = 201;
+inline constexpr int card_issue_takings_group_buy = 202;
+inline constexpr int remaining_messages = 203;
+inline constexpr int welcome_settings = 204;
+inline constexpr int card_number_taken = 205;
+inline constexpr int exit_notice = 207;
+inline constexpr int login = 222;
+inline constexpr int manager_password_match = 223;
+inline constexpr int register_staff = 224;
+inline constexpr int display_settings = 225;
+inline constexpr int clear_receipt_logo = 247;
+inline constexpr int set_paper_width = 248;
+inline constexpr int picture_settings = 250;
+} // namespace command
+
+// The entries in number order.
+const QList<CommandEntry>& command_catalogue();
+// nullptr for a number that is no command.
+const CommandEntry* find_command(int number);
+// The entry of a number that the program itself names; a number without an entry is a programming
+// fault and stops the program.
+const CommandEntry& catalogue_entry(int number);
+
+// "{N}{field}{field}…{field}": the text form of a request.
+QString build_request_text(int command, const QStringList& fields);
+// The entry's fields in order, each taken from `values` by name (the empty text when `values` has none).
+QString encode_request(const CommandEntry& entry, const NamedFields& values);
+
+struct DecodedRequest {
+    const CommandEntry* entry = nullptr;
+    NamedFields fields;
+};
+// The command and its fields by name. Refused with the text the client is shown: not of the form
+// "{N}{…}", no such command, the wrong number of fields, or identity fields whose repeats differ.
+std::expected<DecodedRequest, QString> decode_request(const QString& text);
+
+// Refusals of decode_request.
+inline const QString kMalformedRequestMessage = QStringLiteral("请求格式错误");
+inline const QString kWrongStoreMessage = QStringLiteral("门店身份不符");

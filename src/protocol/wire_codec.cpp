@@ -1,0 +1,156 @@
+#include "protocol/wire_codec.h"
+
+#include "core/byte_buffers.h"
+#include "core/gbk_text.h"
+
+#include <QtEndian>
+#include <limits>
+
+WireValue WireValue::text(const QString& value) { return {Kind::Text, to_gbk(value), 0}; }
+WireValue WireValue::number(qint64 value) { return {Kind::Integer, {}, value}; }
+WireValue WireValue::byte_set(const QByteArray& value) { return {Kind::Bytes, value, 0}; }
+QString WireValue::as_text() const {
+    return kind == Kind::Integer ? QString::number(integer) : from_gbk(bytes);
+}
+
+QByteArray encode_values(const WireValues& values) {
+    QByteArray out;
+    put_u32(out, quint32(values.size()));
+    for (const WireValue& value : values) {
+        out.append(char(value.kind));
+        if (value.kind == WireValue::Kind::Integer) {
+            char bytes[8];
+            qToBigEndian(value.integer, bytes);
+            out.append(bytes, 8);
+        } else {
+            put_u32(out, quint32(value.bytes.size()));
+            out.append(value.bytes);
+        }
+    }
+    return out;
+}
+
+namespace {
+std::optional<WireValues> decode_value_list(QByteArrayView payload, quint32 max_values) {
+    const char* p = payload.data();
+    qsizetype left = payload.size();
+    if (left < 4)
+        return std::nullopt;
+    const quint32 count = get_u32(p);
+    p += 4, left -= 4;
+    if (count > max_values)
+        return std::nullopt;
+    WireValues values;
+    for (quint32 i = 0; i < count; ++i) {
+        if (left < 1)
+            return std::nullopt;
+        const auto kind = static_cast<WireValue::Kind>(quint8(*p));
+        p += 1, left -= 1;
+        if (kind == WireValue::Kind::Integer) {
+            if (left < 8)
+                return std::nullopt;
+            values.append(WireValue::number(qFromBigEndian<qint64>(p)));
+            p += 8, left -= 8;
+        } else if (kind == WireValue::Kind::Text || kind == WireValue::Kind::Bytes) {
+            if (left < 4)
+                return std::nullopt;
+            const quint32 size = get_u32(p);
+            p += 4, left -= 4;
+            if (qsizetype(size) > left)
+                return std::nullopt;
+            values.append(WireValue{kind, QByteArray(p, size), 0});
+            p += size, left -= size;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (left != 0)
+        return std::nullopt;
+    return values;
+}
+} // namespace
+
+std::optional<WireValues> decode_values(QByteArrayView payload) { return decode_value_list(payload, kMaxFrameValues); }
+
+QByteArray frame_payload(const QByteArray& payload) {
+    QByteArray out;
+    out.reserve(payload.size() + 4);
+    put_u32(out, quint32(payload.size()));
+    out.append(payload);
+    return out;
+}
+
+void FrameReader::append(QByteArrayView bytes) {
+    if (!failed_)
+        buffer_.append(bytes);
+}
+
+std::optional<QByteArray> FrameReader::next() {
+    if (failed_ || buffer_.size() < 4)
+        return std::nullopt;
+    const quint32 size = get_u32(buffer_.constData());
+    if (qsizetype(size) > max_frame_bytes_) {
+        failed_ = true;
+        buffer_.clear();
+        return std::nullopt;
+    }
+    if (buffer_.size() < 4 + qsizetype(size))
+        return std::nullopt;
+    QByteArray payload = buffer_.mid(4, size);
+    buffer_.remove(0, 4 + size);
+    return payload;
+}
+
+void FrameReader::clear() {
+    buffer_.clear();
+    failed_ = false;
+}
+
+namespace {
+WireValues packet_values(const QString& kind, const QString& text, const QString& token, const QByteArray& batch,
+                         const QByteArray& request_id) {
+    return {WireValue::text("&"),
+            WireValue::text(QStringLiteral("内部指令")),
+            WireValue::text(kind),
+            WireValue::text(QStringLiteral("随便写一个表")),
+            WireValue::text(text),
+            WireValue::number(1),
+            WireValue::text(token),
+            WireValue::byte_set(batch),
+            WireValue::byte_set(request_id)};
+}
+} // namespace
+
+WireValues make_request_packet(const QString& request_text, const QString& session_token,
+                               const QByteArray& request_id) {
+    return packet_values(packet::kSingleRequest, request_text, session_token, {}, request_id);
+}
+
+WireValues make_batch_packet(const QStringList& request_texts, const QString& session_token,
+                             const QByteArray& request_id) {
+    WireValues texts;
+    for (const QString& text : request_texts)
+        texts.append(WireValue::text(text));
+    return packet_values(packet::kBatchRequest, {}, session_token, encode_values(texts), request_id);
+}
+
+std::optional<QStringList> batch_texts(const WireValues& packet) {
+    if (packet.size() != packet::kSlotCount)
+        return std::nullopt;
+    // The batch is bounded by the frame it came in, not by the packet's count of values.
+    const auto values = decode_value_list(packet[packet::kBatchSlot].bytes, std::numeric_limits<quint32>::max());
+    if (!values)
+        return std::nullopt;
+    QStringList texts;
+    for (const WireValue& value : *values) {
+        if (value.kind != WireValue::Kind::Text)
+            return std::nullopt;
+        texts << value.as_text();
+    }
+    return texts;
+}
+
+WireValues make_reply(const ReplyHeader& header, const QByteArray& record_set_bytes) {
+    return {WireValue::text(header.status), WireValue::text(header.message), WireValue::text(header.command),
+            WireValue::text(header.session_token), WireValue::byte_set(record_set_bytes)};
+}

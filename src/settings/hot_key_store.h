@@ -1,0 +1,22 @@
+#pragma once
+// The hot keys F1 to F8 of the main window: the service items they may be bound to and the store's
+// hot-key row (快捷键表), kept on the server and mirrored into the local table for offline mode.
+#include "core/result.h"
+#include "data/store_session.h"
+
+#include <QString>
+#include <QStringList>
+
+constexpr int kHotKeyListCount = 8;
+
+// The item name, one blank, the discounted price (price × discount ÷ 10) and "￥".
+QString hot_key_list_entry(const QString& name, const QString& price, const QString& discount);
+
+// The entries of the store's service items (command 134), in the server's order; items without a name
+// ("" or "NULL") are left out.
+Result<QStringList> hot_key_list_entries(StoreSession& session);
+// The texts bound to F1 … F8 on the server (command 135), F1 first.
+Result<QStringList> saved_hot_keys(StoreSession& session);
+// Binds the eight texts (F1 first). The server is asked first, offline too, whether the store has its
+// row; the row is made when it has none, then written and logged in one operation, then mirrored.
+Result<void> save_hot_keys(StoreSession& session, const QStringList& texts);

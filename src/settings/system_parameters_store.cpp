@@ -1,0 +1,68 @@
+#include "settings/system_parameters_store.h"
+
+#include "data/local_rows.h"
+#include "data/operation_log.h"
+#include "data/server_link.h"
+
+namespace {
+const QString kServerLogText = QStringLiteral("修改系统设置");
+const QString kLocalLogText = QStringLiteral("修改参数设置");
+
+Result<SystemParameters> local_system_parameters(const StoreSession& session) {
+    const auto rows = read_local_rows(table_names::system_settings, {settings_fields::stub, settings_fields::icon_size},
+                                      store_filter(session));
+    if (!rows)
+        return std::unexpected(rows.error());
+    if (rows->isEmpty())
+        return SystemParameters{};
+    return SystemParameters{rows->first()[0] == stub_text(true), rows->first()[1]};
+}
+} // namespace
+
+Result<std::optional<SystemParameters>> server_system_parameters(StoreSession& session) {
+    const auto reply = query_once(session, command::display_settings);
+    if (!reply)
+        return std::unexpected(reply.error());
+    if (reply->record_count() == 0)
+        return std::nullopt;
+    return SystemParameters{reply->field(settings_fields::stub) == stub_text(true),
+                            reply->field(settings_fields::icon_size)};
+}
+
+Result<SystemParameters> store_system_parameters(StoreSession& session) {
+    if (session.offline)
+        return local_system_parameters(session);
+    const auto values = server_system_parameters(session);
+    if (!values)
+        return std::unexpected(values.error());
+    return values->value_or(SystemParameters{});
+}
+
+Result<void> save_system_parameters(StoreSession& session, const SystemParameters& values) {
+    if (auto connected = connect_server(); !connected)
+        return connected;
+    WriteOperation operation(session);
+    operation.add(values.receipt_stub ? command::receipt_stub_on : command::receipt_stub_off);
+    operation.add(command::set_icon_size, {{settings_fields::icon_size, values.icon_size}});
+    Result<void> mirrored;
+    operation.after_commit([&] {
+        mirrored = put_store_rows(session, table_names::system_settings,
+                                  {{settings_fields::stub, stub_text(values.receipt_stub)},
+                                   {settings_fields::icon_size, values.icon_size}});
+    });
+    add_operation_log(operation, kServerLogText, kLocalLogText, QStringLiteral("0"), kServerLogText,
+                      LocalLogRow::always, kLocalLogText);
+    const auto applied = operation.commit();
+    disconnect_server();
+    return applied ? mirrored : applied;
+}
+
+QString stub_text(bool receipt_stub) { return receipt_stub ? QStringLiteral("是") : QStringLiteral("否"); }
+
+std::optional<int> icon_side(const QString& icon_size) {
+    bool whole = false;
+    const int side = icon_size.trimmed().toInt(&whole);
+    if (!whole || side <= 0)
+        return std::nullopt;
+    return side;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The store's display parameters (系统设置表): the receipt-stub switch and the size of the main
+// window's icons. Kept on the server and mirrored into the local table for offline mode.
+#include "core/result.h"
+#include "data/store_session.h"
+
+#include <QString>
+#include <optional>
+
+struct SystemParameters {
+    bool receipt_stub = false;
+    QString icon_size;
+};
+
+// The store's values: online from the server's display settings, offline from the local table; the
+// defaults when the store has no settings row.
+Result<SystemParameters> store_system_parameters(StoreSession& session);
+// The store's display settings on the server (command 225, on a connection of its own); nullopt when
+// the store has no settings row there.
+Result<std::optional<SystemParameters>> server_system_parameters(StoreSession& session);
+
+// The stub switch, the icon size and the log line in one operation, then the local mirror. The server
+// is reached first even offline: without it nothing is saved.
+Result<void> save_system_parameters(StoreSession& session, const SystemParameters& values);
+
+// "是" with a stub, "否" without.
+QString stub_text(bool receipt_stub);
+// The icons' side in pixels; nullopt for a text that is no positive whole number (icons stay as they are).
+std::optional<int> icon_side(const QString& icon_size);

@@ -1,0 +1,52 @@
+#include "settings/voucher_store.h"
+
+#include "data/local_rows.h"
+#include "data/operation_log.h"
+#include "data/server_link.h"
+
+namespace {
+const QString kVoucherName = QStringLiteral("代金券名称");
+const QString kVoucherAmount = QStringLiteral("代金券金额");
+const QString kLogType = QStringLiteral("系统设置");
+
+Result<QList<Voucher>> local_vouchers(const StoreSession& session) {
+    const auto rows = read_local_rows(table_names::item_settings, {kVoucherName, kVoucherAmount}, store_filter(session));
+    if (!rows)
+        return std::unexpected(rows.error());
+    QList<Voucher> vouchers;
+    for (const QStringList& row : *rows)
+        if (!row[0].isEmpty())
+            vouchers << Voucher{row[0], row[1]};
+    return vouchers;
+}
+
+Result<QList<Voucher>> server_vouchers(StoreSession& session) {
+    const auto reply = query_once(session, command::vouchers);
+    if (!reply)
+        return std::unexpected(reply.error());
+    QList<Voucher> vouchers;
+    for (int row = 0; row < reply->record_count(); ++row)
+        vouchers << Voucher{reply->field_of(row, kVoucherName), reply->field_of(row, kVoucherAmount)};
+    return vouchers;
+}
+} // namespace
+
+Result<QList<Voucher>> store_vouchers(StoreSession& session) {
+    return session.offline ? local_vouchers(session) : server_vouchers(session);
+}
+
+Result<void> add_voucher(StoreSession& session, const QString& name, const QString& amount) {
+    WriteOperation operation(session);
+    operation.add(command::add_voucher, {{kVoucherName, name}, {kVoucherAmount, amount}});
+    const QString amount_text = QStringLiteral(" 金额:") + amount;
+    add_operation_log(operation, QStringLiteral("代金券设置:") + name + amount_text,
+                      QStringLiteral("代金券设置-") + name + amount_text, QStringLiteral("0"), kLogType,
+                      LocalLogRow::always);
+    // A 项目设置表 row that holds only the voucher and the store.
+    const QStringList row = new_store_row(session, table_names::item_settings, {{kVoucherName, name}, {kVoucherAmount, amount}});
+    Result<void> mirrored;
+    operation.after_commit([&] { mirrored = append_local_row(table_names::item_settings, row); });
+    const auto applied = operation.commit();
+    disconnect_server();
+    return applied ? mirrored : applied;
+}

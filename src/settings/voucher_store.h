@@ -1,0 +1,19 @@
+#pragma once
+// The store's vouchers: rows of 项目设置表 that hold a voucher name and amount, kept on the server and
+// mirrored in the local table file.
+#include "core/result.h"
+#include "data/store_session.h"
+
+#include <QList>
+#include <QString>
+
+struct Voucher {
+    QString name;   // 代金券名称
+    QString amount; // 代金券金额
+};
+
+// Online the server's list (command 140), offline the local rows of the store with a voucher name.
+Result<QList<Voucher>> store_vouchers(StoreSession& session);
+// The voucher row and its log line in one operation (the manager password approved it just before);
+// the local row follows once it was applied or queued.
+Result<void> add_voucher(StoreSession& session, const QString& name, const QString& amount);

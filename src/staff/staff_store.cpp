@@ -1,0 +1,56 @@
+#include "staff/staff_store.h"
+
+#include "core/password_hash.h"
+#include "data/local_rows.h"
+#include "data/server_link.h"
+
+namespace {
+const QString kName = QStringLiteral("姓名");
+const QString kPost = QStringLiteral("职务");
+const QString kPassword = QStringLiteral("密码");
+} // namespace
+
+Result<std::optional<StaffMember>> find_local_staff(const StoreSession& session, const QString& field,
+                                                    const QString& value, const QString& password) {
+    const auto rows = read_local_rows(table_names::staff, {kName, kPost, kPassword}, store_filter(session, {{field, value}}));
+    if (!rows)
+        return std::unexpected(rows.error());
+    for (const QStringList& row : *rows)
+        if (password_matches(password, row[2]))
+            return StaffMember{row[0], row[1]};
+    return std::nullopt;
+}
+
+Result<void> check_manager_password(StoreSession& session, const QString& password) {
+    if (session.offline) {
+        const auto manager = find_local_staff(session, kPost, kManagerPost, password);
+        if (!manager)
+            return std::unexpected(manager.error());
+        return *manager ? Result<void>() : failure(kWrongManagerPassword);
+    }
+    // On a fresh connection: the check passes when the reply names the manager.
+    const auto reply = query_once(session, command::manager_check, {{QStringLiteral("管理密码"), password}});
+    if (!reply)
+        return std::unexpected(reply.error());
+    if (reply->field(kName).isEmpty())
+        return failure(kWrongManagerPassword);
+    return {};
+}
+
+Result<QStringList> staff_names(StoreSession& session) {
+    QStringList names;
+    if (session.offline) {
+        const auto rows = read_local_rows(table_names::staff, {kName}, store_filter(session));
+        if (!rows)
+            return std::unexpected(rows.error());
+        for (const QStringList& row : *rows)
+            names << row[0];
+        return names;
+    }
+    const auto reply = query_once(session, command::staff_names);
+    if (!reply)
+        return std::unexpected(reply.error());
+    for (int row = 0; row < reply->record_count(); ++row)
+        names << reply->field_of(row, kName);
+    return names;
+}
