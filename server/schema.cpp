@@ -4,7 +4,8 @@
 #include "server/storage.h"
 
 namespace {
-QStringList schema_statements(bool postgres) {
+QStringList schema_statements(const Storage& storage) {
+    const bool postgres = storage.postgres();
     const QString id_column =
         postgres ? QStringLiteral("_id BIGSERIAL PRIMARY KEY") : QStringLiteral("_id INTEGER PRIMARY KEY AUTOINCREMENT");
     QStringList statements;
@@ -43,13 +44,22 @@ QStringList schema_statements(bool postgres) {
                << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5)")
                       .arg(quoted_name(table_names::accounts + QStringLiteral("_日期")),
                            quoted_name(table_names::accounts), quoted_name(QStringLiteral("日期")),
-                           quoted_name(kAccountField), quoted_name(kStoreField));
+                           quoted_name(kAccountField), quoted_name(kStoreField))
+               // A day of one store's log is a range of this index.
+               << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
+                      .arg(quoted_name(table_names::operation_log + QStringLiteral("_时间")),
+                           quoted_name(table_names::operation_log), quoted_name(kAccountField),
+                           quoted_name(kStoreField), quoted_name(QStringLiteral("时间")), log_time_collation(storage));
     return statements;
 }
 } // namespace
 
+QString log_time_collation(const Storage& storage) {
+    return storage.postgres() ? QStringLiteral(" COLLATE \"C\"") : QString();
+}
+
 bool create_schema(Storage& storage) {
-    for (const QString& statement : schema_statements(storage.postgres()))
+    for (const QString& statement : schema_statements(storage))
         if (!storage.execute(statement))
             return false;
     return true;

@@ -13,5 +13,9 @@ inline const QString sms_accounts = QStringLiteral("门店短信");   // 短信�
 inline const QString sms_outbox = QStringLiteral("短信发件箱");
 } // namespace server_tables
 
+// The collation of 时间 in the index of 操作日志表 by store and time, for the statements that read by it:
+// byte order ("C") on PostgreSQL, as SQLite compares anyway.
+QString log_time_collation(const Storage& storage);
+
 // Creates the tables that are missing; false when a statement fails (the reason is storage.last_error()).
 bool create_schema(Storage& storage);

@@ -1,14 +1,23 @@
 // The operation log (操作日志表).
+#include "core/text_helpers.h"
 #include "server/modules/modules.h"
+#include "server/schema.h"
 
 namespace {
 const QString kLogTableKey = QStringLiteral("日志表"); // request field: account + store + table name
-const QStringList kLineFields{QStringLiteral("时间"), QStringLiteral("行为"), QStringLiteral("金额"),
-                              QStringLiteral("操作员"), QStringLiteral("类型")};
+const QString kLogTableRefused = QStringLiteral("日志表名与门店不符");
+const QString kDay = QStringLiteral("日期");
+const QString kTime = QStringLiteral("时间");
+const QStringList kLineFields{kTime, QStringLiteral("行为"), QStringLiteral("金额"), QStringLiteral("操作员"),
+                              QStringLiteral("类型")};
+
+bool own_log_table(const CommandContext& context) {
+    return context.field(kLogTableKey) == context.account + context.store + table_names::operation_log;
+}
 
 CommandResult add_log_line(CommandContext& context) {
-    if (context.field(kLogTableKey) != context.account + context.store + table_names::operation_log)
-        return CommandResult::refused(QStringLiteral("日志表名与门店不符"));
+    if (!own_log_table(context))
+        return CommandResult::refused(kLogTableRefused);
     QList<FieldValue> line;
     for (const QString& field : kLineFields)
         line.append({field, context.field(field)});
@@ -16,6 +25,34 @@ CommandResult add_log_line(CommandContext& context) {
         return CommandResult::refused(kWriteFailedMessage);
     return {};
 }
+
+// The store's lines whose time begins with the day text, in the order they were written: a range over
+// the index on (授权账号, 授权门店, 时间), compared by code point on both backends.
+CommandResult day_log_lines(CommandContext& context) {
+    if (!own_log_table(context))
+        return CommandResult::refused(kLogTableRefused);
+    const QString day = context.field(kDay);
+    const QString time = quoted_name(kTime) + log_time_collation(context.storage);
+    QStringList columns;
+    for (const QString& field : kLineFields)
+        columns << quoted_name(field);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 >= ?")
+                      .arg(columns.join(u','), quoted_name(table_names::operation_log), quoted_name(kAccountField),
+                           quoted_name(kStoreField), time);
+    QVariantList binds{context.account, context.store, day};
+    if (const QString bound = prefix_upper_bound(day); !bound.isEmpty()) {
+        sql += QStringLiteral(" AND %1 < ?").arg(time);
+        binds << bound;
+    }
+    const auto rows = context.storage.select(sql + QStringLiteral(" ORDER BY _id"), binds);
+    if (!rows)
+        return CommandResult::refused(kReadFailedMessage);
+    return CommandResult::rows(*rows);
+}
 } // namespace
 
-void register_log_commands(HandlerTable& table) { table.insert(command::add_log_line, add_log_line); }
+void register_log_commands(HandlerTable& table) {
+    table.insert(command::add_log_line, add_log_line);
+    table.insert(command::day_log_lines, day_log_lines);
+    table.insert(command::queried_log_lines, day_log_lines);
+}

@@ -98,6 +98,65 @@ CommandResult register_staff(CommandContext& context) {
     return CommandResult::refused(kWriteFailedMessage);
 }
 
+// The store's staff without their passwords.
+CommandResult staff_list(CommandContext& context) {
+    const auto rows = context.storage.select_rows(staff_table(), {kUser, kName, kPost, kStoreField}, store_of(context));
+    if (!rows)
+        return CommandResult::refused(kReadFailedMessage);
+    return CommandResult::rows(*rows);
+}
+
+const QString kUserTaken = QStringLiteral("用户名重复！");
+const QString kNoSuchStaff = QStringLiteral("没有该员工");
+
+CommandResult add_staff(CommandContext& context) {
+    const QString user = context.field(kUser), password = context.field(kPassword);
+    if (user.isEmpty() || password.isEmpty())
+        return CommandResult::refused(QStringLiteral("账号和密码不能为空"));
+    switch (add_staff_row(context.storage, context.account, context.store, user, password, context.field(kName),
+                          context.field(kPost))) {
+    case StaffAdded::added: return {};
+    case StaffAdded::exists: return CommandResult::refused(kUserTaken);
+    case StaffAdded::failed: break;
+    }
+    return CommandResult::refused(kWriteFailedMessage);
+}
+
+// The old user name's row takes the new values and a fresh hash of the new password.
+CommandResult modify_staff(CommandContext& context) {
+    const QString user = context.field(kUser), password = context.field(kPassword);
+    const QString old_user = context.field(QStringLiteral("原用户名"));
+    if (user.isEmpty() || password.isEmpty())
+        return CommandResult::refused(QStringLiteral("账号和密码不能为空"));
+    const auto named = context.storage.select_rows_for_update(staff_table(), {kUser}, store_of(context));
+    if (!named)
+        return CommandResult::refused(kReadFailedMessage);
+    QStringList users;
+    for (const QStringList& row : named->rows())
+        users << row[0];
+    if (!users.contains(old_user))
+        return CommandResult::refused(kNoSuchStaff);
+    if (user != old_user && users.contains(user))
+        return CommandResult::refused(kUserTaken);
+    QList<FieldValue> where = store_of(context);
+    where.prepend({kUser, old_user});
+    const int changed = context.storage.update_rows(
+        staff_table(), {{kUser, user}, {kPassword, hash_password(password)}, {kName, context.field(kName)},
+                        {kPost, context.field(kPost)}},
+        where);
+    return changed > 0 ? CommandResult{} : CommandResult::refused(kWriteFailedMessage);
+}
+
+// The row of that user name; the name and post of the request are not part of the key.
+CommandResult delete_staff(CommandContext& context) {
+    QList<FieldValue> where = store_of(context);
+    where.prepend({kUser, context.field(kUser)});
+    const int deleted = context.storage.delete_rows(staff_table(), where);
+    if (deleted < 0)
+        return CommandResult::refused(kWriteFailedMessage);
+    return deleted > 0 ? CommandResult{} : CommandResult::refused(kNoSuchStaff);
+}
+
 // The front desk leaves: its session ends.
 CommandResult exit_notice(CommandContext& context) {
     end_session(context.storage, context.session.token);
@@ -124,5 +183,9 @@ void register_staff_commands(HandlerTable& table) {
     table.insert(command::manager_password_match, manager_password_match);
     table.insert(command::manager_check, manager_check);
     table.insert(command::register_staff, register_staff);
+    table.insert(command::staff_list, staff_list);
+    table.insert(command::add_staff, add_staff);
+    table.insert(command::modify_staff, modify_staff);
+    table.insert(command::delete_staff, delete_staff);
     table.insert(command::exit_notice, exit_notice);
 }

@@ -7,19 +7,19 @@
 #include "app/module_initialisers.h"
 #include "app/startup.h"
 #include "app/startup_store.h"
-#include "core/settings.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "members/card_type_chooser.h"
+#include "platform/help_link.h"
+#include "reports/operation_log_window.h"
 #include "settings/help_topics_window.h"
 #include "settings/hot_key_settings_window.h"
 #include "settings/receipt_settings.h"
 #include "settings/system_parameters_window.h"
 #include "settings/voucher_settings_window.h"
+#include "staff/staff_window.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QUrl>
 #include <cstdio>
 
 namespace {
@@ -43,14 +43,14 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { HotKeySettingsWindow(window.session(), &window).exec(); });
     window.add_window_button(QStringLiteral("代金券设置"),
                              [&window] { open_voucher_window(window.session(), &window); });
+    window.add_window_button(QStringLiteral("操作日志"),
+                             [&window] { open_operation_log_window(window.session(), &window); });
+    window.add_window_button(QStringLiteral("员工管理"), [&window] { open_staff_window(window.session(), &window); });
     window.add_window_button(QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
     // The help videos live on a web host of the shop's choosing.
     for (int video = 1; video <= 4; ++video)
-        window.add_window_button(QStringLiteral("帮助视频%1").arg(video), [video] {
-            const QString address = setting(QStringLiteral("help/video%1").arg(video));
-            if (!address.isEmpty())
-                QDesktopServices::openUrl(QUrl(address));
-        });
+        window.add_window_button(QStringLiteral("帮助视频%1").arg(video),
+                                 [video] { open_help_link(QStringLiteral("help/video%1").arg(video)); });
 }
 
 // `qelmar --store ACCOUNT STORE` sets up the store identity of a new front desk.

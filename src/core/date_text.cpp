@@ -1,9 +1,30 @@
 #include "core/date_text.h"
 
+#include <QRegularExpression>
+
 QString date_text(const QDate& date) {
     return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
 QString time_text(const QDateTime& when) {
     return date_text(when.date()) + when.time().toString(QStringLiteral("h时mm分ss秒"));
+}
+
+QDateTime text_to_date_time(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,5})年(\\d{1,2})月(\\d{1,2})日(?:(\\d{1,2})时(\\d{1,2})分(\\d{1,2})秒)?$"));
+    const QDate earliest(100, 1, 1), latest(9999, 12, 31);
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return QDateTime(earliest, QTime(0, 0));
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    const QTime time = match.capturedLength(4) ? QTime(match.captured(4).toInt(), match.captured(5).toInt(),
+                                                       match.captured(6).toInt())
+                                               : QTime(0, 0);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime(earliest, QTime(0, 0));
+    if (date < earliest)
+        return QDateTime(earliest, QTime(0, 0));
+    if (date > latest)
+        return QDateTime(latest, QTime(23, 59, 59));
+    return QDateTime(date, time);
 }

@@ -10,3 +10,6 @@ QString date_text(const QDate& date);
 // leading zero and minutes and seconds with one: "2015年5月10日11时56分00秒". A day's rows are found by
 // their date text at the start.
 QString time_text(const QDateTime& when = QDateTime::currentDateTime());
+// A time text ("2015年5月10日11时56分00秒") or a date text ("2016年5月5日") read back, kept within
+// 100-01-01 and 9999-12-31; any other text is the earliest, 100-01-01 0时00分00秒.
+QDateTime text_to_date_time(const QString& text);

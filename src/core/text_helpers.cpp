@@ -48,3 +48,16 @@ QString quote_text(const QString& text, const QString& left, const QString& righ
         return {};
     return text.mid(from, end - from);
 }
+
+QString prefix_upper_bound(const QString& prefix) {
+    QList<uint> points = prefix.toUcs4();
+    while (!points.isEmpty() && points.last() >= 0x10FFFF)
+        points.removeLast();
+    if (points.isEmpty())
+        return {};
+    uint& last = points.last();
+    ++last;
+    if (last >= 0xD800 && last <= 0xDFFF) // no character of its own: the first one after them
+        last = 0xE000;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+}

@@ -16,3 +16,7 @@ int text_compare(const QString& a, const QString& b);
 // Text between a left and the next right marker, searched from `start`; "#引号" in a marker stands for '"'.
 // An empty left marker means the start of the text. Empty when a marker is missing.
 QString quote_text(const QString& text, const QString& left, const QString& right, int start = 0);
+// The least text above every text that begins with `prefix`, in code-point order (the byte order of
+// UTF-8): texts t with prefix <= t < bound are exactly those beginning with prefix, so a range read
+// over an index finds them. Empty when there is no bound (an empty prefix).
+QString prefix_upper_bound(const QString& prefix);

@@ -39,6 +39,23 @@ QList<int> matching_numbers(LocalTable& table, const QList<FieldValue>& filter) 
     return numbers;
 }
 
+// The given fields of a record, in that order (the whole record when none are given).
+QStringList pick_fields(const QStringList& record, const QList<int>& wanted) {
+    if (wanted.isEmpty())
+        return record;
+    QStringList row;
+    for (const int index : wanted)
+        row << record.value(index);
+    return row;
+}
+
+QList<int> field_positions(const LocalTable& table, const QStringList& fields) {
+    QList<int> wanted;
+    for (const QString& field : fields)
+        wanted << int(table.field_names().indexOf(field));
+    return wanted;
+}
+
 // One write for all the values, so the record never holds half of them.
 bool modify_current(LocalTable& table, const QList<FieldValue>& set) {
     const QList<int> indexes = positions(table, set);
@@ -62,22 +79,31 @@ Result<QList<QStringList>> read_local_rows(const QString& table_name, const QStr
     LocalTable table;
     if (auto opened = open_table(table, table_name); !opened)
         return std::unexpected(opened.error());
-    QList<int> wanted;
-    for (const QString& field : fields)
-        wanted << int(table.field_names().indexOf(field));
+    const QList<int> wanted = field_positions(table, fields);
     QList<QStringList> rows;
     for (const int number : matching_numbers(table, filter)) {
         table.go_to(number);
-        const QStringList record = table.current_record();
-        if (fields.isEmpty()) {
-            rows << record;
-            continue;
-        }
-        QStringList row;
-        for (const int index : wanted)
-            row << record.value(index);
-        rows << row;
+        rows << pick_fields(table.current_record(), wanted);
     }
+    return rows;
+}
+
+Result<QList<QStringList>> read_local_rows_with_prefix(const QString& table_name, const QStringList& fields,
+                                                       const QList<FieldValue>& filter, const QString& prefix_field,
+                                                       const QString& prefix) {
+    LocalTable table;
+    if (auto opened = open_table(table, table_name); !opened)
+        return std::unexpected(opened.error());
+    QList<QPair<QString, QString>> equal;
+    for (const FieldValue& condition : filter)
+        equal.append({condition.field, condition.value});
+    const auto records = table.records_with_prefix(equal, prefix_field, prefix);
+    if (!records)
+        return failure(table.error_text());
+    const QList<int> wanted = field_positions(table, fields);
+    QList<QStringList> rows;
+    for (const QStringList& record : *records)
+        rows << pick_fields(record, wanted);
     return rows;
 }
 

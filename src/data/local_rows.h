@@ -14,6 +14,11 @@ QList<FieldValue> store_filter(const StoreSession& session, QList<FieldValue> co
 // The matching rows of a shop table, with the given fields in that order (all fields when empty).
 Result<QList<QStringList>> read_local_rows(const QString& table, const QStringList& fields,
                                            const QList<FieldValue>& filter);
+// The same, only the rows whose `prefix_field` begins with `prefix`; read through an index, without a
+// walk over the table.
+Result<QList<QStringList>> read_local_rows_with_prefix(const QString& table, const QStringList& fields,
+                                                       const QList<FieldValue>& filter, const QString& prefix_field,
+                                                       const QString& prefix);
 // Appends a row (values in field order) to a shop table.
 Result<void> append_local_row(const QString& table, const QStringList& row);
 // A new row of the table for the session's store: the given fields set, the store fields, every other

@@ -2,6 +2,7 @@
 
 #include "core/gbk_text.h"
 #include "core/password_hash.h"
+#include "core/text_helpers.h"
 #include "protocol/table_definitions.h"
 
 #include <QFile>
@@ -286,6 +287,55 @@ bool LocalTable::write(const QString& statement, const QVariantList& values) {
         return true;
     db.rollback();
     return fail(text.isEmpty() ? db.lastError().text() : text);
+}
+
+std::optional<QList<QStringList>> LocalTable::records_with_prefix(const QList<QPair<QString, QString>>& equal,
+                                                                  const QString& prefix_field, const QString& prefix) {
+    if (!is_open()) {
+        fail(kNoTableText);
+        return std::nullopt;
+    }
+    QStringList keys, conditions;
+    QVariantList bound;
+    for (const auto& [name, value] : equal) {
+        const int index = field_index(name);
+        if (index < 0)
+            return std::nullopt;
+        keys << column(index);
+        conditions << column(index) + QStringLiteral(" = ?");
+        bound << value;
+    }
+    const int prefix_index = field_index(prefix_field);
+    if (prefix_index < 0)
+        return std::nullopt;
+    keys << column(prefix_index);
+    conditions << column(prefix_index) + QStringLiteral(" >= ?");
+    bound << prefix;
+    if (const QString upper = prefix_upper_bound(prefix); !upper.isEmpty()) {
+        conditions << column(prefix_index) + QStringLiteral(" < ?");
+        bound << upper;
+    }
+    if (!write(QStringLiteral("CREATE INDEX IF NOT EXISTS by_%1 ON records (%2)")
+                   .arg(keys.join(QLatin1Char('_')), keys.join(QLatin1Char(','))),
+               {}))
+        return std::nullopt;
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.prepare(QStringLiteral("SELECT %1 FROM records WHERE %2 ORDER BY row_key")
+                      .arg(column_list(fields_.size()), conditions.join(QStringLiteral(" AND "))));
+    for (const QVariant& value : bound)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        fail(query.lastError().text());
+        return std::nullopt;
+    }
+    QList<QStringList> records;
+    while (query.next()) {
+        QStringList record;
+        for (int i = 0; i < fields_.size(); ++i)
+            record << query.value(i).toString();
+        records << record;
+    }
+    return records;
 }
 
 bool LocalTable::append(const QStringList& values) {

@@ -46,6 +46,12 @@ public:
     QString field(int n) const;
     QString field(const QString& name) const;
 
+    // The records (values in field order, in record order) whose fields hold the given values and whose
+    // `prefix_field` begins with `prefix`; nullopt, with error_text(), for an unknown field or a failed
+    // read. Read as a range of an index on those fields, made on first use, so no record is walked.
+    std::optional<QList<QStringList>> records_with_prefix(const QList<QPair<QString, QString>>& equal,
+                                                          const QString& prefix_field, const QString& prefix);
+
     // Appends a record (values in field order; missing trailing fields empty; more values than fields
     // refused) and makes it current.
     bool append(const QStringList& values);

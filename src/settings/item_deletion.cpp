@@ -7,10 +7,8 @@
 #include <QTreeWidget>
 
 void delete_selected_item(StoreSession& session, QTreeWidget& list) {
-    if (!confirm_manager_password(session, &list)) {
-        show_message(QStringLiteral("密码验证错误！删除失败"));
+    if (!admin_gate_passed(session, &list))
         return;
-    }
     QTreeWidgetItem* row = list.selectedItems().value(0);
     // An empty name would also match the voucher rows, whose item name is empty.
     if (!row || row->text(0).isEmpty()) {

@@ -7,8 +7,8 @@ class QTreeWidget;
 struct StoreSession;
 
 // The delete buttons of the item settings window: the selected row of `list` names the item (first
-// column). Asks for the manager password, deletes the item of this store (online on the server, offline
-// in the local table file), logs it and removes the row.
+// column). Passes the manager-password gate (which refuses offline), deletes the item of this store on
+// the server, logs it and removes the row.
 void delete_selected_item(StoreSession& session, QTreeWidget& list);
 
 // The refund button of the network ticket window, given the selected ticket's verification column:

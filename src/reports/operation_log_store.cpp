@@ -1,0 +1,48 @@
+#include "reports/operation_log_store.h"
+
+#include "data/local_rows.h"
+#include "data/server_link.h"
+
+namespace {
+const QString kTime = QStringLiteral("时间");
+const QStringList kLineFields{kTime, QStringLiteral("行为"), QStringLiteral("金额"), QStringLiteral("操作员"),
+                              QStringLiteral("类型")};
+
+LogLine line_of(const QStringList& values) { return {values[0], values[1], values[2], values[3], values[4]}; }
+
+Result<QList<LogLine>> local_day_log(const StoreSession& session, const QString& day) {
+    const auto rows =
+        read_local_rows_with_prefix(table_names::operation_log, kLineFields, store_filter(session), kTime, day);
+    if (!rows)
+        return std::unexpected(rows.error());
+    QList<LogLine> lines;
+    lines.reserve(rows->size());
+    for (const QStringList& row : *rows)
+        lines << line_of(row);
+    return lines;
+}
+
+Result<QList<LogLine>> server_day_log(StoreSession& session, int command, const QString& day) {
+    const auto reply = query_once(
+        session, command,
+        {{QStringLiteral("日志表"), session.account + session.store + table_names::operation_log}, {QStringLiteral("日期"), day}});
+    if (!reply)
+        return std::unexpected(reply.error());
+    QList<int> columns;
+    for (const QString& field : kLineFields)
+        columns << int(reply->fields().indexOf(field));
+    QList<LogLine> lines;
+    lines.reserve(reply->record_count());
+    for (const QStringList& row : reply->rows()) {
+        QStringList values;
+        for (const int column : columns)
+            values << row.value(column);
+        lines << line_of(values);
+    }
+    return lines;
+}
+} // namespace
+
+Result<QList<LogLine>> read_day_log(StoreSession& session, int command, const QString& day) {
+    return session.offline ? local_day_log(session, day) : server_day_log(session, command, day);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The store's operation log (操作日志表) of one day: online from the server, offline from the local
+// table file, only this store's lines.
+#include "core/result.h"
+#include "data/store_session.h"
+
+#include <QList>
+#include <QString>
+
+struct LogLine {
+    QString time;          // 时间
+    QString action;        // 行为
+    QString amount;        // 金额
+    QString operator_name; // 操作员
+    QString type;          // 类型
+};
+
+// The lines whose time begins with the day text ("2024年3月5日"), in the order they were written:
+// online by `command` (command::queried_log_lines or command::day_log_lines), offline from the local
+// 操作日志表.
+Result<QList<LogLine>> read_day_log(StoreSession& session, int command, const QString& day);

@@ -1,0 +1,59 @@
+#pragma once
+// The operation-log window: the store's log of one day (time, action, amount, operator, type), loaded
+// when the window opens and when the date changes, or by the query button; a search that marks the
+// lines whose action holds the text; header sorts of the operator and type columns; the detail window
+// of a line.
+#include <QDialog>
+
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct LogLine;
+struct StoreSession;
+
+class OperationLogWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit OperationLogWindow(StoreSession& session, QWidget* parent = nullptr);
+
+    // The query button: the server's order (offline newest first).
+    void load_log_by_query();
+    // On opening and on a date change: newest first.
+    void load_log_for_day();
+    void search_log();
+
+    QTreeWidget* log_list() const { return log_list_; }
+    QDateEdit* date_box() const { return date_box_; }
+    QPushButton* query_button() const { return query_button_; }
+    QLineEdit* search_box() const { return search_box_; }
+    QPushButton* search_button() const { return search_button_; }
+
+private:
+    // Empties the list and its marks, then fills it with the day's lines; sorted newest first when asked.
+    void load_day(int command, bool newest_first);
+    void fill_list(const QList<LogLine>& lines);
+    void sort_by_header(int column);
+    void open_detail(QTreeWidgetItem* row);
+
+    StoreSession& session_;
+    QDateEdit* date_box_;
+    QPushButton* query_button_;
+    QLineEdit* search_box_;
+    QPushButton* search_button_;
+    QTreeWidget* log_list_;
+};
+
+// The detail window of one log line: its five cells, one in each field.
+class OperationLogDetailWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit OperationLogDetailWindow(const QStringList& cells, QWidget* parent = nullptr);
+    QList<QLineEdit*> fields() const { return fields_; }
+
+private:
+    QList<QLineEdit*> fields_;
+};
+
+void open_operation_log_window(StoreSession& session, QWidget* parent = nullptr);
