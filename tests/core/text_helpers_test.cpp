@@ -66,3 +66,19 @@ TEST(PasswordHash, SaltedAndChecked) {
     EXPECT_FALSE(password_matches(QStringLiteral("pw124"), first));
     EXPECT_FALSE(password_matches(QStringLiteral("pw123"), QStringLiteral("pw123"))); // clear text never matches
 }
+
+TEST(PrefixUpperBound, TheRangeHoldsExactlyTheTextsWithThePrefix) {
+    const auto below = [](const QString& a, const QString& b) { return a.toUcs4() < b.toUcs4(); };
+    const QStringList prefixes{"2024年3月1日", "a", QString::fromUcs4(U"x\U0010FFFF"), QString(QChar(0xD7FF))};
+    const QStringList texts{"2024年3月1日", "2024年3月1日23时59分00秒", "2024年3月15日0时", "2024年3月1", "2024年3月2日",
+                            "2024年3月1旦", "a", "ab", "b", "x", QString::fromUcs4(U"x\U0010FFFF\U0001F600"), "y",
+                            QString(QChar(0xD7FF)) + "z", QString::fromUcs4(U"\U0001F600"), QString(QChar(0xE000))};
+    for (const QString& prefix : prefixes) {
+        const QString bound = prefix_upper_bound(prefix);
+        for (const QString& text : texts)
+            EXPECT_EQ(!below(text, prefix) && below(text, bound), text.startsWith(prefix))
+                << prefix.toStdString() << " / " << text.toStdString();
+    }
+    EXPECT_EQ(prefix_upper_bound(QStringLiteral("2024年3月1日")), QStringLiteral("2024年3月1旦"));
+    EXPECT_TRUE(prefix_upper_bound(QString()).isEmpty());
+}

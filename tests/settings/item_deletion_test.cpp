@@ -1,5 +1,5 @@
-// Item deletion under the manager password against the real qelmar-server and offline, and the
-// ticket refund guard.
+// Item deletion under the manager-password gate against the real qelmar-server (refused offline), the
+// offline manager-password check of the password boxes, and the ticket refund guard.
 #include "core/password_hash.h"
 #include "data/global_objects.h"
 #include "data/local_files.h"
@@ -125,7 +125,7 @@ TEST_F(ItemDeletion, UnverifiedPasswordDeletesNothing) {
         QStringList messages;
     };
     const QList<Case> cases{{QStringLiteral("nope"), {kWrongPassword, kNotVerified}},
-                            {QString(), {kWrongPassword, kNotVerified}}};
+                            {QString(), {QStringLiteral("请输入管理密码！"), kNotVerified}}};
     for (const Case& c : cases) {
         recorder.messages.clear();
         const auto answer = answer_manager_window(c.password);
@@ -135,13 +135,6 @@ TEST_F(ItemDeletion, UnverifiedPasswordDeletesNothing) {
     EXPECT_EQ(server_items(), kSeedItems);
     EXPECT_TRUE(server.rows(kLog, kLogFields).isEmpty());
     EXPECT_EQ(list.topLevelItemCount(), 3);
-}
-
-TEST_F(ItemDeletion, EveryOpeningClearsAnEarlierApproval) {
-    const auto first = answer_manager_window(QStringLiteral("pw123"));
-    EXPECT_TRUE(confirm_manager_password(session()));
-    const auto second = answer_manager_window(QStringLiteral("nope"));
-    EXPECT_FALSE(confirm_manager_password(session()));
 }
 
 TEST_F(ItemDeletion, EmptyOrMissingNameDeletesNothing) {
@@ -177,27 +170,19 @@ TEST_F(ItemDeletion, DeletionWithoutServerApprovalIsRefused) {
     EXPECT_EQ(server_items(), kSeedItems);
 }
 
-TEST_F(ItemDeletion, OfflineDeletesLocalRecordsOfThisStoreAndQueuesTheWrites) {
+// The gate refuses offline, so nothing is deleted, logged or queued.
+TEST_F(ItemDeletion, OfflineDeletionIsRefusedByTheGate) {
     session().offline = true;
     seed_local_staff();
     seed_local_items();
     select_row(list, 0);
-    const auto answer = answer_manager_window(QStringLiteral("pw123"));
     delete_selected_item(session(), list);
 
-    EXPECT_EQ(recorder.messages, QStringList{kDeleted});
-    EXPECT_EQ(local_rows(kItems, kItemFields), kAfterDeletion);
-    EXPECT_EQ(local_rows(kLog, kLogFields),
-              (QList<QStringList>{{"项目删除-剪发", "0", "老板", "系统设置", "acct1", "总店"}}));
-    const QList<QStringList> queue = read_offline_queue();
-    ASSERT_EQ(queue.size(), 1); // the operation's writes are one entry
-    const QStringList& writes = queue[0];
-    ASSERT_EQ(writes.size(), 2);
-    EXPECT_EQ(writes[0], QStringLiteral("{123}{acct1}{总店}{acct1}{总店}{剪发}"));
-    EXPECT_TRUE(writes[1].startsWith(QStringLiteral("{1}{acct1}{总店}{acct1总店操作日志表}{")));
-    EXPECT_TRUE(writes[1].endsWith(QStringLiteral("}{项目删除:剪发}{0}{老板}{系统设置}{acct1}{总店}")));
-    EXPECT_EQ(list_names(list), (QStringList{"洗头", ""}));
-    EXPECT_TRUE(server_items().isEmpty());
+    EXPECT_EQ(recorder.messages, (QStringList{QStringLiteral("断网情况下不支持此功能！"), kNotVerified}));
+    EXPECT_EQ(local_rows(kItems, kItemFields), kSeedItems);
+    EXPECT_TRUE(local_rows(kLog, kLogFields).isEmpty());
+    EXPECT_TRUE(read_offline_queue().isEmpty());
+    EXPECT_EQ(list.topLevelItemCount(), 3);
 }
 
 TEST_F(ItemDeletion, OfflineManagerPasswordIsOnlyThisStoresManager) {
@@ -209,8 +194,7 @@ TEST_F(ItemDeletion, OfflineManagerPasswordIsOnlyThisStoresManager) {
     } cases[] = {{"pw123", true}, {"pw999", false}, {"pw777", false}, {"", false}};
     for (const auto& c : cases) {
         recorder.messages.clear();
-        const auto answer = answer_manager_window(QString::fromUtf8(c.password));
-        EXPECT_EQ(confirm_manager_password(session()), c.accepted) << c.password;
+        EXPECT_EQ(manager_password_accepted(session(), QString::fromUtf8(c.password)), c.accepted) << c.password;
         EXPECT_EQ(recorder.messages, c.accepted ? QStringList() : QStringList{kWrongPassword}) << c.password;
     }
 }
