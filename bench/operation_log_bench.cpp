@@ -1,0 +1,125 @@
+// One day of a large operation log: 1,000,000 lines of one store over 1,000 days beside 100,000 of a
+// second store, on qelmar-server (SQLite) over loopback and in the local 操作日志表; the day loaded,
+// sorted and filled into the window's list, and the search over it.
+#include "core/date_text.h"
+#include "data/global_objects.h"
+#include "data/local_files.h"
+#include "data/local_rows.h"
+#include "data/server_link.h"
+#include "reports/operation_log_window.h"
+
+#include "support/test_server.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+constexpr int kDays = 1000;
+constexpr int kLinesPerDay = 1000;
+constexpr int kOtherStoreLines = 100000;
+const QDate kFirstDay(2021, 1, 1);
+const QDate kBenchDay = kFirstDay.addDays(500);
+
+OperationLogWindow* window = nullptr;
+
+// Every line: time, action, amount, operator, type, account, store, and an empty 提成人员.
+QVariantList line(int number, const QString& store) {
+    const QDate day = kFirstDay.addDays((number / kLinesPerDay) % kDays);
+    const QString when = time_text(QDateTime(day, QTime(0, 0).addSecs((number % kLinesPerDay) * 86)));
+    const QString action = number % 10 == 0 ? QStringLiteral("新增员工:员工%1").arg(number)
+                                            : QStringLiteral("会员消费:卡%1").arg(number);
+    return {when, action, QString::number(number % 500), QStringLiteral("收银%1").arg(number % 7),
+            QStringLiteral("会员"), QStringLiteral("acct1"), store, QString("")};
+}
+
+// All lines in one transaction, through one prepared statement.
+bool seed(QSqlDatabase db, const QString& insert) {
+    if (!db.isOpen() || !db.transaction())
+        return false;
+    QSqlQuery query(db);
+    if (!query.prepare(insert))
+        return false;
+    for (int number = 0; number < kDays * kLinesPerDay + kOtherStoreLines; ++number) {
+        const bool other = number >= kDays * kLinesPerDay;
+        for (const QVariant& value : line(number, other ? QStringLiteral("分店") : QStringLiteral("总店")))
+            query.addBindValue(value);
+        if (!query.exec()) {
+            std::fprintf(stderr, "%s\n", qPrintable(query.lastError().text()));
+            return false;
+        }
+    }
+    return db.commit();
+}
+
+bool seed_server(const TestServer& server) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-server"));
+    db.setDatabaseName(server.environment().value(QStringLiteral("QELMAR_SERVER_DATABASE")));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    db.open();
+    return seed(db, QStringLiteral("INSERT INTO \"操作日志表\" (时间, 行为, 金额, 操作员, 类型, 授权账号, 授权门店, 提成人员) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+}
+
+// Straight into the local table file's records (f1… in field order): a million appends of their own
+// would each be a transaction.
+bool seed_local() {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-local"));
+    db.setDatabaseName(local_table_path(QStringLiteral("操作日志表")));
+    db.open();
+    return seed(db, QStringLiteral("INSERT INTO records (f1, f2, f3, f4, f5, f6, f7, f8) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+}
+
+void load_day(benchmark::State& state, bool offline) {
+    program_session().offline = offline;
+    for (auto _ : state) {
+        window->load_log_for_day();
+        if (window->log_list()->topLevelItemCount() != kLinesPerDay)
+            state.SkipWithError("the day does not hold its lines");
+    }
+    program_session().offline = false;
+}
+
+void BM_ServerDayLoadedSortedAndFilled(benchmark::State& state) { load_day(state, false); }
+void BM_LocalDayLoadedSortedAndFilled(benchmark::State& state) { load_day(state, true); }
+
+void BM_SearchOverTheDay(benchmark::State& state) {
+    window->load_log_for_day();
+    window->search_box()->setText(QStringLiteral("新增员工"));
+    for (auto _ : state)
+        window->search_log();
+}
+
+BENCHMARK(BM_ServerDayLoadedSortedAndFilled)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LocalDayLoadedSortedAndFilled)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchOverTheDay)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("QELMAR_TEST_PG_PORT"); // the figures are SQLite's
+    QApplication application(argc, argv);
+    TestServer server;
+    if (!server.start() || !log_in_test_store(server) || !ensure_data_folders() || !define_local_tables()
+        || !seed_server(server) || !seed_local()) {
+        std::fprintf(stderr, "set-up failed\n");
+        return 1;
+    }
+    program_session().operator_name = QStringLiteral("老板");
+    OperationLogWindow log_window(program_session());
+    log_window.date_box()->setDate(kBenchDay); // loads the day once (the local index is made on first use)
+    program_session().offline = true;
+    log_window.load_log_for_day();
+    program_session().offline = false;
+    window = &log_window;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
