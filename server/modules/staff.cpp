@@ -85,17 +85,24 @@ CommandResult manager_account(CommandContext& context) { return manager_reply(co
 CommandResult manager_password_match(CommandContext& context) { return manager_reply(context, kPassword); }
 CommandResult manager_check(CommandContext& context) { return manager_reply(context, kName); }
 
-CommandResult register_staff(CommandContext& context) {
+const QString kEmptyUserOrPassword = QStringLiteral("账号和密码不能为空");
+
+// A staff row from the request's fields; a user name the store has already is refused with `taken`.
+CommandResult add_requested_staff(CommandContext& context, const QString& taken) {
     const QString user = context.field(kUser), password = context.field(kPassword);
     if (user.isEmpty() || password.isEmpty())
-        return CommandResult::refused(QStringLiteral("账号和密码不能为空"));
+        return CommandResult::refused(kEmptyUserOrPassword);
     switch (add_staff_row(context.storage, context.account, context.store, user, password, context.field(kName),
                           context.field(kPost))) {
     case StaffAdded::added: return {};
-    case StaffAdded::exists: return CommandResult::refused(QStringLiteral("用户名重复！请重新输入"));
+    case StaffAdded::exists: return CommandResult::refused(taken);
     case StaffAdded::failed: break;
     }
     return CommandResult::refused(kWriteFailedMessage);
+}
+
+CommandResult register_staff(CommandContext& context) {
+    return add_requested_staff(context, QStringLiteral("用户名重复！请重新输入"));
 }
 
 // The store's staff without their passwords.
@@ -109,25 +116,14 @@ CommandResult staff_list(CommandContext& context) {
 const QString kUserTaken = QStringLiteral("用户名重复！");
 const QString kNoSuchStaff = QStringLiteral("没有该员工");
 
-CommandResult add_staff(CommandContext& context) {
-    const QString user = context.field(kUser), password = context.field(kPassword);
-    if (user.isEmpty() || password.isEmpty())
-        return CommandResult::refused(QStringLiteral("账号和密码不能为空"));
-    switch (add_staff_row(context.storage, context.account, context.store, user, password, context.field(kName),
-                          context.field(kPost))) {
-    case StaffAdded::added: return {};
-    case StaffAdded::exists: return CommandResult::refused(kUserTaken);
-    case StaffAdded::failed: break;
-    }
-    return CommandResult::refused(kWriteFailedMessage);
-}
+CommandResult add_staff(CommandContext& context) { return add_requested_staff(context, kUserTaken); }
 
 // The old user name's row takes the new values and a fresh hash of the new password.
 CommandResult modify_staff(CommandContext& context) {
     const QString user = context.field(kUser), password = context.field(kPassword);
     const QString old_user = context.field(QStringLiteral("原用户名"));
     if (user.isEmpty() || password.isEmpty())
-        return CommandResult::refused(QStringLiteral("账号和密码不能为空"));
+        return CommandResult::refused(kEmptyUserOrPassword);
     const auto named = context.storage.select_rows_for_update(staff_table(), {kUser}, store_of(context));
     if (!named)
         return CommandResult::refused(kReadFailedMessage);
