@@ -2,6 +2,7 @@
 
 #include "core/password_hash.h"
 #include "server/modules/modules.h"
+#include "server/sessions.h"
 
 namespace {
 // 员工表
@@ -13,7 +14,8 @@ const QString kPost = QStringLiteral("职务");
 const QString kTypedManagerPassword = QStringLiteral("管理密码"); // a request field, never a column
 const QString kManagerPost = QStringLiteral("管理");
 const QString kManagerUser = QStringLiteral("#管理密码"); // the throttling key of manager checks
-const QString kTooManyTries = QStringLiteral("密码错误次数过多，请稍后再试");
+const QString kTooManyTries =
+    QStringLiteral("密码错误次数过多，请%1秒后再试").arg(kPasswordBlockSeconds);
 
 const TableDefinition& staff_table() { return shop_table(table_names::staff); }
 
@@ -98,6 +100,11 @@ CommandResult register_staff(CommandContext& context) {
     return CommandResult::refused(kWriteFailedMessage);
 }
 
+// The store's staff without their passwords: the front desk drops the local rows of staff who are gone.
+CommandResult staff_list(CommandContext& context) {
+    return store_rows(context, staff_table(), {kUser, kName, kPost, kStoreField});
+}
+
 // The front desk leaves: its session ends.
 CommandResult exit_notice(CommandContext& context) {
     end_session(context.storage, context.session.token);
@@ -124,5 +131,6 @@ void register_staff_commands(HandlerTable& table) {
     table.insert(command::manager_password_match, manager_password_match);
     table.insert(command::manager_check, manager_check);
     table.insert(command::register_staff, register_staff);
+    table.insert(command::staff_list, staff_list);
     table.insert(command::exit_notice, exit_notice);
 }

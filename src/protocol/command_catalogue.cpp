@@ -42,6 +42,7 @@ QList<CommandEntry> make_catalogue() {
         {wechat_detail, "wechat_detail", store_around({"时间", "金额"}), K::Write},
         {member_list, "member_list", store_first(), K::Query},
         {staff_names, "staff_names", store_first(), K::Query},
+        {staff_list, "staff_list", store_first(), K::Query},
         {account_taken, "account_taken", store_first({"用户名"}), K::BeforeLogin},
         {manager_account, "manager_account", store_first({manager_password}), K::BeforeLogin},
         {delete_item, "delete_item", store_first({"项目名称"}), K::PrivilegedWrite},

@@ -42,6 +42,7 @@ inline constexpr int alipay_detail = 43;
 inline constexpr int wechat_detail = 44;
 inline constexpr int member_list = 63;
 inline constexpr int staff_names = 77;
+inline constexpr int staff_list = 87;
 inline constexpr int account_taken = 89;
 inline constexpr int manager_account = 90;
 inline constexpr int delete_item = 123;

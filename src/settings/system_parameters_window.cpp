@@ -1,5 +1,6 @@
 #include "settings/system_parameters_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "settings/system_parameters_store.h"
 
@@ -40,6 +41,8 @@ void SystemParametersWindow::show_current_values() {
 }
 
 void SystemParametersWindow::save() {
+    if (refuse_by_rule(icon_size_edit_, QStringLiteral("图标大小"), icon_size_rule(icon_size_edit_->text())))
+        return;
     save_button_->setEnabled(false);
     const auto enable_again = qScopeGuard([this] { save_button_->setEnabled(true); });
     const SystemParameters values{stub_box_->isChecked(), icon_size_edit_->text()};
