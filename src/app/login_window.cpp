@@ -72,7 +72,6 @@ LoginWindow::LoginWindow(StoreSession& session, QWidget* parent)
     layout->addWidget(frame);
     layout->addWidget(version);
     show_panel(login_panel_);
-    centre_on_screen();
     account_field_->setFocus();
 }
 
@@ -121,10 +120,14 @@ void LoginWindow::centre_on_screen() {
         move(screen->availableGeometry().center() - rect().center());
 }
 
+// The stack takes the size of the shown panel only.
 void LoginWindow::show_panel(QWidget* panel) {
+    for (QWidget* page : {login_panel_, registration_panel_})
+        page->setSizePolicy(QSizePolicy::Preferred, page == panel ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     panels_->setCurrentWidget(panel);
     login_button_->setDefault(panel == login_panel_);
     register_button_->setDefault(panel == registration_panel_);
+    centre_on_screen();
 }
 
 void LoginWindow::on_login() {

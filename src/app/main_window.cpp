@@ -140,7 +140,12 @@ void MainWindow::show_icon_size_setting() {
 
 // At least the home size, at most the screen: larger icons widen the window, smaller ones shrink it back.
 void MainWindow::fit_to_content() {
+    // Inner layouts first, so that the window's minimum follows the icons before it is resized.
+    for (QGroupBox* box : groups_)
+        box->layout()->activate();
+    panel_layout_->activate();
     centralWidget()->layout()->activate();
+    layout()->activate();
     QSize size = sizeHint().expandedTo(kHomeSize);
     if (const QScreen* screen = this->screen())
         size = size.boundedTo(screen->availableGeometry().size());

@@ -40,7 +40,19 @@ void add_help_video_button(MainWindow& window, int video) {
         button->setToolTip(QStringLiteral("未设置视频地址（设置项 %1）").arg(key));
 }
 
-// One block per group; a new window's button goes into its subsystem's block.
+// `qelmar --store ACCOUNT STORE` sets up the store identity of a new front desk.
+int set_up_store(const QStringList& args) {
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: qelmar --store ACCOUNT STORE\n");
+        return 2;
+    }
+    const auto written = write_store_identity(args[2], args[3]);
+    if (!written)
+        std::fprintf(stderr, "%s\n", qPrintable(written.error().message));
+    return written ? 0 : 1;
+}
+} // namespace
+
 void add_window_buttons(MainWindow& window) {
     window.add_window_button(button_group::members, QStringLiteral("办理会员"),
                              [&window] { CardTypeChooser(window.session(), &window).exec(); });
@@ -62,19 +74,6 @@ void add_window_buttons(MainWindow& window) {
     for (int video = 1; video <= 4; ++video)
         add_help_video_button(window, video);
 }
-
-// `qelmar --store ACCOUNT STORE` sets up the store identity of a new front desk.
-int set_up_store(const QStringList& args) {
-    if (args.size() != 4) {
-        std::fprintf(stderr, "usage: qelmar --store ACCOUNT STORE\n");
-        return 2;
-    }
-    const auto written = write_store_identity(args[2], args[3]);
-    if (!written)
-        std::fprintf(stderr, "%s\n", qPrintable(written.error().message));
-    return written ? 0 : 1;
-}
-} // namespace
 
 int program_init(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -30,6 +30,7 @@ MemberRegistrationWindow::MemberRegistrationWindow(StoreSession& session, const 
       price_label_(new QLabel), in_store_discount_label_(new QLabel), promotion_discount_label_(new QLabel),
       discounted_price_label_(new QLabel), confirm_button_(new QPushButton(QStringLiteral("确定"))) {
     setWindowTitle(QStringLiteral("办理会员卡：填写客户资料"));
+    setMinimumWidth(380);
     password_field_->setEchoMode(QLineEdit::Password);
     birthday_box_->setCalendarPopup(true);
     birthday_box_->setDisplayFormat(QStringLiteral("yyyy年M月d日"));

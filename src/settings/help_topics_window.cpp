@@ -30,6 +30,7 @@ HelpTopicsWindow::HelpTopicsWindow(QWidget* parent)
     : QDialog(parent), topic_list_(new QTreeWidget), pages_(new QStackedWidget) {
     setWindowTitle(QStringLiteral("帮助"));
     topic_list_->setHeaderHidden(true);
+    topic_list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     topic_list_->setRootIsDecorated(false);
     for (const HelpTopic& topic : help_topics()) {
         topic_list_->addTopLevelItem(new QTreeWidgetItem(QStringList{topic.title}));

@@ -30,6 +30,7 @@ HotKeySettingsWindow::HotKeySettingsWindow(StoreSession& session, QWidget* paren
     for (int key = 1; key <= kHotKeyListCount; ++key) {
         auto* list = new QComboBox;
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         list->setObjectName(QStringLiteral("hot_key_F%1").arg(key));
         layout->addRow(QStringLiteral("F%1").arg(key), list);
         key_lists_ << list;

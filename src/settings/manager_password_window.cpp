@@ -18,6 +18,7 @@ bool manager_password_accepted(StoreSession& session, const QString& password) {
 ManagerPasswordWindow::ManagerPasswordWindow(StoreSession& session, QWidget* parent)
     : QDialog(parent), session_(session), password_field_(new QLineEdit), ok_button_(new QPushButton(QStringLiteral("确定"))) {
     setWindowTitle(QStringLiteral("管理密码"));
+    setMinimumWidth(360);
     password_field_->setEchoMode(QLineEdit::Password);
     ok_button_->setDefault(true);
     auto* layout = new QHBoxLayout(this);

@@ -18,13 +18,14 @@ SystemParametersWindow::SystemParametersWindow(StoreSession& session, QWidget* p
     : QDialog(parent), session_(session), stub_box_(new QCheckBox(QStringLiteral("是否出存根"))),
       icon_size_edit_(new QLineEdit), save_button_(new QPushButton(QStringLiteral("保存"))) {
     setWindowTitle(QStringLiteral("参数设置"));
+    setMinimumWidth(320);
     stub_box_->setObjectName(QStringLiteral("stub_box"));
     icon_size_edit_->setObjectName(QStringLiteral("icon_size_edit"));
     save_button_->setObjectName(QStringLiteral("save_button"));
 
     auto* layout = new QFormLayout(this);
     layout->addRow(stub_box_);
-    layout->addRow(QStringLiteral("图标大小"), icon_size_edit_);
+    layout->addRow(QStringLiteral("图标大小（%1–%2）").arg(kLeastIconSize).arg(kMostIconSize), icon_size_edit_);
     layout->addRow(save_button_);
     connect(save_button_, &QPushButton::clicked, this, &SystemParametersWindow::save);
     show_current_values();

@@ -17,6 +17,7 @@ VoucherSettingsWindow::VoucherSettingsWindow(StoreSession& session, QWidget* par
       password_field_(new QLineEdit), add_button_(new QPushButton(QStringLiteral("添加"))),
       voucher_list_(new QTreeWidget) {
     setWindowTitle(QStringLiteral("代金券设置"));
+    setMinimumWidth(360);
     password_field_->setEchoMode(QLineEdit::Password);
     // Enter is the window's own key; a default button would add twice.
     add_button_->setAutoDefault(false);
