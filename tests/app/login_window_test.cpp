@@ -159,6 +159,14 @@ TEST_F(LoginWindowTest, StaffDeletedOnTheServerIsRemovedAtTheStoresNextOnlineLog
     EXPECT_EQ(recorder.messages, QStringList{kWrongLogin});
 }
 
+TEST_F(LoginWindowTest, RepeatedWrongPasswordsAreLockedOutForAStatedTime) {
+    for (int attempt = 0; attempt < 6; ++attempt)
+        log_in(QStringLiteral("amy"), QStringLiteral("wrong"));
+    EXPECT_EQ(recorder.messages, (QStringList(5, kWrongLogin) << "密码错误次数过多，请60秒后再试"));
+    EXPECT_NE(window.result(), QDialog::Accepted);
+    EXPECT_TRUE(window.login_button()->isEnabled());
+}
+
 TEST_F(LoginWindowTest, TypedFieldsWithABlockedWordAreRefusedAtTheField) {
     log_in(QStringLiteral("amy or 1"), QStringLiteral("amy1"));
     EXPECT_EQ(recorder.messages, QStringList{"账号：包含系统屏蔽字:  OR  请删除！"});

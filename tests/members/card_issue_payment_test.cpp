@@ -277,6 +277,16 @@ TEST_F(CardIssuePayment, WithoutPrinterTheIssueSaysSoOnceAndKeepsTheCopy) {
     qunsetenv("QELMAR_CONFIG");
 }
 
+TEST_F(CardIssuePayment, ABlockedWordIsToldOnceAndNothingIsWritten) {
+    CardIssueInput in = input_of(kCases[0], QStringLiteral("F1"));
+    in.remark = QStringLiteral("a;b");
+    EXPECT_FALSE(issue(in));
+    EXPECT_EQ(recorder.messages, QStringList{"包含系统屏蔽字:  ;  请删除！"}); // no second failure message
+    EXPECT_TRUE(server.rows(table_names::members, {"卡号"}).isEmpty());
+    EXPECT_TRUE(day_rows().isEmpty());
+    EXPECT_TRUE(local_rows(table_names::members, {"卡号"}).isEmpty());
+}
+
 TEST_F(CardIssuePayment, MissingPaymentMethodWritesNothing) {
     CardIssueInput in = input_of(kCases[0], QStringLiteral("X1"));
     in.payment_method.clear();
