@@ -9,7 +9,6 @@
 
 namespace {
 constexpr int kFreeFailures = 5;
-constexpr qint64 kBlockSeconds = 60;
 
 QString new_token() {
     QByteArray bytes(24, Qt::Uninitialized);
@@ -68,7 +67,7 @@ bool password_checks_blocked(Storage& storage, const QString& account, const QSt
         return false;
     const int failures = rows->rows().first()[0].toInt();
     const qint64 last = rows->rows().first()[1].toLongLong();
-    return failures >= kFreeFailures && now_seconds() - last < kBlockSeconds;
+    return failures >= kFreeFailures && now_seconds() - last < kPasswordBlockSeconds;
 }
 
 void record_password_check(Storage& storage, const QString& account, const QString& store, const QString& user,

@@ -25,7 +25,8 @@ void approve_manager(Storage& storage, Session& session, const QString& account,
 bool manager_recently_approved(const Session& session);
 qint64 now_seconds();
 
-// Repeated failed password checks of one user are refused for a while.
+// Repeated failed password checks of one user are refused for this many seconds after the last one.
+constexpr qint64 kPasswordBlockSeconds = 60;
 bool password_checks_blocked(Storage& storage, const QString& account, const QString& store, const QString& user);
 void record_password_check(Storage& storage, const QString& account, const QString& store, const QString& user,
                            bool passed);

@@ -2,6 +2,7 @@
 
 #include "core/password_hash.h"
 #include "server/modules/modules.h"
+#include "server/sessions.h"
 
 namespace {
 // 员工表
@@ -13,7 +14,8 @@ const QString kPost = QStringLiteral("职务");
 const QString kTypedManagerPassword = QStringLiteral("管理密码"); // a request field, never a column
 const QString kManagerPost = QStringLiteral("管理");
 const QString kManagerUser = QStringLiteral("#管理密码"); // the throttling key of manager checks
-const QString kTooManyTries = QStringLiteral("密码错误次数过多，请稍后再试");
+const QString kTooManyTries =
+    QStringLiteral("密码错误次数过多，请%1秒后再试").arg(kPasswordBlockSeconds);
 
 const TableDefinition& staff_table() { return shop_table(table_names::staff); }
 

@@ -1,8 +1,19 @@
 #pragma once
-// The first step of many handlers: an empty required field is refused with its own text and gets the focus.
-#include <QString>
+// The checks of what was typed, at the field: a refusal names the field, is shown once and puts the
+// focus there. Every window checks its typed fields through here (the rules are in core/field_rules.h).
+#include "core/field_rules.h"
 
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
 class QLineEdit;
 
 // True when the field was empty (the message has been shown).
 bool refuse_empty(QLineEdit* field, const QString& message);
+// True when the rule refused the field's text: "label：reason" has been shown.
+bool refuse_by_rule(QLineEdit* field, const QString& label, const Result<void>& verdict);
+// True when a typed text holds a word the request filter refuses or does not fit its field.
+bool refuse_typed_text(QLineEdit* field, const QString& label, int most_bytes = kFieldBytes);
+// True when the list's text is none of the choices (empty passes when allowed).
+bool refuse_unlisted(QComboBox* list, const QString& label, const QStringList& choices, bool may_be_empty);

@@ -1,6 +1,7 @@
 #pragma once
 // The operator login and the registration of a new operator account. Online the server checks the
-// operator; offline the local 员工表 of this store. Registration goes to the server only.
+// operator, and the local 员工表 of this store keeps each operator who logged in online; offline that
+// table checks the operator. Registration goes to the server only.
 #include "core/result.h"
 #include "data/store_session.h"
 
@@ -13,6 +14,11 @@ inline const QString kWrongRegistrationPassword = QStringLiteral("管理密码�
 // Checks the operator and fills the session's operator (name, post, account; online also the server's
 // session token). Refused with kWrongLogin, or why the check could not be made.
 Result<void> log_in_operator(StoreSession& session, const QString& account, const QString& password);
+
+// After an online login: the operator's local staff row (name, post and a salted hash made here of the
+// typed password) replaces the one kept before, so the same operator can log in offline; local rows of
+// staff the server no longer has for the store are removed.
+Result<void> keep_operator_for_offline(StoreSession& session, const QString& account, const QString& password);
 
 // Whether the store has a logo and a QR picture on the server, read after an online login.
 struct StorePictureMarkers {

@@ -16,14 +16,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QThread>
 #include <QVBoxLayout>
 
 namespace {
-constexpr QSize kFrameSize(1276, 632);
-constexpr int kHeaderWidth = 432;
-constexpr int kPanelOffset = 836;
 const QStringList kPosts{QStringLiteral("员工"), QStringLiteral("管理")};
+constexpr int kFormWidth = 320;
 
 QLineEdit* password_edit() {
     auto* field = new QLineEdit;
@@ -33,46 +32,56 @@ QLineEdit* password_edit() {
 
 QPushButton* plain_button(const QString& text) {
     auto* button = new QPushButton(text);
-    button->setAutoDefault(false); // Enter must not press a button of the other panel
+    button->setAutoDefault(false); // only the shown panel's own button is the default
     return button;
+}
+
+QFormLayout* panel_form(QWidget* panel) {
+    auto* form = new QFormLayout(panel);
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    return form;
 }
 } // namespace
 
-LoginLayout login_layout(const QSize& screen) {
-    const int sw = screen.width();
-    const int sh = screen.height();
-    const QPoint frame((sw - kFrameSize.width()) / 2, (sh - kFrameSize.height()) / 2);
-    return {QPoint((sw - kHeaderWidth) / 2, 0), frame, frame + QPoint(kPanelOffset, 0), QPoint(sw - 50, 0),
-            QPoint(10, sh - 80)};
-}
-
-LoginWindow::LoginWindow(StoreSession& session, QWidget* parent) : QDialog(parent), session_(session) {
-    setWindowTitle(kProgramName);
-    auto* frame = new QFrame(this);
+LoginWindow::LoginWindow(StoreSession& session, QWidget* parent)
+    : QDialog(parent), session_(session), panels_(new QStackedWidget) {
+    setWindowTitle(kProgramName + QStringLiteral(" - 登录"));
+    auto* header = new QLabel(kProgramName);
+    QFont big = header->font();
+    big.setPointSize(big.pointSize() * 2);
+    big.setBold(true);
+    header->setFont(big);
+    header->setAlignment(Qt::AlignCenter);
+    auto* frame = new QFrame;
     frame->setFrameShape(QFrame::StyledPanel);
-    frame_ = frame;
-    frame_->resize(kFrameSize);
-    header_ = new QLabel(kProgramName, this);
-    header_->setFixedWidth(kHeaderWidth);
-    header_->setAlignment(Qt::AlignCenter);
-    corner_ = new QLabel(this);
-    footer_ = new QLabel(this);
-    auto* version = new QLabel(QCoreApplication::applicationVersion(), frame_);
-    version->move(16, kFrameSize.height() - 32);
+    auto* frame_layout = new QVBoxLayout(frame);
+    frame_layout->addWidget(panels_);
+    auto* version = new QLabel(QStringLiteral("版本 ") + QCoreApplication::applicationVersion());
+    version->setAlignment(Qt::AlignRight);
     login_panel_ = make_login_panel();
     registration_panel_ = make_registration_panel();
-    place_controls();
+    panels_->addWidget(login_panel_);
+    panels_->addWidget(registration_panel_);
+    panels_->setMinimumWidth(kFormWidth);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(24, 24, 24, 12);
+    layout->setSpacing(16);
+    layout->addWidget(header);
+    layout->addWidget(frame);
+    layout->addWidget(version);
     show_panel(login_panel_);
     account_field_->setFocus();
 }
 
 QWidget* LoginWindow::make_login_panel() {
-    auto* panel = new QWidget(this);
+    auto* panel = new QWidget;
     account_field_ = new QLineEdit;
     password_field_ = password_edit();
     login_button_ = plain_button(QStringLiteral("登录"));
     auto* to_registration = plain_button(QStringLiteral("注册账号"));
-    auto* form = new QFormLayout(panel);
+    auto* form = panel_form(panel);
     form->addRow(QStringLiteral("账号"), account_field_);
     form->addRow(QStringLiteral("密码"), password_field_);
     form->addRow(login_button_);
@@ -83,7 +92,7 @@ QWidget* LoginWindow::make_login_panel() {
 }
 
 QWidget* LoginWindow::make_registration_panel() {
-    auto* panel = new QWidget(this);
+    auto* panel = new QWidget;
     new_account_field_ = new QLineEdit;
     new_password_field_ = password_edit();
     new_name_field_ = new QLineEdit;
@@ -92,7 +101,7 @@ QWidget* LoginWindow::make_registration_panel() {
     manager_password_field_ = password_edit();
     register_button_ = plain_button(QStringLiteral("注册"));
     auto* to_login = plain_button(QStringLiteral("返回登录"));
-    auto* form = new QFormLayout(panel);
+    auto* form = panel_form(panel);
     form->addRow(QStringLiteral("账号"), new_account_field_);
     form->addRow(QStringLiteral("密码"), new_password_field_);
     form->addRow(QStringLiteral("姓名"), new_name_field_);
@@ -101,31 +110,24 @@ QWidget* LoginWindow::make_registration_panel() {
     form->addRow(register_button_);
     form->addRow(to_login);
     connect(register_button_, &QPushButton::clicked, this, &LoginWindow::on_register);
-    for (QLineEdit* field : {new_account_field_, new_password_field_, new_name_field_, manager_password_field_})
-        connect(field, &QLineEdit::returnPressed, this, &LoginWindow::on_register);
     connect(to_login, &QPushButton::clicked, this, [this] { show_panel(login_panel_); });
     return panel;
 }
 
-void LoginWindow::place_controls() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, kFrameSize.width(), kFrameSize.height());
-    setGeometry(area);
-    const LoginLayout layout = login_layout(area.size());
-    header_->move(layout.header);
-    frame_->move(layout.frame);
-    const QSize panel_size(kFrameSize.width() - kPanelOffset, kFrameSize.height());
-    for (QWidget* panel : {login_panel_, registration_panel_}) {
-        panel->resize(panel_size);
-        panel->move(layout.panels);
-    }
-    corner_->move(layout.corner);
-    footer_->move(layout.footer);
+void LoginWindow::centre_on_screen() {
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
+// The stack takes the size of the shown panel only.
 void LoginWindow::show_panel(QWidget* panel) {
-    login_panel_->setVisible(panel == login_panel_);
-    registration_panel_->setVisible(panel == registration_panel_);
+    for (QWidget* page : {login_panel_, registration_panel_})
+        page->setSizePolicy(QSizePolicy::Preferred, page == panel ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    panels_->setCurrentWidget(panel);
+    login_button_->setDefault(panel == login_panel_);
+    register_button_->setDefault(panel == registration_panel_);
+    centre_on_screen();
 }
 
 void LoginWindow::on_login() {
@@ -137,6 +139,8 @@ void LoginWindow::on_login() {
     login_button_->setEnabled(true);
     if (!logged_in)
         return;
+    if (!session_.offline)
+        keep_for_offline();
     password_field_->clear();
     accept();
     if (!session_.offline)
@@ -145,7 +149,16 @@ void LoginWindow::on_login() {
 
 bool LoginWindow::login_fields_filled() {
     return !refuse_empty(account_field_, QStringLiteral("请输入登录账号！"))
-        && !refuse_empty(password_field_, QStringLiteral("请输入登录密码！"));
+        && !refuse_empty(password_field_, QStringLiteral("请输入登录密码！"))
+        && !refuse_typed_text(account_field_, QStringLiteral("账号"))
+        && !refuse_typed_text(password_field_, QStringLiteral("密码"));
+}
+
+// The operator is logged in already: a local row that could not be kept only costs the offline login.
+void LoginWindow::keep_for_offline() {
+    const auto kept = keep_operator_for_offline(session_, account_field_->text(), password_field_->text());
+    if (!kept)
+        show_failure({QStringLiteral("本机未能保存此账号，断网时无法用它登录：") + kept.error().message});
 }
 
 // The operator is logged in already: a failed read only leaves the pictures as they are.
@@ -176,5 +189,9 @@ bool LoginWindow::registration_fields_filled() {
     return !refuse_empty(new_account_field_, QStringLiteral("请输入账号"))
         && !refuse_empty(new_password_field_, QStringLiteral("请输入密码"))
         && !refuse_empty(new_name_field_, QStringLiteral("请输入姓名"))
-        && !refuse_empty(manager_password_field_, QStringLiteral("注册账号为敏感操作，必须输入管理密码！"));
+        && !refuse_empty(manager_password_field_, QStringLiteral("注册账号为敏感操作，必须输入管理密码！"))
+        && !refuse_typed_text(new_account_field_, QStringLiteral("账号"))
+        && !refuse_typed_text(new_password_field_, QStringLiteral("密码"))
+        && !refuse_typed_text(new_name_field_, QStringLiteral("姓名"))
+        && !refuse_typed_text(manager_password_field_, QStringLiteral("管理密码"));
 }

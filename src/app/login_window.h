@@ -1,29 +1,18 @@
 #pragma once
-// The operator login, full screen and modal over the main window: the login panel checks an operator
-// online or against the local staff table; the registration panel beside it adds an operator account
-// under the manager password. exec() returns Accepted only when an operator logged in.
+// The operator login, a modest window centred on the screen and modal over the main window: the login
+// panel checks an operator online or against the local staff table; the registration panel in its place
+// adds an operator account under the manager password. Enter presses the shown panel's own button.
+// exec() returns Accepted only when an operator logged in.
 #include "data/store_session.h"
 
 #include <QDialog>
-#include <QPoint>
 #include <QPointer>
-#include <QSize>
 #include <QThread>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-
-// Where the window's controls go on a screen of that size.
-struct LoginLayout {
-    QPoint header;
-    QPoint frame;
-    QPoint panels;   // the login and the registration panel lie on the same spot
-    QPoint corner;
-    QPoint footer;
-};
-LoginLayout login_layout(const QSize& screen);
+class QStackedWidget;
 
 class LoginWindow : public QDialog {
     Q_OBJECT
@@ -47,21 +36,19 @@ public:
 private:
     QWidget* make_login_panel();
     QWidget* make_registration_panel();
-    void place_controls();
+    void centre_on_screen();
     void show_panel(QWidget* panel);
 
     void on_login();
     bool login_fields_filled();
+    void keep_for_offline();
     void fetch_store_pictures();
 
     void on_register();
     bool registration_fields_filled();
 
     StoreSession& session_;
-    QLabel* header_;
-    QWidget* frame_;
-    QLabel* corner_;
-    QLabel* footer_;
+    QStackedWidget* panels_;
     QWidget* login_panel_;
     QLineEdit* account_field_;
     QLineEdit* password_field_;

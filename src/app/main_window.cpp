@@ -1,44 +1,115 @@
 #include "app/main_window.h"
 
 #include "checkout/quick_charge.h"
+#include "core/field_rules.h"
 #include "core/program_name.h"
 #include "data/exit_handler.h"
 #include "data/global_objects.h"
+#include "settings/system_parameters_store.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kPanelColumns = 6;
+constexpr int kGroupColumns = 2;  // group boxes side by side
+constexpr int kButtonColumns = 4; // buttons in a row of a group
+constexpr QSize kHomeSize(1000, 350);
+constexpr int kStartIconSide = 105;
+
+const QStringList& group_order() {
+    static const QStringList order{button_group::members,  button_group::checkout, button_group::goods,
+                                   button_group::reports,  button_group::staff,    button_group::lockers,
+                                   button_group::group_buy, button_group::messages, button_group::settings,
+                                   button_group::help};
+    return order;
 }
 
+int group_rank(const QString& group) {
+    const qsizetype rank = group_order().indexOf(group);
+    return rank < 0 ? int(group_order().size()) : int(rank);
+}
+
+QLabel* header_label(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont font = label->font();
+    font.setPointSize(font.pointSize() + 2);
+    label->setFont(font);
+    return label;
+}
+} // namespace
+
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), session_(program_session()), panel_(new QWidget(this)),
-      panel_layout_(new QGridLayout(panel_)), status_(new QLabel(this)) {
+    : QMainWindow(parent), session_(program_session()), operator_label_(header_label(this, "operator")),
+      store_label_(header_label(this, "store")), mode_label_(header_label(this, "mode")),
+      panel_(new QWidget(this)), panel_layout_(new QGridLayout(panel_)), status_(new QLabel(this)) {
     setWindowTitle(kProgramName);
     auto* centre = new QWidget(this);
+    auto* header = new QHBoxLayout;
+    header->addWidget(operator_label_);
+    header->addSpacing(24);
+    header->addWidget(store_label_);
+    header->addStretch();
+    header->addWidget(mode_label_);
     auto* layout = new QVBoxLayout(centre);
+    layout->addLayout(header);
     layout->addWidget(panel_);
     layout->addStretch();
     setCentralWidget(centre);
+    panel_layout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     status_->setObjectName(QStringLiteral("status"));
     statusBar()->addWidget(status_, 1);
+    show_session();
 }
 
-QWidget* MainWindow::add_window_button(const QString& caption, std::function<void()> open) {
-    auto* button = new QToolButton(panel_);
+void MainWindow::show_session() {
+    const QString post = session_.operator_post.isEmpty() ? QString() : QStringLiteral("（%1）").arg(session_.operator_post);
+    operator_label_->setText(QStringLiteral("操作员：") + session_.operator_name + post);
+    store_label_->setText(QStringLiteral("门店：") + session_.store);
+    mode_label_->setText(session_.offline ? QStringLiteral("断网模式：数据存在本机，联网后上传")
+                                          : QStringLiteral("在线"));
+}
+
+QGroupBox* MainWindow::group_box(const QString& group) {
+    if (QGroupBox* box = groups_.value(group))
+        return box;
+    auto* box = new QGroupBox(group, panel_);
+    new QGridLayout(box);
+    groups_.insert(group, box);
+    place_groups();
+    return box;
+}
+
+// Groups go in subsystem order, whatever order their buttons were added in.
+void MainWindow::place_groups() {
+    QList<QGroupBox*> boxes = groups_.values();
+    std::stable_sort(boxes.begin(), boxes.end(),
+                     [](QGroupBox* a, QGroupBox* b) { return group_rank(a->title()) < group_rank(b->title()); });
+    for (QGroupBox* box : boxes)
+        panel_layout_->removeWidget(box);
+    for (int i = 0; i < boxes.size(); ++i)
+        panel_layout_->addWidget(boxes[i], i / kGroupColumns, i % kGroupColumns, Qt::AlignLeft | Qt::AlignTop);
+}
+
+QWidget* MainWindow::add_window_button(const QString& group, const QString& caption, std::function<void()> open) {
+    QGroupBox* box = group_box(group);
+    auto* button = new QToolButton(box);
     button->setText(caption);
     button->setObjectName(caption);
-    button->setFixedSize(105, 105);
+    button->setFixedSize(kStartIconSide, kStartIconSide);
     connect(button, &QToolButton::clicked, this, [open = std::move(open)] { open(); });
-    const int position = int(icons_.size());
-    panel_layout_->addWidget(button, position / kPanelColumns, position % kPanelColumns);
+    auto* grid = static_cast<QGridLayout*>(box->layout());
+    const int position = grid->count();
+    grid->addWidget(button, position / kButtonColumns, position % kButtonColumns);
     icons_.append(button);
     return button;
 }
@@ -56,8 +127,29 @@ void MainWindow::register_hot_keys() {
 }
 
 void MainWindow::resize_icons(int side) {
+    side = std::clamp(side, kLeastIconSize, kMostIconSize);
     for (QWidget* icon : icons_)
         icon->setFixedSize(side, side);
+    fit_to_content();
+}
+
+void MainWindow::show_icon_size_setting() {
+    const int shown = icons_.isEmpty() ? kStartIconSide : icons_.first()->width();
+    resize_icons(icon_side(session_.icon_size).value_or(shown));
+}
+
+// At least the home size, at most the screen: larger icons widen the window, smaller ones shrink it back.
+void MainWindow::fit_to_content() {
+    // Inner layouts first, so that the window's minimum follows the icons before it is resized.
+    for (QGroupBox* box : groups_)
+        box->layout()->activate();
+    panel_layout_->activate();
+    centralWidget()->layout()->activate();
+    layout()->activate();
+    QSize size = sizeHint().expandedTo(kHomeSize);
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
 }
 
 QPoint MainWindow::centre_panel_origin(const QSize& screen) {

@@ -1,15 +1,32 @@
 #pragma once
-// The main window: the panel of window buttons, the hot keys F1–F8, the status field, and the exit
+// The main window, the operator's home: who is logged in, the store and whether the desk works online
+// or offline; the window buttons grouped by subsystem; the hot keys F1–F8; the status field; and the exit
 // that tells the server the front desk is leaving. It holds the program's session and hands it to every
 // window it opens.
 #include "data/store_session.h"
 
 #include <QMainWindow>
+#include <QMap>
 #include <functional>
 
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QShortcut;
+
+// The button groups of the main window, one per subsystem, shown in this order.
+namespace button_group {
+inline const QString members = QStringLiteral("会员与卡");
+inline const QString checkout = QStringLiteral("收银");
+inline const QString goods = QStringLiteral("商品");
+inline const QString reports = QStringLiteral("报表与日志");
+inline const QString staff = QStringLiteral("员工与结算");
+inline const QString lockers = QStringLiteral("储物柜");
+inline const QString group_buy = QStringLiteral("团购与在线");
+inline const QString messages = QStringLiteral("短信");
+inline const QString settings = QStringLiteral("系统设置");
+inline const QString help = QStringLiteral("帮助");
+} // namespace button_group
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -18,14 +35,23 @@ public:
 
     StoreSession& session() const { return session_; }
 
-    // A button of the main panel that opens a window.
-    QWidget* add_window_button(const QString& caption, std::function<void()> open);
+    // A button that opens a window, at the end of its group (a group not listed above comes last).
+    QWidget* add_window_button(const QString& group, const QString& caption, std::function<void()> open);
     QList<QWidget*> icons() const { return icons_; }
+    // The group box that holds a group's buttons; null while it has none.
+    QGroupBox* button_group_box(const QString& group) const { return groups_.value(group); }
     // F1–F8 as shortcuts of this program (not grabbed from other programs): ids 33001–33008.
     void register_hot_keys();
     bool hot_keys_registered() const { return !hot_keys_.isEmpty(); }
-    // Every icon side × side.
+    // Every icon side × side, kept within the icon sizes a screen holds; the window follows the icons.
     void resize_icons(int side);
+    // The icons at the session's icon size (as they are when it holds none), the window fitted to them.
+    void show_icon_size_setting();
+    // The operator, the store and online or offline, from the session.
+    void show_session();
+    QLabel* operator_label() const { return operator_label_; }
+    QLabel* store_label() const { return store_label_; }
+    QLabel* mode_label() const { return mode_label_; }
     // Where the two centre panels go on a screen of that size.
     static QPoint centre_panel_origin(const QSize& screen);
 
@@ -33,10 +59,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QGroupBox* group_box(const QString& group);
+    void place_groups();
+    void fit_to_content();
+
     StoreSession& session_;
+    QLabel* operator_label_;
+    QLabel* store_label_;
+    QLabel* mode_label_;
     QWidget* panel_;
     QGridLayout* panel_layout_;
     QLabel* status_;
+    QMap<QString, QGroupBox*> groups_;
     QList<QWidget*> icons_;
     QList<QShortcut*> hot_keys_;
 };

@@ -7,6 +7,7 @@
 #include "app/module_initialisers.h"
 #include "app/startup.h"
 #include "app/startup_store.h"
+#include "core/settings.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "members/card_type_chooser.h"
@@ -20,6 +21,7 @@
 #include "staff/staff_window.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <cstdio>
 
 namespace {
@@ -28,29 +30,14 @@ struct ExitCallback {
     ~ExitCallback() { free_global_variables(); }
 };
 
-void add_window_buttons(MainWindow& window) {
-    window.add_window_button(QStringLiteral("办理会员"),
-                             [&window] { CardTypeChooser(window.session(), &window).exec(); });
-    window.add_window_button(QStringLiteral("小票设置"),
-                             [&window] { ReceiptSettingsWindow(window.session(), &window).exec(); });
-    window.add_window_button(QStringLiteral("系统参数"), [&window] {
-        SystemParametersWindow parameters(window.session(), &window);
-        QObject::connect(&parameters, &SystemParametersWindow::icon_size_changed, &window,
-                         &MainWindow::resize_icons);
-        parameters.exec();
-    });
-    window.add_window_button(QStringLiteral("快捷键设置"),
-                             [&window] { HotKeySettingsWindow(window.session(), &window).exec(); });
-    window.add_window_button(QStringLiteral("代金券设置"),
-                             [&window] { open_voucher_window(window.session(), &window); });
-    window.add_window_button(QStringLiteral("操作日志"),
-                             [&window] { open_operation_log_window(window.session(), &window); });
-    window.add_window_button(QStringLiteral("员工管理"), [&window] { open_staff_window(window.session(), &window); });
-    window.add_window_button(QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
-    // The help videos live on a web host of the shop's choosing.
-    for (int video = 1; video <= 4; ++video)
-        window.add_window_button(QStringLiteral("帮助视频%1").arg(video),
-                                 [video] { open_help_link(QStringLiteral("help/video%1").arg(video)); });
+// A help video lives on a web host of the shop's choosing; its button stays off while none is set.
+void add_help_video_button(MainWindow& window, int video) {
+    const QString key = QStringLiteral("help/video%1").arg(video);
+    QWidget* button = window.add_window_button(button_group::help, QStringLiteral("帮助视频%1").arg(video),
+                                               [key] { open_help_link(key); });
+    button->setEnabled(!setting(key).isEmpty());
+    if (setting(key).isEmpty())
+        button->setToolTip(QStringLiteral("未设置视频地址（设置项 %1）").arg(key));
 }
 
 // `qelmar --store ACCOUNT STORE` sets up the store identity of a new front desk.
@@ -66,9 +53,37 @@ int set_up_store(const QStringList& args) {
 }
 } // namespace
 
+void add_window_buttons(MainWindow& window) {
+    window.add_window_button(button_group::members, QStringLiteral("办理会员"),
+                             [&window] { CardTypeChooser(window.session(), &window).exec(); });
+
+    window.add_window_button(button_group::settings, QStringLiteral("小票设置"),
+                             [&window] { ReceiptSettingsWindow(window.session(), &window).exec(); });
+    window.add_window_button(button_group::settings, QStringLiteral("系统参数"), [&window] {
+        SystemParametersWindow parameters(window.session(), &window);
+        QObject::connect(&parameters, &SystemParametersWindow::icon_size_changed, &window,
+                         &MainWindow::resize_icons);
+        parameters.exec();
+    });
+    window.add_window_button(button_group::settings, QStringLiteral("快捷键设置"),
+                             [&window] { HotKeySettingsWindow(window.session(), &window).exec(); });
+    window.add_window_button(button_group::settings, QStringLiteral("代金券设置"),
+                             [&window] { open_voucher_window(window.session(), &window); });
+
+    window.add_window_button(button_group::reports, QStringLiteral("操作日志"),
+                             [&window] { open_operation_log_window(window.session(), &window); });
+    window.add_window_button(button_group::staff, QStringLiteral("员工管理"),
+                             [&window] { open_staff_window(window.session(), &window); });
+
+    window.add_window_button(button_group::help, QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
+    for (int video = 1; video <= 4; ++video)
+        add_help_video_button(window, video);
+}
+
 int program_init(int argc, char** argv) {
     QApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); // dates and numbers in the Chinese form
     init_global_variables();
     ExitCallback exit_callback;
     run_module_initialisers();
@@ -85,6 +100,7 @@ int program_init(int argc, char** argv) {
         return 0;
     window.show();
     IconAnimation animation(window.icons());
+    QObject::connect(&animation, &IconAnimation::finished, &window, &MainWindow::show_icon_size_setting);
     animation.start();
     return application.exec();
 }

@@ -26,6 +26,7 @@ bool open_store(MainWindow& window, const StartupSteps& steps) {
     if (!passed(prepare_local_files()) || !passed(read_store_identity(window.session())) || !steps.log_in())
         return false;
     window.resize(1000, 350);
+    window.show_session();
     return true;
 }
 
@@ -57,6 +58,7 @@ StartupResult startup_main_window(MainWindow& window, const StartupSteps& steps)
     if (!open_store(window, steps))
         return StartupResult::EndProgram;
     read_display_settings(session);
+    window.show_icon_size_setting();
     run_data_sync(session, &window);
     return StartupResult::Running;
 }

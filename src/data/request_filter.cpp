@@ -11,11 +11,28 @@ const QStringList& blocked_request_words() {
     return words;
 }
 
+namespace {
+bool is_word_character(const QString& text, qsizetype at) {
+    return at >= 0 && at < text.size() && text[at].isLetterOrNumber();
+}
+
+// A word of letters blocks only where it stands alone, so that names like "Gordon" or "Ashby" pass; a
+// symbol blocks wherever it stands.
+bool holds_blocked_word(const QString& upper, const QString& word) {
+    if (!word[0].isLetter())
+        return upper.contains(word);
+    for (qsizetype at = upper.indexOf(word); at >= 0; at = upper.indexOf(word, at + 1))
+        if (!is_word_character(upper, at - 1) && !is_word_character(upper, at + word.size()))
+            return true;
+    return false;
+}
+} // namespace
+
 // Searched as characters, so the trail byte of a Chinese character never matches an ASCII word.
 QString find_blocked_word(const QString& request_text) {
     const QString upper = upper_case_copy(request_text);
     for (const QString& word : blocked_request_words())
-        if (upper.contains(word))
+        if (holds_blocked_word(upper, word))
             return word;
     return {};
 }

@@ -82,6 +82,8 @@ bool issue_member_card(StoreSession& session, const CardIssueInput& input, CardI
             tell(outcome, outcome.photo_error);
     }
     outcome.receipt_error = print_receipt(session, input, *issued);
+    if (!outcome.receipt_error.isEmpty())
+        tell(outcome, outcome.receipt_error);
     outcome.success = true;
     tell(outcome, kCardIssuedMessage);
     return true;

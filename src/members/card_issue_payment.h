@@ -10,7 +10,7 @@ struct CardIssueOutcome {
     bool success = false;
     QString message;           // the last message shown to the operator
     QString photo_error;       // set when a taken photo could not be saved or uploaded
-    QString receipt_error;     // set when the receipt could not be printed
+    QString receipt_error;     // set when the receipt was not printed or its copy not written (shown too)
 };
 
 inline const QString kCardIssuedMessage = QStringLiteral("会员办理成功！");
@@ -23,6 +23,6 @@ QString member_photo_name(const QString& account, const QString& store, const QS
 QString member_photo_remote_name(const QString& account, const QString& store, const QString& card_number);
 
 // Writes the records; once they were applied or queued, saves and uploads the photo and prints the
-// receipt. A refusal is shown once. True when the card was issued and "会员办理成功！" shown.
+// receipt (a receipt that did not come out is told). A refusal is shown once. True when the card was issued and "会员办理成功！" shown.
 bool issue_member_card(StoreSession& session, const CardIssueInput& input,
                        CardIssueOutcome* outcome = nullptr);

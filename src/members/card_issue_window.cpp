@@ -49,7 +49,7 @@ CardIssueWindow::CardIssueWindow(StoreSession& session, const CardIssueHandOver&
     : QDialog(parent), session_(session), hand_over_(hand_over), payment_method_box_(new QLineEdit),
       summary_label_(new QLabel), photo_frame_(new QFrame), camera_button_(new QPushButton(kOpenCamera)),
       photo_status_(new QLabel), confirm_button_(new QPushButton(QStringLiteral("确定"))) {
-    setWindowTitle(QStringLiteral("办理会员卡"));
+    setWindowTitle(QStringLiteral("办理会员卡：收款"));
     payment_method_box_->setReadOnly(true);
     summary_label_->setText(summary_text(hand_over_));
     photo_frame_->setFrameShape(QFrame::Box);

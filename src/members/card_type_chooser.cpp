@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGridLayout>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -15,9 +17,9 @@ namespace {
 const char* const kTagProperty = "card_type_tag";
 const QString kNoCardTypes =
     QStringLiteral("这只是个例子，您还没有设置会员种类，请在系统设置中设置吧！");
-constexpr int kPanelWidth = 420;
-constexpr int kPanelHeight = 360;
+constexpr int kPanelWidth = 300;
 constexpr int kPanelGap = 20;
+constexpr int kPanelColumns = 3;
 
 QLabel* panel_label(const QString& text, QWidget* panel) {
     auto* label = new QLabel(text, panel);
@@ -28,25 +30,37 @@ QLabel* panel_label(const QString& text, QWidget* panel) {
 
 CardTypeChooser::CardTypeChooser(StoreSession& session, QWidget* parent)
     : QDialog(parent), session_(session), tabs_(new QTabWidget), host_(new QWidget) {
-    setWindowTitle(QStringLiteral("办理会员卡"));
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(host_);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    tabs_->addTab(scroll, QStringLiteral("会员卡种"));
+    setWindowTitle(QStringLiteral("办理会员卡：选择卡种"));
+    auto* grid = new QGridLayout(host_);
+    grid->setSpacing(kPanelGap);
+    grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll_ = new QScrollArea;
+    scroll_->setWidget(host_);
+    scroll_->setWidgetResizable(true);
+    tabs_->addTab(scroll_, QStringLiteral("会员卡种"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
-    resize(kPanelWidth + 60, 2 * (kPanelHeight + kPanelGap));
     const auto types = store_card_types(session_);
     if (!types)
         show_failure(types.error());
     build_panels(types.value_or(QList<CardType>()));
+    fit_to_panels();
     QCoreApplication::processEvents();
     setFocus();
 }
 
+// As large as the panels, within the screen; only more panels than the screen holds scroll.
+void CardTypeChooser::fit_to_panels() {
+    const QSize panels = host_->sizeHint();
+    const QSize frame(2 * scroll_->frameWidth(), 2 * scroll_->frameWidth());
+    scroll_->setMinimumSize(panels.boundedTo(QSize(kPanelColumns * (kPanelWidth + kPanelGap), 560)) + frame);
+    adjustSize();
+    if (const QScreen* screen = this->screen())
+        resize(size().boundedTo(screen->availableGeometry().size()));
+}
+
 // Without card types the template panel stays as a sample with an empty tag.
 void CardTypeChooser::build_panels(const QList<CardType>& types) {
-    host_->setFixedSize(kPanelWidth, card_host_height(int(types.size())));
     if (types.isEmpty())
         add_panel(0, QStringLiteral("vip尊贵300元储值卡"), QStringLiteral("￥1280"), QString(), QString());
     for (int i = 0; i < types.size(); ++i)
@@ -58,7 +72,8 @@ void CardTypeChooser::add_panel(int index, const QString& name, const QString& p
                                 const QString& tag) {
     auto* panel = new QFrame(host_);
     panel->setFrameShape(QFrame::StyledPanel);
-    panel->setGeometry(0, index * (kPanelHeight + kPanelGap), kPanelWidth, kPanelHeight);
+    panel->setFixedWidth(kPanelWidth);
+    static_cast<QGridLayout*>(host_->layout())->addWidget(panel, index / kPanelColumns, index % kPanelColumns);
     auto* button = new QPushButton(QStringLiteral("选择"), panel);
     button->setProperty(kTagProperty, tag);
     button->setAutoDefault(false);
@@ -67,7 +82,6 @@ void CardTypeChooser::add_panel(int index, const QString& name, const QString& p
     layout->addWidget(panel_label(price, panel));
     layout->addWidget(panel_label(description, panel), 1);
     layout->addWidget(button);
-    panel->show();
     connect(button, &QPushButton::clicked, this, [this, button] { choose_card_type(button); });
     choose_buttons_ << button;
 }

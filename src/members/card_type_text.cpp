@@ -14,7 +14,6 @@ const QString kMonthsEnd = QStringLiteral("个月");
 const QString kTagEnd = QStringLiteral("￥");
 const QString kItemEnd = QStringLiteral("&丨");
 const QString kLineBreak = QStringLiteral("\r\n");
-constexpr int kPanelSlot = 380;
 
 // Reads a tag from left to right, each part ending at the next mark after the previous part, so a
 // mark that also occurs in an earlier part (a name holding "个月") does not shift the later parts.
@@ -72,4 +71,3 @@ QString price_after_discount(const QString& price, const QString& promotion_disc
     return number_to_text(std::round(text_to_number(price) * text_to_number(promotion_discount) / 10.0));
 }
 
-int card_host_height(int card_type_count) { return (card_type_count + 1) * kPanelSlot; }

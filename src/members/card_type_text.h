@@ -14,6 +14,3 @@ QString card_type_description(const CardType& type);
 
 // Price × promotion discount ÷ 10, rounded to a whole number (halves away from zero).
 QString price_after_discount(const QString& price, const QString& promotion_discount);
-
-// The chooser's panel host: one 380-pixel slot per card type and one more.
-int card_host_height(int card_type_count);

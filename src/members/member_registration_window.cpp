@@ -29,9 +29,11 @@ MemberRegistrationWindow::MemberRegistrationWindow(StoreSession& session, const 
       password_hint_(new QLabel(QStringLiteral("请客人输入密码"))), card_name_label_(new QLabel),
       price_label_(new QLabel), in_store_discount_label_(new QLabel), promotion_discount_label_(new QLabel),
       discounted_price_label_(new QLabel), confirm_button_(new QPushButton(QStringLiteral("确定"))) {
-    setWindowTitle(QStringLiteral("办理会员卡"));
+    setWindowTitle(QStringLiteral("办理会员卡：填写客户资料"));
+    setMinimumWidth(380);
     password_field_->setEchoMode(QLineEdit::Password);
     birthday_box_->setCalendarPopup(true);
+    birthday_box_->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
 
     auto* card = new QFormLayout;
     card->addRow(QStringLiteral("卡名称"), card_name_label_);
@@ -90,12 +92,16 @@ void MemberRegistrationWindow::show_password_inputs(bool shown) {
     password_hint_->setVisible(shown);
 }
 
-// Checked in this order; only the first gap is reported.
+// Checked in this order; only the first gap or wrong field is reported.
 bool MemberRegistrationWindow::fields_complete() {
     return !refuse_empty(card_number_field_, QStringLiteral("请输入会员卡号！"))
         && !refuse_empty(name_field_, QStringLiteral("请输入客户姓名！"))
         && !refuse_empty(mobile_field_, QStringLiteral("请输入客户手机号码！"))
-        && !(set_password_button_->isChecked() && refuse_empty(password_field_, QStringLiteral("请输入卡片密码！")));
+        && !(set_password_button_->isChecked() && refuse_empty(password_field_, QStringLiteral("请输入卡片密码！")))
+        && !refuse_typed_text(card_number_field_, QStringLiteral("卡号"))
+        && !refuse_typed_text(name_field_, QStringLiteral("客户姓名"))
+        && !refuse_by_rule(mobile_field_, QStringLiteral("客户手机号"), mobile_rule(mobile_field_->text()))
+        && !refuse_typed_text(remark_field_, QStringLiteral("备注"));
 }
 
 void MemberRegistrationWindow::confirm() {

@@ -104,9 +104,14 @@ void PrintDevice::set_roll(PaperRoll roll) { roll_ = roll; }
 int PrintDevice::page_width() const { return geometry(roll_).units; }
 
 void PrintDevice::start_job() {
-    items_.clear();
+    pages_ = {{}};
     position_ = QPoint(0, 0);
     error_.clear();
+}
+
+void PrintDevice::new_page() {
+    pages_.append(QList<PrintItem>());
+    position_ = QPoint(0, 0);
 }
 
 void PrintDevice::set_font_size(int points) { font_size_ = points; }
@@ -116,7 +121,7 @@ void PrintDevice::draw_picture(int x, int y, int width, int height, const QImage
     item.kind = PrintItem::Kind::picture;
     item.rect = QRect(x, y, width, height);
     item.picture = picture;
-    items_.append(item);
+    pages_.last().append(item);
 }
 
 void PrintDevice::write_text(int x, int y, const QString& text) {
@@ -127,7 +132,7 @@ void PrintDevice::write_text(int x, int y, const QString& text) {
     item.rect = QRect(x, y, int(std::ceil(size.width())), int(std::ceil(size.height())));
     item.text = text;
     item.font_size = font_size_;
-    items_.append(item);
+    pages_.last().append(item);
     position_ = QPoint(x, y + item.rect.height());
 }
 
@@ -144,24 +149,36 @@ bool PrintDevice::end_job() {
         return false;
     }
     const RollGeometry g = geometry(roll_);
-    const qreal side = (g.roll_mm - g.printable_mm) / 2;
-    const QSizeF page_mm(g.roll_mm, used_height(items_) * mm_per_unit(roll_));
     printer.setFullPage(false);
-    printer.setPageLayout(QPageLayout(QPageSize(page_mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                                      QPageLayout::Portrait, QMarginsF(side, 0, side, 0),
-                                      QPageLayout::Millimeter));
+    printer.setPageLayout(page_layout(pages_.first()));
     QPainter painter;
     if (!painter.begin(&printer)) {
         error_ = QStringLiteral("无法开始打印: ") + (pdf_file.isEmpty() ? printer.printerName() : pdf_file);
         return false;
     }
-    const qreal scale = printer.pageRect(QPrinter::DevicePixel).width() / g.units;
-    painter.scale(scale, scale);
-    for (const PrintItem& item : items_)
-        paint_item(painter, item, roll_, g.units);
+    for (qsizetype page = 0; page < pages_.size(); ++page) {
+        if (page > 0 && (!printer.setPageLayout(page_layout(pages_[page])) || !printer.newPage())) {
+            error_ = QStringLiteral("打印未完成");
+            return false;
+        }
+        painter.resetTransform();
+        const qreal scale = printer.pageRect(QPrinter::DevicePixel).width() / g.units;
+        painter.scale(scale, scale);
+        for (const PrintItem& item : pages_[page])
+            paint_item(painter, item, roll_, g.units);
+    }
     if (!painter.end()) {
         error_ = QStringLiteral("打印未完成");
         return false;
     }
     return true;
+}
+
+// A page of the roll's width and the height its drawing uses.
+QPageLayout PrintDevice::page_layout(const QList<PrintItem>& items) const {
+    const RollGeometry g = geometry(roll_);
+    const qreal side = (g.roll_mm - g.printable_mm) / 2;
+    const QSizeF page_mm(g.roll_mm, used_height(items) * mm_per_unit(roll_));
+    return QPageLayout(QPageSize(page_mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       QPageLayout::Portrait, QMarginsF(side, 0, side, 0), QPageLayout::Millimeter);
 }

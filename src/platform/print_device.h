@@ -1,11 +1,12 @@
 #pragma once
 // The print object of a window: a receipt job on the default printer (CUPS), without a dialog.
 // Coordinates are page units: 565 across the printable width of a 58 mm roll, 785 across an 80 mm roll.
-// Drawing is collected during the job and laid out at end_job() on one page of the roll's width and the
-// height the content uses. With the setting "printing/pdf_file" set, the job goes to that PDF file instead
-// (each job replaces the file).
+// Drawing is collected during the job and laid out at end_job(), each page of the job on a page of the
+// roll's width and the height its content uses. With the setting "printing/pdf_file" set, the job goes
+// to that PDF file instead (each job replaces the file; its pages are the job's pages).
 #include <QImage>
 #include <QList>
+#include <QPageLayout>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -31,6 +32,8 @@ public:
 
     // Starts a new job: forgets the drawing of the last one and goes back to the top left.
     void start_job();
+    // Ends the page within the job: what follows goes on a new page, from its top left.
+    void new_page();
     void set_font_size(int points);
     void draw_picture(int x, int y, int width, int height, const QImage& picture);
     // Writes text at x, y; lines break at "\r\n" and wrap at the page's right edge, 45 units apart.
@@ -40,14 +43,18 @@ public:
     // Sends the page to the printer (or the PDF file). False with error() when it could not be printed.
     bool end_job();
 
-    const QList<PrintItem>& items() const { return items_; }
+    // The drawing of the page being drawn, and of every page of the job.
+    const QList<PrintItem>& items() const { return pages_.last(); }
+    const QList<QList<PrintItem>>& pages() const { return pages_; }
     QString error() const { return error_; }
 
 private:
+    QPageLayout page_layout(const QList<PrintItem>& items) const;
+
     PaperRoll roll_ = PaperRoll::mm58;
     int font_size_ = 9;
     QPoint position_;
-    QList<PrintItem> items_;
+    QList<QList<PrintItem>> pages_{{}};
     QString error_;
 };
 

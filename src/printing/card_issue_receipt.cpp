@@ -4,12 +4,27 @@
 #include "printing/receipt_layout.h"
 #include "settings/receipt_settings_store.h"
 
+#include <QStringList>
+
 namespace {
 QString line(const QString& literal, const QString& value = {}, int breaks = 1) {
     return literal + value + QStringLiteral("\r\n").repeated(breaks);
 }
 
 const QString kStars = QString(32, QLatin1Char('*'));
+
+// What the operator is told when the receipt did not come out, or its copy was not written.
+QString print_failure(bool copied, const QString& print_error) {
+    QStringList told;
+    if (!print_error.isEmpty())
+        told << QStringLiteral("小票未打印：") + print_error
+                    + QStringLiteral("（可在设置 printing/pdf_file 中指定打印到 PDF 文件）");
+    if (copied && !print_error.isEmpty())
+        told << QStringLiteral("小票内容已保存到 ") + receipt_copy_path();
+    if (!copied)
+        told << QStringLiteral("无法写入小票文件：") + receipt_copy_path();
+    return told.join(u'\n');
+}
 } // namespace
 
 QString card_issue_receipt_text(const CardIssueReceipt& r) {
@@ -32,14 +47,18 @@ QString card_issue_receipt_text(const CardIssueReceipt& r) {
 
 bool print_issue_receipt(PrintDevice& device, const CardIssueReceipt& receipt, const ReceiptStore& store,
                          QString* failure) {
-    const QString text = with_stub_copy(card_issue_receipt_text(receipt), store.stub_setting);
+    const QString body = card_issue_receipt_text(receipt);
+    const QString stub = stub_copy(body, store.stub_setting);
     // The copy is written before the job, so it holds the receipt even when printing fails.
-    const bool copied = write_receipt_copy(text);
+    const bool copied = write_receipt_copy(body + stub);
     device.start_job();
-    print_receipt_layout(device, receipt_page(text, store.account),
-                         receipt_paper_width(store.account, store.store));
+    print_receipt_layout(device, receipt_page(body, store.account), receipt_paper_width(store.account, store.store));
+    if (!stub.isEmpty()) {
+        device.new_page();
+        device.write_text(stub);
+    }
     const bool printed = device.end_job();
     if (failure)
-        *failure = !copied ? QStringLiteral("无法写入小票文件：") + receipt_copy_path() : device.error();
+        *failure = print_failure(copied, printed ? QString() : device.error());
     return copied && printed;
 }

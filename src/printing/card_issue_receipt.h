@@ -28,7 +28,8 @@ struct ReceiptStore {
 
 // The receipt body, lines ended by "\r\n".
 QString card_issue_receipt_text(const CardIssueReceipt& receipt);
-// Writes the copy file, then prints the receipt (stub included) in one job on the device.
+// Writes the copy file (stub included), then prints the receipt in one job on the device, the stub on
+// a second page of the job.
 // False, with a reason, when the copy file could not be written or the job could not be printed.
 bool print_issue_receipt(PrintDevice& device, const CardIssueReceipt& receipt, const ReceiptStore& store,
                          QString* failure = nullptr);

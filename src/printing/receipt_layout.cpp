@@ -62,9 +62,13 @@ void print_receipt_layout(PrintDevice& device, const ReceiptPage& page, const QS
 }
 
 QString with_stub_copy(const QString& receipt, const QString& stub_setting) {
+    return receipt + stub_copy(receipt, stub_setting);
+}
+
+QString stub_copy(const QString& receipt, const QString& stub_setting) {
     if (stub_setting != QStringLiteral("是"))
-        return receipt;
-    return receipt + kLineBreak + kLineBreak + QString(28, QLatin1Char('-')) + QStringLiteral("裁剪线") + kLineBreak
+        return {};
+    return kLineBreak + kLineBreak + QString(28, QLatin1Char('-')) + QStringLiteral("裁剪线") + kLineBreak
            + kLineBreak + kLineBreak + QStringLiteral("以下为复联存根") + kLineBreak + receipt + kLineBreak;
 }
 

@@ -42,8 +42,10 @@ ReceiptPage receipt_page(const QString& text, const QString& account);
 // Draws the page inside an open job of the device, at the given paper width text.
 void print_receipt_layout(PrintDevice& device, const ReceiptPage& page, const QString& paper_width);
 
-// With the stub setting "是" the receipt followed by the cut line and a second, stub copy.
+// With the stub setting "是" the receipt followed by the stub: the cut line and a second, stub copy.
 QString with_stub_copy(const QString& receipt, const QString& stub_setting);
+// The stub alone (empty without the setting "是"): printed on a page of its own after the receipt.
+QString stub_copy(const QString& receipt, const QString& stub_setting);
 // The data folder's 小票测试.txt: the last printed receipt, in GBK.
 QString receipt_copy_path();
 bool write_receipt_copy(const QString& text);

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace {
@@ -29,17 +30,28 @@ HelpTopicsWindow::HelpTopicsWindow(QWidget* parent)
     : QDialog(parent), topic_list_(new QTreeWidget), pages_(new QStackedWidget) {
     setWindowTitle(QStringLiteral("帮助"));
     topic_list_->setHeaderHidden(true);
+    topic_list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     topic_list_->setRootIsDecorated(false);
     for (const HelpTopic& topic : help_topics()) {
         topic_list_->addTopLevelItem(new QTreeWidgetItem(QStringList{topic.title}));
         pages_->addWidget(make_page(topic));
     }
     topic_list_->addTopLevelItem(new QTreeWidgetItem(QStringList{kQuit}));
+    fit_list_to_topics();
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(topic_list_);
     layout->addWidget(pages_, 1);
     connect(topic_list_, &QTreeWidget::itemSelectionChanged, this, &HelpTopicsWindow::on_selection_changed);
+}
+
+// Wide enough for the longest topic and the scroll bar beside it.
+void HelpTopicsWindow::fit_list_to_topics() {
+    int widest = 0;
+    for (int i = 0; i < topic_list_->topLevelItemCount(); ++i)
+        widest = qMax(widest, topic_list_->fontMetrics().horizontalAdvance(topic_list_->topLevelItem(i)->text(0)));
+    const int scroll_bar = topic_list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    topic_list_->setFixedWidth(widest + scroll_bar + 2 * topic_list_->frameWidth() + 24);
 }
 
 // The item's text is the key, so an item that names no topic (a heading) leaves the page as it is.

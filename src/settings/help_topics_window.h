@@ -16,6 +16,7 @@ public:
 
 private:
     void on_selection_changed();
+    void fit_list_to_topics();
 
     QTreeWidget* topic_list_;
     QStackedWidget* pages_;

@@ -1,5 +1,6 @@
 #include "settings/hot_key_settings_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "settings/hot_key_store.h"
 
@@ -10,16 +11,26 @@
 
 namespace {
 const QString kSaved = QStringLiteral("设置完毕，回到主界面按下快捷键即可出票、记账！");
+constexpr int kWindowWidth = 360;
+
+// A saved text that names no item of the store (any more) is shown, so that it is not lost unseen.
+void show_saved_text(QComboBox* list, const QString& text) {
+    if (list->findText(text) < 0)
+        list->addItem(text);
+    list->setCurrentText(text);
+}
 } // namespace
 
 HotKeySettingsWindow::HotKeySettingsWindow(StoreSession& session, QWidget* parent)
     : QDialog(parent), session_(session), save_button_(new QPushButton(QStringLiteral("保存"))) {
     setWindowTitle(QStringLiteral("快捷键设置"));
+    setMinimumWidth(kWindowWidth);
     auto* layout = new QFormLayout(this);
+    layout->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     for (int key = 1; key <= kHotKeyListCount; ++key) {
         auto* list = new QComboBox;
-        list->setEditable(true); // a key may be left empty
-        list->setInsertPolicy(QComboBox::NoInsert);
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         list->setObjectName(QStringLiteral("hot_key_F%1").arg(key));
         layout->addRow(QStringLiteral("F%1").arg(key), list);
         key_lists_ << list;
@@ -43,18 +54,30 @@ void HotKeySettingsWindow::load_hot_key_lists() {
         show_failure(entries.error());
         return;
     }
-    for (QComboBox* list : key_lists_)
-        list->addItems(*entries);
+    entries_ = *entries;
+    for (QComboBox* list : key_lists_) {
+        list->addItem(QString()); // a key may be left empty
+        list->addItems(entries_);
+    }
     const auto texts = saved_hot_keys(session_);
     if (!texts) {
         show_failure(texts.error());
         return;
     }
     for (int key = 0; key < kHotKeyListCount; ++key)
-        key_lists_[key]->setCurrentText(texts->at(key));
+        show_saved_text(key_lists_[key], texts->at(key));
+}
+
+bool HotKeySettingsWindow::keys_listed() {
+    for (int key = 0; key < kHotKeyListCount; ++key)
+        if (refuse_unlisted(key_lists_[key], QStringLiteral("F%1").arg(key + 1), entries_, true))
+            return false;
+    return true;
 }
 
 void HotKeySettingsWindow::save_hot_keys() {
+    if (!keys_listed())
+        return;
     save_button_->setEnabled(false);
     const auto enable_again = qScopeGuard([this] { save_button_->setEnabled(true); });
     if (const auto saved = ::save_hot_keys(session_, list_texts()); !saved) {

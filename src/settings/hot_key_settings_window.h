@@ -1,6 +1,6 @@
 #pragma once
-// Binds F1 to F8 of the main window to service items: eight lists of the store's items and a save
-// button. The row is kept on the server and mirrored into the local 快捷键表 for offline mode.
+// Binds F1 to F8 of the main window to service items: eight lists of the store's items (or none) and a
+// save button. The row is kept on the server and mirrored into the local 快捷键表 for offline mode.
 #include <QDialog>
 #include <QList>
 
@@ -22,8 +22,10 @@ public:
 
 private:
     QStringList list_texts() const;
+    bool keys_listed();
 
     StoreSession& session_;
     QList<QComboBox*> key_lists_;
+    QStringList entries_; // the store's items, the only texts a key takes
     QPushButton* save_button_;
 };

@@ -24,6 +24,7 @@ ManagerPasswordWindow::ManagerPasswordWindow(StoreSession& session, QWidget* par
       ok_button_(new QPushButton(QStringLiteral("确定"))), cancel_button_(new QPushButton(QStringLiteral("取消"))),
       help_button_(new QPushButton(QStringLiteral("帮助视频"))) {
     setWindowTitle(QStringLiteral("管理密码"));
+    setMinimumWidth(360);
     password_field_->setEchoMode(QLineEdit::Password);
     // Enter belongs to the password box alone, so one press checks once.
     for (QPushButton* button : {ok_button_, cancel_button_, help_button_})

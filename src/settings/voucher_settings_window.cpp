@@ -17,6 +17,7 @@ VoucherSettingsWindow::VoucherSettingsWindow(StoreSession& session, QWidget* par
       password_field_(new QLineEdit), add_button_(new QPushButton(QStringLiteral("添加"))),
       voucher_list_(new QTreeWidget) {
     setWindowTitle(QStringLiteral("代金券设置"));
+    setMinimumWidth(360);
     password_field_->setEchoMode(QLineEdit::Password);
     // Enter is the window's own key; a default button would add twice.
     add_button_->setAutoDefault(false);
@@ -64,11 +65,14 @@ void VoucherSettingsWindow::add_voucher() {
     show_message(QStringLiteral("代金券新增成功！"));
 }
 
-// Checked in this order, and only the first empty field is reported.
+// Checked in this order, and only the first empty or wrong field is reported.
 bool VoucherSettingsWindow::fields_complete() {
     return !refuse_empty(name_field_, QStringLiteral("请输入代金券的名称，例如10元代金券"))
         && !refuse_empty(amount_field_, QStringLiteral("请输入代金券的金额"))
-        && !refuse_empty(password_field_, QStringLiteral("请输入管理密码"));
+        && !refuse_empty(password_field_, QStringLiteral("请输入管理密码"))
+        && !refuse_typed_text(name_field_, QStringLiteral("代金券名称"))
+        && !refuse_by_rule(amount_field_, QStringLiteral("代金券金额"), money_rule(amount_field_->text()))
+        && !refuse_typed_text(password_field_, QStringLiteral("管理密码"));
 }
 
 bool VoucherSettingsWindow::save_voucher(const QString& name, const QString& amount) {

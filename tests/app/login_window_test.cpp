@@ -90,13 +90,90 @@ protected:
     LoginWindow window{session};
 };
 
-TEST(LoginLayout, ControlsArePlacedFromTheScreenSize) {
-    const LoginLayout layout = login_layout(QSize(1920, 1080));
-    EXPECT_EQ(layout.header, QPoint(744, 0));
-    EXPECT_EQ(layout.frame, QPoint(322, 224));
-    EXPECT_EQ(layout.panels, QPoint(1158, 224));
-    EXPECT_EQ(layout.corner, QPoint(1870, 0));
-    EXPECT_EQ(layout.footer, QPoint(10, 1000));
+TEST_F(LoginWindowTest, ModestWindowCentredOnTheScreenWhereEnterLogsIn) {
+    window.show();
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_LT(window.width(), screen.width() / 2);
+    EXPECT_LT(window.height(), screen.height() * 3 / 4);
+    EXPECT_LE((window.frameGeometry().center() - screen.center()).manhattanLength(), 4);
+    window.account_field()->setText(QStringLiteral("amy"));
+    window.password_field()->setText(QStringLiteral("amy1"));
+    QTest::keyClick(window.password_field(), Qt::Key_Return);
+    wait_for_pictures();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(session.operator_name, QStringLiteral("小美"));
+}
+
+TEST_F(LoginWindowTest, OnlineLoginKeepsTheOperatorForOfflineAndAChangedPasswordReplacesIt) {
+    log_in(QStringLiteral("amy"), QStringLiteral("amy1"));
+    wait_for_pictures();
+    auto local = local_rows(table_names::staff);
+    ASSERT_EQ(local.size(), 1);
+    EXPECT_EQ(local[0][0], QStringLiteral("amy"));
+    EXPECT_TRUE(is_password_hash(local[0][1]));
+    EXPECT_TRUE(password_matches("amy1", local[0][1]));
+    EXPECT_EQ(local[0].mid(2), (QStringList{"小美", "员工", kAccount, kStore}));
+    // The server keeps its own hash; the front desk made this one.
+    EXPECT_NE(local[0][1], server.rows(table_names::staff, {"密码"}).at(1).at(0));
+
+    ASSERT_TRUE(server.clear_table(table_names::staff));
+    ASSERT_TRUE(server.add_staff(kAccount, kStore, "boss", "老板", "管理", "pw123"));
+    ASSERT_TRUE(server.add_staff(kAccount, kStore, "amy", "小美", "收银", "amy2"));
+    log_in(QStringLiteral("amy"), QStringLiteral("amy2"));
+    wait_for_pictures();
+    local = local_rows(table_names::staff);
+    ASSERT_EQ(local.size(), 1);
+    EXPECT_TRUE(password_matches("amy2", local[0][1]));
+    EXPECT_EQ(local[0][3], QStringLiteral("收银"));
+
+    session.offline = true;
+    session.operator_name.clear();
+    log_in(QStringLiteral("amy"), QStringLiteral("amy1"));
+    EXPECT_EQ(recorder.messages, QStringList{kWrongLogin});
+    log_in(QStringLiteral("amy"), QStringLiteral("amy2"));
+    EXPECT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(session.operator_name, QStringLiteral("小美"));
+    EXPECT_EQ(session.operator_post, QStringLiteral("收银"));
+}
+
+TEST_F(LoginWindowTest, StaffDeletedOnTheServerIsRemovedAtTheStoresNextOnlineLogin) {
+    ASSERT_TRUE(seed_local_row(table_names::staff, kStaffFields,
+                               {"amy", hash_password("amy1"), "小美", "员工", "other", "别店"}));
+    log_in(QStringLiteral("amy"), QStringLiteral("amy1"));
+    log_in(QStringLiteral("boss"), QStringLiteral("pw123"));
+    wait_for_pictures();
+    ASSERT_EQ(local_rows(table_names::staff).size(), 3);
+
+    ASSERT_TRUE(server.clear_table(table_names::staff));
+    ASSERT_TRUE(server.add_staff(kAccount, kStore, "boss", "老板", "管理", "pw123"));
+    log_in(QStringLiteral("boss"), QStringLiteral("pw123"));
+    wait_for_pictures();
+    QStringList kept;
+    for (const QStringList& row : local_rows(table_names::staff))
+        kept << row[0] + u'@' + row[5];
+    EXPECT_EQ(kept, (QStringList{"amy@别店", "boss@总店"})); // another store's row is not this server's to judge
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
+
+    session.offline = true;
+    log_in(QStringLiteral("amy"), QStringLiteral("amy1"));
+    EXPECT_EQ(recorder.messages, QStringList{kWrongLogin});
+}
+
+TEST_F(LoginWindowTest, RepeatedWrongPasswordsAreLockedOutForAStatedTime) {
+    for (int attempt = 0; attempt < 6; ++attempt)
+        log_in(QStringLiteral("amy"), QStringLiteral("wrong"));
+    EXPECT_EQ(recorder.messages, (QStringList(5, kWrongLogin) << "密码错误次数过多，请60秒后再试"));
+    EXPECT_NE(window.result(), QDialog::Accepted);
+    EXPECT_TRUE(window.login_button()->isEnabled());
+}
+
+TEST_F(LoginWindowTest, TypedFieldsWithABlockedWordAreRefusedAtTheField) {
+    log_in(QStringLiteral("amy or 1"), QStringLiteral("amy1"));
+    EXPECT_EQ(recorder.messages, QStringList{"账号：包含系统屏蔽字:  OR  请删除！"});
+    EXPECT_NE(window.result(), QDialog::Accepted);
+    recorder.messages.clear();
+    log_in(QStringLiteral("Gordon"), QStringLiteral("amy1"));
+    EXPECT_EQ(recorder.messages, QStringList{kWrongLogin}); // a name that holds a word passes the filter
 }
 
 TEST_F(LoginWindowTest, EmptyAccountIsReportedBeforeEmptyPassword) {
@@ -179,9 +256,13 @@ TEST_F(LoginWindowTest, RegistrationRefusesATakenAccountAndAWrongManagerPassword
     EXPECT_TRUE(window.register_button()->isEnabled());
 
     recorder.messages.clear();
+    window.show();
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("注册账号"))
+            button->click();
     window.new_account_field()->setText(QStringLiteral("bob"));
     window.manager_password_field()->setText(QStringLiteral("nope"));
-    QTest::keyClick(window.manager_password_field(), Qt::Key_Return); // Enter registers as well
+    QTest::keyClick(window.manager_password_field(), Qt::Key_Return); // Enter registers on this panel
     EXPECT_EQ(recorder.messages, QStringList{"管理密码错误，请重新填写！"});
     EXPECT_TRUE(window.register_button()->isEnabled());
     EXPECT_EQ(server.rows(table_names::staff, kStaffFields), staff_before);

@@ -39,7 +39,7 @@ TEST(Startup, ServerDownStartsOfflineWithDefaults) {
     ASSERT_TRUE(write_store_identity(QStringLiteral("acct9"), QStringLiteral("分店")));
     MessageRecorder recorder;
     MainWindow window;
-    window.add_window_button(QStringLiteral("x"), [] {});
+    window.add_window_button(button_group::members, QStringLiteral("x"), [] {});
     int notices = 0, logins = 0;
     EXPECT_EQ(startup_main_window(window, steps_with([&] { return ++logins > 0; }, &notices)),
               StartupResult::Running);

@@ -27,6 +27,9 @@
 #include <QThread>
 #include <QUrlQuery>
 #include <functional>
+#include <QPrinterInfo>
+#include "printing/receipt_layout.h"
+#include "core/gbk_text.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -254,6 +257,34 @@ TEST_F(CardIssuePayment, DuplicateCardNumberIsRefusedAndNothingWritten) {
     EXPECT_EQ(server.rows(table_names::members, {"卡号"}).size(), 1);
     EXPECT_EQ(server.rows(table_names::operation_log, {"行为"}).size(), 1);
     EXPECT_TRUE(server.rows(table_names::alipay_wechat, {"金额"}).isEmpty());
+}
+
+TEST_F(CardIssuePayment, WithoutPrinterTheIssueSaysSoOnceAndKeepsTheCopy) {
+    qunsetenv("QELMAR_PRINTING_PDF_FILE");
+    const QString config = pdf_dir.filePath(QStringLiteral("none.conf"));
+    qputenv("QELMAR_CONFIG", config.toLocal8Bit());
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer";
+    CardIssueOutcome outcome;
+    EXPECT_TRUE(issue(input_of(kCases[0], QStringLiteral("P1")), &outcome));
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_TRUE(recorder.messages[0].startsWith(QStringLiteral("小票未打印：没有默认打印机"))) << recorder.messages[0].toStdString();
+    EXPECT_TRUE(recorder.messages[0].contains(receipt_copy_path()));
+    EXPECT_EQ(recorder.messages[1], kCardIssuedMessage);
+    EXPECT_EQ(outcome.receipt_error, recorder.messages[0]);
+    EXPECT_TRUE(from_gbk(file_bytes(receipt_copy_path())).contains(QStringLiteral("新办会员卡号:    P1")));
+    EXPECT_EQ(server.rows(table_names::members, {"卡号"}), (QList<QStringList>{{"P1"}}));
+    qunsetenv("QELMAR_CONFIG");
+}
+
+TEST_F(CardIssuePayment, ABlockedWordIsToldOnceAndNothingIsWritten) {
+    CardIssueInput in = input_of(kCases[0], QStringLiteral("F1"));
+    in.remark = QStringLiteral("a;b");
+    EXPECT_FALSE(issue(in));
+    EXPECT_EQ(recorder.messages, QStringList{"包含系统屏蔽字:  ;  请删除！"}); // no second failure message
+    EXPECT_TRUE(server.rows(table_names::members, {"卡号"}).isEmpty());
+    EXPECT_TRUE(day_rows().isEmpty());
+    EXPECT_TRUE(local_rows(table_names::members, {"卡号"}).isEmpty());
 }
 
 TEST_F(CardIssuePayment, MissingPaymentMethodWritesNothing) {

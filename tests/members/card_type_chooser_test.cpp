@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,11 +81,6 @@ TEST(CardTypeText, PriceAfterDiscountIsRoundedHalfAwayFromZero) {
         EXPECT_EQ(price_after_discount(c.price, c.discount), QString::fromUtf8(c.expected)) << c.price << " " << c.discount;
 }
 
-TEST(CardTypeText, HostHeightHasOneSlotMoreThanTypes) {
-    EXPECT_EQ(card_host_height(10), 4180);
-    EXPECT_EQ(card_host_height(0), 380);
-}
-
 namespace {
 class CardTypeChooserTest : public testing::Test {
 protected:
@@ -102,7 +99,7 @@ protected:
         add(card_type_row({"", "10", "", "", "", "", ""}, "acct1", "总店"));
         add(card_type_row(kValueCard, "acct1", "总店"));
     }
-    void expect_store_types(const CardTypeChooser& chooser) {
+    void expect_store_types(CardTypeChooser& chooser) {
         ASSERT_EQ(chooser.choose_buttons().size(), 2);
         EXPECT_EQ(chooser.choose_buttons()[0]->property("card_type_tag").toString(), card_type_selection_tag(kYearCard));
         EXPECT_EQ(chooser.choose_buttons()[1]->property("card_type_tag").toString(), card_type_selection_tag(kValueCard));
@@ -110,11 +107,14 @@ protected:
                   (QStringList{"年卡", "1280", card_type_description(kYearCard)}));
         EXPECT_EQ(panel_texts(chooser.choose_buttons()[1]),
                   (QStringList{"vip储值卡", "500", card_type_description(kValueCard)}));
-        EXPECT_EQ(chooser.panel_host()->height(), 3 * 380);
-        // Each panel lies 20 pixels below the one before.
+        // Side by side, 20 pixels apart, and the window shows them all without scrolling.
+        chooser.show();
+        QCoreApplication::processEvents();
         const QWidget* first = chooser.choose_buttons()[0]->parentWidget();
         const QWidget* second = chooser.choose_buttons()[1]->parentWidget();
-        EXPECT_EQ(second->y(), first->y() + first->height() + 20);
+        EXPECT_EQ(second->x(), first->x() + first->width() + 20);
+        EXPECT_FALSE(chooser.panel_scroll()->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(chooser.panel_scroll()->horizontalScrollBar()->isVisible());
     }
 
     TestServer server;

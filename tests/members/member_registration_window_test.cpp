@@ -79,7 +79,7 @@ TEST_F(MemberRegistration, OpeningShowsTheCardTypeAndTheStoresStaff) {
     ASSERT_TRUE(server.add_staff("acct1", "分店", "other", "分店员工", "前台", "pw2"));
     ASSERT_TRUE(server.add_staff("acct2", "总店", "else", "别家员工", "前台", "pw3"));
     MemberRegistrationWindow form(session, kCard);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("办理会员卡"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("办理会员卡：填写客户资料"));
     EXPECT_EQ(form.card_name_label()->text(), QStringLiteral("vip储值卡"));
     EXPECT_EQ(form.price_label()->text(), QStringLiteral("398"));
     EXPECT_EQ(form.in_store_discount_label()->text(), QStringLiteral("9"));
@@ -124,6 +124,12 @@ TEST_F(MemberRegistration, ChecksRunInOrderAndFocusTheFieldConcerned) {
         {"A1", "", "", "", true, "请输入客户姓名！", 1},
         {"A1", "张三", "", "", true, "请输入客户手机号码！", 2},
         {"A1", "张三", "138", "", true, "请输入卡片密码！", 3},
+        {"A'1", "张三", "138", "", false, "卡号：包含系统屏蔽字:  '  请删除！", 0},
+        {"A1", "王 or 李", "138", "", false, "客户姓名：包含系统屏蔽字:  OR  请删除！", 1},
+        {"A1", QString(50, u'张'), "138", "", false, "客户姓名：太长了，最多99个字母或49个汉字", 1},
+        {"A1", "张三", "abcdefg", "", false, "客户手机号：只能输入数字，最多11位", 2},
+        {"A1", "张三", "138-0013", "", false, "客户手机号：只能输入数字，最多11位", 2},
+        {"A1", "张三", "138001380001", "", false, "客户手机号：只能输入数字，最多11位", 2},
     };
     for (bool offline : {false, true}) {
         session.offline = offline;
@@ -191,23 +197,24 @@ TEST_F(MemberRegistration, ALostLinkStopsTheConfirmWithoutOpeningTheIssue) {
 TEST_F(MemberRegistration, TheFormsValuesAreHandedOverAndTheCardIsIssued) {
     ASSERT_TRUE(server.add_staff("acct1", "总店", "clerk", "小王", "前台", "pw1"));
     MemberRegistrationWindow form(session, kCard);
-    fill(form, "V100", "张三", "13800000000");
+    fill(form, "V100", "Gordon Ashby", "13800000000");
     form.birthday_box()->setDate(QDate(1990, 3, 7));
     form.staff_box()->setCurrentIndex(1);
-    form.remark_field()->setText("老客户介绍");
+    form.remark_field()->setText("test note"); // names and notes that hold a blocked word pass
     form.password_field()->setText("secret"); // not handed over: no password is set
     form.show();
+    EXPECT_EQ(form.birthday_box()->text(), QStringLiteral("1990年3月7日"));
 
     CardIssueInput paid;
     const auto watcher = when_modal<CardIssueWindow>([&](CardIssueWindow* issue) {
         const CardIssueHandOver& hand_over = issue->hand_over();
         EXPECT_EQ(hand_over.card_type, kCard);
         EXPECT_EQ(hand_over.card_number, QStringLiteral("V100"));
-        EXPECT_EQ(hand_over.customer_name, QStringLiteral("张三"));
+        EXPECT_EQ(hand_over.customer_name, QStringLiteral("Gordon Ashby"));
         EXPECT_EQ(hand_over.mobile, QStringLiteral("13800000000"));
         EXPECT_EQ(hand_over.birthday, QStringLiteral("1990年3月7日"));
         EXPECT_EQ(hand_over.reception_staff, QStringLiteral("小王"));
-        EXPECT_EQ(hand_over.remark, QStringLiteral("老客户介绍"));
+        EXPECT_EQ(hand_over.remark, QStringLiteral("test note"));
         EXPECT_TRUE(hand_over.card_password.isEmpty());
         EXPECT_EQ(hand_over.price_after_discount, QStringLiteral("279"));
         issue->confirm(); // no payment method yet
@@ -228,7 +235,7 @@ TEST_F(MemberRegistration, TheFormsValuesAreHandedOverAndTheCardIsIssued) {
                              "卡类型", "办卡价格", "办理日期", "到期日期", "场内折扣", "包含项目", "卡片余额"};
     const QDate today = QDate::currentDate();
     EXPECT_EQ(server.rows(kMembers, fields),
-              (QList<QStringList>{{"V100", "张三", "13800000000", "1990年3月7日", "小王", "老客户介绍", "", "vip储值卡",
+              (QList<QStringList>{{"V100", "Gordon Ashby", "13800000000", "1990年3月7日", "小王", "test note", "", "vip储值卡",
                                    "储值卡", "279", date_text(today), date_text(today.addMonths(12)), "9", "洗车:0&丨",
                                    "398"}}));
 }

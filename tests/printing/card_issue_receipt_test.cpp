@@ -12,6 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -114,9 +117,48 @@ TEST_F(CardIssueReceiptTest, CopyFileHoldsTheGbkBytesOfThePrintedText) {
         // GBK, not UTF-8: "门店" is C3C5 B5EA.
         EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("c3c5b5ea")));
         EXPECT_EQ(bytes.size(), gbk_length(c.text));
-        EXPECT_EQ(items_of(device, PrintItem::Kind::text).first().text, c.text);
+        EXPECT_EQ(device.pages().first().first().text, kBody);
     }
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("receipt.pdf"))));
+}
+
+TEST_F(CardIssueReceiptTest, TheStubIsASecondPageOfThePdf) {
+    const QString pdf = dir.filePath(QStringLiteral("receipt.pdf"));
+    for (const auto& [stub, pages] : {std::pair{QStringLiteral("是"), 2}, std::pair{QStringLiteral("否"), 1}}) {
+        PrintDevice device;
+        ASSERT_TRUE(print_issue_receipt(device, fixture(), {kAccount, kStore, stub}));
+        ASSERT_EQ(device.pages().size(), pages);
+        if (pages == 2) {
+            ASSERT_EQ(device.pages()[1].size(), 1);
+            EXPECT_EQ(device.pages()[1][0].text, kStubTail + kBody + QStringLiteral("\r\n"));
+            EXPECT_EQ(device.pages()[1][0].rect.topLeft(), QPoint(0, 0));
+        }
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        ASSERT_TRUE(info.waitForFinished(20000));
+        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))))
+            << stub.toStdString();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(20000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_EQ(printed.count(QStringLiteral("新办会员卡号")), pages) << stub.toStdString();
+        EXPECT_EQ(printed.contains(QStringLiteral("以下为复联存根")), pages == 2);
+    }
+}
+
+TEST_F(CardIssueReceiptTest, WithoutPrinterAndPdfSettingTheOperatorIsToldAndTheCopyIsWritten) {
+    qunsetenv("QELMAR_PRINTING_PDF_FILE");
+    qputenv("QELMAR_CONFIG", dir.filePath(QStringLiteral("none.conf")).toLocal8Bit());
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer";
+    PrintDevice device;
+    QString failure;
+    EXPECT_FALSE(print_issue_receipt(device, fixture(), {kAccount, kStore, QStringLiteral("是")}, &failure));
+    EXPECT_EQ(failure, QStringLiteral("小票未打印：没有默认打印机（可在设置 printing/pdf_file 中指定打印到 PDF 文件）\n"
+                                      "小票内容已保存到 ") + receipt_copy_path());
+    EXPECT_EQ(file_bytes(receipt_copy_path()), to_gbk(kBody + kStubTail + kBody + QStringLiteral("\r\n")));
+    qunsetenv("QELMAR_CONFIG");
 }
 
 TEST_F(CardIssueReceiptTest, LogoTextQrAndCaptionSitWhereTheLayoutPutsThem) {

@@ -102,7 +102,7 @@ TEST_F(HotKeySettingsWindowTest, EveryListOffersTheNamedItemsOfTheStore) {
         QStringList entries;
         for (int i = 0; i < list->count(); ++i)
             entries << list->itemText(i);
-        EXPECT_EQ(entries, (QStringList{"洗剪吹 40￥", "烫发 120￥"})) << list->objectName().toStdString();
+        EXPECT_EQ(entries, (QStringList{"", "洗剪吹 40￥", "烫发 120￥"})) << list->objectName().toStdString(); // or none
     }
     EXPECT_EQ(shown_texts(), keys({}));
     EXPECT_TRUE(recorder.messages.isEmpty());
@@ -148,6 +148,7 @@ TEST_F(HotKeySettingsWindowTest, OfflineSaveIsQueuedWholeAndLoggedLocally) {
 }
 
 TEST_F(HotKeySettingsWindowTest, RefusedSaveSaysSoAndWritesNothing) {
+    add_server_items(server, {{"drop", "1", "10", "acct1", "总店"}});
     open_window();
     struct Case {
         const char* what;
@@ -171,6 +172,24 @@ TEST_F(HotKeySettingsWindowTest, RefusedSaveSaysSoAndWritesNothing) {
     }
     EXPECT_TRUE(server_hot_keys().isEmpty());
     EXPECT_TRUE(server.rows(QStringLiteral("操作日志表"), kLogFields).isEmpty());
+}
+
+TEST_F(HotKeySettingsWindowTest, KeysTakeOnlyTheStoresItemsAndASavedTextOfNoItemIsShownAndRefused) {
+    ASSERT_TRUE(server.insert_row(QStringLiteral("快捷键表"), row_fields(),
+                                  keys({"洗剪吹 40￥", "abc"}) + QStringList{"acct1", "总店"}));
+    HotKeySettingsWindow& window = open_window();
+    EXPECT_FALSE(window.key_lists()[0]->isEditable()); // nothing typed: the store's items or none
+    EXPECT_EQ(shown_texts(), keys({"洗剪吹 40￥", "abc"}));
+    window.save_button()->click();
+    EXPECT_EQ(recorder.messages, QStringList{"F2：请从列表中选择"});
+    EXPECT_TRUE(local_hot_keys().isEmpty());
+    EXPECT_TRUE(local_rows(QStringLiteral("操作日志表"), kLogFields).isEmpty());
+
+    recorder.messages.clear();
+    window.key_lists()[1]->setCurrentIndex(0);
+    window.save_button()->click();
+    EXPECT_EQ(recorder.messages, QStringList{kSaved});
+    EXPECT_EQ(local_hot_keys(), (QList<QStringList>{keys({"洗剪吹 40￥"}) + QStringList{"acct1", "总店"}}));
 }
 
 TEST_F(HotKeySettingsWindowTest, ServerKeepsOneRowPerStoreAndRefusesAnotherStoresFields) {

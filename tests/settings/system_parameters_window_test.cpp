@@ -68,17 +68,17 @@ TEST(SystemParameters, IconSideIsAPositiveWholeNumber) {
 
 TEST_F(SystemParametersWindowTest, SaveStoresOneRowOnBothSidesAndLogsOnBoth) {
     QSignalSpy resized(&open_window(), &SystemParametersWindow::icon_size_changed);
-    save(true, QStringLiteral("48"));
+    save(true, QStringLiteral("80"));
     EXPECT_EQ(recorder.messages, QStringList{kSaved});
-    const QList<QStringList> ticked{{"是", "48", "acct1", "总店"}};
+    const QList<QStringList> ticked{{"是", "80", "acct1", "总店"}};
     EXPECT_EQ(server_settings(), ticked);
     EXPECT_EQ(local_settings(), ticked);
     ASSERT_EQ(resized.size(), 1);
-    EXPECT_EQ(resized[0][0].toInt(), 48);
+    EXPECT_EQ(resized[0][0].toInt(), 80);
 
-    save(false, QStringLiteral("64"));
+    save(false, QStringLiteral("100"));
     EXPECT_EQ(recorder.messages, QStringList{kSaved});
-    const QList<QStringList> unticked{{"否", "64", "acct1", "总店"}};
+    const QList<QStringList> unticked{{"否", "100", "acct1", "总店"}};
     EXPECT_EQ(server_settings(), unticked);
     EXPECT_EQ(local_settings(), unticked);
 
@@ -96,34 +96,34 @@ TEST_F(SystemParametersWindowTest, LocalMirrorUpdatesTheStoresRecordOnly) {
         ASSERT_TRUE(table.append({"是", "20", "", "", "", "", "", "other", "别店"}));
         ASSERT_TRUE(table.append({"是", "20", "", "", "", "", "", "acct1", "总店"}));
     }
-    save(false, QStringLiteral("36"));
-    EXPECT_EQ(local_settings(), (QList<QStringList>{{"是", "20", "other", "别店"}, {"否", "36", "acct1", "总店"}}));
+    save(false, QStringLiteral("90"));
+    EXPECT_EQ(local_settings(), (QList<QStringList>{{"是", "20", "other", "别店"}, {"否", "90", "acct1", "总店"}}));
 }
 
 TEST_F(SystemParametersWindowTest, OpensWithTheSavedValues) {
-    save(true, QStringLiteral("40"));
+    save(true, QStringLiteral("70"));
     for (bool offline : {false, true}) {
         session().offline = offline;
         SystemParametersWindow window(session());
         EXPECT_TRUE(window.stub_box()->isChecked()) << offline;
-        EXPECT_EQ(window.icon_size_edit()->text(), QStringLiteral("40")) << offline;
+        EXPECT_EQ(window.icon_size_edit()->text(), QStringLiteral("70")) << offline;
     }
 }
 
 TEST_F(SystemParametersWindowTest, OfflineSaveIsQueuedWholeAndLoggedLocally) {
     session().offline = true;
-    save(true, QStringLiteral("50"));
+    save(true, QStringLiteral("110"));
     EXPECT_EQ(recorder.messages, QStringList{kSaved});
     const QList<QStringList> queue = read_offline_queue();
     ASSERT_EQ(queue.size(), 1); // the operation's writes are one entry
     const QStringList& writes = queue[0];
     ASSERT_EQ(writes.size(), 3);
     EXPECT_EQ(writes[0], QStringLiteral("{33}{acct1}{总店}{acct1}{总店}"));
-    EXPECT_EQ(writes[1], QStringLiteral("{34}{acct1}{总店}{acct1}{总店}{50}"));
+    EXPECT_EQ(writes[1], QStringLiteral("{34}{acct1}{总店}{acct1}{总店}{110}"));
     EXPECT_TRUE(writes[2].startsWith(QStringLiteral("{1}{acct1}{总店}{acct1总店操作日志表}{"))) << writes[2].toStdString();
     EXPECT_TRUE(writes[2].contains(QStringLiteral("}{修改系统设置}{0}{老板}{"))) << writes[2].toStdString();
     EXPECT_TRUE(server_settings().isEmpty());
-    EXPECT_EQ(local_settings(), (QList<QStringList>{{"是", "50", "acct1", "总店"}}));
+    EXPECT_EQ(local_settings(), (QList<QStringList>{{"是", "110", "acct1", "总店"}}));
     EXPECT_EQ(local_rows(QStringLiteral("操作日志表"), kLogFields),
               (QList<QStringList>{{"修改参数设置", "0", "老板", "修改参数设置", "acct1", "总店"}}));
 }
@@ -136,12 +136,10 @@ TEST_F(SystemParametersWindowTest, RefusedSaveSaysSoAndWritesNothing) {
         QString message;
     };
     const QList<Case> cases{
-        {"banned word", QStringLiteral("select"), [](TestServer&) {},
-         QStringLiteral("包含系统屏蔽字:  SELECT  请删除！")},
-        {"no session", QStringLiteral("48"), [](TestServer&) { program_session().token = QStringLiteral("gone"); },
+        {"no session", QStringLiteral("80"), [](TestServer&) { program_session().token = QStringLiteral("gone"); },
          QStringLiteral("请先登录")},
-        {"server down", QStringLiteral("48"), [](TestServer& s) { s.stop(); }, kConnectFailedMessage},
-        {"server down offline", QStringLiteral("48"),
+        {"server down", QStringLiteral("80"), [](TestServer& s) { s.stop(); }, kConnectFailedMessage},
+        {"server down offline", QStringLiteral("80"),
          [](TestServer&) { program_session().offline = true; }, kConnectFailedMessage},
     };
     for (const Case& c : cases) {
@@ -154,4 +152,32 @@ TEST_F(SystemParametersWindowTest, RefusedSaveSaysSoAndWritesNothing) {
     }
     EXPECT_TRUE(server_settings().isEmpty());
     EXPECT_TRUE(server.rows(QStringLiteral("操作日志表"), kLogFields).isEmpty());
+}
+
+TEST_F(SystemParametersWindowTest, IconSizesOutsideTheRangeAreRefusedAtTheFieldAndNothingIsSaved) {
+    SystemParametersWindow& window = open_window();
+    QSignalSpy resized(&window, &SystemParametersWindow::icon_size_changed);
+    const QString not_whole = QStringLiteral("图标大小：请输入整数，例如 60");
+    const QString out_of_range = QStringLiteral("图标大小：请输入60到120之间的数");
+    const struct {
+        const char* text;
+        QString message;
+    } cases[] = {{"abc", not_whole}, {"", not_whole},       {"-5", not_whole},       {"4.5", not_whole},
+                 {"大", not_whole},   {"select", not_whole}, {"3000", out_of_range}, {"59", out_of_range},
+                 {"121", out_of_range}, {"0", out_of_range}};
+    for (const auto& c : cases) {
+        recorder.messages.clear();
+        window.icon_size_edit()->setText(QString::fromUtf8(c.text));
+        window.save_button()->click();
+        EXPECT_EQ(recorder.messages, QStringList{c.message}) << c.text;
+        EXPECT_TRUE(window.save_button()->isEnabled());
+    }
+    EXPECT_TRUE(resized.isEmpty());
+    EXPECT_TRUE(server_settings().isEmpty());
+    EXPECT_TRUE(local_settings().isEmpty());
+    EXPECT_TRUE(server.rows(QStringLiteral("操作日志表"), kLogFields).isEmpty());
+    for (const char* edge : {"60", "120"}) {
+        save(false, QString::fromLatin1(edge));
+        EXPECT_EQ(recorder.messages, QStringList{kSaved}) << edge;
+    }
 }

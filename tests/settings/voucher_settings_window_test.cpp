@@ -79,9 +79,9 @@ TEST_F(VoucherSettings, AddedVoucherReachesServerMirrorListAndBothLogs) {
     // A second voucher of the same name is another row, appended at the end without a reload.
     fill(window, QStringLiteral("20元代金券"), QStringLiteral("20"), QStringLiteral("pw123"));
     window.add_voucher();
-    fill(window, QStringLiteral("10元代金券"), QStringLiteral("abc"), QStringLiteral("pw123"));
+    fill(window, QStringLiteral("10元代金券"), QStringLiteral("12.5"), QStringLiteral("pw123"));
     window.add_voucher();
-    const QList<QStringList> listed{{"10元代金券", "10"}, {"20元代金券", "20"}, {"10元代金券", "abc"}};
+    const QList<QStringList> listed{{"10元代金券", "10"}, {"20元代金券", "20"}, {"10元代金券", "12.5"}};
     EXPECT_EQ(list_rows(window), listed);
     EXPECT_EQ(server_items().size(), 3);
 
@@ -140,14 +140,41 @@ TEST_F(VoucherSettings, WrongManagerPasswordStoresNothing) {
     EXPECT_TRUE(window.add_button()->isEnabled());
 }
 
-TEST_F(VoucherSettings, BannedWordStopsTheAdd) {
+TEST_F(VoucherSettings, WrongFieldsAreRefusedAtTheFieldAndNothingIsSaved) {
+    const QString not_money = QStringLiteral("代金券金额：请输入金额数字，例如 10 或 12.5");
+    const QString out_of_range = QStringLiteral("代金券金额：请输入0.01到1000000之间的数");
+    const struct {
+        QString name, amount, password, message;
+    } cases[] = {
+        {"select 券", "10", "pw123", "代金券名称：包含系统屏蔽字:  SELECT  请删除！"},
+        {QString(50, u'券'), "10", "pw123", "代金券名称：太长了，最多99个字母或49个汉字"},
+        {"券", "abc", "pw123", not_money},
+        {"券", "-50", "pw123", not_money},
+        {"券", "+5", "pw123", not_money},
+        {"券", "1e3", "pw123", not_money},
+        {"券", "10.555", "pw123", not_money},
+        {"券", " 10", "pw123", not_money},
+        {"券", "10元", "pw123", not_money},
+        {"券", "0", "pw123", out_of_range},
+        {"券", "0.00", "pw123", out_of_range},
+        {"券", "2000000", "pw123", out_of_range},
+        {"券", "10", "pw' or", "管理密码：包含系统屏蔽字:  OR  请删除！"},
+    };
     VoucherSettingsWindow window(session());
-    fill(window, QStringLiteral("select券"), QStringLiteral("10"), QStringLiteral("pw123"));
-    window.add_voucher();
-    EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("包含系统屏蔽字:  SELECT  请删除！")});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    for (const auto& c : cases) {
+        recorder.messages.clear();
+        fill(window, c.name, c.amount, c.password);
+        window.add_voucher();
+        EXPECT_EQ(recorder.messages, QStringList{c.message}) << c.amount.toStdString();
+        EXPECT_TRUE(window.add_button()->isEnabled());
+    }
+    EXPECT_EQ(window.focusWidget(), window.password_field());
     EXPECT_TRUE(server_items().isEmpty());
+    EXPECT_TRUE(server_log().isEmpty());
     EXPECT_TRUE(local_rows(kItems, kItemFields).isEmpty());
-    EXPECT_TRUE(window.add_button()->isEnabled());
+    EXPECT_TRUE(list_rows(window).isEmpty());
 }
 
 TEST_F(VoucherSettings, EnterKeyAddsTheVoucher) {

@@ -1,0 +1,116 @@
+// The main window as the operator's home: who, where, online or offline; buttons by subsystem; icons
+// that the window follows.
+#include "app/main_window.h"
+
+#include "app/program.h"
+#include "core/field_rules.h"
+#include "data/global_objects.h"
+
+#include "app/screen_1280.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QScreen>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+class MainWindowHome : public testing::Test {
+protected:
+    void SetUp() override {
+        screen_1280_application();
+        session.store = QStringLiteral("总店");
+        session.operator_name = QStringLiteral("老板");
+        session.operator_post = QStringLiteral("管理");
+        session.offline = false;
+    }
+    void TearDown() override { session = StoreSession(); }
+
+    StoreSession& session = program_session();
+};
+
+QStringList group_titles(const MainWindow& window, const QStringList& groups) {
+    QList<QGroupBox*> boxes;
+    for (const QString& group : groups)
+        if (QGroupBox* box = window.button_group_box(group))
+            boxes << box;
+    std::sort(boxes.begin(), boxes.end(), [](QGroupBox* a, QGroupBox* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    QStringList titles;
+    for (const QGroupBox* box : boxes)
+        titles << box->title();
+    return titles;
+}
+} // namespace
+
+TEST_F(MainWindowHome, ShowsTheOperatorTheStoreAndTheMode) {
+    MainWindow window;
+    EXPECT_EQ(window.operator_label()->text(), QStringLiteral("操作员：老板（管理）"));
+    EXPECT_EQ(window.store_label()->text(), QStringLiteral("门店：总店"));
+    EXPECT_EQ(window.mode_label()->text(), QStringLiteral("在线"));
+    session.offline = true;
+    session.operator_name = QStringLiteral("小美");
+    session.operator_post = QStringLiteral("员工");
+    window.show_session();
+    EXPECT_EQ(window.operator_label()->text(), QStringLiteral("操作员：小美（员工）"));
+    EXPECT_TRUE(window.mode_label()->text().startsWith(QStringLiteral("断网模式")));
+}
+
+TEST_F(MainWindowHome, ButtonsSitInTheirSubsystemsGroupInSubsystemOrder) {
+    MainWindow window;
+    window.add_window_button(button_group::help, QStringLiteral("帮助"), [] {});
+    window.add_window_button(button_group::settings, QStringLiteral("系统参数"), [] {});
+    int opened = 0;
+    QWidget* issue = window.add_window_button(button_group::members, QStringLiteral("办理会员"), [&] { ++opened; });
+    window.add_window_button(button_group::settings, QStringLiteral("小票设置"), [] {});
+    window.show();
+    EXPECT_EQ(issue->parentWidget(), window.button_group_box(button_group::members));
+    EXPECT_EQ(window.button_group_box(button_group::settings)->findChildren<QToolButton*>().size(), 2);
+    EXPECT_EQ(group_titles(window, {button_group::help, button_group::settings, button_group::members}),
+              (QStringList{button_group::members, button_group::settings, button_group::help}));
+    EXPECT_EQ(window.button_group_box(button_group::goods), nullptr); // no empty groups
+    static_cast<QToolButton*>(issue)->click();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MainWindowHome, TheWindowFollowsTheIconSizeBothWaysAndStaysOnTheScreen) {
+    MainWindow window;
+    for (int i = 0; i < 4; ++i) {
+        window.add_window_button(button_group::members, QStringLiteral("会员%1").arg(i), [] {});
+        window.add_window_button(button_group::settings, QStringLiteral("设置%1").arg(i), [] {});
+    }
+    window.show();
+    const QSize screen = window.screen()->availableGeometry().size();
+    window.resize_icons(kMostIconSize);
+    const int wide = window.width();
+    EXPECT_GT(wide, 1000);
+    EXPECT_LE(wide, screen.width());
+    window.resize_icons(kLeastIconSize);
+    EXPECT_EQ(window.width(), 1000);
+    EXPECT_EQ(window.icons().first()->size(), QSize(kLeastIconSize, kLeastIconSize));
+    window.resize_icons(kMostIconSize);
+    EXPECT_EQ(window.width(), wide);
+    window.resize_icons(3000); // a stored size from before the range holds the largest icons
+    EXPECT_EQ(window.icons().first()->width(), kMostIconSize);
+    EXPECT_EQ(window.width(), wide);
+    session.icon_size = QStringLiteral("80");
+    window.show_icon_size_setting();
+    EXPECT_EQ(window.icons().first()->width(), 80);
+    session.icon_size = QStringLiteral("abc");
+    window.show_icon_size_setting();
+    EXPECT_EQ(window.icons().first()->width(), 80);
+}
+
+TEST_F(MainWindowHome, HelpVideoButtonsWorkOnlyWithTheirAddress) {
+    qputenv("QELMAR_HELP_VIDEO2", "http://127.0.0.1:1/video2.mp4");
+    MainWindow window;
+    add_window_buttons(window);
+    qunsetenv("QELMAR_HELP_VIDEO2");
+    for (int video = 1; video <= 4; ++video) {
+        const auto* button = window.findChild<QToolButton*>(QStringLiteral("帮助视频%1").arg(video));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isEnabled(), video == 2) << video;
+        EXPECT_EQ(button->toolTip().isEmpty(), video == 2) << video;
+    }
+}

@@ -1,0 +1,177 @@
+// Every window of the front desk rendered offscreen on a 1280 × 800 screen, into the tests' output
+// folder (output/windows/NAME.png), to be looked at. Each one fits the screen, is not narrower than
+// its title and cuts none of its own labels or buttons.
+#include "app/data_sync_prompt.h"
+#include "app/login_window.h"
+#include "app/main_window.h"
+#include "app/message_window.h"
+#include "app/program.h"
+#include "data/global_objects.h"
+#include "data/server_link.h"
+#include "members/card_issue_window.h"
+#include "members/card_type_chooser.h"
+#include "members/member_registration_window.h"
+#include "settings/help_topics_window.h"
+#include "settings/hot_key_settings_window.h"
+#include "settings/manager_password_window.h"
+#include "settings/receipt_settings.h"
+#include "settings/system_parameters_window.h"
+#include "settings/voucher_settings_window.h"
+
+#include "app/screen_1280.h"
+#include "support/message_recorder.h"
+#include "support/test_server.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+constexpr QSize kScreen = kScreen1280;
+// The title bar holds an icon and three buttons beside the title.
+constexpr int kTitleBarExtra = 120;
+
+QString output_folder() {
+    const QString folder = QStringLiteral(QELMAR_TEST_OUTPUT_DIR "/windows");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// Labels without word wrap and buttons must be as wide as their text asks.
+QStringList cut_texts(QWidget* window) {
+    QStringList cut;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->isVisible() && !label->wordWrap() && label->width() < label->minimumSizeHint().width())
+            cut << label->text();
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->width() < button->minimumSizeHint().width())
+            cut << button->text();
+    return cut;
+}
+
+void render(const QString& name, QWidget& window) {
+    SCOPED_TRACE(name.toStdString());
+    window.show();
+    QCoreApplication::processEvents();
+    const QSize screen = window.screen()->availableGeometry().size();
+    ASSERT_EQ(screen, kScreen);
+    const QString title = window.windowTitle();
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_GE(window.width(), window.fontMetrics().horizontalAdvance(title) + kTitleBarExtra) << window.width();
+    EXPECT_LE(window.width(), screen.width());
+    EXPECT_LE(window.height(), screen.height());
+    EXPECT_EQ(cut_texts(&window), QStringList());
+    const QString path = output_folder() + u'/' + name + QStringLiteral(".png");
+    EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
+    window.hide(); // not close(): the main window would end the session
+}
+
+const CardType kCard{"vip储值卡", "398", "9", "7", "洗车&丨打蜡&丨", "12", "储值卡"};
+
+class WindowRenders : public testing::Test {
+protected:
+    void SetUp() override {
+        screen_1280_application();
+        qputenv("HOME", home.path().toLocal8Bit());
+        ASSERT_TRUE(open_test_store(server));
+        program_session().operator_post = QStringLiteral("管理");
+        const QStringList card_fields{"卡种名称", "卡种价格", "卡种场内折扣", "卡种活动折扣", "卡种包含项目",
+                                      "卡种使用期限", "卡类型", "授权账号", "授权门店"};
+        ASSERT_TRUE(server.insert_row("项目设置表", card_fields,
+                                      {"年卡", "1280", "8", "9", "洗车&丨打蜡&丨", "12", "次卡", "acct1", "总店"}));
+        ASSERT_TRUE(server.insert_row("项目设置表", card_fields,
+                                      {"vip储值卡", "398", "9", "7", "洗车&丨", "12", "储值卡", "acct1", "总店"}));
+        ASSERT_TRUE(server.insert_row("项目设置表", {"项目名称", "项目价格", "项目折扣", "授权账号", "授权门店"},
+                                      {"洗剪吹", "50", "8", "acct1", "总店"}));
+        ASSERT_TRUE(server.insert_row("项目设置表", {"代金券名称", "代金券金额", "授权账号", "授权门店"},
+                                      {"10元代金券", "10", "acct1", "总店"}));
+    }
+    void TearDown() override { disconnect_server(); }
+
+    StoreSession& session = program_session();
+    QTemporaryDir home;
+    TestServer server;
+    MessageRecorder recorder;
+};
+} // namespace
+
+TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
+    {
+        LoginWindow login(session);
+        render(QStringLiteral("login"), login);
+        EXPECT_LE((login.frameGeometry().center() - QRect(QPoint(), kScreen).center()).manhattanLength(), 4);
+    }
+    {
+        LoginWindow login(session);
+        for (QPushButton* button : login.findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("注册账号"))
+                button->click();
+        render(QStringLiteral("login_registration"), login);
+    }
+    {
+        MainWindow main;
+        add_window_buttons(main);
+        main.show_session();
+        main.resize_icons(105);
+        render(QStringLiteral("main_window"), main);
+    }
+    {
+        CardTypeChooser chooser(session);
+        render(QStringLiteral("card_type_chooser"), chooser);
+    }
+    {
+        MemberRegistrationWindow form(session, kCard);
+        render(QStringLiteral("member_registration"), form);
+    }
+    {
+        CardIssueHandOver hand_over;
+        hand_over.card_type = kCard;
+        hand_over.card_number = QStringLiteral("V100");
+        hand_over.price_after_discount = QStringLiteral("279");
+        CardIssueWindow issue(session, hand_over);
+        render(QStringLiteral("card_issue"), issue);
+    }
+    {
+        ReceiptSettingsWindow receipts(session);
+        render(QStringLiteral("receipt_settings"), receipts);
+    }
+    {
+        SystemParametersWindow parameters(session);
+        render(QStringLiteral("system_parameters"), parameters);
+    }
+    {
+        HotKeySettingsWindow hot_keys(session);
+        render(QStringLiteral("hot_key_settings"), hot_keys);
+    }
+    {
+        VoucherSettingsWindow vouchers(session);
+        render(QStringLiteral("voucher_settings"), vouchers);
+    }
+    {
+        HelpTopicsWindow help;
+        render(QStringLiteral("help_topics"), help);
+    }
+    {
+        ManagerPasswordWindow password(session);
+        render(QStringLiteral("manager_password"), password);
+    }
+    {
+        SetAsideQuestion question(QStringLiteral("新增会员卡-储值卡 卡号:V100 办卡价格:279"));
+        render(QStringLiteral("set_aside_question"), question);
+    }
+    {
+        MessageWindow message(MessageKind::Message, QStringLiteral("服务器连接失败！请检查您的网络，如宽带故障，请重启软件，会自动进入断网模式"));
+        render(QStringLiteral("message"), message);
+    }
+    {
+        MessageWindow tip(MessageKind::Tip, QStringLiteral("无法连接服务器，软件将在断网模式下运行。"));
+        render(QStringLiteral("tip"), tip);
+    }
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
+}
