@@ -25,6 +25,10 @@ QString merged_items(const QString& card_items, const QString& type_items) {
     return included_items_text(items);
 }
 
+QString discounted_price(const QString& price, const QString& discount) {
+    return number_to_text(text_to_number(price) * text_to_number(discount) / 10.0);
+}
+
 RenewedFields renewed_card(const RenewedFields& card, const QString& card_kind, const QString& type_months,
                            const QString& type_items, const QString& amount, const QDate& today) {
     const QString balance = card_kind == kStoredValueCard

@@ -22,6 +22,9 @@ QString renewed_expiry(const QString& expiry, const QString& months, const QDate
 // the same name; an item the card lacks is not added. Counts are read as numbers.
 QString merged_items(const QString& card_items, const QString& type_items);
 
+// Price × discount ÷ 10 in the shortest decimal form (1000 at 8.5 is 850).
+QString discounted_price(const QString& price, const QString& discount);
+
 // The card after the renewal: `card_kind` is the card's own 卡类型, the months and items the card type's,
 // the amount the price paid.
 RenewedFields renewed_card(const RenewedFields& card, const QString& card_kind, const QString& type_months,

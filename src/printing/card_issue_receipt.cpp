@@ -1,45 +1,24 @@
 #include "printing/card_issue_receipt.h"
 
-#include "platform/print_device.h"
-#include "printing/receipt_layout.h"
-#include "settings/receipt_settings_store.h"
-
-namespace {
-QString line(const QString& literal, const QString& value = {}, int breaks = 1) {
-    return literal + value + QStringLiteral("\r\n").repeated(breaks);
-}
-
-const QString kStars = QString(32, QLatin1Char('*'));
-} // namespace
-
 QString card_issue_receipt_text(const CardIssueReceipt& r) {
     const QString gap = QStringLiteral("    ");
-    return line(QStringLiteral("门店名称:"), r.store_name)
-           + line(kStars)
-           + line(QStringLiteral("感谢您办理了:") + gap, r.card_name)
-           + line(QStringLiteral("卡片类型:") + gap, r.card_kind)
-           + line(QStringLiteral("新办会员卡号:") + gap, r.card_number)
-           + line(QStringLiteral("新办会员卡价格:") + gap, r.card_price)
-           + line(QStringLiteral("客户姓名:") + gap, r.customer_name)
-           + line(QStringLiteral("手机号码:") + gap, r.mobile)
-           + line(QStringLiteral("办理日期:") + gap, r.issue_date)
-           + line(QStringLiteral("到期日期:") + gap, r.expiry_date, 2)
-           + line(QStringLiteral("时间: "), r.time_text)
-           + line(QStringLiteral("收银员: "), r.operator_name)
-           + line(QStringLiteral("感谢您的光临，祝您生活愉快"), {}, 2)
-           + line(kStars, {}, 2);
+    return receipt_line(QStringLiteral("门店名称:"), r.store_name)
+           + receipt_line(kReceiptStars)
+           + receipt_line(QStringLiteral("感谢您办理了:") + gap, r.card_name)
+           + receipt_line(QStringLiteral("卡片类型:") + gap, r.card_kind)
+           + receipt_line(QStringLiteral("新办会员卡号:") + gap, r.card_number)
+           + receipt_line(QStringLiteral("新办会员卡价格:") + gap, r.card_price)
+           + receipt_line(QStringLiteral("客户姓名:") + gap, r.customer_name)
+           + receipt_line(QStringLiteral("手机号码:") + gap, r.mobile)
+           + receipt_line(QStringLiteral("办理日期:") + gap, r.issue_date)
+           + receipt_line(QStringLiteral("到期日期:") + gap, r.expiry_date, 2)
+           + receipt_line(QStringLiteral("时间: "), r.time_text)
+           + receipt_line(QStringLiteral("收银员: "), r.operator_name)
+           + receipt_line(QStringLiteral("感谢您的光临，祝您生活愉快"), {}, 2)
+           + receipt_line(kReceiptStars, {}, 2);
 }
 
 bool print_issue_receipt(PrintDevice& device, const CardIssueReceipt& receipt, const ReceiptStore& store,
                          QString* failure) {
-    const QString text = with_stub_copy(card_issue_receipt_text(receipt), store.stub_setting);
-    // The copy is written before the job, so it holds the receipt even when printing fails.
-    const bool copied = write_receipt_copy(text);
-    device.start_job();
-    print_receipt_layout(device, receipt_page(text, store.account),
-                         receipt_paper_width(store.account, store.store));
-    const bool printed = device.end_job();
-    if (failure)
-        *failure = !copied ? QStringLiteral("无法写入小票文件：") + receipt_copy_path() : device.error();
-    return copied && printed;
+    return print_card_receipt(device, card_issue_receipt_text(receipt), store, failure);
 }

@@ -4,6 +4,7 @@
 #include "core/atomic_file.h"
 #include "core/gbk_text.h"
 #include "data/local_files.h"
+#include "settings/receipt_settings_store.h"
 
 #include <QFileInfo>
 
@@ -66,6 +67,22 @@ QString with_stub_copy(const QString& receipt, const QString& stub_setting) {
         return receipt;
     return receipt + kLineBreak + kLineBreak + QString(28, QLatin1Char('-')) + QStringLiteral("裁剪线") + kLineBreak
            + kLineBreak + kLineBreak + QStringLiteral("以下为复联存根") + kLineBreak + receipt + kLineBreak;
+}
+
+QString receipt_line(const QString& literal, const QString& value, int breaks) {
+    return literal + value + kLineBreak.repeated(breaks);
+}
+
+bool print_card_receipt(PrintDevice& device, const QString& body, const ReceiptStore& store, QString* failure) {
+    const QString text = with_stub_copy(body, store.stub_setting);
+    // The copy is written before the job, so it holds the receipt even when printing fails.
+    const bool copied = write_receipt_copy(text);
+    device.start_job();
+    print_receipt_layout(device, receipt_page(text, store.account), receipt_paper_width(store.account, store.store));
+    const bool printed = device.end_job();
+    if (failure)
+        *failure = !copied ? QStringLiteral("无法写入小票文件：") + receipt_copy_path() : device.error();
+    return copied && printed;
 }
 
 QString receipt_copy_path() { return data_folder() + QStringLiteral("/小票测试.txt"); }
