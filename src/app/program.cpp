@@ -10,7 +10,6 @@
 #include "core/settings.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
-#include "app/offline_guard.h"
 #include "members/card_type_chooser.h"
 #include "members/card_type_settings_window.h"
 #include "members/package_ticket_window.h"
@@ -36,15 +35,8 @@ void add_window_buttons(MainWindow& window) {
     window.add_window_button(QStringLiteral("办理会员"),
                              [&window] { CardTypeChooser(window.session(), &window).exec(); });
     window.add_window_button(QStringLiteral("会员续费"), [&window] { open_card_renewal(window.session(), &window); });
-    // Card types and package tickets are kept on the server only.
-    window.add_window_button(QStringLiteral("卡种设置"), [&window] {
-        if (offline_guard(window.session(), kOfflineOperationRefused))
-            CardTypeSettingsWindow(window.session(), &window).exec();
-    });
-    window.add_window_button(QStringLiteral("套票设置"), [&window] {
-        if (offline_guard(window.session(), kOfflineOperationRefused))
-            PackageTicketWindow(window.session(), &window).exec();
-    });
+    window.add_window_button(QStringLiteral("卡种设置"), [&window] { open_card_type_settings(window.session(), &window); });
+    window.add_window_button(QStringLiteral("套票设置"), [&window] { open_package_tickets(window.session(), &window); });
     window.add_window_button(QStringLiteral("小票设置"),
                              [&window] { ReceiptSettingsWindow(window.session(), &window).exec(); });
     window.add_window_button(QStringLiteral("系统参数"), [&window] {

@@ -1,6 +1,7 @@
 #include "members/card_type_settings_window.h"
 
 #include "app/messages.h"
+#include "app/offline_guard.h"
 #include "core/included_items.h"
 #include "core/number_text.h"
 #include "core/settings.h"
@@ -374,4 +375,11 @@ void CardTypeSettingsWindow::delete_selected_card_type() {
         return;
     delete row;
     show_message(QStringLiteral("卡种删除成功！"));
+}
+
+void open_card_type_settings(StoreSession& session, QWidget* parent) {
+    if (!offline_guard(session, kOfflineOperationRefused))
+        return;
+    CardTypeSettingsWindow window(session, parent);
+    window.exec();
 }

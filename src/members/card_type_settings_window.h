@@ -81,3 +81,6 @@ private:
     QPushButton* list_button_ = nullptr;
     QList<QPushButton*> clip_buttons_;
 };
+
+// Opens the window modally; offline it refuses with "断网情况下不支持此操作！" and opens nothing.
+void open_card_type_settings(StoreSession& session, QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "members/package_ticket_window.h"
 
 #include "app/messages.h"
+#include "app/offline_guard.h"
 #include "core/number_text.h"
 #include "members/card_type_store.h"
 #include "members/package_ticket_store.h"
@@ -178,4 +179,11 @@ void PackageTicketWindow::delete_selected_ticket() {
         return;
     delete row;
     show_message(QStringLiteral("套票删除成功！"));
+}
+
+void open_package_tickets(StoreSession& session, QWidget* parent) {
+    if (!offline_guard(session, kOfflineOperationRefused))
+        return;
+    PackageTicketWindow window(session, parent);
+    window.exec();
 }

@@ -51,3 +51,6 @@ private:
     QTreeWidget* ticket_list_;
     QPushButton* list_button_;
 };
+
+// Opens the window modally; offline it refuses with "断网情况下不支持此操作！" and opens nothing.
+void open_package_tickets(StoreSession& session, QWidget* parent = nullptr);
