@@ -354,11 +354,11 @@ TEST_F(CardTypeSettings, ClipButtonsShowOnlyWebAddresses) {
 TEST(AddCardTypeTool, MakesTypesOnAFreshDatabaseThatTheChooserReads) {
     test_application();
     TestServer server;
+    ASSERT_TRUE(server.start()); // makes the PostgreSQL database; the tool then finds it empty
     ASSERT_TRUE(server.run_tool({"add-card-type", "demo", "总店", "次卡", "10次卡", "300", "10", "9", "12", "洗浴:10&丨"}));
     ASSERT_TRUE(server.run_tool({"add-card-type", "demo", "总店", "储值卡", "500元储值卡", "500", "9", "10", "12", "洗浴:0&丨"}));
     EXPECT_FALSE(server.run_tool({"add-card-type", "demo", "总店", "储值卡", "500元储值卡", "500", "9", "10", "12", "洗浴:0&丨"}));
     EXPECT_FALSE(server.run_tool({"add-card-type", "demo", "总店", "金卡", "金卡", "500", "9", "10", "12", "洗浴:0&丨"}));
-    ASSERT_TRUE(server.start());
     ASSERT_TRUE(log_in_test_store(server, "demo", "总店"));
     const auto types = store_card_types(program_session());
     ASSERT_TRUE(types);
