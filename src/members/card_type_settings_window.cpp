@@ -98,7 +98,7 @@ CardTypeSettingsWindow::CardTypeSettingsWindow(StoreSession& session, QWidget* p
     tabs_->addTab(make_all_types_page(), QStringLiteral("所有卡种"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
-    resize(860, 560);
+    resize(760, 500);
 }
 
 QWidget* CardTypeSettingsWindow::make_kind_page() {

@@ -72,7 +72,7 @@ RenewalWindow::RenewalWindow(StoreSession& session, const RenewalOffer& offer, Q
     layout->addWidget(confirm_button_);
     confirm_button_->setAutoDefault(false);
     connect(confirm_button_, &QPushButton::clicked, this, &RenewalWindow::confirm);
-    resize(520, 560);
+    resize(520, 480);
 
     const auto names = staff_names(session_);
     if (!names)
