@@ -38,6 +38,21 @@ set_up_demo() {
     echo "demo set-up failed (it runs again next time): $added" >&2
     exit 1
   fi
+  # Two card types of each kind, so that "办理会员" shows real panels at once.
+  while read -r kind name price in_store promotion months items; do
+    if ! added=$(QELMAR_SERVER_DATABASE="$database" "$server_program" add-card-type demo 总店 "$kind" "$name" \
+          "$price" "$in_store" "$promotion" "$months" "$items" 2>&1) && [[ $added != *"该卡种名称已存在"* ]]; then
+      echo "demo set-up failed (it runs again next time): $added" >&2
+      exit 1
+    fi
+  done <<'TYPES'
+次卡 10次卡 300 10 10 12 洗浴:10&丨
+次卡 20次卡 550 10 9 12 洗浴:20&丨搓背:5&丨
+储值卡 500元储值卡 500 9 10 12 洗浴:0&丨搓背:0&丨
+储值卡 1000元储值卡 1000 8 10 24 洗浴:0&丨搓背:0&丨
+年限卡 vip年卡 1280 10 9 12 洗浴:9999&丨
+年限卡 季卡 398 10 10 3 洗浴:9999&丨
+TYPES
   if ! "$desk_program" --store demo 总店; then
     echo "demo set-up failed (it runs again next time): the front desk's store identity was not written" >&2
     exit 1

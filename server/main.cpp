@@ -1,9 +1,13 @@
 // qelmar-server: the store server of the front desks.
 //   qelmar-server                      serve (settings: server/listen, server/port, server/database …)
 //   qelmar-server add-staff A S USER NAME POST   add a staff account; the password is read from stdin
+//   qelmar-server add-card-type A S KIND NAME PRICE IN-STORE PROMOTION MONTHS ITEMS
+//                                      add a card type ("次卡", "储值卡" or "年限卡"), checked as the
+//                                      card type settings window's save is
 //   qelmar-server outbox               list the text messages waiting for delivery
 // Waiting messages go to the message gateway when server/sms_gateway_url is set.
 #include "server/listener.h"
+#include "server/modules/cards.h"
 #include "server/modules/sms_delivery.h"
 #include "server/modules/sms_outbox.h"
 #include "server/modules/staff.h"
@@ -48,6 +52,21 @@ int add_staff(Storage& storage, const QStringList& args) {
     return added == StaffAdded::added ? 0 : 1;
 }
 
+int add_card_type(Storage& storage, const QStringList& args) {
+    if (args.size() != 9) {
+        std::fprintf(stderr, "usage: qelmar-server add-card-type ACCOUNT STORE KIND NAME PRICE IN-STORE PROMOTION "
+                             "MONTHS ITEMS\n");
+        return 2;
+    }
+    const NamedFields fields{{QStringLiteral("卡种名称"), args[3]},     {QStringLiteral("卡种价格"), args[4]},
+                             {QStringLiteral("卡种场内折扣"), args[5]}, {QStringLiteral("卡种活动折扣"), args[6]},
+                             {QStringLiteral("卡种使用期限"), args[7]}, {QStringLiteral("卡种包含项目"), args[8]}};
+    const QString refusal = add_card_type_row(storage, args[0], args[1], args[2], fields);
+    if (!refusal.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(refusal));
+    return refusal.isEmpty() ? 0 : 1;
+}
+
 // One line per message: time, account, store, mobile, pieces, text.
 int list_outbox(Storage& storage) {
     for (const OutboxMessage& m : waiting_sms(storage))
@@ -65,6 +84,8 @@ int main(int argc, char** argv) {
         return 1;
     if (!args.isEmpty() && args.first() == QStringLiteral("add-staff"))
         return add_staff(*storage, args.mid(1));
+    if (!args.isEmpty() && args.first() == QStringLiteral("add-card-type"))
+        return add_card_type(*storage, args.mid(1));
     if (!args.isEmpty() && args.first() == QStringLiteral("outbox"))
         return list_outbox(*storage);
     Listener listener(*storage);

@@ -1,5 +1,5 @@
-// Bookings and takings: the store's day line (账目数据), the takings of a card issue by payment method
-// and the Alipay/WeChat detail lines.
+// Bookings and takings: the store's day line (账目数据), the takings of a card issue and of other sales
+// by payment method and the Alipay/WeChat detail lines.
 #include "core/number_text.h"
 #include "server/modules/modules.h"
 
@@ -57,22 +57,35 @@ CommandResult create_day_line(CommandContext& context) {
     return create_day_line_if_missing(context, context.field(kDate)) ? CommandResult{} : kWriteFailed;
 }
 
-// The count and sum fields of the command's payment method.
-QPair<QString, QString> card_issue_fields(int number) {
+// The count and sum fields of the command's payment method, for the takings of a card issue and of
+// other sales alike.
+QPair<QString, QString> takings_fields(int number) {
     switch (number) {
-    case command::card_issue_takings_cash: return {QStringLiteral("现金笔数"), QStringLiteral("现金金额")};
-    case command::card_issue_takings_pos: return {QStringLiteral("pos笔数"), QStringLiteral("pos金额")};
-    case command::card_issue_takings_alipay: return {QStringLiteral("支付宝笔数"), QStringLiteral("支付宝金额")};
-    case command::card_issue_takings_wechat: return {QStringLiteral("微信笔数"), QStringLiteral("微信金额")};
+    case command::card_issue_takings_cash:
+    case command::sale_takings_cash: return {QStringLiteral("现金笔数"), QStringLiteral("现金金额")};
+    case command::card_issue_takings_pos:
+    case command::sale_takings_pos: return {QStringLiteral("pos笔数"), QStringLiteral("pos金额")};
+    case command::card_issue_takings_alipay:
+    case command::sale_takings_alipay: return {QStringLiteral("支付宝笔数"), QStringLiteral("支付宝金额")};
+    case command::card_issue_takings_wechat:
+    case command::sale_takings_wechat: return {QStringLiteral("微信笔数"), QStringLiteral("微信金额")};
     default: return {QStringLiteral("团购笔数"), QStringLiteral("团购金额")};
     }
 }
 
 // One new member and the payment method's count and sum, on the day line of the issue date.
 CommandResult card_issue_takings(CommandContext& context) {
-    const auto [count, sum] = card_issue_fields(context.entry.number);
+    const auto [count, sum] = takings_fields(context.entry.number);
     const bool raised = raise_day_line(context, context.field(kDate),
                                        {{kNewMembers, 1}, {count, 1}, {sum, text_to_number(context.field(kAmount))}});
+    return raised ? CommandResult{} : kWriteFailed;
+}
+
+// The payment method's count and sum on the day line of the date.
+CommandResult sale_takings(CommandContext& context) {
+    const auto [count, sum] = takings_fields(context.entry.number);
+    const bool raised =
+        raise_day_line(context, context.field(kDate), {{count, 1}, {sum, text_to_number(context.field(kAmount))}});
     return raised ? CommandResult{} : kWriteFailed;
 }
 
@@ -92,6 +105,9 @@ void register_booking_commands(HandlerTable& table) {
                              command::card_issue_takings_alipay, command::card_issue_takings_wechat,
                              command::card_issue_takings_group_buy})
         table.insert(number, card_issue_takings);
+    for (const int number : {command::sale_takings_cash, command::sale_takings_pos, command::sale_takings_alipay,
+                             command::sale_takings_wechat, command::sale_takings_group_buy})
+        table.insert(number, sale_takings);
     table.insert(command::alipay_detail, payment_detail);
     table.insert(command::wechat_detail, payment_detail);
 }

@@ -23,6 +23,19 @@ CommandResult add_voucher(CommandContext& context) {
     return {};
 }
 
+// The store's vouchers of that name and amount; an empty name would match the rows of other kinds.
+CommandResult delete_voucher(CommandContext& context) {
+    const QString name = context.field(kVoucherName);
+    const QString gone = QStringLiteral("未找到该代金券，可能已经删除了！");
+    if (name.isEmpty())
+        return CommandResult::refused(gone);
+    const QList<FieldValue> voucher{{kVoucherName, name}, {kVoucherAmount, context.field(kVoucherAmount)}};
+    const int deleted = context.storage.delete_rows(item_settings(), voucher + store_of(context));
+    if (deleted < 0)
+        return CommandResult::refused(kWriteFailedMessage);
+    return deleted > 0 ? CommandResult{} : CommandResult::refused(gone);
+}
+
 // An empty name would match the voucher rows, so it deletes nothing.
 CommandResult delete_item(CommandContext& context) {
     const QString name = context.field(kItemName);
@@ -37,5 +50,6 @@ CommandResult delete_item(CommandContext& context) {
 void register_item_commands(HandlerTable& table) {
     table.insert(command::vouchers, vouchers);
     table.insert(command::add_voucher, add_voucher);
+    table.insert(command::delete_voucher, delete_voucher);
     table.insert(command::delete_item, delete_item);
 }

@@ -1,9 +1,12 @@
 // Members and cards: the member list and registration, the card number check, the card types and the
-// staff names the registration window offers.
+// staff names the registration window offers, and the card renewal with its records.
+#include "core/card_renewal.h"
+#include "core/number_text.h"
 #include "core/password_hash.h"
 #include "server/modules/modules.h"
 
 #include <QByteArray>
+#include <QDate>
 
 namespace {
 // 会员资料表
@@ -11,6 +14,16 @@ const QString kCardNumber = QStringLiteral("卡号");
 const QString kCardPassword = QStringLiteral("卡密码");
 const QString kState = QStringLiteral("状态");
 const QString kPoints = QStringLiteral("积分");
+const QString kExpiry = QStringLiteral("到期日期");
+const QString kItems = QStringLiteral("包含项目");
+const QString kBalance = QStringLiteral("卡片余额");
+const QString kCardName = QStringLiteral("卡名称");
+const QString kCardKind = QStringLiteral("卡类型");
+// Request fields of the renewal
+const QString kTypeName = QStringLiteral("卡种名称");
+const QString kAmount = QStringLiteral("金额");
+const QString kConsumptionKey = QStringLiteral("明细表"); // account + store + table name
+const QString kCardGone = QStringLiteral("未找到该卡片，可能已经修改或者不存在了！");
 // 项目设置表
 const QStringList kCardTypeFields{QStringLiteral("卡种名称"),     QStringLiteral("卡种价格"),
                                   QStringLiteral("卡种包含项目"), QStringLiteral("卡种场内折扣"),
@@ -20,6 +33,18 @@ const QStringList kCardTypeFields{QStringLiteral("卡种名称"),     QStringLit
 const QString kStaffName = QStringLiteral("姓名");
 
 const TableDefinition& members() { return shop_table(table_names::members); }
+
+QList<FieldValue> card_of(const CommandContext& context) {
+    return QList<FieldValue>{{kCardNumber, context.field(kCardNumber)}} + store_of(context);
+}
+
+// The given fields of the store's member of the request's card number: one row, or none.
+CommandResult card_fields(CommandContext& context, const QStringList& fields) {
+    const auto rows = context.storage.select_rows(members(), fields, card_of(context));
+    if (!rows)
+        return CommandResult::refused(kReadFailedMessage);
+    return CommandResult::rows(rows->record_count() == 0 ? RecordSet(fields, {}) : single_row(fields, rows->rows().first()));
+}
 
 // Whether a member of the request's store has the card number; nullopt when it cannot be read.
 std::optional<bool> card_number_in_use(CommandContext& context, const QString& card_number) {
@@ -70,6 +95,72 @@ CommandResult add_member(CommandContext& context) {
         member.append({field, context.field(field)});
     return insert_store_row(context, members(), member) ? CommandResult{} : CommandResult::refused(kWriteFailedMessage);
 }
+
+CommandResult member_card(CommandContext& context) { return card_fields(context, {kCardName, kCardKind}); }
+
+CommandResult renewal_card(CommandContext& context) { return card_fields(context, {kExpiry, kItems, kBalance}); }
+
+// The renewal decided here, on the card as the server holds it: the card row is locked while the
+// store's card type of the name adds its months and items (and a stored-value card the amount), so
+// no other desk's change to the card is lost, and a renewal queued offline adds to the card as it
+// stands when it arrives.
+CommandResult renew_card(CommandContext& context) {
+    const QString amount = context.field(kAmount), type_name = context.field(kTypeName);
+    if (!is_number_text(amount) || text_to_number(amount) <= 0)
+        return CommandResult::refused(QStringLiteral("价格错误！"));
+    const auto card = context.storage.select_rows_for_update(members(), {kExpiry, kItems, kBalance, kCardKind},
+                                                             card_of(context));
+    const QList<FieldValue> type_condition = QList<FieldValue>{{kTypeName, type_name}} + store_of(context);
+    const auto type = context.storage.select_rows(shop_table(table_names::item_settings),
+                                                  {QStringLiteral("卡种使用期限"), QStringLiteral("卡种包含项目")},
+                                                  type_condition);
+    if (!card || !type)
+        return CommandResult::refused(kWriteFailedMessage);
+    if (type_name.isEmpty() || card->record_count() == 0 || type->record_count() == 0)
+        return CommandResult::refused(kCardGone);
+    const RenewedFields renewed = renewed_card({card->field_of(0, kExpiry), card->field_of(0, kItems), card->field_of(0, kBalance)},
+                                               card->field_of(0, kCardKind), type->field_of(0, QStringLiteral("卡种使用期限")),
+                                               type->field_of(0, QStringLiteral("卡种包含项目")), amount,
+                                               QDate::currentDate());
+    const QList<FieldValue> set{{kExpiry, renewed.expiry}, {kItems, renewed.items}, {kBalance, renewed.balance}};
+    return context.storage.update_rows(members(), set, card_of(context)) > 0 ? CommandResult{}
+                                                                              : CommandResult::refused(kWriteFailedMessage);
+}
+
+// The renewal's line in the consumption table, with the card's items and balance as the renewal left
+// them (the values the desk sends are its own estimate).
+CommandResult renewal_consumption(CommandContext& context) {
+    if (context.field(kConsumptionKey) != context.account + context.store + table_names::member_consumption)
+        return CommandResult::refused(QStringLiteral("明细表名与门店不符"));
+    const auto card = context.storage.select_rows(members(), {kItems, kBalance}, card_of(context));
+    if (!card)
+        return CommandResult::refused(kWriteFailedMessage);
+    if (card->record_count() == 0)
+        return CommandResult::refused(kCardGone);
+    const QList<FieldValue> line{{kCardNumber, context.field(kCardNumber)},
+                                 {QStringLiteral("时间"), context.field(QStringLiteral("时间"))},
+                                 {QStringLiteral("消费项目"), QStringLiteral("办理卡片续费")},
+                                 {QStringLiteral("消费金额"), context.field(QStringLiteral("消费金额"))},
+                                 {QStringLiteral("剩余项目"), card->field_of(0, kItems)},
+                                 {kBalance, card->field_of(0, kBalance)},
+                                 {QStringLiteral("增加积分"), QStringLiteral("0")},
+                                 {QStringLiteral("操作员"), context.field(QStringLiteral("操作员"))}};
+    return insert_store_row(context, shop_table(table_names::member_consumption), line)
+        ? CommandResult{}
+        : CommandResult::refused(kWriteFailedMessage);
+}
+
+// The same line without the table key: the line is kept once, by its keyed twin.
+CommandResult renewal_consumption_copy(CommandContext&) { return {}; }
+
+CommandResult renewal_record(CommandContext& context) {
+    QList<FieldValue> record;
+    for (const QString& field : {QStringLiteral("日期"), QStringLiteral("续费金额"), QStringLiteral("续费卡号"),
+                                 QStringLiteral("接待客服")})
+        record.append({field, context.field(field)});
+    return insert_store_row(context, shop_table(table_names::renewals), record) ? CommandResult{}
+                                                                               : CommandResult::refused(kWriteFailedMessage);
+}
 } // namespace
 
 void register_member_commands(HandlerTable& table) {
@@ -78,4 +169,10 @@ void register_member_commands(HandlerTable& table) {
     table.insert(command::card_number_taken, card_number_taken);
     table.insert(command::member_list, member_list);
     table.insert(command::add_member, add_member);
+    table.insert(command::member_card, member_card);
+    table.insert(command::renewal_card, renewal_card);
+    table.insert(command::renew_card, renew_card);
+    table.insert(command::renewal_consumption, renewal_consumption);
+    table.insert(command::renewal_consumption_copy, renewal_consumption_copy);
+    table.insert(command::renewal_record, renewal_record);
 }

@@ -13,6 +13,9 @@
 #include "members/card_type_chooser.h"
 #include "platform/help_link.h"
 #include "reports/operation_log_window.h"
+#include "members/card_type_settings_window.h"
+#include "members/package_ticket_window.h"
+#include "members/renewal_window.h"
 #include "settings/help_topics_window.h"
 #include "settings/hot_key_settings_window.h"
 #include "settings/receipt_settings.h"
@@ -56,6 +59,12 @@ int set_up_store(const QStringList& args) {
 void add_window_buttons(MainWindow& window) {
     window.add_window_button(button_group::members, QStringLiteral("办理会员"),
                              [&window] { CardTypeChooser(window.session(), &window).exec(); });
+    window.add_window_button(button_group::members, QStringLiteral("会员续费"),
+                             [&window] { open_card_renewal(window.session(), &window); });
+    window.add_window_button(button_group::members, QStringLiteral("卡种设置"),
+                             [&window] { open_card_type_settings(window.session(), &window); });
+    window.add_window_button(button_group::members, QStringLiteral("套票设置"),
+                             [&window] { open_package_tickets(window.session(), &window); });
 
     window.add_window_button(button_group::settings, QStringLiteral("小票设置"),
                              [&window] { ReceiptSettingsWindow(window.session(), &window).exec(); });

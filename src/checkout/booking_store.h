@@ -27,6 +27,11 @@ inline constexpr TakingsCommands kCardIssueTakings{
     command::card_issue_takings_cash, command::card_issue_takings_pos, command::card_issue_takings_alipay,
     command::card_issue_takings_wechat, command::card_issue_takings_group_buy};
 
+// The takings of any other sale (38–42).
+inline constexpr TakingsCommands kSaleTakings{command::sale_takings_cash, command::sale_takings_pos,
+                                              command::sale_takings_alipay, command::sale_takings_wechat,
+                                              command::sale_takings_group_buy};
+
 struct Booking {
     PaymentMethod method = PaymentMethod::cash;
     QString amount;

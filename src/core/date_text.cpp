@@ -28,3 +28,11 @@ QDateTime text_to_date_time(const QString& text) {
         return QDateTime(latest, QTime(23, 59, 59));
     return QDateTime(date, time);
 }
+
+QDate date_from_text(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,4})年(\\d{1,2})月(\\d{1,2})日$"));
+    const QRegularExpressionMatch match = pattern.match(text.trimmed());
+    if (!match.hasMatch())
+        return {};
+    return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+}

@@ -6,6 +6,8 @@
 
 // "2016年5月5日": no leading zeros.
 QString date_text(const QDate& date);
+// The date of such a text (leading zeros allowed); invalid when the text is no date.
+QDate date_from_text(const QString& text);
 // The current date and time as stored and printed in time fields: the date text, then hours without a
 // leading zero and minutes and seconds with one: "2015年5月10日11时56分00秒". A day's rows are found by
 // their date text at the start.

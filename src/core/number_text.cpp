@@ -8,6 +8,12 @@ double text_to_number(const QString& text) {
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
+bool is_number_text(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
 QString number_to_text(double value) {
     if (!std::isfinite(value))
         return QStringLiteral("0");

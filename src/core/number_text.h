@@ -4,4 +4,6 @@
 #include <QString>
 
 double text_to_number(const QString& text);
+// Whether the text (blanks around it aside) reads as a finite number.
+bool is_number_text(const QString& text);
 QString number_to_text(double value);

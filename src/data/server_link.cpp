@@ -154,9 +154,11 @@ Result<void> WriteOperation::commit() {
         if (session_.offline) {
             if (auto queued = queue_offline_requests(texts); !queued)
                 return queued;
-        } else if (auto applied = exchange(session_, make_batch_packet(texts, session_.token, new_request_id()));
-                   !applied) {
-            return std::unexpected(applied.error());
+        } else {
+            auto applied = exchange(session_, make_batch_packet(texts, session_.token, new_request_id()));
+            if (!applied)
+                return std::unexpected(applied.error());
+            last_reply_ = *applied;
         }
     }
     for (const auto& step : steps)

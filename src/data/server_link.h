@@ -54,9 +54,13 @@ public:
     // Sends (or queues) what is buffered, then runs the local steps. On a failure nothing was applied
     // and no local step ran.
     Result<void> commit();
+    // Online, once committed: the rows of the last request, read in the same transaction (an
+    // operation may end with a query of what its writes left). Empty offline.
+    const RecordSet& last_reply() const { return last_reply_; }
 
 private:
     StoreSession& session_;
     QStringList texts_;
     QList<std::function<void()>> after_commit_;
+    RecordSet last_reply_;
 };

@@ -1,21 +1,40 @@
 #include "members/card_type_store.h"
 
 #include "data/local_rows.h"
+#include "data/operation_log.h"
 #include "data/server_link.h"
 
 namespace {
+const QString kName = QStringLiteral("卡种名称");
+const QString kPrice = QStringLiteral("卡种价格");
+const QString kInStore = QStringLiteral("卡种场内折扣");
+const QString kPromotion = QStringLiteral("卡种活动折扣");
+const QString kItems = QStringLiteral("卡种包含项目");
+const QString kMonths = QStringLiteral("卡种使用期限");
+const QString kKind = QStringLiteral("卡类型");
+const QString kLogType = QStringLiteral("系统设置");
 // In CardType order.
-const QStringList kCardTypeFields{QStringLiteral("卡种名称"),     QStringLiteral("卡种价格"),
-                                  QStringLiteral("卡种场内折扣"), QStringLiteral("卡种活动折扣"),
-                                  QStringLiteral("卡种包含项目"), QStringLiteral("卡种使用期限"),
-                                  QStringLiteral("卡类型")};
+const QStringList kCardTypeFields{kName, kPrice, kInStore, kPromotion, kItems, kMonths, kKind};
 
 CardType card_type_of(const QStringList& values) {
-    return {values[0], values[1], values[2], values[3], values[4], values[5], values[6]};
+    return {values[0], values[1], values[2], values[3], values[4], values[5], values.value(6)};
 }
 
-Result<QList<CardType>> local_card_types(const StoreSession& session) {
-    const auto rows = read_local_rows(table_names::item_settings, kCardTypeFields, store_filter(session));
+// The fields of a card type by name, as the local table and the requests hold them.
+QList<FieldValue> card_type_values(const CardType& type) {
+    return {{kName, type.name},        {kPrice, type.price}, {kInStore, type.in_store_discount},
+            {kPromotion, type.promotion_discount}, {kItems, type.included_items}, {kMonths, type.months}};
+}
+
+NamedFields named(const QList<FieldValue>& values) {
+    NamedFields fields;
+    for (const FieldValue& value : values)
+        fields.insert(value.field, value.value);
+    return fields;
+}
+
+Result<QList<CardType>> local_card_types(const StoreSession& session, QList<FieldValue> conditions = {}) {
+    const auto rows = read_local_rows(table_names::item_settings, kCardTypeFields, store_filter(session, conditions));
     if (!rows)
         return std::unexpected(rows.error());
     QList<CardType> types;
@@ -24,20 +43,94 @@ Result<QList<CardType>> local_card_types(const StoreSession& session) {
             types << card_type_of(row);
     return types;
 }
-} // namespace
 
-Result<QList<CardType>> store_card_types(StoreSession& session) {
-    if (session.offline)
-        return local_card_types(session);
-    const auto reply = query_once(session, command::card_types);
+// The reply's rows as card types; fields the command does not send stay empty.
+Result<QList<CardType>> server_card_types(StoreSession& session, int command, const NamedFields& values = {}) {
+    const auto reply = query_once(session, command, values);
     if (!reply)
         return std::unexpected(reply.error());
     QList<CardType> types;
     for (int row = 0; row < reply->record_count(); ++row) {
-        QStringList values;
+        QStringList cells;
         for (const QString& field : kCardTypeFields)
-            values << reply->field_of(row, field);
-        types << card_type_of(values);
+            cells << reply->field_of(row, field);
+        types << card_type_of(cells);
     }
     return types;
+}
+
+int add_command(const QString& kind) {
+    if (kind == kCardKinds[0])
+        return command::add_count_card_type;
+    return kind == kCardKinds[1] ? command::add_stored_value_card_type : command::add_period_card_type;
+}
+
+Result<void> commit_online(WriteOperation& operation) {
+    const auto applied = operation.commit();
+    disconnect_server();
+    return applied;
+}
+} // namespace
+
+Result<QList<CardType>> store_card_types(StoreSession& session) {
+    return session.offline ? local_card_types(session) : server_card_types(session, command::card_types);
+}
+
+Result<QList<CardType>> listed_card_types(StoreSession& session) {
+    return server_card_types(session, command::card_type_list);
+}
+
+Result<std::optional<CardType>> card_type_named(StoreSession& session, const QString& name) {
+    auto types = session.offline ? local_card_types(session, {{kName, name}})
+                                 : server_card_types(session, command::card_type_by_name, {{kName, name}});
+    if (!types)
+        return std::unexpected(types.error());
+    if (types->isEmpty() || name.isEmpty())
+        return std::nullopt;
+    CardType type = types->first();
+    type.name = name;
+    return type;
+}
+
+Result<bool> card_type_exists(StoreSession& session, const QString& name) {
+    if (session.offline) {
+        const auto type = card_type_named(session, name);
+        return type ? Result<bool>(type->has_value()) : std::unexpected(type.error());
+    }
+    const auto types = server_card_types(session, command::card_type_exists, {{kName, name}});
+    if (!types)
+        return std::unexpected(types.error());
+    return !name.isEmpty() && !types->isEmpty() && !types->first().name.isEmpty();
+}
+
+Result<QStringList> service_item_names(StoreSession& session) {
+    const auto reply = query_once(session, command::item_names);
+    if (!reply)
+        return std::unexpected(reply.error());
+    QStringList names;
+    for (int row = 0; row < reply->record_count(); ++row)
+        names << reply->field_of(row, QStringLiteral("项目名称"));
+    return names;
+}
+
+Result<void> add_card_type(StoreSession& session, const CardType& type) {
+    const QList<FieldValue> values = card_type_values(type);
+    WriteOperation operation(session);
+    operation.add(add_command(type.kind), named(values));
+    add_operation_log(operation, QStringLiteral("卡种设置:") + type.name, QStringLiteral("卡种设置-") + type.name,
+                      QStringLiteral("0"), kLogType, LocalLogRow::always);
+    const QStringList row = new_store_row(session, table_names::item_settings, values + QList<FieldValue>{{kKind, type.kind}});
+    operation.after_commit([row] { (void)append_local_row(table_names::item_settings, row); });
+    return commit_online(operation);
+}
+
+Result<void> delete_card_type(StoreSession& session, const CardType& type) {
+    const QList<FieldValue> values = card_type_values(type);
+    WriteOperation operation(session);
+    operation.add(command::delete_card_type, named(values));
+    add_operation_log(operation, QStringLiteral("卡种删除:") + type.name, QStringLiteral("卡种删除-") + type.name,
+                      QStringLiteral("0"), kLogType, LocalLogRow::always);
+    const QList<FieldValue> filter = store_filter(session, values);
+    operation.after_commit([filter] { (void)delete_local_rows(table_names::item_settings, filter); });
+    return commit_online(operation);
 }

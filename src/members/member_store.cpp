@@ -12,6 +12,27 @@ const QString kCardNumber = QStringLiteral("卡号");
 Result<QList<QStringList>> local_members(const StoreSession& session, QList<FieldValue> conditions = {}) {
     return read_local_rows(table_names::members, {kCardNumber}, store_filter(session, std::move(conditions)));
 }
+
+// The fields of the member of the card number, online by the command, offline from the local row;
+// nullopt when there is none.
+Result<std::optional<QStringList>> card_fields(StoreSession& session, int command, const QString& card_number,
+                                               const QStringList& fields) {
+    if (session.offline) {
+        const auto rows = read_local_rows(table_names::members, fields, store_filter(session, {{kCardNumber, card_number}}));
+        if (!rows)
+            return std::unexpected(rows.error());
+        return rows->isEmpty() ? std::nullopt : std::optional(rows->first());
+    }
+    const auto reply = query_once(session, command, {{kCardNumber, card_number}});
+    if (!reply)
+        return std::unexpected(reply.error());
+    if (reply->record_count() == 0)
+        return std::nullopt;
+    QStringList values;
+    for (const QString& field : fields)
+        values << reply->field_of(0, field);
+    return values;
+}
 } // namespace
 
 Result<bool> card_number_taken(StoreSession& session, const QString& card_number) {
@@ -25,6 +46,26 @@ Result<bool> card_number_taken(StoreSession& session, const QString& card_number
     if (!reply)
         return std::unexpected(reply.error());
     return !reply->field(kCardNumber).isEmpty();
+}
+
+Result<std::optional<MemberCard>> member_card(StoreSession& session, const QString& card_number) {
+    const auto values = card_fields(session, command::member_card, card_number,
+                                    {QStringLiteral("卡名称"), QStringLiteral("卡类型")});
+    if (!values)
+        return std::unexpected(values.error());
+    if (!*values)
+        return std::nullopt;
+    return MemberCard{(**values)[0], (**values)[1]};
+}
+
+Result<std::optional<RenewedFields>> renewal_card_fields(StoreSession& session, const QString& card_number) {
+    const auto values = card_fields(session, command::renewal_card, card_number,
+                                    {QStringLiteral("到期日期"), QStringLiteral("包含项目"), QStringLiteral("卡片余额")});
+    if (!values)
+        return std::unexpected(values.error());
+    if (!*values)
+        return std::nullopt;
+    return RenewedFields{(**values)[0], (**values)[1], (**values)[2]};
 }
 
 int member_count(StoreSession& session) {

@@ -2,15 +2,29 @@
 // The store's members: whether a card number is taken, how many members there are, and card passwords
 // as the member rows hold them. Online the server answers; offline the local 会员资料表, where only
 // rows of this store count.
+#include "core/card_renewal.h"
 #include "core/result.h"
 #include "data/store_session.h"
 
 #include <QString>
+#include <optional>
 
 inline const QString kDuplicateCardMessage = QStringLiteral("卡号重复，请重新输入");
 
 // Whether a member of the store holds the card number: online command 205, offline the local rows.
 Result<bool> card_number_taken(StoreSession& session, const QString& card_number);
+
+// The name and kind of a member's card (卡名称, 卡类型).
+struct MemberCard {
+    QString card_name;
+    QString card_kind;
+};
+
+// The member of the card number: online command 75, offline the local row; nullopt when the store has none.
+Result<std::optional<MemberCard>> member_card(StoreSession& session, const QString& card_number);
+// The fields a renewal changes, as the card has them now: online command 69, offline the local row;
+// nullopt when the store has no such card.
+Result<std::optional<RenewedFields>> renewal_card_fields(StoreSession& session, const QString& card_number);
 
 // How many members the store has: online the rows of command 63, offline the local member rows (0 when
 // the local table cannot be read). -1 when the server cannot be reached; the caller then changes nothing.

@@ -1,8 +1,8 @@
 #pragma once
 // The receipt of a newly issued member card: its text, the stub copy, the copy file and the print.
-#include <QString>
+#include "printing/receipt_layout.h"
 
-class PrintDevice;
+#include <QString>
 
 // What the card issue leaves for the receipt, all texts as the issue window shows them.
 struct CardIssueReceipt {
@@ -17,13 +17,6 @@ struct CardIssueReceipt {
     QString expiry_date;
     QString time_text;       // current date and time as text
     QString operator_name;   // as the main window shows it
-};
-
-// The signed-in store the receipt is printed for.
-struct ReceiptStore {
-    QString account;
-    QString store;
-    QString stub_setting;    // "是" prints the stub copy
 };
 
 // The receipt body, lines ended by "\r\n".

@@ -4,8 +4,10 @@
 #include "core/atomic_file.h"
 #include "core/gbk_text.h"
 #include "data/local_files.h"
+#include "settings/receipt_settings_store.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 namespace {
 const QString kCaption = QStringLiteral("扫一扫加关注");
@@ -70,6 +72,42 @@ QString stub_copy(const QString& receipt, const QString& stub_setting) {
         return {};
     return kLineBreak + kLineBreak + QString(28, QLatin1Char('-')) + QStringLiteral("裁剪线") + kLineBreak
            + kLineBreak + kLineBreak + QStringLiteral("以下为复联存根") + kLineBreak + receipt + kLineBreak;
+}
+
+QString receipt_line(const QString& literal, const QString& value, int breaks) {
+    return literal + value + kLineBreak.repeated(breaks);
+}
+
+namespace {
+// What the operator is told when the receipt did not come out, or its copy was not written.
+QString print_failure(bool copied, const QString& print_error) {
+    QStringList told;
+    if (!print_error.isEmpty())
+        told << QStringLiteral("小票未打印：") + print_error
+                    + QStringLiteral("（可在设置 printing/pdf_file 中指定打印到 PDF 文件）");
+    if (copied && !print_error.isEmpty())
+        told << QStringLiteral("小票内容已保存到 ") + receipt_copy_path();
+    if (!copied)
+        told << QStringLiteral("无法写入小票文件：") + receipt_copy_path();
+    return told.join(u'\n');
+}
+} // namespace
+
+bool print_card_receipt(PrintDevice& device, const QString& body, const ReceiptStore& store, QString* failure) {
+    const QString stub = stub_copy(body, store.stub_setting);
+    // The copy is written before the job, so it holds the receipt even when printing fails.
+    const bool copied = write_receipt_copy(body + stub);
+    device.start_job();
+    print_receipt_layout(device, receipt_page(body, store.account), receipt_paper_width(store.account, store.store));
+    // The stub is a page of its own in the same job, so a PDF holds both.
+    if (!stub.isEmpty()) {
+        device.new_page();
+        device.write_text(stub);
+    }
+    const bool printed = device.end_job();
+    if (failure)
+        *failure = print_failure(copied, printed ? QString() : device.error());
+    return copied && printed;
 }
 
 QString receipt_copy_path() { return data_folder() + QStringLiteral("/小票测试.txt"); }

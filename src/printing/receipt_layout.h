@@ -9,16 +9,34 @@
 #include <QString>
 #include <QStringList>
 
+// The signed-in store a receipt is printed for.
+struct ReceiptStore {
+    QString account;
+    QString store;
+    QString stub_setting;    // "是" prints the stub copy
+};
+
+// A receipt line: the literal, the value behind it and the line breaks ("\r\n") that end it.
+QString receipt_line(const QString& literal, const QString& value = {}, int breaks = 1);
+// The line of 32 asterisks that frames the card receipts.
+inline const QString kReceiptStars = QString(32, QLatin1Char('*'));
+
+// The print step of the card receipts: the body with its stub copy (stub setting "是") written to the
+// copy file, then printed in one job on the device at the store's paper width. False, with a reason,
+// when the copy file could not be written or the job could not be printed.
+bool print_card_receipt(PrintDevice& device, const QString& body, const ReceiptStore& store, QString* failure = nullptr);
+
 // Layout values of the last print. They live for the whole program: a paper width text other than
-// "", "58mm" and "80mm" leaves those of the previous print (zero before the first).
+// "", "58mm" and "80mm" leaves those of the previous print (58 mm before the first, so that an unknown
+// width never prints a receipt at width 0).
 struct PaperLayout {
     PaperRoll roll = PaperRoll::mm58;
-    double print_width = 0;
-    double right_reserve = 0;
-    double caption_width = 0;
-    double line_step = 0;
-    double line_correction = 0;
-    int font_size = 9;   // the receipt text box's own size until a print sets it
+    double print_width = 565;
+    double right_reserve = 100.0;
+    double caption_width = 180.0;
+    double line_step = 50.0;
+    double line_correction = 5.0;
+    int font_size = 9;
 };
 
 PaperLayout& paper_layout();

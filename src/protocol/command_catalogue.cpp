@@ -23,6 +23,17 @@ CommandEntry takings(int number, const QString& name) {
     return {number, name, QStringList{A, S, QStringLiteral("金额"), A, S, QStringLiteral("日期")}, CommandKind::Write};
 }
 
+// A card type's six fields in the order 154–156 send them; 157 and 158 list them in the order of the
+// card type settings window's columns.
+const QStringList kCardTypeFields{"卡种名称", "卡种价格", "卡种场内折扣", "卡种使用期限", "卡种活动折扣", "卡种包含项目"};
+const QStringList kCardTypeColumns{"卡种名称", "卡种价格", "卡种场内折扣", "卡种活动折扣", "卡种使用期限", "卡种包含项目"};
+const QStringList kTicketFields{"套票名称", "套票金额", "套票包含项目"};
+
+// The renewal's consumption line, with the shop's table key or without.
+QStringList consumption_fields(const QStringList& key) {
+    return QStringList{A, S} + key + QStringList{"卡号", "时间", "消费金额", "剩余项目", "卡片余额", "操作员", A, S};
+}
+
 QList<CommandEntry> make_catalogue() {
     using K = CommandKind;
     using namespace command;
@@ -39,9 +50,22 @@ QList<CommandEntry> make_catalogue() {
         {set_icon_size, "set_icon_size", store_first({"图标大小"}), K::Write},
         {day_line, "day_line", store_first({"日期"}), K::Query},
         {create_day_line, "create_day_line", store_around({"日期"}), K::Write},
+        takings(sale_takings_cash, "sale_takings_cash"),
+        takings(sale_takings_pos, "sale_takings_pos"),
+        takings(sale_takings_alipay, "sale_takings_alipay"),
+        takings(sale_takings_wechat, "sale_takings_wechat"),
+        takings(sale_takings_group_buy, "sale_takings_group_buy"),
         {alipay_detail, "alipay_detail", store_around({"时间", "金额"}), K::Write},
         {wechat_detail, "wechat_detail", store_around({"时间", "金额"}), K::Write},
         {member_list, "member_list", store_first(), K::Query},
+        {card_type_exists, "card_type_exists", store_first({"卡种名称"}), K::Query},
+        {renewal_card, "renewal_card", store_first({"卡号"}), K::Query},
+        {renew_card, "renew_card", store_around({"卡种名称", "金额"}) + QStringList{"卡号"}, K::Write},
+        {renewal_consumption, "renewal_consumption", consumption_fields({"明细表"}), K::Write},
+        {renewal_consumption_copy, "renewal_consumption_copy", consumption_fields({}), K::Write},
+        {renewal_record, "renewal_record", store_around({"日期", "续费金额", "续费卡号", "接待客服"}), K::Write},
+        {member_card, "member_card", store_first({"卡号"}), K::Query},
+        {card_type_by_name, "card_type_by_name", store_first({"卡种名称"}), K::Query},
         {staff_names, "staff_names", store_first(), K::Query},
         {staff_list, "staff_list", store_first(), K::Query},
         {delete_staff, "delete_staff", store_first({"用户名", "姓名", "职务"}), K::PrivilegedWrite},
@@ -59,6 +83,16 @@ QList<CommandEntry> make_catalogue() {
         {vouchers, "vouchers", store_first(), K::Query},
         {add_voucher, "add_voucher", store_around({"代金券名称", "代金券金额"}), K::PrivilegedWrite},
         {queried_log_lines, "queried_log_lines", QStringList{A, S, "日志表", "日期"}, K::Query},
+        {delete_voucher, "delete_voucher", store_first({"代金券名称", "代金券金额"}), K::PrivilegedWrite},
+        {item_names, "item_names", store_first(), K::Query},
+        {add_package_ticket, "add_package_ticket", store_around(kTicketFields), K::PrivilegedWrite},
+        {delete_package_ticket, "delete_package_ticket", store_first(kTicketFields), K::PrivilegedWrite},
+        {package_tickets, "package_tickets", store_first(), K::Query},
+        {add_count_card_type, "add_count_card_type", store_around(kCardTypeFields), K::PrivilegedWrite},
+        {add_stored_value_card_type, "add_stored_value_card_type", store_around(kCardTypeFields), K::PrivilegedWrite},
+        {add_period_card_type, "add_period_card_type", store_around(kCardTypeFields), K::PrivilegedWrite},
+        {card_type_list, "card_type_list", store_first(), K::Query},
+        {delete_card_type, "delete_card_type", store_first(kCardTypeColumns), K::PrivilegedWrite},
         {add_member, "add_member", member_fields(), K::Write},
         takings(card_issue_takings_cash, "card_issue_takings_cash"),
         takings(card_issue_takings_pos, "card_issue_takings_pos"),

@@ -2,12 +2,14 @@
 
 #include "app/field_checks.h"
 #include "app/messages.h"
+#include "app/offline_guard.h"
 #include "settings/manager_password_window.h"
 #include "settings/voucher_store.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -34,6 +36,8 @@ VoucherSettingsWindow::VoucherSettingsWindow(StoreSession& session, QWidget* par
     layout->addWidget(add_button_);
     layout->addWidget(voucher_list_, 1);
     connect(add_button_, &QPushButton::clicked, this, &VoucherSettingsWindow::add_voucher);
+    voucher_list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(voucher_list_, &QTreeWidget::customContextMenuRequested, this, &VoucherSettingsWindow::show_voucher_menu);
     load_voucher_list();
 }
 
@@ -84,6 +88,31 @@ bool VoucherSettingsWindow::save_voucher(const QString& name, const QString& amo
 
 void VoucherSettingsWindow::append_list_row(const QString& name, const QString& amount) {
     voucher_list_->addTopLevelItem(new QTreeWidgetItem(QStringList{name, amount}));
+}
+
+void VoucherSettingsWindow::show_voucher_menu(const QPoint& position) {
+    QTreeWidgetItem* row = voucher_list_->itemAt(position);
+    if (!row)
+        return;
+    voucher_list_->setCurrentItem(row);
+    QMenu menu(this);
+    connect(menu.addAction(QStringLiteral("删除该代金券")), &QAction::triggered, this,
+            &VoucherSettingsWindow::delete_selected_voucher);
+    menu.exec(voucher_list_->viewport()->mapToGlobal(position));
+}
+
+void VoucherSettingsWindow::delete_selected_voucher() {
+    QTreeWidgetItem* row = voucher_list_->currentItem();
+    if (!row || !offline_guard(session_, kOfflineOperationRefused))
+        return;
+    if (!confirm_manager_password(session_, this)) {
+        show_message(QStringLiteral("密码验证错误！删除失败"));
+        return;
+    }
+    if (!passed(delete_voucher(session_, {row->text(0), row->text(1)})))
+        return;
+    delete row;
+    show_message(QStringLiteral("代金券删除成功！"));
 }
 
 void VoucherSettingsWindow::keyPressEvent(QKeyEvent* event) {

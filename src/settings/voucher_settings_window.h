@@ -15,6 +15,8 @@ public:
 
     void load_voucher_list();
     void add_voucher();
+    // "删除该代金券": the selected voucher, under the manager password; online only.
+    void delete_selected_voucher();
 
     QLineEdit* name_field() const { return name_field_; }
     QLineEdit* amount_field() const { return amount_field_; }
@@ -30,6 +32,7 @@ private:
     bool fields_complete();
     bool save_voucher(const QString& name, const QString& amount);
     void append_list_row(const QString& name, const QString& amount);
+    void show_voucher_menu(const QPoint& position);
 
     StoreSession& session_;
     QLineEdit* name_field_;

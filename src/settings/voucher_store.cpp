@@ -50,3 +50,16 @@ Result<void> add_voucher(StoreSession& session, const QString& name, const QStri
     disconnect_server();
     return applied ? mirrored : applied;
 }
+
+Result<void> delete_voucher(StoreSession& session, const Voucher& voucher) {
+    WriteOperation operation(session);
+    operation.add(command::delete_voucher, {{kVoucherName, voucher.name}, {kVoucherAmount, voucher.amount}});
+    add_operation_log(operation, QStringLiteral("删除代金券:") + voucher.name, QStringLiteral("删除代金券-") + voucher.name,
+                      QStringLiteral("0"), kLogType, LocalLogRow::always);
+    const QList<FieldValue> filter =
+        store_filter(session, {{kVoucherName, voucher.name}, {kVoucherAmount, voucher.amount}});
+    operation.after_commit([filter] { (void)delete_local_rows(table_names::item_settings, filter); });
+    const auto applied = operation.commit();
+    disconnect_server();
+    return applied;
+}

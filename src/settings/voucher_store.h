@@ -17,3 +17,6 @@ Result<QList<Voucher>> store_vouchers(StoreSession& session);
 // The voucher row and its log line in one operation (the manager password approved it just before);
 // the local row follows once it was applied or queued.
 Result<void> add_voucher(StoreSession& session, const QString& name, const QString& amount);
+// The store's vouchers of that name and amount and the log line "删除代金券:" in one operation (the
+// manager password approved it just before); then the local rows of the store with that name and amount.
+Result<void> delete_voucher(StoreSession& session, const Voucher& voucher);

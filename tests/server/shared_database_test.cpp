@@ -10,13 +10,13 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QTcpSocket>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 constexpr int kDesks = 8;
 constexpr int kSalesPerDesk = 25;
-constexpr int kRequestsPerDesk = 2 * kSalesPerDesk;
 const QString kDate = QStringLiteral("2026年1月2日");
 
 // A second server process on the same database as `server`; its port, or 0.
@@ -44,8 +44,10 @@ QList<WireValues> sale_packets(int desk, int sale) {
                                 session.token, (id + u'm').toLatin1())};
 }
 
+using DeskPackets = std::function<QList<WireValues>(int desk, int sale)>;
+
 // Sends every desk's requests at once and counts the OK replies.
-int run_desks(const QList<quint16>& ports) {
+int run_desks(const QList<quint16>& ports, const DeskPackets& packets = sale_packets) {
     std::vector<std::unique_ptr<QTcpSocket>> desks;
     for (int desk = 0; desk < kDesks; ++desk) {
         auto socket = std::make_unique<QTcpSocket>();
@@ -53,19 +55,20 @@ int run_desks(const QList<quint16>& ports) {
         if (!socket->waitForConnected(5000))
             return -1;
         for (int sale = 0; sale < kSalesPerDesk; ++sale)
-            for (const WireValues& packet : sale_packets(desk, sale))
+            for (const WireValues& packet : packets(desk, sale))
                 socket->write(frame_payload(encode_values(packet)));
         desks.push_back(std::move(socket));
     }
     std::vector<FrameReader> readers(kDesks);
     std::vector<int> replies(kDesks, 0);
+    const int requests_per_desk = int(packets(0, 0).size()) * kSalesPerDesk;
     int ok = 0, answered = 0;
     const QDeadlineTimer deadline(60000);
-    while (answered < kDesks * kRequestsPerDesk && !deadline.hasExpired()) {
+    while (answered < kDesks * requests_per_desk && !deadline.hasExpired()) {
         for (int desk = 0; desk < kDesks; ++desk) {
             QTcpSocket& socket = *desks[desk];
             socket.waitForBytesWritten(0);
-            if (replies[desk] == kRequestsPerDesk || !socket.waitForReadyRead(20))
+            if (replies[desk] == requests_per_desk || !socket.waitForReadyRead(20))
                 continue;
             readers[desk].append(socket.readAll());
             while (const auto payload = readers[desk].next()) {
@@ -109,6 +112,36 @@ TEST(SharedDatabase, ConcurrentSalesThroughTwoServersLoseNoIncrement) {
     EXPECT_EQ(quota[0][0].toStdString(), QString::number(10000 - sales).toStdString());
     EXPECT_EQ(server.rows(QStringLiteral("短信发件箱"), {QStringLiteral("条数")}).size(), sales);
 
+    second.terminate();
+    second.waitForFinished(3000);
+}
+
+TEST(SharedDatabase, ConcurrentRenewalsOfOneCardThroughTwoServersAllAdd) {
+    if (qEnvironmentVariableIntValue("QELMAR_TEST_PG_PORT") == 0)
+        GTEST_SKIP() << "needs the PostgreSQL cluster of the test run";
+    test_application();
+    TestServer server;
+    QProcess second;
+    const quint16 second_port = server.start() ? start_second_server(second, server) : 0;
+    ASSERT_NE(second_port, 0);
+    ASSERT_TRUE(log_in_test_store(server));
+    const QString a = program_session().account, s = program_session().store;
+    ASSERT_TRUE(server.insert_row(QStringLiteral("项目设置表"),
+                                  {"卡种名称", "卡种使用期限", "卡种包含项目", "卡类型", "授权账号", "授权门店"},
+                                  {"储值卡", "0", "A:1&丨", "储值卡", a, s}));
+    ASSERT_TRUE(server.insert_row(QStringLiteral("会员资料表"), {"卡号", "卡类型", "到期日期", "包含项目", "卡片余额", "授权账号", "授权门店"},
+                                  {"8001", "储值卡", "2030年1月1日", "A:0&丨", "0", a, s}));
+    const DeskPackets renewal = [&](int desk, int sale) {
+        const QString text = build_request_text(70, {a, s, QStringLiteral("储值卡"), QStringLiteral("10"), a, s, "8001"});
+        return QList<WireValues>{make_request_packet(text, program_session().token,
+                                                     QStringLiteral("r%1-%2").arg(desk).arg(sale).toLatin1())};
+    };
+    const int renewals = kDesks * kSalesPerDesk;
+    EXPECT_EQ(run_desks({server.port(), second_port}, renewal), renewals);
+    const auto card = server.rows(QStringLiteral("会员资料表"), {"包含项目", "卡片余额"});
+    ASSERT_EQ(card.size(), 1);
+    EXPECT_EQ(card[0].join(u' ').toStdString(),
+              (QStringLiteral("A:%1&丨 %2").arg(renewals).arg(renewals * 10)).toStdString());
     second.terminate();
     second.waitForFinished(3000);
 }

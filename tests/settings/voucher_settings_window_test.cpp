@@ -4,10 +4,12 @@
 #include "data/local_files.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
+#include "settings/manager_password_window.h"
 #include "settings/voucher_settings_window.h"
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
+#include "support/modal_dialogs.h"
 #include "support/qt_app.h"
 #include "support/test_server.h"
 
@@ -241,4 +243,44 @@ TEST_F(VoucherSettings, OfflineAddChecksLocalManagerAndQueuesTheWrites) {
     EXPECT_TRUE(writes[1].startsWith(QStringLiteral("{1}{acct1}{总店}{acct1总店操作日志表}{")));
     EXPECT_TRUE(writes[1].endsWith(QStringLiteral("}{代金券设置:10元代金券 金额:10}{0}{老板}{系统设置}{acct1}{总店}")));
     EXPECT_TRUE(server_items().isEmpty());
+}
+
+TEST_F(VoucherSettings, DeleteTakesTheChosenVoucherOfThisStoreOnly) {
+    const QStringList fields{"代金券名称", "代金券金额", "授权账号", "授权门店"};
+    const QList<QStringList> seeded{{"10元券", "10", "acct1", "总店"}, {"10元券", "20", "acct1", "总店"},
+                                    {"10元券", "10", "acct1", "别店"}};
+    for (const QStringList& values : seeded) {
+        ASSERT_TRUE(server.insert_row(kItems, fields, values));
+        ASSERT_TRUE(seed_local_row(kItems, fields, values));
+    }
+    VoucherSettingsWindow window(session());
+    ASSERT_EQ(list_rows(window), (QList<QStringList>{{"10元券", "10"}, {"10元券", "20"}}));
+    window.voucher_list()->setCurrentItem(window.voucher_list()->topLevelItem(0));
+    {
+        const auto closed = when_modal<ManagerPasswordWindow>([](ManagerPasswordWindow* w) { w->reject(); });
+        window.delete_selected_voucher();
+    }
+    EXPECT_EQ(recorder.messages, QStringList{"密码验证错误！删除失败"});
+    recorder.messages.clear();
+    {
+        const auto answered = when_modal<ManagerPasswordWindow>([](ManagerPasswordWindow* w) {
+            w->password_field()->setText("pw123");
+            w->ok_button()->click();
+        });
+        window.delete_selected_voucher();
+    }
+    EXPECT_EQ(recorder.messages, QStringList{"代金券删除成功！"});
+    EXPECT_EQ(list_rows(window), (QList<QStringList>{{"10元券", "20"}}));
+    const QList<QStringList> left{{"", "10元券", "20", "acct1", "总店"}, {"", "10元券", "10", "acct1", "别店"}};
+    EXPECT_EQ(server_items(), left);
+    EXPECT_EQ(local_rows(kItems, kItemFields), left);
+    EXPECT_EQ(server_log(), (QList<QStringList>{{"删除代金券:10元券", "0", "老板", "系统设置", "acct1", "总店", ""}}));
+    EXPECT_EQ(local_rows(kLog, kLogFields), (QList<QStringList>{{"删除代金券-10元券", "0", "老板", "系统设置", "acct1", "总店", ""}}));
+
+    recorder.messages.clear();
+    session().offline = true;
+    window.voucher_list()->setCurrentItem(window.voucher_list()->topLevelItem(0));
+    window.delete_selected_voucher();
+    EXPECT_EQ(recorder.messages, QStringList{"断网情况下不支持此操作！"});
+    EXPECT_EQ(server_items().size(), 2);
 }

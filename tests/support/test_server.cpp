@@ -88,16 +88,20 @@ void TestServer::stop() {
     }
 }
 
-bool TestServer::add_staff(const QString& account, const QString& store, const QString& user, const QString& name,
-                           const QString& post, const QString& password) const {
+bool TestServer::run_tool(const QStringList& arguments, const QByteArray& input) const {
     QProcess tool;
     tool.setProcessEnvironment(environment());
-    tool.start(QStringLiteral(QELMAR_SERVER_PATH), {QStringLiteral("add-staff"), account, store, user, name, post});
+    tool.start(QStringLiteral(QELMAR_SERVER_PATH), arguments);
     if (!tool.waitForStarted(5000))
         return false;
-    tool.write(password.toUtf8() + "\n");
+    tool.write(input);
     tool.closeWriteChannel();
     return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+bool TestServer::add_staff(const QString& account, const QString& store, const QString& user, const QString& name,
+                           const QString& post, const QString& password) const {
+    return run_tool({QStringLiteral("add-staff"), account, store, user, name, post}, password.toUtf8() + "\n");
 }
 
 bool TestServer::run(const QString& sql, const QStringList& binds, int columns, QList<QStringList>* rows,

@@ -20,6 +20,9 @@ public:
     void stop();
     quint16 port() const { return port_; }
     QProcessEnvironment environment() const;
+    // Runs `qelmar-server` with the arguments (a tool such as add-card-type) against the same database,
+    // the input on its standard input; true when it exits with 0.
+    bool run_tool(const QStringList& arguments, const QByteArray& input = {}) const;
     // Runs `qelmar-server add-staff` against the same database.
     bool add_staff(const QString& account, const QString& store, const QString& user, const QString& name,
                    const QString& post, const QString& password) const;

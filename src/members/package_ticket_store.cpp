@@ -1,0 +1,60 @@
+#include "members/package_ticket_store.h"
+
+#include "data/local_rows.h"
+#include "data/operation_log.h"
+#include "data/server_link.h"
+
+namespace {
+const QString kName = QStringLiteral("套票名称");
+const QString kAmount = QStringLiteral("套票金额");
+const QString kItems = QStringLiteral("套票包含项目");
+const QString kLogType = QStringLiteral("系统设置");
+
+NamedFields ticket_fields(const PackageTicket& ticket) {
+    return {{kName, ticket.name}, {kAmount, ticket.amount}, {kItems, ticket.items}};
+}
+
+Result<void> commit_online(WriteOperation& operation) {
+    const auto applied = operation.commit();
+    disconnect_server();
+    return applied;
+}
+} // namespace
+
+QString ticket_items_text(const QStringList& item_names) {
+    QString text;
+    for (const QString& name : item_names)
+        text += name + QStringLiteral("丨");
+    return text;
+}
+
+Result<QList<PackageTicket>> package_tickets(StoreSession& session) {
+    const auto reply = query_once(session, command::package_tickets);
+    if (!reply)
+        return std::unexpected(reply.error());
+    QList<PackageTicket> tickets;
+    for (int row = 0; row < reply->record_count(); ++row)
+        tickets << PackageTicket{reply->field_of(row, kName), reply->field_of(row, kAmount), reply->field_of(row, kItems)};
+    return tickets;
+}
+
+Result<void> add_package_ticket(StoreSession& session, const PackageTicket& ticket) {
+    WriteOperation operation(session);
+    operation.add(command::add_package_ticket, ticket_fields(ticket));
+    add_operation_log(operation, QStringLiteral("增加套票:") + ticket.name, QStringLiteral("增加套票-") + ticket.name,
+                      QStringLiteral("0"), kLogType, LocalLogRow::always);
+    const QStringList row = new_store_row(session, table_names::item_settings,
+                                          {{kName, ticket.name}, {kAmount, ticket.amount}, {kItems, ticket.items}});
+    operation.after_commit([row] { (void)append_local_row(table_names::item_settings, row); });
+    return commit_online(operation);
+}
+
+Result<void> delete_package_ticket(StoreSession& session, const PackageTicket& ticket) {
+    WriteOperation operation(session);
+    operation.add(command::delete_package_ticket, ticket_fields(ticket));
+    add_operation_log(operation, QStringLiteral("删除套票:") + ticket.name, QStringLiteral("删除套票-") + ticket.name,
+                      QStringLiteral("0"), kLogType, LocalLogRow::always);
+    const QList<FieldValue> filter = store_filter(session, {{kName, ticket.name}, {kAmount, ticket.amount}});
+    operation.after_commit([filter] { (void)delete_local_rows(table_names::item_settings, filter); });
+    return commit_online(operation);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The store's package tickets: rows of 项目设置表 with a ticket name, amount and included items, kept
+// on the server and mirrored in the local table file. Online only: the list (command 153), the adding
+// (151) and deleting (152) under the manager password, each with its log line.
+#include "core/result.h"
+#include "data/store_session.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct PackageTicket {
+    QString name;   // 套票名称
+    QString amount; // 套票金额
+    QString items;  // 套票包含项目: item names, each followed by "丨"
+    bool operator==(const PackageTicket&) const = default;
+};
+
+// The names, each followed by "丨".
+QString ticket_items_text(const QStringList& item_names);
+
+Result<QList<PackageTicket>> package_tickets(StoreSession& session);
+// The ticket and the log line "增加套票:"; the local record (name, amount, items) follows once the
+// server took it.
+Result<void> add_package_ticket(StoreSession& session, const PackageTicket& ticket);
+// The store's tickets of that name and amount, with the log line "删除套票:"; then the local records of
+// the store with that name and amount.
+Result<void> delete_package_ticket(StoreSession& session, const PackageTicket& ticket);
