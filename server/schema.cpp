@@ -43,7 +43,12 @@ QStringList schema_statements(bool postgres) {
                << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5)")
                       .arg(quoted_name(table_names::accounts + QStringLiteral("_日期")),
                            quoted_name(table_names::accounts), quoted_name(QStringLiteral("日期")),
-                           quoted_name(kAccountField), quoted_name(kStoreField));
+                           quoted_name(kAccountField), quoted_name(kStoreField))
+               // One service item of a name per store; voucher and card rows leave the name empty.
+               << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5) WHERE %5 <> ''")
+                      .arg(quoted_name(table_names::item_settings + QStringLiteral("_项目名称")),
+                           quoted_name(table_names::item_settings), quoted_name(kAccountField),
+                           quoted_name(kStoreField), quoted_name(QStringLiteral("项目名称")));
     return statements;
 }
 } // namespace

@@ -3,6 +3,7 @@
 // that tells the server the front desk is leaving. It holds the program's session and hands it to every
 // window it opens.
 #include "data/store_session.h"
+#include "platform/print_device.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -17,6 +18,8 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
 
     StoreSession& session() const { return session_; }
+    // The print object of the receipts the main window prints itself (the quick-charge keys).
+    PrintDevice& print_device() { return print_device_; }
 
     // A button of the main panel that opens a window.
     QWidget* add_window_button(const QString& caption, std::function<void()> open);
@@ -39,4 +42,5 @@ private:
     QLabel* status_;
     QList<QWidget*> icons_;
     QList<QShortcut*> hot_keys_;
+    PrintDevice print_device_;
 };

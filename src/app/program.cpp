@@ -7,12 +7,14 @@
 #include "app/module_initialisers.h"
 #include "app/startup.h"
 #include "app/startup_store.h"
+#include "app/update_window.h"
 #include "core/settings.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "members/card_type_chooser.h"
 #include "settings/help_topics_window.h"
 #include "settings/hot_key_settings_window.h"
+#include "settings/item_settings_window.h"
 #include "settings/receipt_settings.h"
 #include "settings/system_parameters_window.h"
 #include "settings/voucher_settings_window.h"
@@ -43,6 +45,9 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { HotKeySettingsWindow(window.session(), &window).exec(); });
     window.add_window_button(QStringLiteral("代金券设置"),
                              [&window] { open_voucher_window(window.session(), &window); });
+    window.add_window_button(QStringLiteral("项目设置"),
+                             [&window] { open_item_settings_window(window.session(), &window); });
+    window.add_window_button(QStringLiteral("版本更新"), [&window] { UpdateWindow(window.session(), &window).exec(); });
     window.add_window_button(QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
     // The help videos live on a web host of the shop's choosing.
     for (int video = 1; video <= 4; ++video)

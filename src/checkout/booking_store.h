@@ -22,6 +22,9 @@ std::optional<PaymentMethod> payment_method_from_text(const QString& text);
 
 // The commands that raise a payment method's pair on the day line, in PaymentMethod order.
 using TakingsCommands = std::array<int, 5>;
+// A sale's takings.
+inline constexpr TakingsCommands kSaleTakings{command::cash_takings, command::pos_takings, command::alipay_takings,
+                                              command::wechat_takings, command::group_buy_takings};
 // They raise 新增会员 as well.
 inline constexpr TakingsCommands kCardIssueTakings{
     command::card_issue_takings_cash, command::card_issue_takings_pos, command::card_issue_takings_alipay,
@@ -33,10 +36,12 @@ struct Booking {
     QDate date;
     TakingsCommands commands;
     bool new_member = false; // 新增会员 + 1 on the day line (card issue)
+    bool walk_in = false;    // a walk-in sale: 196 raises 非会员消费数量 by 1 and 非会员消费金额 by the amount
 };
 
 // Adds the whole booking: the day's line (online the server is asked with 36, offline the local
-// table; 37 creates it when there is none), the method's takings command, 43 or 44 with the
-// Alipay/WeChat detail line, and the local mirror (the day line raised, the detail row appended).
+// table; 37 creates it when there is none), the method's takings command, 196 for a walk-in sale, 43
+// or 44 with the Alipay/WeChat detail line, and the local mirror (the day line raised, the detail row
+// appended).
 // A failure when the day line could not be looked up; the operation should then stop.
 Result<void> add_booking(WriteOperation& operation, const Booking& booking);

@@ -1,9 +1,5 @@
 #include "printing/card_issue_receipt.h"
 
-#include "platform/print_device.h"
-#include "printing/receipt_layout.h"
-#include "settings/receipt_settings_store.h"
-
 namespace {
 QString line(const QString& literal, const QString& value = {}, int breaks = 1) {
     return literal + value + QStringLiteral("\r\n").repeated(breaks);
@@ -32,14 +28,10 @@ QString card_issue_receipt_text(const CardIssueReceipt& r) {
 
 bool print_issue_receipt(PrintDevice& device, const CardIssueReceipt& receipt, const ReceiptStore& store,
                          QString* failure) {
-    const QString text = with_stub_copy(card_issue_receipt_text(receipt), store.stub_setting);
-    // The copy is written before the job, so it holds the receipt even when printing fails.
-    const bool copied = write_receipt_copy(text);
-    device.start_job();
-    print_receipt_layout(device, receipt_page(text, store.account),
-                         receipt_paper_width(store.account, store.store));
-    const bool printed = device.end_job();
+    ReceiptWindow window = open_receipt_window(store.account);
+    window.text = card_issue_receipt_text(receipt);
+    const auto printed = print_checkout_receipt(device, window, store, ReceiptPlacement::card);
     if (failure)
-        *failure = !copied ? QStringLiteral("无法写入小票文件：") + receipt_copy_path() : device.error();
-    return copied && printed;
+        *failure = printed ? QString() : printed.error().message;
+    return printed.has_value();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The receipt of a newly issued member card: its text, the stub copy, the copy file and the print.
-#include <QString>
+#include "printing/receipt_layout.h"
 
-class PrintDevice;
+#include <QString>
 
 // What the card issue leaves for the receipt, all texts as the issue window shows them.
 struct CardIssueReceipt {
@@ -19,16 +19,9 @@ struct CardIssueReceipt {
     QString operator_name;   // as the main window shows it
 };
 
-// The signed-in store the receipt is printed for.
-struct ReceiptStore {
-    QString account;
-    QString store;
-    QString stub_setting;    // "是" prints the stub copy
-};
-
 // The receipt body, lines ended by "\r\n".
 QString card_issue_receipt_text(const CardIssueReceipt& receipt);
-// Writes the copy file, then prints the receipt (stub included) in one job on the device.
+// Prints the receipt through the one print step, in the card placement.
 // False, with a reason, when the copy file could not be written or the job could not be printed.
 bool print_issue_receipt(PrintDevice& device, const CardIssueReceipt& receipt, const ReceiptStore& store,
                          QString* failure = nullptr);

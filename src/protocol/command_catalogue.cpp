@@ -27,6 +27,7 @@ QList<CommandEntry> make_catalogue() {
     using K = CommandKind;
     using namespace command;
     const QString manager_password = QStringLiteral("管理密码");
+    const QStringList item_fields{"项目名称", "项目价格", "项目折扣"};
     QList<CommandEntry> entries = {
         {add_log_line, "add_log_line",
          store_around({"日志表", "时间", "行为", "金额", "操作员", "类型"}), K::Write},
@@ -38,13 +39,22 @@ QList<CommandEntry> make_catalogue() {
         {set_icon_size, "set_icon_size", store_first({"图标大小"}), K::Write},
         {day_line, "day_line", store_first({"日期"}), K::Query},
         {create_day_line, "create_day_line", store_around({"日期"}), K::Write},
+        takings(cash_takings, "cash_takings"),
+        takings(pos_takings, "pos_takings"),
+        takings(alipay_takings, "alipay_takings"),
+        takings(wechat_takings, "wechat_takings"),
+        takings(group_buy_takings, "group_buy_takings"),
         {alipay_detail, "alipay_detail", store_around({"时间", "金额"}), K::Write},
         {wechat_detail, "wechat_detail", store_around({"时间", "金额"}), K::Write},
+        {version_notice, "version_notice", {A, S}, K::Query},
         {member_list, "member_list", store_first(), K::Query},
         {staff_names, "staff_names", store_first(), K::Query},
         {account_taken, "account_taken", store_first({"用户名"}), K::BeforeLogin},
         {manager_account, "manager_account", store_first({manager_password}), K::BeforeLogin},
+        {item_list, "item_list", store_first(), K::Query},
+        {add_item, "add_item", store_around(item_fields), K::PrivilegedWrite},
         {delete_item, "delete_item", store_first({"项目名称"}), K::PrivilegedWrite},
+        {change_item, "change_item", store_around(QStringList{"原项目名称"} + item_fields), K::PrivilegedWrite},
         {service_items, "service_items", store_first(), K::Query},
         {hot_key_row, "hot_key_row", store_first(), K::Query},
         {hot_key_row_exists, "hot_key_row_exists", store_first(), K::Query},
@@ -52,6 +62,7 @@ QList<CommandEntry> make_catalogue() {
         {save_hot_keys, "save_hot_keys", store_around(hot_key_setting_fields()), K::Write},
         {vouchers, "vouchers", store_first(), K::Query},
         {add_voucher, "add_voucher", store_around({"代金券名称", "代金券金额"}), K::PrivilegedWrite},
+        takings(walk_in_takings, "walk_in_takings"),
         {add_member, "add_member", member_fields(), K::Write},
         takings(card_issue_takings_cash, "card_issue_takings_cash"),
         takings(card_issue_takings_pos, "card_issue_takings_pos"),
@@ -66,6 +77,7 @@ QList<CommandEntry> make_catalogue() {
         {manager_password_match, "manager_password_match", store_first({manager_password}), K::BeforeLogin},
         {register_staff, "register_staff", store_around({"用户名", "密码", "姓名", "职务"}), K::PrivilegedWrite},
         {display_settings, "display_settings", store_first(), K::Query},
+        {hot_key_setting, "hot_key_setting", store_around({"快捷键名"}), K::Query},
         {clear_receipt_logo, "clear_receipt_logo", store_around({"备用1", "备用3"}), K::Write},
         {set_paper_width, "set_paper_width", store_around({"备用1", "备用3"}), K::Write},
         {picture_settings, "picture_settings", store_first(), K::Query},
