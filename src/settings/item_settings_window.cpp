@@ -158,13 +158,12 @@ bool ItemSettingsWindow::fields_complete(const ItemFields& fields, const QString
 }
 
 void ItemSettingsWindow::add_item() {
-    if (!fields_complete(add_fields_, {QStringLiteral("请输入项目名称！"), QStringLiteral("请输入项目价格！"),
-                                       QStringLiteral("请输入项目折扣！不打折请输入10"),
-                                       QStringLiteral("请输入管理员密码！")}))
-        return;
     add_button_->setEnabled(false);
     const auto enable_again = qScopeGuard([this] { add_button_->setEnabled(true); });
-    if (!manager_password_accepted(session_, add_fields_.password->text())
+    if (!fields_complete(add_fields_, {QStringLiteral("请输入项目名称！"), QStringLiteral("请输入项目价格！"),
+                                       QStringLiteral("请输入项目折扣！不打折请输入10"),
+                                       QStringLiteral("请输入管理员密码！")})
+        || !manager_password_accepted(session_, add_fields_.password->text())
         || !passed(::add_item(session_, item_of(add_fields_))))
         return;
     for (QLineEdit* field : {add_fields_.name, add_fields_.price, add_fields_.discount, add_fields_.password})
@@ -174,6 +173,8 @@ void ItemSettingsWindow::add_item() {
 }
 
 void ItemSettingsWindow::item_settings_edit() {
+    change_button_->setEnabled(false);
+    const auto enable_again = qScopeGuard([this] { change_button_->setEnabled(true); });
     if (change_list_->topLevelItemCount() == 0) {
         show_message(QStringLiteral("您还没有设置过任何项目，请移步新增项目"));
         return;
@@ -188,8 +189,6 @@ void ItemSettingsWindow::item_settings_edit() {
                                           QStringLiteral("请输入要修改的项目折扣！不打折请输入10"),
                                           QStringLiteral("请输入管理员密码！")}))
         return;
-    change_button_->setEnabled(false);
-    const auto enable_again = qScopeGuard([this] { change_button_->setEnabled(true); });
     const QString old_name = selected->text(0);
     if (!manager_password_accepted(session_, change_fields_.password->text())
         || !passed(change_item(session_, old_name, item_of(change_fields_))))
