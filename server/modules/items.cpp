@@ -19,8 +19,8 @@ CommandResult service_items(CommandContext& context) {
 
 // The store's rows of that item name; nullopt when the read fails.
 std::optional<int> items_named(CommandContext& context, const QString& name) {
-    const auto rows =
-        context.storage.select_rows(item_settings(), {kItemName}, QList<FieldValue>{{kItemName, name}} + store_of(context));
+    const QList<FieldValue> named = QList<FieldValue>{{kItemName, name}} + store_of(context);
+    const auto rows = context.storage.select_rows(item_settings(), {kItemName}, named);
     return rows ? std::optional(rows->record_count()) : std::nullopt;
 }
 

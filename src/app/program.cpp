@@ -47,7 +47,8 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { open_voucher_window(window.session(), &window); });
     window.add_window_button(QStringLiteral("项目设置"),
                              [&window] { open_item_settings_window(window.session(), &window); });
-    window.add_window_button(QStringLiteral("版本更新"), [&window] { UpdateWindow(window.session(), &window).exec(); });
+    window.add_window_button(QStringLiteral("版本更新"),
+                             [&window] { UpdateWindow(window.session(), &window).exec(); });
     window.add_window_button(QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
     // The help videos live on a web host of the shop's choosing.
     for (int video = 1; video <= 4; ++video)

@@ -23,8 +23,9 @@ std::optional<PaymentMethod> payment_method_from_text(const QString& text);
 // The commands that raise a payment method's pair on the day line, in PaymentMethod order.
 using TakingsCommands = std::array<int, 5>;
 // A sale's takings.
-inline constexpr TakingsCommands kSaleTakings{command::cash_takings, command::pos_takings, command::alipay_takings,
-                                              command::wechat_takings, command::group_buy_takings};
+inline constexpr TakingsCommands kSaleTakings{command::cash_takings, command::pos_takings,
+                                              command::alipay_takings, command::wechat_takings,
+                                              command::group_buy_takings};
 // They raise 新增会员 as well.
 inline constexpr TakingsCommands kCardIssueTakings{
     command::card_issue_takings_cash, command::card_issue_takings_pos, command::card_issue_takings_alipay,

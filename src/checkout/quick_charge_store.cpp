@@ -34,10 +34,14 @@ Result<std::optional<HotKeyItem>> quick_charge_item(StoreSession& session, int k
 Result<void> book_quick_charge(StoreSession& session, const HotKeyItem& item) {
     const auto disconnect = qScopeGuard([] { disconnect_server(); });
     WriteOperation operation(session);
-    const Booking booking{PaymentMethod::cash, item.price, QDate::currentDate(), kSaleTakings, false, true};
+    const Booking booking{.method = PaymentMethod::cash,
+                          .amount = item.price,
+                          .date = QDate::currentDate(),
+                          .commands = kSaleTakings,
+                          .walk_in = true};
     if (auto booked = add_booking(operation, booking); !booked)
         return booked;
-    add_operation_log(operation, kLogType + QStringLiteral(":") + item.name, kLogType + QStringLiteral("-") + item.name,
-                      item.price, kLogType, LocalLogRow::always);
+    add_operation_log(operation, kLogType + QStringLiteral(":") + item.name,
+                      kLogType + QStringLiteral("-") + item.name, item.price, kLogType, LocalLogRow::always);
     return operation.commit();
 }

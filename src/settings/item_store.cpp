@@ -58,7 +58,8 @@ Result<void> change_item(StoreSession& session, const QString& old_name, const S
     const QList<FieldValue> old_item = store_filter(session, {{kItemName, old_name}});
     return write_item(session, command::change_item, {{QStringLiteral("原项目名称"), old_name}},
                       QStringLiteral("项目修改"), item, [old_item, item]() -> Result<void> {
-                          const auto changed = modify_local_rows(table_names::item_settings, old_item, item_values(item));
+                          const auto changed =
+                              modify_local_rows(table_names::item_settings, old_item, item_values(item));
                           return changed ? Result<void>() : std::unexpected(changed.error());
                       });
 }
