@@ -49,7 +49,12 @@ QStringList schema_statements(const Storage& storage) {
                << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
                       .arg(quoted_name(table_names::operation_log + QStringLiteral("_时间")),
                            quoted_name(table_names::operation_log), quoted_name(kAccountField),
-                           quoted_name(kStoreField), quoted_name(QStringLiteral("时间")), log_time_collation(storage));
+                           quoted_name(kStoreField), quoted_name(QStringLiteral("时间")), log_time_collation(storage))
+               // One service item of a name per store; voucher and card rows leave the name empty.
+               << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5) WHERE %5 <> ''")
+                      .arg(quoted_name(table_names::item_settings + QStringLiteral("_项目名称")),
+                           quoted_name(table_names::item_settings), quoted_name(kAccountField),
+                           quoted_name(kStoreField), quoted_name(QStringLiteral("项目名称")));
     return statements;
 }
 } // namespace

@@ -1,5 +1,5 @@
-// Bookings and takings: the store's day line (账目数据), the takings of a card issue and of other sales
-// by payment method and the Alipay/WeChat detail lines.
+// Bookings and takings: the store's day line (账目数据), the takings of a sale, of a walk-in sale and of
+// a card issue by payment method, and the Alipay/WeChat detail lines.
 #include "core/number_text.h"
 #include "server/modules/modules.h"
 
@@ -57,36 +57,43 @@ CommandResult create_day_line(CommandContext& context) {
     return create_day_line_if_missing(context, context.field(kDate)) ? CommandResult{} : kWriteFailed;
 }
 
-// The count and sum fields of the command's payment method, for the takings of a card issue and of
-// other sales alike.
-QPair<QString, QString> takings_fields(int number) {
-    switch (number) {
-    case command::card_issue_takings_cash:
-    case command::sale_takings_cash: return {QStringLiteral("现金笔数"), QStringLiteral("现金金额")};
-    case command::card_issue_takings_pos:
-    case command::sale_takings_pos: return {QStringLiteral("pos笔数"), QStringLiteral("pos金额")};
-    case command::card_issue_takings_alipay:
-    case command::sale_takings_alipay: return {QStringLiteral("支付宝笔数"), QStringLiteral("支付宝金额")};
-    case command::card_issue_takings_wechat:
-    case command::sale_takings_wechat: return {QStringLiteral("微信笔数"), QStringLiteral("微信金额")};
-    default: return {QStringLiteral("团购笔数"), QStringLiteral("团购金额")};
-    }
+// The day-line fields a takings command raises: a count by one and a sum by the amount, and for the
+// card issue 新增会员 by one.
+struct TakingsFields {
+    QString count;
+    QString sum;
+    bool new_member = false;
+};
+
+std::optional<TakingsFields> takings_fields(int number) {
+    using namespace command;
+    static const QHash<int, TakingsFields> fields{
+        {sale_takings_cash, {QStringLiteral("现金笔数"), QStringLiteral("现金金额")}},
+        {sale_takings_pos, {QStringLiteral("pos笔数"), QStringLiteral("pos金额")}},
+        {sale_takings_alipay, {QStringLiteral("支付宝笔数"), QStringLiteral("支付宝金额")}},
+        {sale_takings_wechat, {QStringLiteral("微信笔数"), QStringLiteral("微信金额")}},
+        {sale_takings_group_buy, {QStringLiteral("团购笔数"), QStringLiteral("团购金额")}},
+        {walk_in_takings, {QStringLiteral("非会员消费数量"), QStringLiteral("非会员消费金额")}},
+        {card_issue_takings_cash, {QStringLiteral("现金笔数"), QStringLiteral("现金金额"), true}},
+        {card_issue_takings_pos, {QStringLiteral("pos笔数"), QStringLiteral("pos金额"), true}},
+        {card_issue_takings_alipay, {QStringLiteral("支付宝笔数"), QStringLiteral("支付宝金额"), true}},
+        {card_issue_takings_wechat, {QStringLiteral("微信笔数"), QStringLiteral("微信金额"), true}},
+        {card_issue_takings_group_buy, {QStringLiteral("团购笔数"), QStringLiteral("团购金额"), true}},
+    };
+    const auto found = fields.constFind(number);
+    return found == fields.cend() ? std::nullopt : std::optional(*found);
 }
 
-// One new member and the payment method's count and sum, on the day line of the issue date.
-CommandResult card_issue_takings(CommandContext& context) {
-    const auto [count, sum] = takings_fields(context.entry.number);
-    const bool raised = raise_day_line(context, context.field(kDate),
-                                       {{kNewMembers, 1}, {count, 1}, {sum, text_to_number(context.field(kAmount))}});
-    return raised ? CommandResult{} : kWriteFailed;
-}
-
-// The payment method's count and sum on the day line of the date.
-CommandResult sale_takings(CommandContext& context) {
-    const auto [count, sum] = takings_fields(context.entry.number);
-    const bool raised =
-        raise_day_line(context, context.field(kDate), {{count, 1}, {sum, text_to_number(context.field(kAmount))}});
-    return raised ? CommandResult{} : kWriteFailed;
+// The command's pair (and 新增会员) raised on the day line of the given date.
+CommandResult takings(CommandContext& context) {
+    const std::optional<double> amount = number_from_text(context.field(kAmount));
+    if (!amount || *amount < 0)
+        return CommandResult::refused(QStringLiteral("金额输入错误！"));
+    const TakingsFields fields = *takings_fields(context.entry.number);
+    QList<QPair<QString, double>> additions{{fields.count, 1}, {fields.sum, *amount}};
+    if (fields.new_member)
+        additions.prepend({kNewMembers, 1});
+    return raise_day_line(context, context.field(kDate), additions) ? CommandResult{} : kWriteFailed;
 }
 
 CommandResult payment_detail(CommandContext& context) {
@@ -101,13 +108,9 @@ CommandResult payment_detail(CommandContext& context) {
 void register_booking_commands(HandlerTable& table) {
     table.insert(command::day_line, day_line);
     table.insert(command::create_day_line, create_day_line);
-    for (const int number : {command::card_issue_takings_cash, command::card_issue_takings_pos,
-                             command::card_issue_takings_alipay, command::card_issue_takings_wechat,
-                             command::card_issue_takings_group_buy})
-        table.insert(number, card_issue_takings);
-    for (const int number : {command::sale_takings_cash, command::sale_takings_pos, command::sale_takings_alipay,
-                             command::sale_takings_wechat, command::sale_takings_group_buy})
-        table.insert(number, sale_takings);
+    for (const CommandEntry& entry : command_catalogue())
+        if (takings_fields(entry.number))
+            table.insert(entry.number, takings);
     table.insert(command::alipay_detail, payment_detail);
     table.insert(command::wechat_detail, payment_detail);
 }

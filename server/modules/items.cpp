@@ -1,12 +1,85 @@
-// Item settings (项目设置表): vouchers and item deletion.
+// Item settings (项目设置表): the service items, vouchers and item deletion.
+#include "core/number_text.h"
 #include "server/modules/modules.h"
 
 namespace {
 const QString kItemName = QStringLiteral("项目名称");
+const QString kItemPrice = QStringLiteral("项目价格");
+const QString kItemDiscount = QStringLiteral("项目折扣");
+const QString kOldItemName = QStringLiteral("原项目名称");
 const QString kVoucherName = QStringLiteral("代金券名称");
 const QString kVoucherAmount = QStringLiteral("代金券金额");
 
 const TableDefinition& item_settings() { return shop_table(table_names::item_settings); }
+
+// The store's service items in the order they were made (the other rows leave the item name empty).
+CommandResult service_items(CommandContext& context) {
+    return named_store_rows(context, item_settings(), {kItemName, kItemPrice, kItemDiscount});
+}
+
+// The store's rows of that item name; nullopt when the read fails.
+std::optional<int> items_named(CommandContext& context, const QString& name) {
+    const QList<FieldValue> named = QList<FieldValue>{{kItemName, name}} + store_of(context);
+    const auto rows = context.storage.select_rows(item_settings(), {kItemName}, named);
+    return rows ? std::optional(rows->record_count()) : std::nullopt;
+}
+
+// The name, price and discount of the request; a refusal when one of them would not do. A blank or a
+// "￥" in the name would break every "name price￥" text the hot keys and the cashier read.
+std::optional<CommandResult> item_refusal(CommandContext& context) {
+    const QString name = context.field(kItemName);
+    if (name.isEmpty())
+        return CommandResult::refused(QStringLiteral("项目名称不能为空"));
+    if (name.contains(u' ') || name.contains(QStringLiteral("￥")))
+        return CommandResult::refused(QStringLiteral("项目名称不能包含空格或“￥”！"));
+    const auto price = number_from_text(context.field(kItemPrice));
+    if (!price || *price < 0)
+        return CommandResult::refused(QStringLiteral("项目价格输入错误！"));
+    const auto discount = number_from_text(context.field(kItemDiscount));
+    if (!discount || *discount < 0 || *discount > 10)
+        return CommandResult::refused(QStringLiteral("项目折扣输入错误！不打折请输入10"));
+    return std::nullopt;
+}
+
+QList<FieldValue> item_values(const CommandContext& context) {
+    return {{kItemName, context.field(kItemName)},
+            {kItemPrice, context.field(kItemPrice)},
+            {kItemDiscount, context.field(kItemDiscount)}};
+}
+
+const CommandResult kDuplicateName = CommandResult::refused(QStringLiteral("项目名称设置重复！"));
+
+CommandResult add_item(CommandContext& context) {
+    if (auto refused = item_refusal(context))
+        return *refused;
+    const auto same_name = items_named(context, context.field(kItemName));
+    if (!same_name)
+        return CommandResult::refused(kReadFailedMessage);
+    if (*same_name > 0)
+        return kDuplicateName;
+    if (!insert_store_row(context, item_settings(), item_values(context)))
+        return CommandResult::refused(kWriteFailedMessage);
+    return {};
+}
+
+// The item found by its old name gets the new name, price and discount; the new name may be the old.
+CommandResult change_item(CommandContext& context) {
+    if (auto refused = item_refusal(context))
+        return *refused;
+    const QString old_name = context.field(kOldItemName), name = context.field(kItemName);
+    const auto old_rows = old_name.isEmpty() ? std::optional(0) : items_named(context, old_name);
+    const auto same_name = items_named(context, name);
+    if (!old_rows || !same_name)
+        return CommandResult::refused(kReadFailedMessage);
+    if (*old_rows == 0)
+        return CommandResult::refused(QStringLiteral("要修改的项目不存在！"));
+    if (name != old_name && *same_name > 0)
+        return kDuplicateName;
+    const QList<FieldValue> old_item = QList<FieldValue>{{kItemName, old_name}} + store_of(context);
+    if (context.storage.update_rows(item_settings(), item_values(context), old_item) < 1)
+        return CommandResult::refused(kWriteFailedMessage);
+    return {};
+}
 
 // The store's voucher rows (the item rows leave the voucher name empty).
 CommandResult vouchers(CommandContext& context) {
@@ -48,6 +121,10 @@ CommandResult delete_item(CommandContext& context) {
 } // namespace
 
 void register_item_commands(HandlerTable& table) {
+    table.insert(command::item_list, service_items);
+    table.insert(command::service_items, service_items);
+    table.insert(command::add_item, add_item);
+    table.insert(command::change_item, change_item);
     table.insert(command::vouchers, vouchers);
     table.insert(command::add_voucher, add_voucher);
     table.insert(command::delete_voucher, delete_voucher);

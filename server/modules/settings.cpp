@@ -1,11 +1,9 @@
-// Store settings: system parameters (系统设置表), the receipt paper and logo, hot keys (快捷键表) and
-// the service items the settings windows list.
+// Store settings: system parameters (系统设置表), the receipt paper and logo, hot keys (快捷键表), and
+// the newest front-desk version from the server's own settings.
+#include "core/settings.h"
 #include "server/modules/modules.h"
 
 namespace {
-// 项目设置表
-const QStringList kServiceItemFields{QStringLiteral("项目名称"), QStringLiteral("项目价格"), QStringLiteral("项目折扣")};
-
 const TableDefinition& system_settings() { return shop_table(table_names::system_settings); }
 const TableDefinition& hot_keys() { return shop_table(table_names::hot_keys); }
 
@@ -57,11 +55,6 @@ CommandResult paper_width(CommandContext& context) {
     return set_store_row(context, system_settings(), {{width, context.field(width)}});
 }
 
-// Every item-settings row of the store; the front desk keeps those that name a service item.
-CommandResult service_items(CommandContext& context) {
-    return store_rows(context, shop_table(table_names::item_settings), kServiceItemFields);
-}
-
 CommandResult hot_key_reply(CommandContext& context, const QStringList& fields) {
     const auto row = first_store_row(context, hot_keys(), fields);
     return row ? CommandResult::rows(*row) : CommandResult::refused(kReadFailedMessage);
@@ -80,6 +73,27 @@ CommandResult create_hot_key_row(CommandContext& context) {
     return {};
 }
 
+// One key's text, in a field named like the setting the request names (快捷键设置F1 … F8); any other
+// name is refused, so the request never chooses a column.
+CommandResult hot_key_setting(CommandContext& context) {
+    const QString name = context.field(QStringLiteral("快捷键名"));
+    if (!hot_key_setting_fields().contains(name))
+        return CommandResult::refused(QStringLiteral("没有这个快捷键设置"));
+    return hot_key_reply(context, {name});
+}
+
+// The newest front-desk version as the server's settings give it; no row when none is set.
+CommandResult version_notice(CommandContext&) {
+    const QStringList fields{QStringLiteral("版本号"), QStringLiteral("更新内容"), QStringLiteral("是否强制"),
+                             QStringLiteral("下载地址")};
+    const QString version = setting(QStringLiteral("server/latest_version"));
+    if (version.isEmpty())
+        return CommandResult::rows(RecordSet(fields, {}));
+    return CommandResult::rows(single_row(fields, {version, setting(QStringLiteral("server/update_notes")),
+                                                   setting(QStringLiteral("server/update_forced")),
+                                                   setting(QStringLiteral("server/update_url"))}));
+}
+
 CommandResult save_hot_keys(CommandContext& context) {
     QList<FieldValue> values;
     for (const QString& field : hot_key_setting_fields())
@@ -96,9 +110,10 @@ void register_settings_commands(HandlerTable& table) {
     table.insert(command::set_icon_size, icon_size);
     table.insert(command::clear_receipt_logo, clear_logo_entry);
     table.insert(command::set_paper_width, paper_width);
-    table.insert(command::service_items, service_items);
     table.insert(command::hot_key_row, hot_key_row);
     table.insert(command::hot_key_row_exists, hot_key_row_exists);
     table.insert(command::create_hot_key_row, create_hot_key_row);
     table.insert(command::save_hot_keys, save_hot_keys);
+    table.insert(command::hot_key_setting, hot_key_setting);
+    table.insert(command::version_notice, version_notice);
 }

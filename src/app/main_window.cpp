@@ -121,7 +121,8 @@ void MainWindow::register_hot_keys() {
         auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1 + i), this);
         shortcut->setContext(Qt::ApplicationShortcut);
         const int id = kFirstHotKeyId + i;
-        connect(shortcut, &QShortcut::activated, this, [id] { quick_charge_hot_key_handler(id); });
+        connect(shortcut, &QShortcut::activated, this,
+                [this, id] { quick_charge_key(session_, print_device_, id); });
         hot_keys_.append(shortcut);
     }
 }

@@ -4,6 +4,7 @@
 // that tells the server the front desk is leaving. It holds the program's session and hands it to every
 // window it opens.
 #include "data/store_session.h"
+#include "platform/print_device.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -34,6 +35,8 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
 
     StoreSession& session() const { return session_; }
+    // The print object of the receipts the main window prints itself (the quick-charge keys).
+    PrintDevice& print_device() { return print_device_; }
 
     // A button that opens a window, at the end of its group (a group not listed above comes last).
     QWidget* add_window_button(const QString& group, const QString& caption, std::function<void()> open);
@@ -73,4 +76,5 @@ private:
     QMap<QString, QGroupBox*> groups_;
     QList<QWidget*> icons_;
     QList<QShortcut*> hot_keys_;
+    PrintDevice print_device_;
 };

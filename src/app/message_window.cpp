@@ -10,7 +10,7 @@ MessageWindow::MessageWindow(MessageKind kind, const QString& text, QWidget* par
     setModal(true);
     text_label_->setWordWrap(true);
     text_label_->setMinimumWidth(320);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(kind == MessageKind::Tip ? QStringLiteral("关闭") : QStringLiteral("确定"), this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text_label_);

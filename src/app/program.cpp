@@ -7,17 +7,19 @@
 #include "app/module_initialisers.h"
 #include "app/startup.h"
 #include "app/startup_store.h"
+#include "app/update_window.h"
 #include "core/settings.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "members/card_type_chooser.h"
-#include "platform/help_link.h"
-#include "reports/operation_log_window.h"
 #include "members/card_type_settings_window.h"
 #include "members/package_ticket_window.h"
 #include "members/renewal_window.h"
+#include "platform/help_link.h"
+#include "reports/operation_log_window.h"
 #include "settings/help_topics_window.h"
 #include "settings/hot_key_settings_window.h"
+#include "settings/item_settings_window.h"
 #include "settings/receipt_settings.h"
 #include "settings/system_parameters_window.h"
 #include "settings/voucher_settings_window.h"
@@ -78,6 +80,10 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { HotKeySettingsWindow(window.session(), &window).exec(); });
     window.add_window_button(button_group::settings, QStringLiteral("代金券设置"),
                              [&window] { open_voucher_window(window.session(), &window); });
+    window.add_window_button(button_group::settings, QStringLiteral("项目设置"),
+                             [&window] { open_item_settings_window(window.session(), &window); });
+    window.add_window_button(button_group::settings, QStringLiteral("版本更新"),
+                             [&window] { UpdateWindow(window.session(), &window).exec(); });
 
     window.add_window_button(button_group::reports, QStringLiteral("操作日志"),
                              [&window] { open_operation_log_window(window.session(), &window); });

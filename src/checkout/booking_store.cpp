@@ -111,6 +111,11 @@ Result<void> add_booking(WriteOperation& operation, const Booking& booking) {
     QList<DayLineAddition> additions{{fields.count, 1}, {fields.sum, text_to_number(booking.amount)}};
     if (booking.new_member)
         additions.prepend({QStringLiteral("新增会员"), 1});
+    if (booking.walk_in) {
+        operation.add(command::walk_in_takings, {{kAmountField, booking.amount}, {kDateField, day}});
+        additions << DayLineAddition{QStringLiteral("非会员消费数量"), 1}
+                  << DayLineAddition{QStringLiteral("非会员消费金额"), text_to_number(booking.amount)};
+    }
     operation.after_commit([&session, day, additions] { raise_local_day_line(session, day, additions); });
     add_detail_line(operation, booking.method, booking.amount);
     return {};

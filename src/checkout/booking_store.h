@@ -22,15 +22,14 @@ std::optional<PaymentMethod> payment_method_from_text(const QString& text);
 
 // The commands that raise a payment method's pair on the day line, in PaymentMethod order.
 using TakingsCommands = std::array<int, 5>;
+// A sale's takings.
+inline constexpr TakingsCommands kSaleTakings{command::sale_takings_cash, command::sale_takings_pos,
+                                              command::sale_takings_alipay, command::sale_takings_wechat,
+                                              command::sale_takings_group_buy};
 // They raise 新增会员 as well.
 inline constexpr TakingsCommands kCardIssueTakings{
     command::card_issue_takings_cash, command::card_issue_takings_pos, command::card_issue_takings_alipay,
     command::card_issue_takings_wechat, command::card_issue_takings_group_buy};
-
-// The takings of any other sale (38–42).
-inline constexpr TakingsCommands kSaleTakings{command::sale_takings_cash, command::sale_takings_pos,
-                                              command::sale_takings_alipay, command::sale_takings_wechat,
-                                              command::sale_takings_group_buy};
 
 struct Booking {
     PaymentMethod method = PaymentMethod::cash;
@@ -38,10 +37,12 @@ struct Booking {
     QDate date;
     TakingsCommands commands;
     bool new_member = false; // 新增会员 + 1 on the day line (card issue)
+    bool walk_in = false;    // a walk-in sale: 196 raises 非会员消费数量 by 1 and 非会员消费金额 by the amount
 };
 
 // Adds the whole booking: the day's line (online the server is asked with 36, offline the local
-// table; 37 creates it when there is none), the method's takings command, 43 or 44 with the
-// Alipay/WeChat detail line, and the local mirror (the day line raised, the detail row appended).
+// table; 37 creates it when there is none), the method's takings command, 196 for a walk-in sale, 43
+// or 44 with the Alipay/WeChat detail line, and the local mirror (the day line raised, the detail row
+// appended).
 // A failure when the day line could not be looked up; the operation should then stop.
 Result<void> add_booking(WriteOperation& operation, const Booking& booking);

@@ -2,10 +2,14 @@
 
 #include <cmath>
 
-double text_to_number(const QString& text) {
+double text_to_number(const QString& text) { return number_from_text(text).value_or(0.0); }
+
+std::optional<double> number_from_text(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 bool is_number_text(const QString& text) {

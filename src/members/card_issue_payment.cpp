@@ -82,6 +82,7 @@ bool issue_member_card(StoreSession& session, const CardIssueInput& input, CardI
             tell(outcome, outcome.photo_error);
     }
     outcome.receipt_error = print_receipt(session, input, *issued);
+    // The card is issued whatever the printer did; the operator learns why there is no receipt.
     if (!outcome.receipt_error.isEmpty())
         tell(outcome, outcome.receipt_error);
     outcome.success = true;

@@ -4,6 +4,7 @@
 #include "core/date_text.h"
 #include "core/message_count.h"
 #include "core/number_text.h"
+#include "core/text_helpers.h"
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
@@ -70,7 +71,7 @@ void add_welcome_message(WriteOperation& operation, const CardIssueInput& in) {
     const QString message = message_preview(signature, welcome);
     if (welcome.isEmpty() || signature.isEmpty() || remaining < text_message_count(message))
         return;
-    operation.add(command::send_message, {{QStringLiteral("短信内容"), print_receipt_helper2(message)},
+    operation.add(command::send_message, {{QStringLiteral("短信内容"), percent_encode(message, false, true)},
                                           {QStringLiteral("手机号"), in.mobile}});
 }
 
@@ -91,13 +92,6 @@ QString card_expiry_date(const QDate& issue_date, const QString& months) {
 
 QString card_opening_balance(const QString& card_kind, const QString& price) {
     return card_kind == QStringLiteral("储值卡") ? price : QStringLiteral("0");
-}
-
-QString print_receipt_helper2(const QString& text) {
-    QString encoded;
-    for (const char byte : text.toUtf8())
-        encoded += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
-    return encoded;
 }
 
 Result<IssuedCard> record_card_issue(StoreSession& session, const CardIssueInput& input,

@@ -42,10 +42,6 @@ struct IssuedCard {
 QString card_expiry_date(const QDate& issue_date, const QString& months);
 // The new card's balance: the undiscounted price for "储值卡", "0" for every other kind.
 QString card_opening_balance(const QString& card_kind, const QString& price);
-// The UTF-8 bytes of a text, every byte percent-encoded ("%E4%B8%AD"): the form the welcome message
-// travels in.
-QString print_receipt_helper2(const QString& text);
-
 // Refused without a payment method, offline when the store's local members hold the card number
 // (online the server refuses a taken number), and when the day line could not be looked up or the
 // operation was not applied; nothing is written then. Online the welcome message goes with the

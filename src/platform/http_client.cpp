@@ -28,7 +28,7 @@ QString user_agent(const QString& headers) {
     const qsizetype at = headers.indexOf(marker, 0, Qt::CaseInsensitive);
     if (at < 0)
         return QStringLiteral("Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)");
-    const QString agent = quote_text(headers, headers.mid(at, marker.size()), crlf, int(at)).trimmed();
+    const QString agent = quote_text(headers, marker, crlf, 1, true).trimmed();
     return agent.isEmpty() ? headers.mid(at + marker.size()).trimmed() : agent;
 }
 

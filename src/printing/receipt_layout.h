@@ -1,13 +1,18 @@
 #pragma once
-// The print layout of the card receipts (issue, renewal, replacement): the store's logo above the text,
-// its QR picture and the caption "扫一扫加关注" below, at the paper width of the store's settings;
-// plus the stub copy and the copy file every receipt print writes first.
+// The one print step of every receipt: the stub copy, the copy file 小票测试.txt, the print job on the
+// calling window's print object and the layout at the paper width of the store's settings: the logo
+// above the text, the QR picture and the caption "扫一扫加关注" below.
+#include "core/result.h"
 #include "platform/print_device.h"
 
 #include <QImage>
 #include <QSize>
 #include <QString>
-#include <QStringList>
+
+// Where the pictures and the caption go. The card receipts (issue, renewal, replacement) keep a
+// reserve at the right and centre the caption on its own width; the checkout receipts centre the
+// pictures on the page and start the caption in the middle of the page.
+enum class ReceiptPlacement { card, checkout };
 
 // The signed-in store a receipt is printed for.
 struct ReceiptStore {
@@ -41,9 +46,9 @@ struct PaperLayout {
 
 PaperLayout& paper_layout();
 
-// What the receipt print window holds: the text and its two picture holders. A picture is printed only
-// when its file exists; the holders keep their size either way.
-struct ReceiptPage {
+// The receipt window, never shown: the receipt text and its two picture holders. A picture is printed
+// only when its file exists; the holders keep their size either way.
+struct ReceiptWindow {
     QString text;
     bool has_logo = false;
     QImage logo;
@@ -53,12 +58,30 @@ struct ReceiptPage {
     QSize qr_size{120, 120};
 };
 
-// The page of a receipt text, with the store's logo and QR pictures (store_logo_path, store_qr_path)
-// from the files that exist.
-ReceiptPage receipt_page(const QString& text, const QString& account);
+// An empty receipt window whose holders hold the store's logo and QR pictures (store_logo_path,
+// store_qr_path) from the files that exist.
+ReceiptWindow open_receipt_window(const QString& account);
 
-// Draws the page inside an open job of the device, at the given paper width text.
-void print_receipt_layout(PrintDevice& device, const ReceiptPage& page, const QString& paper_width);
+// What a checkout receipt holds besides its frame.
+struct CheckoutReceipt {
+    QString store_name;
+    QString lines;          // the feature's own lines, each ended by "\r\n"
+    QString total;
+    QString time_text;      // current date and time as text
+    QString operator_name;  // the operator as the main window shows it
+    QString payment_method; // empty: the receipt has no payment line
+};
+
+// The checkout receipt: store name, stars, the feature's lines, stars, total, time, cashier, payment
+// method where there is one, the thanks line and stars; lines ended by "\r\n".
+QString checkout_receipt_text(const CheckoutReceipt& receipt);
+
+// Draws the window inside an open job of the device, at the given paper width text.
+void print_receipt_layout(PrintDevice& device, const ReceiptWindow& window, const QString& paper_width,
+                          ReceiptPlacement placement);
+// The paper width of the store's local settings row, then the layout.
+void read_receipt_settings(PrintDevice& device, const ReceiptWindow& window, const ReceiptStore& store,
+                           ReceiptPlacement placement);
 
 // With the stub setting "是" the receipt followed by the stub: the cut line and a second, stub copy.
 QString with_stub_copy(const QString& receipt, const QString& stub_setting);
@@ -66,7 +89,10 @@ QString with_stub_copy(const QString& receipt, const QString& stub_setting);
 QString stub_copy(const QString& receipt, const QString& stub_setting);
 // The data folder's 小票测试.txt: the last printed receipt, in GBK.
 QString receipt_copy_path();
-bool write_receipt_copy(const QString& text);
 
-// The characters of a text, one element each (a Chinese character is one element).
-QStringList print_receipt_helper(const QString& text);
+// Prints the window's text (stub included) in one job on the calling window's print object, after
+// writing it to the copy file, so the copy holds the receipt even when printing fails. Refused, with
+// the reason, when the copy file could not be written or the job could not be printed; the caller's
+// closing steps follow either way.
+Result<void> print_checkout_receipt(PrintDevice& device, ReceiptWindow window, const ReceiptStore& store,
+                                    ReceiptPlacement placement = ReceiptPlacement::checkout);

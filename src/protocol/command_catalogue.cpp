@@ -38,6 +38,7 @@ QList<CommandEntry> make_catalogue() {
     using K = CommandKind;
     using namespace command;
     const QString manager_password = QStringLiteral("管理密码");
+    const QStringList item_fields{"项目名称", "项目价格", "项目折扣"};
     QList<CommandEntry> entries = {
         {add_log_line, "add_log_line",
          store_around({"日志表", "时间", "行为", "金额", "操作员", "类型"}), K::Write},
@@ -57,6 +58,7 @@ QList<CommandEntry> make_catalogue() {
         takings(sale_takings_group_buy, "sale_takings_group_buy"),
         {alipay_detail, "alipay_detail", store_around({"时间", "金额"}), K::Write},
         {wechat_detail, "wechat_detail", store_around({"时间", "金额"}), K::Write},
+        {version_notice, "version_notice", {A, S}, K::Query},
         {member_list, "member_list", store_first(), K::Query},
         {card_type_exists, "card_type_exists", store_first({"卡种名称"}), K::Query},
         {renewal_card, "renewal_card", store_first({"卡号"}), K::Query},
@@ -74,7 +76,10 @@ QList<CommandEntry> make_catalogue() {
         {add_staff, "add_staff", store_around({"用户名", "密码", "姓名", "职务"}), K::PrivilegedWrite},
         {modify_staff, "modify_staff", store_around({"用户名", "密码", "姓名", "职务"}) + QStringList{"原用户名"},
          K::PrivilegedWrite},
+        {item_list, "item_list", store_first(), K::Query},
+        {add_item, "add_item", store_around(item_fields), K::PrivilegedWrite},
         {delete_item, "delete_item", store_first({"项目名称"}), K::PrivilegedWrite},
+        {change_item, "change_item", store_around(QStringList{"原项目名称"} + item_fields), K::PrivilegedWrite},
         {service_items, "service_items", store_first(), K::Query},
         {hot_key_row, "hot_key_row", store_first(), K::Query},
         {hot_key_row_exists, "hot_key_row_exists", store_first(), K::Query},
@@ -93,6 +98,7 @@ QList<CommandEntry> make_catalogue() {
         {add_period_card_type, "add_period_card_type", store_around(kCardTypeFields), K::PrivilegedWrite},
         {card_type_list, "card_type_list", store_first(), K::Query},
         {delete_card_type, "delete_card_type", store_first(kCardTypeColumns), K::PrivilegedWrite},
+        takings(walk_in_takings, "walk_in_takings"),
         {add_member, "add_member", member_fields(), K::Write},
         takings(card_issue_takings_cash, "card_issue_takings_cash"),
         takings(card_issue_takings_pos, "card_issue_takings_pos"),
@@ -107,6 +113,7 @@ QList<CommandEntry> make_catalogue() {
         {manager_password_match, "manager_password_match", store_first({manager_password}), K::BeforeLogin},
         {register_staff, "register_staff", store_around({"用户名", "密码", "姓名", "职务"}), K::PrivilegedWrite},
         {display_settings, "display_settings", store_first(), K::Query},
+        {hot_key_setting, "hot_key_setting", store_around({"快捷键名"}), K::Query},
         {clear_receipt_logo, "clear_receipt_logo", store_around({"备用1", "备用3"}), K::Write},
         {set_paper_width, "set_paper_width", store_around({"备用1", "备用3"}), K::Write},
         {picture_settings, "picture_settings", store_first(), K::Query},

@@ -1,6 +1,7 @@
 #include "settings/hot_key_store.h"
 
 #include "core/number_text.h"
+#include "core/text_helpers.h"
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
@@ -15,6 +16,14 @@ const QString kItemName = QStringLiteral("项目名称");
 QString hot_key_list_entry(const QString& name, const QString& price, const QString& discount) {
     const double discounted = text_to_number(price) * text_to_number(discount) / 10;
     return name + QLatin1Char(' ') + number_to_text(discounted) + QStringLiteral("￥");
+}
+
+std::optional<HotKeyItem> parse_hot_key_entry(const QString& text) {
+    const HotKeyItem item{quote_text(text, QString(), QStringLiteral(" ")),
+                          quote_text(text, QStringLiteral(" "), QStringLiteral("￥"))};
+    if (item.name.isEmpty() || !number_from_text(item.price))
+        return std::nullopt;
+    return item;
 }
 
 Result<QStringList> hot_key_list_entries(StoreSession& session) {

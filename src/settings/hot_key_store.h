@@ -6,11 +6,21 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 constexpr int kHotKeyListCount = 8;
 
 // The item name, one blank, the discounted price (price × discount ÷ 10) and "￥".
 QString hot_key_list_entry(const QString& name, const QString& price, const QString& discount);
+
+struct HotKeyItem {
+    QString name;
+    QString price; // as the entry holds it
+};
+// The item of an entry: the text before the first blank and the price between that blank and the next
+// "￥". nullopt for a text that names no item: empty, without a blank or "￥", or a price that is no
+// number.
+std::optional<HotKeyItem> parse_hot_key_entry(const QString& text);
 
 // The entries of the store's service items (command 134), in the server's order; items without a name
 // ("" or "NULL") are left out.

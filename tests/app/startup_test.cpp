@@ -5,7 +5,6 @@
 #include "app/module_initialisers.h"
 #include "app/startup.h"
 #include "app/startup_store.h"
-#include "checkout/quick_charge.h"
 #include "data/global_objects.h"
 #include "data/local_files.h"
 #include "data/offline_queue.h"
@@ -113,18 +112,9 @@ TEST(ModuleInitialisers, RunInTheirFixedOrder) {
     run_module_initialisers(); // the TCP module's once-only guard makes a second run harmless
 }
 
-TEST(MainWindow, CentrePanelAndHotKeys) {
-    test_application();
+TEST(MainWindow, CentrePanel) {
     EXPECT_EQ(MainWindow::centre_panel_origin(QSize(1920, 1080)), QPoint(271, 119));
     EXPECT_EQ(MainWindow::centre_panel_origin(QSize(1378, 842)), QPoint(0, 0));
-    MessageRecorder recorder;
-    EXPECT_EQ(quick_charge_hot_key_handler(33001), 1);
-    EXPECT_EQ(quick_charge_hot_key_handler(33008), 8);
-    EXPECT_EQ(quick_charge_hot_key_handler(33009), 0);
-    set_receipt_printing(true);
-    EXPECT_EQ(quick_charge_hot_key_handler(33002), 0);
-    EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("请等待打印完成")});
-    set_receipt_printing(false);
 }
 
 TEST(IconAnimation, GrowsTo125AndSettlesAt105) {

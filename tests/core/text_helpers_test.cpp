@@ -1,4 +1,5 @@
 #include "core/date_text.h"
+#include "core/gbk_text.h"
 #include "core/number_text.h"
 #include "core/password_hash.h"
 #include "core/text_helpers.h"
@@ -30,14 +31,79 @@ TEST(TextHelpers, UpperCaseTouchesAsciiLettersOnly) {
     EXPECT_EQ(array_count(QList<int>{1, 2, 3}), 3);
 }
 
-TEST(TextHelpers, QuoteTextTakesTheTextBetweenMarkers) {
-    const QString line = QStringLiteral("Set-Cookie: sid=abc; path=/");
-    EXPECT_EQ(quote_text(line, QStringLiteral("sid="), QStringLiteral(";")), QStringLiteral("abc"));
-    EXPECT_EQ(quote_text(QStringLiteral("足疗:2&"), QString(), QStringLiteral(":")), QStringLiteral("足疗"));
-    EXPECT_EQ(quote_text(QStringLiteral("足疗:2&"), QStringLiteral(":"), QStringLiteral("&")), QStringLiteral("2"));
-    EXPECT_EQ(quote_text(QStringLiteral("ua=\"Mozilla\""), QStringLiteral("ua=#引号"), QStringLiteral("#引号")),
-              QStringLiteral("Mozilla"));
-    EXPECT_EQ(quote_text(line, QStringLiteral("none="), QStringLiteral(";")), QString());
+TEST(TextHelpers, QuoteTextTakesThePieceBetweenMarkers) {
+    const QString item = QStringLiteral("张三 ￥88");
+    const QString cookie = QStringLiteral("Set-Cookie: sid=abc; path=/");
+    const struct {
+        QString text, start, end;
+        int start_position;
+        bool case_insensitive;
+        QString piece;
+    } cases[] = {
+        {cookie, "sid=", ";", 0, false, "abc"},
+        {item, "", " ", 0, false, "张三"},                 // empty start marker: from the first character
+        {item, "", " ", 5, false, "张三"},                 // ... whatever the search start
+        {item, " ", "￥", 0, false, ""},                   // markers side by side
+        {item, "88", "", 0, false, ""},                    // start marker at the very end
+        {item, "张", "", 0, false, ""},                    // an empty end marker
+        {QString(), "", "x", 0, false, ""},                // an empty marker is not found in an empty text
+        {"a;b=1;c", "b=", ";", 0, false, "1"},             // the first end marker behind the start marker
+        {"{\"id\":7}", "#引号id#引号:", "}", 0, false, "7"}, // "#引号" stands for a double quote
+        {cookie, "none=", ";", 0, false, ""},
+        {"set-cookie: x=1;", "Set-Cookie:", ";", 0, true, " x=1"},
+        {"set-cookie: x=1;", "Set-Cookie:", ";", 0, false, ""},
+        {"set-cookie: x=1;", "Set-Cookie:", ";", 1, false, ""},
+        {"ä=1;Ä=2;", "Ä=", ";", 0, true, "2"},             // only A-Z fold
+        {"k=1;k=2;", "k=", ";", 4, false, "2"},            // 1-based: position 4 is the first ";"
+        {"k=1;k=2;", "k=", ";", 5, false, "2"},
+        {"k=1;k=2;", "k=", ";", 1, false, "1"},
+        {"k=1;k=2;", "k=", ";", 0, false, "1"},
+        {"k=1;k=2;", "k=", ";", -3, false, "1"},           // below 2: the beginning
+        {"k=1;", "k=", ";", 9, false, ""},                 // behind the end
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(quote_text(c.text, c.start, c.end, c.start_position, c.case_insensitive), c.piece)
+            << c.text.toStdString() << " | " << c.start.toStdString() << " | " << c.start_position;
+    // A marker never matches across two characters: the trail byte of 秩 (D6 C8) and the lead byte of
+    // 怀 (BB B3) spell C8 BB, the bytes of 然; in the text they are not that character.
+    ASSERT_EQ(to_gbk(QStringLiteral("秩怀")).mid(1, 2), to_gbk(QStringLiteral("然")));
+    EXPECT_EQ(quote_text(QStringLiteral("秩怀x;"), QStringLiteral("然"), QStringLiteral(";")), QString());
+}
+
+TEST(TextHelpers, SplitCharactersGivesOneElementACharacter) {
+    const struct {
+        QString text;
+        QStringList characters;
+    } cases[] = {
+        {"", {}},
+        {"会员A1", {"会", "员", "A", "1"}},
+        {QStringLiteral("a\U0001F600b"), {"a", QStringLiteral("\U0001F600"), "b"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(split_characters(c.text), c.characters) << c.text.toStdString();
+    // Full-width letters, digits, signs and the full-width blank become half-width first.
+    EXPECT_EQ(split_text_to_characters(QStringLiteral("Ａ１！～　会")), (QStringList{"A", "1", "!", "~", " ", "会"}));
+    EXPECT_EQ(split_characters(QStringLiteral("Ａ１")), (QStringList{"Ａ", "１"}));
+}
+
+TEST(TextHelpers, PercentEncodeEachByte) {
+    const struct {
+        QString text;
+        bool keep_unreserved, as_utf8;
+        QString encoded;
+    } cases[] = {
+        {"", false, false, ""},
+        {"", true, true, ""},
+        {"AB", false, false, "%41%42"},
+        {"aZ09-. /_~", true, false, "aZ09-.%20%2F%5F%7E"},
+        {"中", false, false, "%D6%D0"},
+        {"中", false, true, "%E4%B8%AD"},
+        {"中", true, false, "%D6%D0"},
+        {QString(QChar(5)), false, false, "%05"},
+        {"中A /", false, true, "%E4%B8%AD%41%20%2F"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(percent_encode(c.text, c.keep_unreserved, c.as_utf8), c.encoded) << c.text.toStdString();
 }
 
 TEST(NumberText, KeepsTheRuntimeForm) {

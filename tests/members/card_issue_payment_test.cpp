@@ -114,7 +114,7 @@ protected:
     MessageRecorder recorder;
 };
 
-TEST(CardIssueValues, ExpiryBalanceMessagePiecesAndTheirForm) {
+TEST(CardIssueValues, ExpiryBalanceAndMessagePieces) {
     EXPECT_EQ(card_expiry_date(QDate(2016, 5, 5), QStringLiteral("12")), QStringLiteral("2017年5月5日"));
     EXPECT_EQ(card_expiry_date(QDate(2016, 1, 31), QStringLiteral("1")), QStringLiteral("2016年2月29日"));
     EXPECT_EQ(card_expiry_date(QDate(2016, 5, 5), QString()), QStringLiteral("2016年5月5日"));
@@ -123,8 +123,6 @@ TEST(CardIssueValues, ExpiryBalanceMessagePiecesAndTheirForm) {
     EXPECT_EQ(text_message_count(QString(67, QChar(0x4E2D))), 1);
     EXPECT_EQ(text_message_count(QString(68, QChar(0x4E2D))), 2);
     EXPECT_EQ(text_message_count(QString(67, QLatin1Char('a'))), 1);
-    EXPECT_EQ(print_receipt_helper2(QStringLiteral("中A /")), QStringLiteral("%E4%B8%AD%41%20%2F"));
-    EXPECT_EQ(print_receipt_helper2(QString(QChar(5))), QStringLiteral("%05"));
 }
 
 TEST(CardIssueValues, PhotoNamesRefusePathParts) {

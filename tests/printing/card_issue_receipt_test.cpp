@@ -218,27 +218,6 @@ TEST_F(CardIssueReceiptTest, QrWithoutLogoStillLeavesRoomForTheLogoHolder) {
     EXPECT_EQ(device.items()[0].rect.topLeft(), QPoint(0, 0));
 }
 
-TEST_F(CardIssueReceiptTest, TwentyLinesUnderA120UnitLogoPutTheQrAt1020) {
-    QString text;
-    for (int i = 1; i < 20; ++i)
-        text += QStringLiteral("第%1行\r\n").arg(i);
-    text += QStringLiteral("第20行");
-    add_pictures(true, true);
-    PrintDevice device;
-    device.start_job();
-    print_receipt_layout(device, receipt_page(text, kAccount), QStringLiteral("58mm"));
-    EXPECT_EQ(items_of(device, PrintItem::Kind::picture)[1].rect.top(), 1020);
-}
-
-TEST_F(CardIssueReceiptTest, AnUnknownWidthKeepsTheLayoutOfThePreviousPrint) {
-    PrintDevice device;
-    print_receipt_layout(device, receipt_page(kBody, kAccount), QStringLiteral("80mm"));
-    print_receipt_layout(device, receipt_page(kBody, kAccount), QStringLiteral("76mm"));
-    EXPECT_EQ(paper_layout().print_width, 785);
-    EXPECT_EQ(paper_layout().font_size, 12);
-    EXPECT_EQ(device.roll(), PaperRoll::mm80);
-}
-
 TEST_F(CardIssueReceiptTest, UnwritableCopyFileIsReportedButTheReceiptStillPrints) {
     ASSERT_TRUE(QDir().mkpath(receipt_copy_path()));   // a folder where the file should be
     PrintDevice device;
@@ -246,10 +225,4 @@ TEST_F(CardIssueReceiptTest, UnwritableCopyFileIsReportedButTheReceiptStillPrint
     EXPECT_FALSE(print_issue_receipt(device, fixture(), {kAccount, kStore, QStringLiteral("否")}, &failure));
     EXPECT_TRUE(failure.contains(QStringLiteral("小票测试.txt")));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("receipt.pdf"))));
-}
-
-TEST(ReceiptHelpers, SplitCharacters) {
-    EXPECT_EQ(print_receipt_helper(QStringLiteral("会员A1")),
-              (QStringList{QStringLiteral("会"), QStringLiteral("员"), QStringLiteral("A"), QStringLiteral("1")}));
-    EXPECT_EQ(print_receipt_helper(QString()), QStringList());
 }

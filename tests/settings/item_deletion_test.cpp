@@ -36,6 +36,8 @@ const QList<QStringList> kSeedItems{
     {"剪发", "", "acct1", "总店"}, {"剪发", "", "acct1", "总店"}, {"剪发", "", "acct1", "别店"},
     {"洗头", "", "acct1", "总店"}, {"", "10元代金券", "acct1", "总店"},
 };
+// The server holds one item of a name per store.
+const QList<QStringList> kServerSeedItems{kSeedItems[0], kSeedItems[2], kSeedItems[3], kSeedItems[4]};
 const QList<QStringList> kAfterDeletion{
     {"剪发", "", "acct1", "别店"}, {"洗头", "", "acct1", "总店"}, {"", "10元代金券", "acct1", "总店"}};
 
@@ -77,7 +79,7 @@ protected:
     StoreSession& session() { return program_session(); }
 
     void seed_server_items() {
-        for (const QStringList& row : kSeedItems)
+        for (const QStringList& row : kServerSeedItems)
             ASSERT_TRUE(server.insert_row(kItems, kItemFields, row));
     }
     void seed_local_items() {
@@ -105,6 +107,7 @@ void seed_local_staff() {
 
 TEST_F(ItemDeletion, OnlineDeletesTheItemOfThisStoreAndLogsIt) {
     seed_server_items();
+    seed_local_items(); // the local mirror loses the item too, so offline never sells it
     select_row(list, 0);
     const auto answer = answer_manager_window(QStringLiteral("pw123"));
     delete_selected_item(session(), list);
@@ -113,6 +116,7 @@ TEST_F(ItemDeletion, OnlineDeletesTheItemOfThisStoreAndLogsIt) {
     EXPECT_EQ(server_items(), kAfterDeletion);
     EXPECT_EQ(server.rows(kLog, kLogFields),
               (QList<QStringList>{{"项目删除:剪发", "0", "老板", "系统设置", "acct1", "总店"}}));
+    EXPECT_EQ(local_rows(kItems, kItemFields), kAfterDeletion);
     EXPECT_EQ(list_names(list), (QStringList{"洗头", ""}));
     EXPECT_TRUE(read_offline_queue().isEmpty());
 }
@@ -132,7 +136,7 @@ TEST_F(ItemDeletion, UnverifiedPasswordDeletesNothing) {
         delete_selected_item(session(), list);
         EXPECT_EQ(recorder.messages, c.messages) << c.password.toStdString();
     }
-    EXPECT_EQ(server_items(), kSeedItems);
+    EXPECT_EQ(server_items(), kServerSeedItems);
     EXPECT_TRUE(server.rows(kLog, kLogFields).isEmpty());
     EXPECT_EQ(list.topLevelItemCount(), 3);
 }
@@ -148,13 +152,13 @@ TEST_F(ItemDeletion, EmptyOrMissingNameDeletesNothing) {
         delete_selected_item(session(), list);
         EXPECT_EQ(recorder.messages, QStringList{kNoItem}) << row;
     }
-    EXPECT_EQ(server_items(), kSeedItems);
+    EXPECT_EQ(server_items(), kServerSeedItems);
     EXPECT_EQ(list.topLevelItemCount(), 3);
 
     // The server refuses an empty name even with a fresh approval.
     ASSERT_TRUE(approve_manager(QStringLiteral("pw123")));
     EXPECT_FALSE(send_without_reply(session(), command::delete_item, {{QStringLiteral("项目名称"), QString()}}));
-    EXPECT_EQ(server_items(), kSeedItems);
+    EXPECT_EQ(server_items(), kServerSeedItems);
 }
 
 TEST_F(ItemDeletion, DeletionWithoutServerApprovalIsRefused) {
@@ -167,7 +171,7 @@ TEST_F(ItemDeletion, DeletionWithoutServerApprovalIsRefused) {
     EXPECT_EQ(refused.error().message, QStringLiteral("敏感操作需要先验证管理密码"));
     ASSERT_TRUE(approve_manager(QStringLiteral("nope")));
     EXPECT_FALSE(remove());
-    EXPECT_EQ(server_items(), kSeedItems);
+    EXPECT_EQ(server_items(), kServerSeedItems);
 }
 
 // The gate refuses offline, so nothing is deleted, logged or queued.

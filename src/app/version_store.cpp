@@ -1,0 +1,20 @@
+#include "app/version_store.h"
+
+#include "data/server_link.h"
+
+Result<VersionNotice> load_version(StoreSession& session) {
+    const auto reply = query_once(session, command::version_notice);
+    if (!reply)
+        return std::unexpected(reply.error());
+    return VersionNotice{reply->field(QStringLiteral("版本号")), reply->field(QStringLiteral("更新内容")),
+                         reply->field(QStringLiteral("是否强制")), reply->field(QStringLiteral("下载地址"))};
+}
+
+QUrl download_url(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool web = scheme == QStringLiteral("http") || scheme == QStringLiteral("https");
+    if (!url.isValid() || url.host().isEmpty() || !web)
+        return {};
+    return url;
+}
