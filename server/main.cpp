@@ -1,5 +1,6 @@
 // qelmar-server: the store server of the front desks.
-//   qelmar-server                      serve (settings: server/listen, server/port, server/database …)
+//   qelmar-server                      serve (settings: server/listen, server/port, server/database …,
+//                                      read once at start)
 //   qelmar-server add-staff A S USER NAME POST   add a staff account; the password is read from stdin
 //   qelmar-server outbox               list the text messages waiting for delivery
 // Waiting messages go to the message gateway when server/sms_gateway_url is set.
@@ -9,6 +10,7 @@
 #include "server/modules/staff.h"
 #include "server/schema.h"
 #include "server/server_config.h"
+#include "server/worker_pool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +20,7 @@
 
 namespace {
 std::unique_ptr<Storage> open_storage() {
-    const StorageConfig config = storage_config_from_settings();
+    const StorageConfig& config = server_settings().storage;
     if (config.driver == QStringLiteral("QSQLITE"))
         QDir().mkpath(QFileInfo(config.database).absolutePath());
     QString error;
@@ -67,8 +69,15 @@ int main(int argc, char** argv) {
         return add_staff(*storage, args.mid(1));
     if (!args.isEmpty() && args.first() == QStringLiteral("outbox"))
         return list_outbox(*storage);
-    Listener listener(*storage);
-    if (!listener.listen(listen_address(), listen_port())) {
+    const ServerSettings& settings = server_settings();
+    WorkerPool pool;
+    QString error;
+    if (!pool.start(settings.storage, worker_count(settings), &error)) {
+        std::fprintf(stderr, "cannot open storage: %s\n", qPrintable(error));
+        return 1;
+    }
+    Listener listener(pool, settings.idle_timeout_ms);
+    if (!listener.listen(settings.listen_address, settings.port)) {
         std::fprintf(stderr, "cannot listen: %s\n", qPrintable(listener.error()));
         return 1;
     }
