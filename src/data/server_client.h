@@ -1,6 +1,6 @@
 #pragma once
 // The one object through which the front desk reaches the store server: connect, send a packet and
-// wait (bounded) for its whole reply, close.
+// wait (bounded) for its whole reply, close. The time-outs are read from the settings when it is made.
 #include "data/connection_lock.h"
 #include "protocol/wire_codec.h"
 
@@ -29,6 +29,8 @@ private:
     void on_receive(QByteArrayView bytes);
     void on_close();
 
+    const int connect_timeout_ms_;
+    const int reply_timeout_ms_;
     int current_handle_ = 0;
     connection_lock send_lock_;
     std::mutex reply_mutex_;

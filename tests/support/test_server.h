@@ -19,6 +19,7 @@ public:
     bool start();
     void stop();
     quint16 port() const { return port_; }
+    qint64 process_id() const { return process_.processId(); }
     QProcessEnvironment environment() const;
     // Runs `qelmar-server add-staff` against the same database.
     bool add_staff(const QString& account, const QString& store, const QString& user, const QString& name,
