@@ -53,10 +53,13 @@ bool already_handled(Storage& storage, const QByteArray& request_id) {
     return rows && rows->record_count() > 0;
 }
 
-bool remember_handled(Storage& storage, const QByteArray& request_id, const Session& session) {
-    return storage.execute(QStringLiteral("INSERT INTO %1 (请求编号, 授权账号, 授权门店, 时间) VALUES (?, ?, ?, ?)")
-                               .arg(quoted_name(server_tables::handled_requests)),
-                           {QString::fromLatin1(request_id.toHex()), session.account, session.store, now_seconds()});
+// The request id is taken before the commands run: 0 when it was taken already, -1 on failure. A
+// refused request gives it back with the rest of its changes.
+int claim_request_id(Storage& storage, const QByteArray& request_id, const Session& session) {
+    return storage.execute_counted(
+        QStringLiteral("INSERT INTO %1 (请求编号, 授权账号, 授权门店, 时间) VALUES (?, ?, ?, ?) ON CONFLICT (请求编号) DO NOTHING")
+            .arg(quoted_name(server_tables::handled_requests)),
+        {QString::fromLatin1(request_id.toHex()), session.account, session.store, now_seconds()});
 }
 
 struct Answer {
@@ -80,10 +83,20 @@ QString access_refusal_checked(Storage& storage, CommandKind kind, Session& sess
 }
 
 Answer run_commands(Storage& storage, const Request& request, Session& session) {
-    if (!request.request_id.isEmpty() && already_handled(storage, request.request_id))
-        return {make_reply({reply::kOk, QStringLiteral("已处理"), {}, {}}, RecordSet().encode()), true, 0};
+    const Answer handled_before{make_reply({reply::kOk, QStringLiteral("已处理"), {}, {}}, RecordSet().encode()), true, 0};
+    if (!request.request_id.isEmpty() && request.remembered) {
+        const int claimed = claim_request_id(storage, request.request_id, session);
+        if (claimed < 0) {
+            qWarning().noquote() << "storage failure:" << storage.last_error();
+            return refused(QStringLiteral("服务器存储失败"));
+        }
+        if (claimed == 0)
+            return handled_before;
+    } else if (!request.request_id.isEmpty() && already_handled(storage, request.request_id)) {
+        return handled_before;
+    }
     CommandResult last;
-    bool writes = false, read_again = false;
+    bool read_again = false;
     for (qsizetype i = 0; i < request.commands.size(); ++i) {
         const auto& decoded = request.commands[i];
         CommandResult result;
@@ -102,7 +115,6 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
             } else {
                 CommandContext context{storage, entry, decoded->fields, session, account, store};
                 result = handler(context);
-                writes = writes || entry.writes();
             }
         }
         if (!result.ok) {
@@ -113,10 +125,6 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
         if (!result.session_token.isEmpty())
             session.token = result.session_token;
         last = std::move(result);
-    }
-    if (writes && !request.request_id.isEmpty() && !remember_handled(storage, request.request_id, session)) {
-        qWarning().noquote() << "storage failure:" << storage.last_error();
-        return refused(QStringLiteral("服务器存储失败"));
     }
     return {make_reply({reply::kOk, last.message, QString(), last.session_token}, last.records.encode()), true, 0};
 }
@@ -153,6 +161,7 @@ std::expected<Request, WireValues> read_request(const WireValues& packet) {
         request.commands << decode_request(text);
         const auto& decoded = request.commands.last();
         request.writes = request.writes || (decoded && decoded->entry->kind != CommandKind::Query);
+        request.remembered = request.remembered || (decoded && decoded->entry->writes());
     }
     return request;
 }

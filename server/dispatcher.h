@@ -14,7 +14,8 @@ struct Request {
     QStringList texts;
     QString token;
     QByteArray request_id;
-    bool writes = false; // a batch, or a command that is no query
+    bool writes = false;     // a batch, or a command that is no query
+    bool remembered = false; // holds a write command: applied once per request id
 };
 
 // The request of a packet, or the reply that refuses a malformed one.

@@ -4,7 +4,6 @@
 //   qelmar-server add-staff A S USER NAME POST   add a staff account; the password is read from stdin
 //   qelmar-server outbox               list the text messages waiting for delivery
 // Waiting messages go to the message gateway when server/sms_gateway_url is set.
-#include "server/listener.h"
 #include "server/modules/sms_delivery.h"
 #include "server/modules/sms_outbox.h"
 #include "server/modules/staff.h"
@@ -69,20 +68,14 @@ int main(int argc, char** argv) {
         return add_staff(*storage, args.mid(1));
     if (!args.isEmpty() && args.first() == QStringLiteral("outbox"))
         return list_outbox(*storage);
-    const ServerSettings& settings = server_settings();
     WorkerPool pool;
     QString error;
-    if (!pool.start(settings.storage, worker_count(settings), &error)) {
-        std::fprintf(stderr, "cannot open storage: %s\n", qPrintable(error));
-        return 1;
-    }
-    Listener listener(pool, settings.idle_timeout_ms);
-    if (!listener.listen(settings.listen_address, settings.port)) {
-        std::fprintf(stderr, "cannot listen: %s\n", qPrintable(listener.error()));
+    if (!pool.start(server_settings(), &error)) {
+        std::fprintf(stderr, "cannot serve: %s\n", qPrintable(error));
         return 1;
     }
     const auto delivery = sms_delivery_from_settings(*storage);
-    std::printf("listening on %u\n", unsigned(listener.port()));
+    std::printf("listening on %u\n", unsigned(pool.port()));
     std::fflush(stdout);
     return application.exec();
 }

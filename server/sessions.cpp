@@ -92,9 +92,8 @@ Session read_session(Storage& storage, const QString& token) {
         const QStringList& row = rows->rows().first();
         session = {row[0], row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong()};
     }
-    // What a write transaction reads of its own changes is not known before it commits.
-    if (!storage.in_transaction())
-        memory().learn(token, session, started);
+    // Inside a transaction the row may hold its own changes, which count only once they are committed.
+    storage.after_commit([token, session, started] { memory().learn(token, session, started); });
     return within_lifetime(session) ? session : Session{};
 }
 

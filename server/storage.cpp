@@ -7,7 +7,9 @@
 #include <QUuid>
 
 QString quoted_name(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    const QString inner = name.contains(QLatin1Char('"')) ? QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+                                                          : name;
+    return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
 namespace {
@@ -214,6 +216,8 @@ int Storage::run(const QString& sql, const QVariantList& binds, std::optional<Re
 
 bool Storage::execute(const QString& sql, const QVariantList& binds) { return run(sql, binds, nullptr) >= 0; }
 
+int Storage::execute_counted(const QString& sql, const QVariantList& binds) { return run(sql, binds, nullptr); }
+
 std::optional<RecordSet> Storage::select(const QString& sql, const QVariantList& binds) {
     std::optional<RecordSet> rows;
     if (run(sql, binds, &rows) < 0)
@@ -226,16 +230,21 @@ bool Storage::insert_row(const TableDefinition& table, const QStringList& values
         last_error_ = QStringLiteral("too many values for ") + table.name;
         return false;
     }
-    QStringList names, marks;
-    QVariantList binds;
-    for (qsizetype i = 0; i < table.fields.size(); ++i) {
-        names << quoted_name(table.fields[i]);
-        marks << QStringLiteral("?");
-        binds << (i < values.size() ? values[i] : QString());
+    QString& sql = insert_statements_[&table];
+    if (sql.isEmpty()) {
+        QStringList names, marks;
+        for (const QString& field : table.fields) {
+            names << quoted_name(field);
+            marks << QStringLiteral("?");
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoted_name(table.name), names.join(u','), marks.join(u','));
     }
-    return execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(quoted_name(table.name), names.join(u','), marks.join(u',')),
-                   binds);
+    QVariantList binds;
+    binds.reserve(table.fields.size());
+    for (qsizetype i = 0; i < table.fields.size(); ++i)
+        binds << (i < values.size() ? values[i] : QString());
+    return execute(sql, binds);
 }
 
 std::optional<RecordSet> Storage::select_rows(const TableDefinition& table, const QStringList& fields,

@@ -44,7 +44,6 @@ public:
     // Runs once the transaction that is open now has committed; dropped when it (or the savepoint
     // open now) is rolled back. Runs at once outside a transaction.
     void after_commit(std::function<void()> step);
-    bool in_transaction() const { return in_transaction_; }
     QString last_error() const { return last_error_; }
 
     // The read road: every statement that writes or locks is refused, and remembered, so that the
@@ -56,6 +55,8 @@ public:
 
     // Fixed statements of the server's own code.
     bool execute(const QString& sql, const QVariantList& binds = {});
+    // The same; the number of rows changed, or -1 on failure.
+    int execute_counted(const QString& sql, const QVariantList& binds = {});
     std::optional<RecordSet> select(const QString& sql, const QVariantList& binds = {});
 
     // Shop tables, by definition.
@@ -92,6 +93,7 @@ private:
     bool postgres_;
     QString last_error_;
     std::unordered_map<QString, Statement> statements_;
+    std::unordered_map<const TableDefinition*, QString> insert_statements_; // the text, made once per table
     std::unique_ptr<Statement> unkept_;
     QList<std::function<void()>> after_commit_;
     qsizetype savepoint_mark_ = 0;

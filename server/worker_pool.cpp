@@ -1,153 +1,78 @@
 #include "server/worker_pool.h"
 
-#include "server/dispatcher.h"
+#include "server/group_writer.h"
+#include "server/worker.h"
 
-#include <QDebug>
-#include <future>
+#include <cerrno>
+#include <cstring>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
-// The most writes one transaction holds: a bound on how long the first of them waits.
-constexpr size_t kMaxGroup = 256;
+// A burst of front desks connecting at once waits in the kernel instead of being dropped.
+constexpr int kListenBacklog = 1024;
+
+// A listening socket that shares the port with the other workers' ones; -1 with the reason on failure.
+int listening_socket(const QString& address, quint16 port, quint16* bound, QString* error) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICHOST | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(address.toLatin1().constData(), QByteArray::number(port).constData(), &hints, &found) != 0) {
+        *error = QStringLiteral("no address: ") + address;
+        return -1;
+    }
+    const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+    const bool listening = fd >= 0 && ::bind(fd, found->ai_addr, found->ai_addrlen) == 0 &&
+                           ::listen(fd, kListenBacklog) == 0;
+    ::freeaddrinfo(found);
+    if (!listening) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    sockaddr_storage local{};
+    socklen_t size = sizeof local;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size);
+    *bound = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&local)->sin6_port
+                                               : reinterpret_cast<sockaddr_in*>(&local)->sin_port);
+    return fd;
+}
 } // namespace
-
-struct WorkerPool::Job {
-    QByteArray payload;
-    FrameAnswered answered;
-    std::optional<Request> request; // set once read, for a write that waits for the writer
-};
-
-template <typename T> class WorkerPool::Queue {
-public:
-    void put(T item) {
-        {
-            std::lock_guard guard(mutex_);
-            items_.push_back(std::move(item));
-        }
-        ready_.notify_one();
-    }
-    // Waits for at least one item and takes up to `most`; none once the queue is closed.
-    std::vector<T> take(size_t most) {
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [this] { return closed_ || !items_.empty(); });
-        std::vector<T> taken;
-        while (!items_.empty() && taken.size() < most) {
-            taken.push_back(std::move(items_.front()));
-            items_.pop_front();
-        }
-        return taken;
-    }
-    void close() {
-        {
-            std::lock_guard guard(mutex_);
-            closed_ = true;
-        }
-        ready_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<T> items_;
-    bool closed_ = false;
-};
 
 WorkerPool::WorkerPool() = default;
 
+// The workers stop before the writer they hand writes to.
 WorkerPool::~WorkerPool() {
-    if (jobs_)
-        jobs_->close();
-    if (writes_)
-        writes_->close();
-    for (std::thread& thread : threads_)
-        thread.join();
+    for (const auto& worker : workers_)
+        worker->stop();
+    writer_.reset();
+    workers_.clear();
 }
 
-bool WorkerPool::start(const StorageConfig& config, int workers, QString* error) {
-    group_commit_ = config.driver != QStringLiteral("QPSQL");
-    jobs_ = std::make_unique<Queue<Job>>();
-    writes_ = std::make_unique<Queue<Job>>();
-    if (group_commit_ && !launch(config, &WorkerPool::write_groups, error))
-        return false;
-    for (int i = 0; i < workers; ++i)
-        if (!launch(config, &WorkerPool::serve, error))
+bool WorkerPool::start(const ServerSettings& settings, QString* error) {
+    if (settings.storage.driver != QStringLiteral("QPSQL")) {
+        writer_ = std::make_unique<GroupWriter>();
+        if (!writer_->start(settings.storage, error))
             return false;
+    }
+    const int count = worker_count(settings);
+    port_ = settings.port;
+    for (int i = 0; i < count; ++i) {
+        // The first socket finds the port (0: any free one); the others join it.
+        const int listener = listening_socket(settings.listen_address, port_, &port_, error);
+        if (listener < 0)
+            return false;
+        workers_.push_back(std::make_unique<Worker>(listener, settings.idle_timeout_ms, writer_.get()));
+        if (!workers_.back()->start(settings.storage, error))
+            return false;
+    }
     return true;
-}
-
-// A thread that opens its own connection (a connection belongs to the thread that made it) and then
-// runs the loop on it.
-bool WorkerPool::launch(const StorageConfig& config, void (WorkerPool::*loop)(Storage&), QString* error) {
-    std::promise<QString> opened;
-    std::future<QString> outcome = opened.get_future();
-    threads_.emplace_back([this, config, loop, opened = std::move(opened)]() mutable {
-        QString why;
-        std::unique_ptr<Storage> storage = Storage::open(config, &why);
-        opened.set_value(storage ? QString() : why.isEmpty() ? QStringLiteral("cannot open storage") : why);
-        if (storage)
-            (this->*loop)(*storage);
-    });
-    const QString why = outcome.get();
-    if (error)
-        *error = why;
-    return why.isEmpty();
-}
-
-void WorkerPool::submit(QByteArray payload, FrameAnswered answered) {
-    jobs_->put(Job{std::move(payload), std::move(answered), std::nullopt});
-}
-
-void WorkerPool::serve(Storage& storage) {
-    for (;;) {
-        std::vector<Job> taken = jobs_->take(1);
-        if (taken.empty())
-            return;
-        Job& job = taken.front();
-        const auto packet = decode_values(job.payload);
-        if (!packet) {
-            job.answered({}, QStringLiteral("malformed frame"));
-            continue;
-        }
-        auto request = read_request(*packet);
-        if (!request) {
-            job.answered(frame_payload(encode_values(request.error())), {});
-            continue;
-        }
-        if (!request->writes)
-            if (const auto reply = answer_query(storage, *request)) {
-                job.answered(frame_payload(encode_values(*reply)), {});
-                continue;
-            }
-        if (group_commit_) {
-            job.request = std::move(*request);
-            writes_->put(std::move(job));
-            continue;
-        }
-        job.answered(frame_payload(encode_values(apply_write(storage, *request))), {});
-    }
-}
-
-// Every write waiting when the writer comes round is applied in one transaction, each under its own
-// savepoint; none is answered before that transaction has committed.
-void WorkerPool::write_groups(Storage& storage) {
-    for (;;) {
-        std::vector<Job> group = writes_->take(kMaxGroup);
-        if (group.empty())
-            return;
-        std::vector<WriteAnswer> answers;
-        if (storage.begin()) {
-            for (const Job& job : group)
-                answers.push_back(apply_grouped_write(storage, *job.request));
-            if (!storage.commit()) {
-                qWarning().noquote() << "storage failure:" << storage.last_error();
-                storage.rollback();
-                for (WriteAnswer& answer : answers)
-                    if (answer.applied)
-                        answer.reply = storage_failure_reply();
-            }
-        } else {
-            answers.assign(group.size(), WriteAnswer{storage_failure_reply(), false});
-        }
-        for (size_t i = 0; i < group.size(); ++i)
-            group[i].answered(frame_payload(encode_values(answers[i].reply)), {});
-    }
 }
