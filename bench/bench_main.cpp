@@ -280,6 +280,7 @@ int main(int argc, char** argv) {
             rates[name].push_back(measure());
 
     // A burst of front desks on fresh connections.
+    const Latencies bare_burst = fresh_load(query_peer.port(), sqlite.query, kBurstClients, 3.0);
     const Latencies burst = fresh_load(sqlite.server.port(), sqlite.query, kBurstClients, 3.0);
     const Latencies pg_burst = fresh_load(postgres.server.port(), postgres.query, kBurstClients, 3.0);
 
@@ -300,8 +301,11 @@ int main(int argc, char** argv) {
                                                               QByteArray::number(rate_failures[name])).constData()
                                                         : "");
     }
-    const Figures b = figures_of(burst.micros), pb = figures_of(pg_burst.micros);
-    std::printf("\n%d clients on fresh connections, 3 s: SQLite %zu answers, median %.0f µs, p99 %.0f µs, max %.0f µs, "
+    const Figures b = figures_of(burst.micros), pb = figures_of(pg_burst.micros), bb = figures_of(bare_burst.micros);
+    std::printf("\n%d clients on fresh connections, 3 s: bare peer %zu answers, median %.0f µs, p99 %.0f µs, max %.0f µs, "
+                "failures %d\n",
+                kBurstClients, bare_burst.micros.size(), bb.median, bb.p99, bb.max, bare_burst.failures);
+    std::printf("%d clients on fresh connections, 3 s: SQLite %zu answers, median %.0f µs, p99 %.0f µs, max %.0f µs, "
                 "failures %d\n",
                 kBurstClients, burst.micros.size(), b.median, b.p99, b.max, burst.failures);
     std::printf("%d clients on fresh connections, 3 s: PostgreSQL %zu answers, median %.0f µs, p99 %.0f µs, max %.0f "

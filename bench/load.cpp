@@ -1,12 +1,14 @@
 #include "load.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -129,28 +131,78 @@ Latencies fresh_round_trips(quint16 port, const RequestFrame& frame, int count) 
     return result;
 }
 
+namespace {
+// One thread's share of the kept connections, each with one request out at a time, as pgbench -j runs
+// its clients; the replies it counted.
+qint64 serve_kept_connections(quint16 port, const RequestFrame& frame, int connections, int first_client,
+                              const std::atomic<bool>& counting, const std::atomic<bool>& stop,
+                              std::atomic<int>& failed) {
+    struct Kept {
+        int fd;
+        RequestFrame frame;
+        IdStamp ids;
+        QByteArray received;
+    };
+    const int poller = ::epoll_create1(0);
+    std::vector<Kept> kept;
+    kept.reserve(connections);
+    for (int i = 0; i < connections; ++i)
+        kept.push_back({connect_loopback(port), frame, IdStamp(first_client + i), {}});
+    const auto send_next = [](Kept& k) {
+        k.ids.stamp(k.frame);
+        return ::send(k.fd, k.frame.bytes.constData(), k.frame.bytes.size(), MSG_NOSIGNAL) == k.frame.bytes.size();
+    };
+    for (int i = 0; i < connections; ++i) {
+        epoll_event event{EPOLLIN, {.u32 = quint32(i)}};
+        ::epoll_ctl(poller, EPOLL_CTL_ADD, kept[i].fd, &event);
+        if (kept[i].fd < 0 || !send_next(kept[i]))
+            ++failed;
+    }
+    qint64 counted = 0;
+    epoll_event events[64];
+    while (!stop) {
+        const int count = ::epoll_wait(poller, events, 64, 100);
+        for (int e = 0; e < count; ++e) {
+            Kept& k = kept[events[e].data.u32];
+            char buffer[64 * 1024];
+            const ssize_t got = ::recv(k.fd, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                ++failed;
+                ::epoll_ctl(poller, EPOLL_CTL_DEL, k.fd, nullptr);
+                continue;
+            }
+            k.received.append(buffer, got);
+            while (k.received.size() >= 4) {
+                const auto* length = reinterpret_cast<const unsigned char*>(k.received.constData());
+                const qsizetype size = (qsizetype(length[0]) << 24) | (length[1] << 16) | (length[2] << 8) | length[3];
+                if (k.received.size() < 4 + size)
+                    break;
+                const bool ok = size >= 11 && std::memcmp(k.received.constData() + 13, "OK", 2) == 0;
+                k.received.remove(0, 4 + size);
+                if (!ok)
+                    ++failed;
+                else if (counting)
+                    ++counted;
+                if (!send_next(k))
+                    ++failed;
+            }
+        }
+    }
+    for (const Kept& k : kept)
+        ::close(k.fd);
+    ::close(poller);
+    return counted;
+}
+} // namespace
+
 double kept_throughput(quint16 port, const RequestFrame& frame, int clients, double seconds, int* failures) {
     std::atomic<qint64> answered{0};
     std::atomic<int> failed{0};
-    run_clients(clients, seconds, [&](int client, const std::atomic<bool>& counting, const std::atomic<bool>& stop) {
-        RequestFrame mine = frame;
-        IdStamp ids(client);
-        int fd = connect_loopback(port);
-        qint64 counted = 0;
-        while (!stop && fd >= 0) {
-            ids.stamp(mine);
-            const bool ok = exchange(fd, mine.bytes);
-            if (!ok) {
-                ++failed;
-                ::close(fd);
-                fd = connect_loopback(port);
-            } else if (counting) {
-                ++counted;
-            }
-        }
-        if (fd >= 0)
-            ::close(fd);
-        answered += counted;
+    const int threads = std::max(1, std::min(clients, int(std::thread::hardware_concurrency())));
+    run_clients(threads, seconds, [&](int thread, const std::atomic<bool>& counting, const std::atomic<bool>& stop) {
+        // The clients dealt out over the threads as evenly as they go.
+        const int first = thread * clients / threads, last = (thread + 1) * clients / threads;
+        answered += serve_kept_connections(port, frame, last - first, first, counting, stop, failed);
     });
     if (failures)
         *failures = failed;

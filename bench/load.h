@@ -20,8 +20,9 @@ struct Latencies {
 QByteArray reply_frame(quint16 port, const QByteArray& frame);
 // `count` round trips one after another, each on a fresh connection.
 Latencies fresh_round_trips(quint16 port, const RequestFrame& frame, int count);
-// Requests answered per second by `clients` clients at once, each on its own kept connection, counted
-// for `seconds` after a short warm-up.
+// Requests answered per second by `clients` clients at once, each on its own kept connection with one
+// request out at a time, counted for `seconds` after a short warm-up. Like pgbench -j, a thread per
+// core serves its share of the clients.
 double kept_throughput(quint16 port, const RequestFrame& frame, int clients, double seconds, int* failures);
 // `clients` clients at once, each making round trips on fresh connections for `seconds`.
 Latencies fresh_load(quint16 port, const RequestFrame& frame, int clients, double seconds);

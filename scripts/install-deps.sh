@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev qt6-multimedia-dev
   libcurl4-openssl-dev libxlsxwriter-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest
   postgresql fonts-wqy-zenhei poppler-utils
   python3 python3-pyftpdlib
 )

@@ -3,7 +3,6 @@
 #include "core/settings.h"
 #include "data/tcp_transport.h"
 
-#include <chrono>
 
 ServerClient::ServerClient()
     : connect_timeout_ms_(setting_int(QStringLiteral("server/connect_timeout_ms"), 3000)),
@@ -51,8 +50,12 @@ bool ServerClient::send_and_receive(const WireValues& packet, WireValues& reply)
     reply.clear();
     if (!send_only(packet))
         return false;
+    const auto arrived = [this] {
+        std::lock_guard guard(reply_mutex_);
+        return reply_payload_ || link_closed_ || reader_.failed();
+    };
+    tcp_transport::receive_here(current_handle_, reply_timeout_ms_, arrived);
     std::unique_lock lock(reply_mutex_);
-    reply_ready_.wait_for(lock, std::chrono::milliseconds(reply_timeout_ms_), [this] { return reply_payload_ || link_closed_ || reader_.failed(); });
     if (!reply_payload_)
         return false;
     const auto values = decode_values(*reply_payload_);
@@ -77,11 +80,9 @@ void ServerClient::on_receive(QByteArrayView bytes) {
     reader_.append(bytes);
     if (auto payload = reader_.next())
         reply_payload_ = std::move(payload);
-    reply_ready_.notify_all();
 }
 
 void ServerClient::on_close() {
     std::lock_guard guard(reply_mutex_);
     link_closed_ = true;
-    reply_ready_.notify_all();
 }

@@ -4,7 +4,6 @@
 #include "data/connection_lock.h"
 #include "protocol/wire_codec.h"
 
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 
@@ -34,7 +33,6 @@ private:
     int current_handle_ = 0;
     connection_lock send_lock_;
     std::mutex reply_mutex_;
-    std::condition_variable reply_ready_;
     FrameReader reader_;
     std::optional<QByteArray> reply_payload_;
     bool link_closed_ = false;

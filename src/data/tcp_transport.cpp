@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <thread>
 #include <unistd.h>
 
@@ -100,8 +102,8 @@ bool write_queued(ConnectionRecord& record) {
 void serve_event(int handle, quint32 events) {
     ConnectionRecord& record = *record_of(handle);
     std::unique_lock lock(record.lock);
-    if (record.socket < 0 || record.closing)
-        return; // a report about a connection closed since
+    if (record.socket < 0 || record.closing || record.delivering)
+        return; // a report about a connection closed since, or one a waiting caller reads itself
     bool broken = false;
     if (events & EPOLLOUT) {
         broken = !write_queued(record);
@@ -148,22 +150,14 @@ int connect_socket(const QString& host, quint16 port, int timeout_ms) {
         return -1;
     int result = -1;
     for (addrinfo* address = found; address && result < 0; address = address->ai_next) {
-        const int fd = ::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                                address->ai_protocol);
+        const int fd = ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC, address->ai_protocol);
         if (fd < 0)
             continue;
-        int error = 0;
-        if (::connect(fd, address->ai_addr, address->ai_addrlen) < 0) {
-            error = errno;
-            if (error == EINPROGRESS) {
-                pollfd pending{fd, POLLOUT, 0};
-                error = ETIMEDOUT;
-                if (::poll(&pending, 1, timeout_ms) == 1) {
-                    socklen_t size = sizeof error;
-                    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
-                }
-            }
-        }
+        // A blocking connect bounded by the send time-out costs no extra wait for the handshake; every
+        // later send and receive is non-blocking by its own flag.
+        const timeval bound{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+        const int error = ::connect(fd, address->ai_addr, address->ai_addrlen) == 0 ? 0 : errno;
         if (error == 0)
             result = fd;
         else
@@ -291,6 +285,55 @@ void close(int handle) {
     const Callbacks callbacks = std::exchange(record->callbacks, {});
     lock.unlock();
     close_socket(*record, handle, socket, callbacks);
+}
+
+bool receive_here(int handle, int timeout_ms, const std::function<bool()>& satisfied) {
+    ConnectionRecord* record = record_of(handle);
+    if (!record || on_worker())
+        return false;
+    std::unique_lock lock(record->lock);
+    record->changed.wait(lock, [record] { return !record->delivering && !record->closing; });
+    if (record->socket < 0)
+        return false;
+    record->delivering = true; // the worker leaves the connection to this thread now
+    const int socket = record->socket;
+    const Callbacks callbacks = record->callbacks;
+    lock.unlock();
+    ::epoll_ctl(module_tables().poller, EPOLL_CTL_DEL, socket, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    bool broken = false;
+    while (!broken && !satisfied()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        lock.lock();
+        pollfd ready{socket, short(POLLIN | (record->outgoing.isEmpty() ? 0 : POLLOUT)), 0};
+        lock.unlock();
+        if (left.count() <= 0 || ::poll(&ready, 1, int(left.count())) <= 0)
+            break;
+        if (ready.revents & POLLOUT) {
+            lock.lock();
+            broken = !write_queued(*record);
+            lock.unlock();
+        }
+        if (!broken && (ready.revents & (POLLIN | POLLHUP | POLLERR))) {
+            char buffer[64 * 1024];
+            const ssize_t received = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (received > 0 && callbacks.on_receive)
+                callbacks.on_receive(handle, QByteArrayView(buffer, received));
+            broken = received == 0 || (received < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+        }
+    }
+    lock.lock();
+    record->delivering = false;
+    record->changed.notify_all();
+    if (broken) {
+        record->closing = true;
+        lock.unlock();
+        close_socket(*record, handle, socket, callbacks);
+    } else {
+        watch(socket, handle, !record->outgoing.isEmpty(), EPOLL_CTL_ADD);
+        lock.unlock();
+    }
+    return satisfied();
 }
 
 bool is_open(int handle) {
