@@ -21,7 +21,7 @@ qint64 now_ms() { return QDateTime::currentMSecsSinceEpoch(); }
 
 void watch(int poller, int socket, quint64 id, bool writes, int operation) {
     epoll_event event{};
-    event.events = EPOLLIN | (writes ? EPOLLOUT : 0);
+    event.events = EPOLLIN | (writes ? quint32(EPOLLOUT) : 0);
     event.data.u64 = id;
     ::epoll_ctl(poller, operation, socket, &event);
 }

@@ -64,7 +64,7 @@ bool on_worker() { return std::this_thread::get_id() == module_tables().worker_i
 
 void watch(int socket, int handle, bool writes, int operation) {
     epoll_event event{};
-    event.events = EPOLLIN | (writes ? EPOLLOUT : 0);
+    event.events = EPOLLIN | (writes ? quint32(EPOLLOUT) : 0);
     event.data.u32 = quint32(handle);
     ::epoll_ctl(module_tables().poller, operation, socket, &event);
 }
