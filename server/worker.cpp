@@ -212,8 +212,7 @@ void Worker::close_connection(quint64 id) {
     const auto found = connections_.find(id);
     if (found == connections_.end())
         return;
-    ::epoll_ctl(poller_, EPOLL_CTL_DEL, found->second.socket, nullptr);
-    ::close(found->second.socket);
+    ::close(found->second.socket); // which also takes it off the poller
     connections_.erase(found);
 }
 
