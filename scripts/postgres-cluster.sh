@@ -2,9 +2,10 @@
 # A throwaway PostgreSQL cluster on loopback for the tests.
 #   postgres-cluster.sh start DIR   initdb into DIR, start it on a free port, print the port
 #   postgres-cluster.sh stop DIR    stop it (the caller removes DIR)
+#   postgres-cluster.sh pgbench PORT ARGS…   run the same PostgreSQL's pgbench against it
 # As root the cluster runs as the postgres user, since PostgreSQL refuses to run as root.
 set -euo pipefail
-action=$1 dir=$2
+action=$1
 bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
 run=()
 if [ "$(id -u)" = 0 ]; then
@@ -13,6 +14,7 @@ fi
 
 case $action in
 start)
+    dir=$2
     mkdir -p "$dir"
     if [ "$(id -u)" = 0 ]; then chown postgres: "$dir"; fi
     port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
@@ -22,6 +24,12 @@ start)
     echo "$port"
     ;;
 stop)
+    dir=$2
     "${run[@]}" "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+    ;;
+pgbench)
+    port=$2
+    shift 2
+    "$bin/pgbench" -h 127.0.0.1 -p "$port" -U qelmar "$@"
     ;;
 esac

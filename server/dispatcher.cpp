@@ -3,6 +3,7 @@
 #include "protocol/command_catalogue.h"
 #include "server/handler_registry.h"
 #include "server/schema.h"
+#include "server/sessions.h"
 
 #include <QDebug>
 
@@ -52,71 +53,172 @@ bool already_handled(Storage& storage, const QByteArray& request_id) {
     return rows && rows->record_count() > 0;
 }
 
-bool remember_handled(Storage& storage, const QByteArray& request_id, const Session& session) {
-    return storage.execute(QStringLiteral("INSERT INTO %1 (请求编号, 授权账号, 授权门店, 时间) VALUES (?, ?, ?, ?)")
-                               .arg(quoted_name(server_tables::handled_requests)),
-                           {QString::fromLatin1(request_id.toHex()), session.account, session.store, now_seconds()});
+// The request id is taken before the commands run: 0 when it was taken already, -1 on failure. A
+// refused request gives it back with the rest of its changes.
+int claim_request_id(Storage& storage, const QByteArray& request_id, const Session& session) {
+    return storage.execute_counted(
+        QStringLiteral("INSERT INTO %1 (请求编号, 授权账号, 授权门店, 时间) VALUES (?, ?, ?, ?) ON CONFLICT (请求编号) DO NOTHING")
+            .arg(quoted_name(server_tables::handled_requests)),
+        {QString::fromLatin1(request_id.toHex()), session.account, session.store, now_seconds()});
 }
 
-struct Outcome {
-    CommandResult result;
-    bool writes = false;
+struct Answer {
+    WireValues reply;
+    bool ok = false;
+    int statements = 0; // run on the read road
 };
 
-Outcome run_command(Storage& storage, const QString& text, Session& session) {
-    const auto request = decode_request(text);
-    if (!request)
-        return {CommandResult::refused(request.error())};
-    const CommandEntry& entry = *request->entry;
-    const CommandHandler handler = command_handlers().value(entry.number);
-    if (!handler)
-        return {CommandResult::refused(QStringLiteral("未知指令 %1").arg(entry.number))};
-    // decode_request saw to it that every place of the identity fields holds the same value.
-    const QString account = request->fields.value(kAccountField), store = request->fields.value(kStoreField);
-    const QString refusal = access_refusal(entry.kind, session, account, store);
-    if (!refusal.isEmpty())
-        return {CommandResult::refused(refusal)};
-    CommandContext context{storage, entry, request->fields, session, account, store};
-    return {handler(context), entry.writes()};
+Answer refused(const QString& why) { return {error_reply(why), false, 0}; }
+
+// The session can have changed since it was learnt: a refusal because of it is checked once more
+// against the database.
+QString access_refusal_checked(Storage& storage, CommandKind kind, Session& session, const QString& token,
+                               bool& read_again, const QString& account, const QString& store) {
+    QString refusal = access_refusal(kind, session, account, store);
+    if (refusal.isEmpty() || read_again)
+        return refusal;
+    read_again = true;
+    session = read_session(storage, session.valid() ? session.token : token);
+    return access_refusal(kind, session, account, store);
+}
+
+Answer run_commands(Storage& storage, const Request& request, Session& session) {
+    const Answer handled_before{make_reply({reply::kOk, QStringLiteral("已处理"), {}, {}}, RecordSet().encode()), true, 0};
+    if (!request.request_id.isEmpty() && request.remembered) {
+        const int claimed = claim_request_id(storage, request.request_id, session);
+        if (claimed < 0) {
+            qWarning().noquote() << "storage failure:" << storage.last_error();
+            return refused(QStringLiteral("服务器存储失败"));
+        }
+        if (claimed == 0)
+            return handled_before;
+    } else if (!request.request_id.isEmpty() && already_handled(storage, request.request_id)) {
+        return handled_before;
+    }
+    CommandResult last;
+    bool read_again = false;
+    for (qsizetype i = 0; i < request.commands.size(); ++i) {
+        const auto& decoded = request.commands[i];
+        CommandResult result;
+        if (!decoded) {
+            result = CommandResult::refused(decoded.error());
+        } else {
+            const CommandEntry& entry = *decoded->entry;
+            const CommandHandler handler = command_handlers().value(entry.number);
+            // decode_request saw to it that every place of the identity fields holds the same value.
+            const QString account = decoded->fields.value(kAccountField), store = decoded->fields.value(kStoreField);
+            const QString refusal =
+                !handler ? QStringLiteral("未知指令 %1").arg(entry.number)
+                         : access_refusal_checked(storage, entry.kind, session, request.token, read_again, account, store);
+            if (!refusal.isEmpty()) {
+                result = CommandResult::refused(refusal);
+            } else {
+                CommandContext context{storage, entry, decoded->fields, session, account, store};
+                result = handler(context);
+            }
+        }
+        if (!result.ok) {
+            if (!storage.write_wanted())
+                qWarning().noquote() << "refused:" << request.texts[i].section(u'}', 0, 0).mid(1) << result.message;
+            return refused(result.message);
+        }
+        if (!result.session_token.isEmpty())
+            session.token = result.session_token;
+        last = std::move(result);
+    }
+    return {make_reply({reply::kOk, last.message, QString(), last.session_token}, last.records.encode()), true, 0};
+}
+
+// The commands on the read road; nullopt when one wanted to write.
+std::optional<Answer> run_read_only(Storage& storage, const Request& request, Session& session) {
+    storage.set_read_only(true);
+    Answer answer = run_commands(storage, request, session);
+    const bool write_wanted = storage.write_wanted();
+    answer.statements = storage.statements_run();
+    storage.set_read_only(false);
+    if (write_wanted)
+        return std::nullopt;
+    return answer;
 }
 } // namespace
 
-WireValues handle_packet(Storage& storage, const WireValues& packet) {
+std::expected<Request, WireValues> read_request(const WireValues& packet) {
     if (!well_formed(packet)) {
         qWarning().noquote() << "refused: malformed request packet";
-        return error_reply(kMalformedRequestMessage);
+        return std::unexpected(error_reply(kMalformedRequestMessage));
     }
     const auto texts = request_texts(packet);
     if (!texts || texts->isEmpty()) {
         qWarning().noquote() << "refused: unknown request kind or empty batch";
-        return error_reply(kMalformedRequestMessage);
+        return std::unexpected(error_reply(kMalformedRequestMessage));
     }
-    const QByteArray request_id = packet[packet::kRequestIdSlot].bytes;
+    Request request;
+    request.texts = *texts;
+    request.token = packet[packet::kTokenSlot].as_text();
+    request.request_id = packet[packet::kRequestIdSlot].bytes;
+    request.writes = packet[2].as_text() == packet::kBatchRequest;
+    for (const QString& text : request.texts) {
+        request.commands << decode_request(text);
+        const auto& decoded = request.commands.last();
+        request.writes = request.writes || (decoded && decoded->entry->kind != CommandKind::Query);
+        request.remembered = request.remembered || (decoded && decoded->entry->writes());
+    }
+    return request;
+}
+
+std::optional<WireValues> answer_query(Storage& storage, const Request& request) {
+    Session session = load_session(storage, request.token);
+    const Session learnt = session;
+    std::optional<Answer> answer = run_read_only(storage, request, session);
+    if (!answer)
+        return std::nullopt;
+    // Reads of several statements are made again within one snapshot, so that they agree.
+    if (answer->statements > 1 && storage.begin_snapshot()) {
+        session = learnt;
+        answer = run_read_only(storage, request, session);
+        storage.rollback();
+        if (!answer)
+            return std::nullopt;
+    }
+    return answer->reply;
+}
+
+WriteAnswer apply_grouped_write(Storage& storage, const Request& request) {
+    if (!storage.savepoint())
+        return {storage_failure_reply(), false};
+    Session session = load_session(storage, request.token);
+    Answer answer = run_commands(storage, request, session);
+    if (answer.ok && storage.release_savepoint())
+        return {answer.reply, true};
+    storage.rollback_to_savepoint();
+    return {answer.ok ? storage_failure_reply() : answer.reply, false};
+}
+
+WireValues apply_write(Storage& storage, const Request& request) {
     if (!storage.begin())
         return error_reply(QStringLiteral("服务器存储不可用"));
-    Session session = load_session(storage, packet[packet::kTokenSlot].as_text());
-    if (!request_id.isEmpty() && already_handled(storage, request_id)) {
-        storage.commit();
-        return make_reply({reply::kOk, QStringLiteral("已处理"), {}, {}}, RecordSet().encode());
-    }
-    CommandResult last;
-    bool writes = false;
-    for (const QString& text : *texts) {
-        Outcome outcome = run_command(storage, text, session);
-        if (!outcome.result.ok) {
-            storage.rollback();
-            qWarning().noquote() << "refused:" << text.section(u'}', 0, 0).mid(1) << outcome.result.message;
-            return error_reply(outcome.result.message);
-        }
-        writes = writes || outcome.writes;
-        if (!outcome.result.session_token.isEmpty())
-            session.token = outcome.result.session_token;
-        last = std::move(outcome.result);
-    }
-    if ((writes && !request_id.isEmpty() && !remember_handled(storage, request_id, session)) || !storage.commit()) {
+    Session session = load_session(storage, request.token);
+    Answer answer = run_commands(storage, request, session);
+    if (!answer.ok) {
         storage.rollback();
-        qWarning().noquote() << "storage failure:" << storage.last_error();
-        return error_reply(QStringLiteral("服务器存储失败"));
+        return answer.reply;
     }
-    return make_reply({reply::kOk, last.message, QString(), last.session_token}, last.records.encode());
+    if (!storage.commit()) {
+        qWarning().noquote() << "storage failure:" << storage.last_error();
+        storage.rollback();
+        return storage_failure_reply();
+    }
+    return answer.reply;
+}
+
+WireValues storage_failure_reply() { return error_reply(QStringLiteral("服务器存储失败")); }
+
+WireValues handle_packet(Storage& storage, const WireValues& packet) {
+    const auto request = read_request(packet);
+    if (!request)
+        return request.error();
+    if (!request->writes)
+        if (auto reply = answer_query(storage, *request))
+            return *reply;
+    return apply_write(storage, *request);
 }

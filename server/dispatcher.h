@@ -1,9 +1,41 @@
 #pragma once
 // Turns one request packet into its reply: checks the packet, the session and the identity, and runs
-// the commands of the request in one transaction.
+// the commands of the request. A query goes the read road (no write transaction); a write is applied
+// in a transaction, alone or as one savepoint of a group commit.
+#include "protocol/command_catalogue.h"
 #include "protocol/wire_codec.h"
+
+#include <expected>
 
 class Storage;
 
-WireValues handle_packet(Storage& storage, const WireValues& packet);
+struct Request {
+    QList<std::expected<DecodedRequest, QString>> commands; // each text decoded, or why not
+    QStringList texts;
+    QString token;
+    QByteArray request_id;
+    bool writes = false;     // a batch, or a command that is no query
+    bool remembered = false; // holds a write command: applied once per request id
+};
 
+// The request of a packet, or the reply that refuses a malformed one.
+std::expected<Request, WireValues> read_request(const WireValues& packet);
+
+// A query answered without a write transaction (in a read-only snapshot when it reads more than once);
+// nullopt when a command wants to write after all: the request then goes the write road.
+std::optional<WireValues> answer_query(Storage& storage, const Request& request);
+
+struct WriteAnswer {
+    WireValues reply;
+    bool applied = false; // OK: its changes are to be kept
+};
+// A write inside the transaction the caller has open, under its own savepoint: kept when applied,
+// undone when refused.
+WriteAnswer apply_grouped_write(Storage& storage, const Request& request);
+// A write in a transaction of its own.
+WireValues apply_write(Storage& storage, const Request& request);
+// The reply to a write whose applied changes were lost with their transaction.
+WireValues storage_failure_reply();
+
+// The whole road for one packet, for a caller that has one storage and one thread.
+WireValues handle_packet(Storage& storage, const WireValues& packet);

@@ -1,18 +1,19 @@
 // qelmar-server: the store server of the front desks.
-//   qelmar-server                      serve (settings: server/listen, server/port, server/database …)
+//   qelmar-server                      serve (settings: server/listen, server/port, server/database …,
+//                                      read once at start)
 //   qelmar-server add-staff A S USER NAME POST   add a staff account; the password is read from stdin
 //   qelmar-server add-card-type A S KIND NAME PRICE IN-STORE PROMOTION MONTHS ITEMS
 //                                      add a card type ("次卡", "储值卡" or "年限卡"), checked as the
 //                                      card type settings window's save is
 //   qelmar-server outbox               list the text messages waiting for delivery
 // Waiting messages go to the message gateway when server/sms_gateway_url is set.
-#include "server/listener.h"
 #include "server/modules/cards.h"
 #include "server/modules/sms_delivery.h"
 #include "server/modules/sms_outbox.h"
 #include "server/modules/staff.h"
 #include "server/schema.h"
 #include "server/server_config.h"
+#include "server/worker_pool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +23,7 @@
 
 namespace {
 std::unique_ptr<Storage> open_storage() {
-    const StorageConfig config = storage_config_from_settings();
+    const StorageConfig& config = server_settings().storage;
     if (config.driver == QStringLiteral("QSQLITE"))
         QDir().mkpath(QFileInfo(config.database).absolutePath());
     QString error;
@@ -88,13 +89,14 @@ int main(int argc, char** argv) {
         return add_card_type(*storage, args.mid(1));
     if (!args.isEmpty() && args.first() == QStringLiteral("outbox"))
         return list_outbox(*storage);
-    Listener listener(*storage);
-    if (!listener.listen(listen_address(), listen_port())) {
-        std::fprintf(stderr, "cannot listen: %s\n", qPrintable(listener.error()));
+    WorkerPool pool;
+    QString error;
+    if (!pool.start(server_settings(), &error)) {
+        std::fprintf(stderr, "cannot serve: %s\n", qPrintable(error));
         return 1;
     }
     const auto delivery = sms_delivery_from_settings(*storage);
-    std::printf("listening on %u\n", unsigned(listener.port()));
+    std::printf("listening on %u\n", unsigned(pool.port()));
     std::fflush(stdout);
     return application.exec();
 }

@@ -3,6 +3,10 @@
 #include "core/program_folder.h"
 #include "core/settings.h"
 
+#include <QThread>
+#include <algorithm>
+
+namespace {
 StorageConfig storage_config_from_settings() {
     StorageConfig config;
     config.driver = setting(QStringLiteral("server/driver"), QStringLiteral("QSQLITE"));
@@ -16,8 +20,31 @@ StorageConfig storage_config_from_settings() {
     }
     config.database = setting(QStringLiteral("server/database"),
                               qelmar_data_location(QStringLiteral("server")) + QStringLiteral("/qelmar-server.sqlite"));
+    config.sync_full = setting(QStringLiteral("server/durability"), QStringLiteral("process")) == QStringLiteral("power");
     return config;
 }
 
-QString listen_address() { return setting(QStringLiteral("server/listen"), QStringLiteral("127.0.0.1")); }
-quint16 listen_port() { return quint16(setting_int(QStringLiteral("server/port"), 5668)); }
+ServerSettings read_settings() {
+    ServerSettings settings;
+    settings.storage = storage_config_from_settings();
+    settings.listen_address = setting(QStringLiteral("server/listen"), QStringLiteral("127.0.0.1"));
+    settings.port = quint16(setting_int(QStringLiteral("server/port"), 5668));
+    settings.idle_timeout_ms = setting_int(QStringLiteral("server/idle_timeout_ms"), 120000);
+    settings.workers = std::clamp(setting_int(QStringLiteral("server/workers"), 0), 0, 256);
+    settings.session_seconds = qint64(setting_int(QStringLiteral("server/session_hours"), 24)) * 3600;
+    settings.sms_quota_default = setting(QStringLiteral("server/sms_quota_default"), QStringLiteral("0"));
+    return settings;
+}
+} // namespace
+
+const ServerSettings& server_settings() {
+    static const ServerSettings settings = read_settings();
+    return settings;
+}
+
+int worker_count(const ServerSettings& settings) {
+    if (settings.workers > 0)
+        return settings.workers;
+    const int cores = std::max(2, QThread::idealThreadCount());
+    return settings.storage.driver == QStringLiteral("QPSQL") ? 2 * cores : cores;
+}

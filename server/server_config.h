@@ -1,7 +1,18 @@
 #pragma once
-// The server's settings: listening address and port, and its storage.
+// The server's settings, read once at start (a restart reloads them).
 #include "server/storage.h"
 
-StorageConfig storage_config_from_settings();
-QString listen_address();
-quint16 listen_port();
+struct ServerSettings {
+    StorageConfig storage;
+    QString listen_address;
+    quint16 port = 5668;
+    int idle_timeout_ms = 120000;
+    int workers = 0;         // database workers; 0 = the default for the driver
+    qint64 session_seconds = 24 * 3600;
+    QString sms_quota_default; // 短信条数 of a store without its own row
+};
+
+const ServerSettings& server_settings();
+// The number of database workers: the setting, or as many as cores (twice that on PostgreSQL, whose
+// workers mostly wait on the database).
+int worker_count(const ServerSettings& settings);

@@ -1,11 +1,14 @@
 #include "server/sessions.h"
 
-#include "core/settings.h"
 #include "server/schema.h"
+#include "server/server_config.h"
 #include "server/storage.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRandomGenerator>
+#include <mutex>
+#include <optional>
 
 namespace {
 constexpr int kFreeFailures = 5;
@@ -19,30 +22,100 @@ QString new_token() {
 
 qint64 now_seconds() { return QDateTime::currentSecsSinceEpoch(); }
 
+namespace {
+qint64 now_ms() { return QDateTime::currentMSecsSinceEpoch(); }
+
+bool within_lifetime(const Session& session) {
+    return session.logged_in_at > now_seconds() - server_settings().session_seconds;
+}
+
+// The sessions this process read or changed, by token, with the time they were learnt.
+class SessionMemory {
+public:
+    std::optional<Session> fresh(const QString& token) {
+        std::lock_guard guard(mutex_);
+        const auto found = known_.constFind(token);
+        if (found == known_.cend() || now_ms() - found->learnt_ms > kSessionRecheckMs)
+            return std::nullopt;
+        return found->session;
+    }
+    // A read started at `read_ms` does not replace what was learnt after it began.
+    void learn(const QString& token, const Session& session, qint64 read_ms) {
+        std::lock_guard guard(mutex_);
+        const auto found = known_.constFind(token);
+        if (found != known_.cend() && found->learnt_ms > read_ms)
+            return;
+        if (known_.size() > kMaxSessions)
+            forget_stale();
+        known_.insert(token, {session, read_ms});
+    }
+
+private:
+    static constexpr qsizetype kMaxSessions = 100000;
+    struct Known {
+        Session session; // empty when the session has ended
+        qint64 learnt_ms;
+    };
+    void forget_stale() {
+        const qint64 now = now_ms();
+        known_.removeIf([now](const auto& entry) { return now - entry.value().learnt_ms > kSessionRecheckMs; });
+    }
+
+    std::mutex mutex_;
+    QHash<QString, Known> known_;
+};
+
+SessionMemory& memory() {
+    static SessionMemory sessions;
+    return sessions;
+}
+
+// What the transaction changed about a session counts for every worker once it has committed.
+void learn_after_commit(Storage& storage, const QString& token, const Session& session) {
+    storage.after_commit([token, session] { memory().learn(token, session, now_ms()); });
+}
+} // namespace
+
+Session read_session(Storage& storage, const QString& token) {
+    if (token.isEmpty())
+        return {};
+    const qint64 started = now_ms();
+    const auto rows = storage.select(
+        QStringLiteral("SELECT 令牌, 授权账号, 授权门店, 操作员, 管理验证时间, 登录时间 FROM %1 WHERE 令牌 = ?")
+            .arg(quoted_name(server_tables::sessions)),
+        {token});
+    if (!rows)
+        return {};
+    Session session;
+    if (rows->record_count() > 0) {
+        const QStringList& row = rows->rows().first();
+        session = {row[0], row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong()};
+    }
+    // Inside a transaction the row may hold its own changes, which count only once they are committed.
+    storage.after_commit([token, session, started] { memory().learn(token, session, started); });
+    return within_lifetime(session) ? session : Session{};
+}
+
 Session load_session(Storage& storage, const QString& token) {
     if (token.isEmpty())
         return {};
-    static const qint64 lifetime = qint64(setting_int(QStringLiteral("server/session_hours"), 24)) * 3600;
-    const auto rows = storage.select(
-        QStringLiteral("SELECT 令牌, 授权账号, 授权门店, 操作员, 管理验证时间 FROM %1 WHERE 令牌 = ? AND 登录时间 > ?")
-            .arg(quoted_name(server_tables::sessions)),
-        {token, now_seconds() - lifetime});
-    if (!rows || rows->record_count() == 0)
-        return {};
-    const QStringList& row = rows->rows().first();
-    return {row[0], row[1], row[2], row[3], row[4].toLongLong()};
+    if (const std::optional<Session> known = memory().fresh(token))
+        return within_lifetime(*known) ? *known : Session{};
+    return read_session(storage, token);
 }
 
 Session create_session(Storage& storage, const QString& account, const QString& store, const QString& operator_name) {
-    Session session{new_token(), account, store, operator_name, 0};
+    Session session{new_token(), account, store, operator_name, 0, now_seconds()};
     storage.execute(QStringLiteral("INSERT INTO %1 (令牌, 授权账号, 授权门店, 操作员, 登录时间) VALUES (?, ?, ?, ?, ?)")
                         .arg(quoted_name(server_tables::sessions)),
-                    {session.token, account, store, operator_name, now_seconds()});
+                    {session.token, account, store, operator_name, session.logged_in_at});
+    learn_after_commit(storage, session.token, session);
     return session;
 }
 
 void end_session(Storage& storage, const QString& token) {
     storage.execute(QStringLiteral("DELETE FROM %1 WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions)), {token});
+    learn_after_commit(storage, token, Session{});
 }
 
 void approve_manager(Storage& storage, Session& session, const QString& account, const QString& store) {
@@ -52,6 +125,7 @@ void approve_manager(Storage& storage, Session& session, const QString& account,
     storage.execute(
         QStringLiteral("UPDATE %1 SET 管理验证时间 = ? WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions)),
         {session.manager_verified_at, session.token});
+    learn_after_commit(storage, session.token, session);
 }
 
 bool manager_recently_approved(const Session& session) {

@@ -1,5 +1,8 @@
 #pragma once
-// Sessions live in the database, so that several server processes can share one PostgreSQL.
+// Sessions live in the database, so that several server processes can share one PostgreSQL. Each
+// process also keeps the sessions it read or changed in memory, shared by its workers: its own
+// changes count there from their commit on; a session row is read again at most a second after it
+// was last read, and before any refusal the session would give.
 #include <QString>
 
 class Storage;
@@ -10,13 +13,21 @@ struct Session {
     QString store;
     QString operator_name;
     qint64 manager_verified_at = 0; // seconds since the epoch, 0 = never
+    qint64 logged_in_at = 0;
     bool valid() const { return !token.isEmpty(); }
 };
 
 // Seconds a manager-password approval stays good for a privileged command.
 constexpr qint64 kManagerApprovalSeconds = 120;
 
+// How long a session read from the database is trusted without reading it again.
+constexpr qint64 kSessionRecheckMs = 1000;
+
+// The live session of the token, from memory when it is fresh there; none when there is no such
+// session or its lifetime is over.
 Session load_session(Storage& storage, const QString& token);
+// The same, always read from the database.
+Session read_session(Storage& storage, const QString& token);
 // A new session of the store; the operator is empty for a pre-login approval.
 Session create_session(Storage& storage, const QString& account, const QString& store, const QString& operator_name);
 void end_session(Storage& storage, const QString& token);

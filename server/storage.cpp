@@ -7,7 +7,9 @@
 #include <QUuid>
 
 QString quoted_name(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    const QString inner = name.contains(QLatin1Char('"')) ? QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+                                                          : name;
+    return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
 namespace {
@@ -51,7 +53,11 @@ std::unique_ptr<Storage> Storage::open(const StorageConfig& config, QString* err
     storage->connection_name_ = name;
     database = QSqlDatabase(); // the storage holds the one handle, so it can remove the connection
     if (!storage->postgres_) {
+        // WAL: readers in parallel with the one writer. NORMAL writes the log at every commit, so an
+        // answered write survives the death of the server; FULL also syncs it, against the loss of power.
         storage->execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        storage->execute(config.sync_full ? QStringLiteral("PRAGMA synchronous=FULL")
+                                          : QStringLiteral("PRAGMA synchronous=NORMAL"));
         storage->execute(QStringLiteral("PRAGMA busy_timeout=5000"));
     }
     return storage;
@@ -60,55 +66,157 @@ std::unique_ptr<Storage> Storage::open(const StorageConfig& config, QString* err
 Storage::Storage(QSqlDatabase database, bool postgres) : database_(std::move(database)), postgres_(postgres) {}
 
 Storage::~Storage() {
+    statements_.clear();
     database_.close();
     database_ = QSqlDatabase();
     if (!connection_name_.isEmpty())
         QSqlDatabase::removeDatabase(connection_name_);
 }
 
-bool Storage::begin() { return database_.transaction(); }
-bool Storage::commit() { return database_.commit(); }
-void Storage::rollback() { database_.rollback(); }
-
-namespace {
-// PostgreSQL cannot prepare DDL, so statements without values run unprepared.
-bool prepare_and_execute(QSqlQuery& query, const QString& sql, const QVariantList& binds) {
-    if (!query.prepare(sql))
-        return false;
-    for (const QVariant& value : binds) {
-        // Every field is NOT NULL text: an absent text is stored as the empty one.
-        const bool null_text = value.typeId() == QMetaType::QString && value.toString().isNull();
-        query.addBindValue(null_text ? QVariant(QStringLiteral("")) : value);
-    }
-    return query.exec();
+bool Storage::control(const QString& sql) {
+    const bool read_only = read_only_;
+    read_only_ = false;
+    const bool done = run(sql, {}, nullptr) >= 0;
+    read_only_ = read_only;
+    return done;
 }
-} // namespace
+
+bool Storage::begin() {
+    in_transaction_ = control(postgres_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    after_commit_.clear();
+    return in_transaction_;
+}
+
+bool Storage::begin_snapshot() {
+    in_transaction_ = control(postgres_ ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                                        : QStringLiteral("BEGIN"));
+    after_commit_.clear();
+    return in_transaction_;
+}
+
+bool Storage::commit() {
+    if (!control(QStringLiteral("COMMIT")))
+        return false;
+    in_transaction_ = false;
+    const QList<std::function<void()>> steps = std::exchange(after_commit_, {});
+    for (const auto& step : steps)
+        step();
+    return true;
+}
+
+void Storage::rollback() {
+    control(QStringLiteral("ROLLBACK"));
+    in_transaction_ = false;
+    after_commit_.clear();
+}
+
+bool Storage::savepoint() {
+    savepoint_mark_ = after_commit_.size();
+    return control(QStringLiteral("SAVEPOINT w"));
+}
+
+bool Storage::release_savepoint() { return control(QStringLiteral("RELEASE w")); }
+
+void Storage::rollback_to_savepoint() {
+    control(QStringLiteral("ROLLBACK TO w"));
+    control(QStringLiteral("RELEASE w"));
+    after_commit_.resize(std::min(after_commit_.size(), savepoint_mark_));
+}
+
+void Storage::after_commit(std::function<void()> step) {
+    if (in_transaction_)
+        after_commit_.append(std::move(step));
+    else
+        step();
+}
+
+void Storage::set_read_only(bool read_only) {
+    read_only_ = read_only;
+    write_wanted_ = false;
+    statements_run_ = 0;
+}
+
+bool Storage::refused_on_read_road(bool writes) {
+    if (!read_only_ || !writes)
+        return false;
+    write_wanted_ = true;
+    last_error_ = QStringLiteral("a write on the read road");
+    return true;
+}
+
+// The prepared statement of the text, made at its first use. The texts are the code's own, so they
+// are few; the bound keeps a fault from growing the table without end.
+Storage::Statement* Storage::statement(const QString& sql, bool keep) {
+    if (keep) {
+        const auto found = statements_.find(sql);
+        if (found != statements_.end())
+            return &found->second;
+        if (statements_.size() > 1000)
+            statements_.clear();
+    }
+    Statement made{QSqlQuery(database_), {}, false};
+    made.query.setForwardOnly(true);
+    // PostgreSQL cannot prepare DDL, so statements kept unprepared run as plain text.
+    if (keep && !made.query.prepare(sql)) {
+        last_error_ = made.query.lastError().text();
+        qWarning().noquote() << "statement failed:" << last_error_;
+        return nullptr;
+    }
+    if (!keep) {
+        unkept_ = std::make_unique<Statement>(std::move(made));
+        return unkept_.get();
+    }
+    return &statements_.emplace(sql, std::move(made)).first->second;
+}
 
 int Storage::run(const QString& sql, const QVariantList& binds, std::optional<RecordSet>* rows) {
-    QSqlQuery query(database_);
-    if (!(binds.isEmpty() ? query.exec(sql) : prepare_and_execute(query, sql, binds))) {
+    ++statements_run_;
+    if (refused_on_read_road(!sql.startsWith(QLatin1String("SELECT")) || sql.contains(QLatin1String(" FOR UPDATE"))))
+        return -1;
+    const bool keep = !postgres_ || !binds.isEmpty();
+    Statement* prepared = statement(sql, keep);
+    if (!prepared)
+        return -1;
+    QSqlQuery& query = prepared->query;
+    for (qsizetype i = 0; i < binds.size(); ++i) {
+        // Every field is NOT NULL text: an absent text is stored as the empty one.
+        const QVariant& value = binds[i];
+        const bool null_text = value.typeId() == QMetaType::QString && value.toString().isNull();
+        query.bindValue(int(i), null_text ? QVariant(QStringLiteral("")) : value);
+    }
+    if (!(keep ? query.exec() : query.exec(sql))) {
         last_error_ = query.lastError().text();
         qWarning().noquote() << "statement failed:" << last_error_;
+        query.finish();
         return -1;
     }
     if (rows) {
-        const QSqlRecord record = query.record();
-        QStringList fields;
-        for (int i = 0; i < record.count(); ++i)
-            fields << record.fieldName(i);
+        if (!prepared->fields_known) {
+            const QSqlRecord record = query.record();
+            prepared->fields.clear();
+            for (int i = 0; i < record.count(); ++i)
+                prepared->fields << record.fieldName(i);
+            prepared->fields_known = keep;
+        }
+        const qsizetype columns = prepared->fields.size();
         QList<QStringList> values;
         while (query.next()) {
             QStringList row;
-            for (int i = 0; i < record.count(); ++i)
+            row.reserve(columns);
+            for (int i = 0; i < columns; ++i)
                 row << query.value(i).toString();
             values << row;
         }
-        *rows = RecordSet(fields, values);
+        *rows = RecordSet(prepared->fields, values);
     }
-    return query.numRowsAffected();
+    const int changed = query.numRowsAffected();
+    query.finish(); // ends the statement's read of the database
+    return changed;
 }
 
 bool Storage::execute(const QString& sql, const QVariantList& binds) { return run(sql, binds, nullptr) >= 0; }
+
+int Storage::execute_counted(const QString& sql, const QVariantList& binds) { return run(sql, binds, nullptr); }
 
 std::optional<RecordSet> Storage::select(const QString& sql, const QVariantList& binds) {
     std::optional<RecordSet> rows;
@@ -122,16 +230,21 @@ bool Storage::insert_row(const TableDefinition& table, const QStringList& values
         last_error_ = QStringLiteral("too many values for ") + table.name;
         return false;
     }
-    QStringList names, marks;
-    QVariantList binds;
-    for (qsizetype i = 0; i < table.fields.size(); ++i) {
-        names << quoted_name(table.fields[i]);
-        marks << QStringLiteral("?");
-        binds << (i < values.size() ? values[i] : QString());
+    QString& sql = insert_statements_[&table];
+    if (sql.isEmpty()) {
+        QStringList names, marks;
+        for (const QString& field : table.fields) {
+            names << quoted_name(field);
+            marks << QStringLiteral("?");
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoted_name(table.name), names.join(u','), marks.join(u','));
     }
-    return execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(quoted_name(table.name), names.join(u','), marks.join(u',')),
-                   binds);
+    QVariantList binds;
+    binds.reserve(table.fields.size());
+    for (qsizetype i = 0; i < table.fields.size(); ++i)
+        binds << (i < values.size() ? values[i] : QString());
+    return execute(sql, binds);
 }
 
 std::optional<RecordSet> Storage::select_rows(const TableDefinition& table, const QStringList& fields,
@@ -141,6 +254,8 @@ std::optional<RecordSet> Storage::select_rows(const TableDefinition& table, cons
 
 std::optional<RecordSet> Storage::select_rows_for_update(const TableDefinition& table, const QStringList& fields,
                                                          const QList<FieldValue>& where) {
+    if (refused_on_read_road(true))
+        return std::nullopt;
     return select_rows_ending(table, fields, where, lock_clause());
 }
 

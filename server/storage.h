@@ -1,14 +1,17 @@
 #pragma once
-// The server's storage: one QtSql connection (SQLite by default, PostgreSQL for a chain of stores).
-// Every statement is fixed text with bound values; table and field names come only from the fixed
-// table definitions.
+// The server's storage: one QtSql connection (SQLite by default, PostgreSQL for a chain of stores),
+// used by one thread. Every statement is fixed text with bound values, prepared once per connection
+// and kept; table and field names come only from the fixed table definitions.
 #include "protocol/record_set.h"
 #include "protocol/table_definitions.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 struct StorageConfig {
     QString driver = QStringLiteral("QSQLITE"); // or "QPSQL"
@@ -17,6 +20,7 @@ struct StorageConfig {
     int port = 5432;
     QString user;
     QString password;
+    bool sync_full = false; // SQLite: the file is synced at every commit (survives the loss of power)
 };
 
 class Storage {
@@ -26,13 +30,33 @@ public:
     ~Storage();
 
     bool postgres() const { return postgres_; }
+    // A write transaction; on SQLite it takes the database's one write lock at once.
     bool begin();
+    // Ends the transaction, then runs its after-commit steps.
     bool commit();
     void rollback();
+    // A read-only snapshot over several statements.
+    bool begin_snapshot();
+    // One write inside a transaction that holds several: kept by release, undone by rollback.
+    bool savepoint();
+    bool release_savepoint();
+    void rollback_to_savepoint();
+    // Runs once the transaction that is open now has committed; dropped when it (or the savepoint
+    // open now) is rolled back. Runs at once outside a transaction.
+    void after_commit(std::function<void()> step);
     QString last_error() const { return last_error_; }
+
+    // The read road: every statement that writes or locks is refused, and remembered, so that the
+    // request can be run again as a write.
+    void set_read_only(bool read_only);
+    bool write_wanted() const { return write_wanted_; }
+    // Statements run since the last set_read_only.
+    int statements_run() const { return statements_run_; }
 
     // Fixed statements of the server's own code.
     bool execute(const QString& sql, const QVariantList& binds = {});
+    // The same; the number of rows changed, or -1 on failure.
+    int execute_counted(const QString& sql, const QVariantList& binds = {});
     std::optional<RecordSet> select(const QString& sql, const QVariantList& binds = {});
 
     // Shop tables, by definition.
@@ -50,8 +74,17 @@ public:
     int delete_rows(const TableDefinition& table, const QList<FieldValue>& where);
 
 private:
+    struct Statement {
+        QSqlQuery query;
+        QStringList fields; // the result's field names, known after the first run
+        bool fields_known = false;
+    };
+
     explicit Storage(QSqlDatabase database, bool postgres);
     int run(const QString& sql, const QVariantList& binds, std::optional<RecordSet>* rows);
+    Statement* statement(const QString& sql, bool keep);
+    bool refused_on_read_road(bool writes);
+    bool control(const QString& sql);
     std::optional<RecordSet> select_rows_ending(const TableDefinition& table, const QStringList& fields,
                                                 const QList<FieldValue>& where, const QString& ending);
 
@@ -59,6 +92,15 @@ private:
     QString connection_name_;
     bool postgres_;
     QString last_error_;
+    std::unordered_map<QString, Statement> statements_;
+    std::unordered_map<const TableDefinition*, QString> insert_statements_; // the text, made once per table
+    std::unique_ptr<Statement> unkept_;
+    QList<std::function<void()>> after_commit_;
+    qsizetype savepoint_mark_ = 0;
+    bool in_transaction_ = false;
+    bool read_only_ = false;
+    bool write_wanted_ = false;
+    int statements_run_ = 0;
 };
 
 QString quoted_name(const QString& name);

@@ -1,8 +1,8 @@
 #include "server/modules/sms_outbox.h"
 
 #include "core/number_text.h"
-#include "core/settings.h"
 #include "server/schema.h"
+#include "server/server_config.h"
 #include "server/storage.h"
 
 #include <QDateTime>
@@ -10,7 +10,7 @@
 namespace {
 const QString kQuotaField = QStringLiteral("短信条数");
 
-QString default_quota() { return setting(QStringLiteral("server/sms_quota_default"), QStringLiteral("0")); }
+QString default_quota() { return server_settings().sms_quota_default; }
 
 // The field of the store's row; nullopt when the store has none. `ending` may lock the row.
 std::optional<QString> store_field(Storage& storage, const QString& account, const QString& store,

@@ -3,14 +3,44 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+namespace {
+// A converter is costly to make; each thread keeps its own, since one is not safe to share.
+QStringEncoder& gbk_encoder() {
+    thread_local QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+    return encoder;
+}
+
+QStringDecoder& gbk_decoder() {
+    thread_local QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
+    return decoder;
+}
+
+bool ascii_only(QStringView text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+bool ascii_only(QByteArrayView bytes) {
+    for (const char c : bytes)
+        if (quint8(c) >= 0x80)
+            return false;
+    return true;
+}
+} // namespace
+
+// ASCII is the same in GBK, so it needs no conversion.
 QByteArray to_gbk(const QString& text) {
-    QStringEncoder encoder("GBK");
-    return encoder.encode(text);
+    if (ascii_only(QStringView(text)))
+        return text.toLatin1();
+    return gbk_encoder().encode(text);
 }
 
 QString from_gbk(QByteArrayView bytes) {
-    QStringDecoder decoder("GBK");
-    return decoder.decode(bytes);
+    if (ascii_only(bytes))
+        return QString::fromLatin1(bytes);
+    return gbk_decoder().decode(bytes);
 }
 
 int gbk_length(const QString& text) { return int(to_gbk(text).size()); }

@@ -3,9 +3,12 @@
 #include "core/settings.h"
 #include "data/tcp_transport.h"
 
-#include <chrono>
 
-ServerClient::ServerClient() { tcp_transport::init_module_variables_a(); }
+ServerClient::ServerClient()
+    : connect_timeout_ms_(setting_int(QStringLiteral("server/connect_timeout_ms"), 3000)),
+      reply_timeout_ms_(setting_int(QStringLiteral("server/reply_timeout_ms"), 10000)) {
+    tcp_transport::init_module_variables_a();
+}
 
 ServerClient::~ServerClient() { close_connection(); }
 
@@ -22,8 +25,7 @@ bool ServerClient::connect(const QString& host, int, quint16 port) {
     }
     tcp_transport::Callbacks callbacks{[this](int, QByteArrayView bytes) { on_receive(bytes); },
                                        [this](int) { on_close(); }};
-    const int timeout = setting_int(QStringLiteral("server/connect_timeout_ms"), 3000);
-    if (!tcp_transport::connect(handle, host, port, std::move(callbacks), timeout)) {
+    if (!tcp_transport::connect(handle, host, port, std::move(callbacks), connect_timeout_ms_)) {
         tcp_transport::release_connection_slot(handle);
         return false;
     }
@@ -48,9 +50,12 @@ bool ServerClient::send_and_receive(const WireValues& packet, WireValues& reply)
     reply.clear();
     if (!send_only(packet))
         return false;
-    const auto timeout = std::chrono::milliseconds(setting_int(QStringLiteral("server/reply_timeout_ms"), 10000));
+    const auto arrived = [this] {
+        std::lock_guard guard(reply_mutex_);
+        return reply_payload_ || link_closed_ || reader_.failed();
+    };
+    tcp_transport::receive_here(current_handle_, reply_timeout_ms_, arrived);
     std::unique_lock lock(reply_mutex_);
-    reply_ready_.wait_for(lock, timeout, [this] { return reply_payload_ || link_closed_ || reader_.failed(); });
     if (!reply_payload_)
         return false;
     const auto values = decode_values(*reply_payload_);
@@ -75,11 +80,9 @@ void ServerClient::on_receive(QByteArrayView bytes) {
     reader_.append(bytes);
     if (auto payload = reader_.next())
         reply_payload_ = std::move(payload);
-    reply_ready_.notify_all();
 }
 
 void ServerClient::on_close() {
     std::lock_guard guard(reply_mutex_);
     link_closed_ = true;
-    reply_ready_.notify_all();
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The one object through which the front desk reaches the store server: connect, send a packet and
-// wait (bounded) for its whole reply, close.
+// wait (bounded) for its whole reply, close. The time-outs are read from the settings when it is made.
 #include "data/connection_lock.h"
 #include "protocol/wire_codec.h"
 
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 
@@ -29,10 +28,11 @@ private:
     void on_receive(QByteArrayView bytes);
     void on_close();
 
+    const int connect_timeout_ms_;
+    const int reply_timeout_ms_;
     int current_handle_ = 0;
     connection_lock send_lock_;
     std::mutex reply_mutex_;
-    std::condition_variable reply_ready_;
     FrameReader reader_;
     std::optional<QByteArray> reply_payload_;
     bool link_closed_ = false;

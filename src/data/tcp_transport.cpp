@@ -4,11 +4,14 @@
 
 #include <array>
 #include <cerrno>
-#include <fcntl.h>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <thread>
 #include <unistd.h>
 
@@ -17,14 +20,13 @@ namespace {
 
 struct ConnectionRecord {
     std::mutex lock;
+    std::condition_variable changed; // a delivery or a close has ended
     int socket = -1;
-    int wake_read = -1, wake_write = -1;
-    std::thread worker;
     Callbacks callbacks;
     QByteArray outgoing;
     qint64 queued = 0;
-    bool stopping = false;
     bool closing = false;
+    bool delivering = false; // the worker is reading or in a callback of this record
 };
 
 struct ConnectionSlot {
@@ -36,6 +38,8 @@ struct Tables {
     std::array<ConnectionRecord, kConnectionCount> records;
     std::array<ConnectionSlot, kConnectionCount> connection_slots;
     std::mutex table_lock;
+    int poller = -1;
+    std::thread::id worker_id;
 };
 
 Tables* tables = nullptr;
@@ -56,39 +60,32 @@ ConnectionSlot* slot_of(int handle) {
     return valid_handle(handle) ? &module_tables().connection_slots[handle - 1] : nullptr;
 }
 
-void wake(ConnectionRecord& record) {
-    if (record.wake_write >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] ssize_t written = ::write(record.wake_write, &byte, 1);
-    }
+bool on_worker() { return std::this_thread::get_id() == module_tables().worker_id; }
+
+void watch(int socket, int handle, bool writes, int operation) {
+    epoll_event event{};
+    event.events = EPOLLIN | (writes ? quint32(EPOLLOUT) : 0);
+    event.data.u32 = quint32(handle);
+    ::epoll_ctl(module_tables().poller, operation, socket, &event);
 }
 
-// The close callback runs while the socket is still open; only then is the socket closed.
-void finish_close(ConnectionRecord& record, int handle) {
-    Callbacks callbacks;
-    int socket = -1;
-    {
-        std::lock_guard guard(record.lock);
-        if (record.closing || record.socket < 0)
-            return;
-        record.closing = true;
-        socket = record.socket;
-        callbacks = record.callbacks;
-        record.queued = 0;
-        record.outgoing.clear();
-    }
+// The close callback runs while the socket is still open; only then is the socket closed. The caller
+// has set `closing` under the record lock, so that nobody else closes it.
+void close_socket(ConnectionRecord& record, int handle, int socket, const Callbacks& callbacks) {
+    ::epoll_ctl(module_tables().poller, EPOLL_CTL_DEL, socket, nullptr);
     if (callbacks.on_close)
         callbacks.on_close(handle);
     ::close(socket);
     std::lock_guard guard(record.lock);
     record.socket = -1;
     record.closing = false;
-    record.stopping = true;
+    record.outgoing.clear();
+    record.queued = 0;
+    record.changed.notify_all();
 }
 
-// Writes what the socket takes now; false when the connection broke.
+// Writes what the socket takes now; false when the connection broke. The caller holds the record lock.
 bool write_queued(ConnectionRecord& record) {
-    std::lock_guard guard(record.lock);
     while (!record.outgoing.isEmpty()) {
         const ssize_t sent = ::send(record.socket, record.outgoing.constData(), record.outgoing.size(),
                                     MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -100,82 +97,47 @@ bool write_queued(ConnectionRecord& record) {
     return true;
 }
 
-enum class ReadResult { Delivered, Closed, Nothing };
-
-ReadResult read_available(ConnectionRecord& record, int handle) {
-    char buffer[64 * 1024];
-    const ssize_t received = ::recv(record.socket, buffer, sizeof buffer, MSG_DONTWAIT);
-    if (received < 0)
-        return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? ReadResult::Nothing
-                                                                          : ReadResult::Closed;
-    if (received == 0)
-        return ReadResult::Closed;
-    std::function<void(int, QByteArrayView)> on_receive;
-    {
-        std::lock_guard guard(record.lock);
-        on_receive = record.callbacks.on_receive;
-    }
-    if (on_receive)
-        on_receive(handle, QByteArrayView(buffer, received));
-    return ReadResult::Delivered;
-}
-
-void completion_worker(int handle) {
+// One readiness report of the poller: received bytes go to the callback with no lock held; an end of
+// stream or a broken link closes the connection.
+void serve_event(int handle, quint32 events) {
     ConnectionRecord& record = *record_of(handle);
+    std::unique_lock lock(record.lock);
+    if (record.socket < 0 || record.closing || record.delivering)
+        return; // a report about a connection closed since, or one a waiting caller reads itself
+    bool broken = false;
+    if (events & EPOLLOUT) {
+        broken = !write_queued(record);
+        if (!broken && record.outgoing.isEmpty())
+            watch(record.socket, handle, false, EPOLL_CTL_MOD);
+    }
+    const int socket = record.socket;
+    const Callbacks callbacks = record.callbacks;
+    if (!broken && (events & (EPOLLIN | EPOLLHUP | EPOLLERR))) {
+        record.delivering = true;
+        lock.unlock();
+        char buffer[64 * 1024];
+        const ssize_t received = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (received > 0 && callbacks.on_receive)
+            callbacks.on_receive(handle, QByteArrayView(buffer, received));
+        broken = received == 0 || (received < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+        lock.lock();
+        record.delivering = false;
+        record.changed.notify_all();
+    }
+    if (!broken || record.closing || record.socket != socket)
+        return;
+    record.closing = true;
+    lock.unlock();
+    close_socket(record, handle, socket, callbacks);
+}
+
+void completion_worker(int poller) {
+    epoll_event events[64];
     for (;;) {
-        pollfd fds[2];
-        {
-            std::lock_guard guard(record.lock);
-            if (record.stopping)
-                return;
-            fds[0] = {record.socket, short(POLLIN | (record.outgoing.isEmpty() ? 0 : POLLOUT)), 0};
-            fds[1] = {record.wake_read, POLLIN, 0};
-        }
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            finish_close(record, handle);
-            return;
-        }
-        if (fds[1].revents & POLLIN) {
-            char drain[64];
-            while (::read(record.wake_read, drain, sizeof drain) > 0) {
-            }
-        }
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            if (read_available(record, handle) == ReadResult::Closed) {
-                finish_close(record, handle);
-                return;
-            }
-        }
-        if ((fds[0].revents & POLLOUT) && !write_queued(record)) {
-            finish_close(record, handle);
-            return;
-        }
+        const int count = ::epoll_wait(poller, events, 64, -1);
+        for (int i = 0; i < count; ++i)
+            serve_event(int(events[i].data.u32), events[i].events);
     }
-}
-
-void close_wake_pipe(ConnectionRecord& record) {
-    if (record.wake_read >= 0)
-        ::close(record.wake_read);
-    if (record.wake_write >= 0)
-        ::close(record.wake_write);
-    record.wake_read = record.wake_write = -1;
-}
-
-void join_worker(ConnectionRecord& record) {
-    if (record.worker.joinable() && record.worker.get_id() != std::this_thread::get_id())
-        record.worker.join();
-}
-
-// Ends the worker and waits for it (unless called from the worker itself); the socket stays open.
-void stop_worker(ConnectionRecord& record) {
-    {
-        std::lock_guard guard(record.lock);
-        record.stopping = true;
-        wake(record);
-    }
-    join_worker(record);
 }
 
 int connect_socket(const QString& host, quint16 port, int timeout_ms) {
@@ -188,22 +150,14 @@ int connect_socket(const QString& host, quint16 port, int timeout_ms) {
         return -1;
     int result = -1;
     for (addrinfo* address = found; address && result < 0; address = address->ai_next) {
-        const int fd = ::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                                address->ai_protocol);
+        const int fd = ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC, address->ai_protocol);
         if (fd < 0)
             continue;
-        int error = 0;
-        if (::connect(fd, address->ai_addr, address->ai_addrlen) < 0) {
-            error = errno;
-            if (error == EINPROGRESS) {
-                pollfd pending{fd, POLLOUT, 0};
-                error = ETIMEDOUT;
-                if (::poll(&pending, 1, timeout_ms) == 1) {
-                    socklen_t size = sizeof error;
-                    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
-                }
-            }
-        }
+        // A blocking connect bounded by the send time-out costs no extra wait for the handshake; every
+        // later send and receive is non-blocking by its own flag.
+        const timeval bound{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+        const int error = ::connect(fd, address->ai_addr, address->ai_addrlen) == 0 ? 0 : errno;
         if (error == 0)
             result = fd;
         else
@@ -217,7 +171,13 @@ int connect_socket(const QString& host, quint16 port, int timeout_ms) {
 
 void init_module_variables_a() {
     static std::once_flag once;
-    std::call_once(once, [] { tables = new Tables; });
+    std::call_once(once, [] {
+        tables = new Tables;
+        tables->poller = ::epoll_create1(EPOLL_CLOEXEC);
+        std::thread worker(completion_worker, tables->poller);
+        tables->worker_id = worker.get_id();
+        worker.detach(); // serves every connection for the life of the program
+    });
 }
 
 int acquire_connection_slot() {
@@ -267,23 +227,15 @@ bool connect(int handle, const QString& host, quint16 port, Callbacks callbacks,
     const int fd = connect_socket(host, port, timeout_ms);
     if (fd < 0)
         return false;
-    int wake_pipe[2];
-    if (::pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) < 0) {
-        ::close(fd);
-        return false;
-    }
     {
         std::lock_guard guard(record->lock);
         record->socket = fd;
-        record->wake_read = wake_pipe[0];
-        record->wake_write = wake_pipe[1];
         record->callbacks = std::move(callbacks);
         record->outgoing.clear();
         record->queued = 0;
-        record->stopping = false;
         record->closing = false;
     }
-    record->worker = std::thread(completion_worker, handle);
+    watch(fd, handle, false, EPOLL_CTL_ADD);
     return true;
 }
 
@@ -294,11 +246,17 @@ bool send(int handle, QByteArrayView bytes, qint64* queued) {
     std::lock_guard guard(record->lock);
     if (queued)
         *queued = record->queued;
-    if (record->socket < 0 || record->closing || record->stopping || record->queued > kMaxQueuedBytes)
+    if (record->socket < 0 || record->closing || record->queued > kMaxQueuedBytes)
         return false;
+    const bool was_idle = record->outgoing.isEmpty();
     record->outgoing.append(bytes);
     record->queued += bytes.size();
-    wake(*record);
+    if (!was_idle)
+        return true; // the worker writes it after what waits before it
+    if (!write_queued(*record))
+        return false;
+    if (!record->outgoing.isEmpty())
+        watch(record->socket, handle, true, EPOLL_CTL_MOD);
     return true;
 }
 
@@ -314,13 +272,68 @@ void close(int handle) {
     ConnectionRecord* record = record_of(handle);
     if (!record)
         return;
-    stop_worker(*record);
-    finish_close(*record, handle);
-    if (record->worker.joinable())
-        return; // called from the worker's own callback: the worker ends by itself
-    std::lock_guard guard(record->lock);
-    close_wake_pipe(*record);
-    record->callbacks = {};
+    std::unique_lock lock(record->lock);
+    // A close from a callback runs on the worker, which is not waited for.
+    if (!on_worker())
+        record->changed.wait(lock, [record] { return !record->delivering && !record->closing; });
+    if (record->socket < 0 || record->closing) {
+        record->callbacks = {};
+        return;
+    }
+    record->closing = true;
+    const int socket = record->socket;
+    const Callbacks callbacks = std::exchange(record->callbacks, {});
+    lock.unlock();
+    close_socket(*record, handle, socket, callbacks);
+}
+
+bool receive_here(int handle, int timeout_ms, const std::function<bool()>& satisfied) {
+    ConnectionRecord* record = record_of(handle);
+    if (!record || on_worker())
+        return false;
+    std::unique_lock lock(record->lock);
+    record->changed.wait(lock, [record] { return !record->delivering && !record->closing; });
+    if (record->socket < 0)
+        return false;
+    record->delivering = true; // the worker leaves the connection to this thread now
+    const int socket = record->socket;
+    const Callbacks callbacks = record->callbacks;
+    lock.unlock();
+    ::epoll_ctl(module_tables().poller, EPOLL_CTL_DEL, socket, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    bool broken = false;
+    while (!broken && !satisfied()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        lock.lock();
+        pollfd ready{socket, short(POLLIN | (record->outgoing.isEmpty() ? 0 : POLLOUT)), 0};
+        lock.unlock();
+        if (left.count() <= 0 || ::poll(&ready, 1, int(left.count())) <= 0)
+            break;
+        if (ready.revents & POLLOUT) {
+            lock.lock();
+            broken = !write_queued(*record);
+            lock.unlock();
+        }
+        if (!broken && (ready.revents & (POLLIN | POLLHUP | POLLERR))) {
+            char buffer[64 * 1024];
+            const ssize_t received = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (received > 0 && callbacks.on_receive)
+                callbacks.on_receive(handle, QByteArrayView(buffer, received));
+            broken = received == 0 || (received < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+        }
+    }
+    lock.lock();
+    record->delivering = false;
+    record->changed.notify_all();
+    if (broken) {
+        record->closing = true;
+        lock.unlock();
+        close_socket(*record, handle, socket, callbacks);
+    } else {
+        watch(socket, handle, !record->outgoing.isEmpty(), EPOLL_CTL_ADD);
+        lock.unlock();
+    }
+    return satisfied();
 }
 
 bool is_open(int handle) {

@@ -81,28 +81,37 @@ QByteArray frame_payload(const QByteArray& payload) {
 }
 
 void FrameReader::append(QByteArrayView bytes) {
-    if (!failed_)
-        buffer_.append(bytes);
+    if (failed_)
+        return;
+    // Frames already handed out are dropped only now, once, instead of after every frame.
+    if (consumed_ > 0) {
+        buffer_.remove(0, consumed_);
+        consumed_ = 0;
+    }
+    buffer_.append(bytes);
 }
 
 std::optional<QByteArray> FrameReader::next() {
-    if (failed_ || buffer_.size() < 4)
+    const qsizetype left = buffer_.size() - consumed_;
+    if (failed_ || left < 4)
         return std::nullopt;
-    const quint32 size = get_u32(buffer_.constData());
+    const quint32 size = get_u32(buffer_.constData() + consumed_);
     if (qsizetype(size) > max_frame_bytes_) {
         failed_ = true;
         buffer_.clear();
+        consumed_ = 0;
         return std::nullopt;
     }
-    if (buffer_.size() < 4 + qsizetype(size))
+    if (left < 4 + qsizetype(size))
         return std::nullopt;
-    QByteArray payload = buffer_.mid(4, size);
-    buffer_.remove(0, 4 + size);
+    QByteArray payload = buffer_.mid(consumed_ + 4, size);
+    consumed_ += 4 + size;
     return payload;
 }
 
 void FrameReader::clear() {
     buffer_.clear();
+    consumed_ = 0;
     failed_ = false;
 }
 

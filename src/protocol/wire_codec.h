@@ -44,6 +44,7 @@ public:
 
 private:
     QByteArray buffer_;
+    qsizetype consumed_ = 0; // bytes of buffer_ already handed out as frames
     qsizetype max_frame_bytes_;
     bool failed_ = false;
 };

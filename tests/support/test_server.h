@@ -19,6 +19,7 @@ public:
     bool start();
     void stop();
     quint16 port() const { return port_; }
+    qint64 process_id() const { return process_.processId(); }
     QProcessEnvironment environment() const;
     // Runs `qelmar-server` with the arguments (a tool such as add-card-type) against the same database,
     // the input on its standard input; true when it exits with 0.

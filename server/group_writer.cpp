@@ -1,0 +1,121 @@
+#include "server/group_writer.h"
+
+#include <QDebug>
+#include <future>
+#include <set>
+#include <unistd.h>
+
+namespace {
+// The most writes one transaction holds: a bound on how long the first of them waits.
+constexpr size_t kMaxGroup = 256;
+// How often the log is copied back into the database file.
+constexpr auto kCheckpointInterval = std::chrono::milliseconds(100);
+} // namespace
+
+void ReplyBox::put(quint64 connection, QByteArray reply_frame) {
+    std::lock_guard guard(mutex_);
+    replies_.emplace_back(connection, std::move(reply_frame));
+}
+
+void ReplyBox::wake() {
+    const quint64 one = 1;
+    [[maybe_unused]] ssize_t written = ::write(wake_fd_, &one, sizeof one);
+}
+
+std::vector<std::pair<quint64, QByteArray>> ReplyBox::take() {
+    std::lock_guard guard(mutex_);
+    return std::exchange(replies_, {});
+}
+
+GroupWriter::~GroupWriter() {
+    {
+        std::lock_guard guard(mutex_);
+        stopping_ = true;
+    }
+    ready_.notify_all();
+    stopped_.notify_all();
+    for (std::thread* thread : {&thread_, &checkpoints_})
+        if (thread->joinable())
+            thread->join();
+}
+
+bool GroupWriter::start(const StorageConfig& config, QString* error) {
+    return launch(thread_, config, &GroupWriter::run, error) &&
+           launch(checkpoints_, config, &GroupWriter::copy_back_log, error);
+}
+
+bool GroupWriter::launch(std::thread& thread, const StorageConfig& config, void (GroupWriter::*loop)(Storage&),
+                         QString* error) {
+    std::promise<QString> opened;
+    std::future<QString> outcome = opened.get_future();
+    thread = std::thread([this, config, loop, opened = std::move(opened)]() mutable {
+        QString why;
+        std::unique_ptr<Storage> storage = Storage::open(config, &why);
+        opened.set_value(storage ? QString() : why);
+        if (storage)
+            (this->*loop)(*storage);
+    });
+    const QString why = outcome.get();
+    if (error)
+        *error = why;
+    return why.isEmpty();
+}
+
+// A passive checkpoint never waits for the writer nor makes it wait.
+void GroupWriter::copy_back_log(Storage& storage) {
+    std::unique_lock lock(mutex_);
+    while (!stopped_.wait_for(lock, kCheckpointInterval, [this] { return stopping_; })) {
+        lock.unlock();
+        storage.execute(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        lock.lock();
+    }
+}
+
+void GroupWriter::submit(Request request, ReplyBox& box, quint64 connection) {
+    {
+        std::lock_guard guard(mutex_);
+        waiting_.push_back({std::move(request), &box, connection});
+    }
+    ready_.notify_one();
+}
+
+std::vector<GroupWriter::Write> GroupWriter::take_group() {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+    std::vector<Write> group;
+    while (!stopping_ && !waiting_.empty() && group.size() < kMaxGroup) {
+        group.push_back(std::move(waiting_.front()));
+        waiting_.pop_front();
+    }
+    return group;
+}
+
+void GroupWriter::run(Storage& storage) {
+    storage.execute(QStringLiteral("PRAGMA wal_autocheckpoint=0")); // copy_back_log does it
+    for (;;) {
+        std::vector<Write> group = take_group();
+        if (group.empty())
+            return;
+        std::vector<WriteAnswer> answers;
+        if (storage.begin()) {
+            for (const Write& write : group)
+                answers.push_back(apply_grouped_write(storage, write.request));
+            if (!storage.commit()) {
+                qWarning().noquote() << "storage failure:" << storage.last_error();
+                storage.rollback();
+                for (WriteAnswer& answer : answers)
+                    if (answer.applied)
+                        answer.reply = storage_failure_reply();
+            }
+        } else {
+            answers.assign(group.size(), WriteAnswer{storage_failure_reply(), false});
+        }
+        std::set<ReplyBox*> boxes;
+        for (size_t i = 0; i < group.size(); ++i) {
+            group[i].box->put(group[i].connection, frame_payload(encode_values(answers[i].reply)));
+            boxes.insert(group[i].box);
+        }
+        for (ReplyBox* box : boxes)
+            box->wake();
+    }
+}

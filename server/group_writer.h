@@ -1,0 +1,60 @@
+#pragma once
+// The one writer of an SQLite store (group commit): it takes every write waiting when it comes round,
+// applies them in one transaction, each under its own savepoint, and answers them only once that
+// transaction has committed. A refused write undoes only its own savepoint. The log is copied back
+// into the database file by a thread of its own, so that no commit waits for that.
+#include "server/dispatcher.h"
+#include "server/storage.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Where the writer's replies to one worker's connections wait; the worker is woken once per group.
+class ReplyBox {
+public:
+    explicit ReplyBox(int wake_fd) : wake_fd_(wake_fd) {}
+    void put(quint64 connection, QByteArray reply_frame);
+    void wake();
+    std::vector<std::pair<quint64, QByteArray>> take();
+
+private:
+    int wake_fd_;
+    std::mutex mutex_;
+    std::vector<std::pair<quint64, QByteArray>> replies_;
+};
+
+class GroupWriter {
+public:
+    GroupWriter() = default;
+    ~GroupWriter();
+    GroupWriter(const GroupWriter&) = delete;
+    GroupWriter& operator=(const GroupWriter&) = delete;
+
+    // Opens the writer's own connection; false, with the driver's reason, when it cannot.
+    bool start(const StorageConfig& config, QString* error);
+    // The reply goes into the box under the connection's number.
+    void submit(Request request, ReplyBox& box, quint64 connection);
+
+private:
+    struct Write {
+        Request request;
+        ReplyBox* box;
+        quint64 connection;
+    };
+    void run(Storage& storage);
+    void copy_back_log(Storage& storage);
+    std::vector<Write> take_group();
+    bool launch(std::thread& thread, const StorageConfig& config, void (GroupWriter::*loop)(Storage&),
+                QString* error);
+
+    std::mutex mutex_;
+    std::condition_variable ready_;   // a write waits, or the writer is to stop
+    std::condition_variable stopped_; // the checkpoints are to stop
+    std::deque<Write> waiting_;
+    bool stopping_ = false;
+    std::thread thread_;
+    std::thread checkpoints_;
+};

@@ -1,0 +1,244 @@
+#include "server/worker.h"
+
+#include "server/dispatcher.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <arpa/inet.h>
+#include <future>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+constexpr quint64 kListenerId = 0;
+constexpr quint64 kWakeId = 1;
+
+qint64 now_ms() { return QDateTime::currentMSecsSinceEpoch(); }
+
+void watch(int poller, int socket, quint64 id, bool writes, int operation) {
+    epoll_event event{};
+    event.events = EPOLLIN | (writes ? quint32(EPOLLOUT) : 0);
+    event.data.u64 = id;
+    ::epoll_ctl(poller, operation, socket, &event);
+}
+
+QString peer_of(int socket) {
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if (::getpeername(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return QStringLiteral("?");
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* where = address.ss_family == AF_INET6
+                            ? static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(&address)->sin6_addr)
+                            : static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(&address)->sin_addr);
+    ::inet_ntop(address.ss_family, where, text, sizeof text);
+    return QString::fromLatin1(text);
+}
+} // namespace
+
+Worker::Worker(int listener, int idle_timeout_ms, GroupWriter* writer)
+    : listener_(listener), idle_timeout_ms_(idle_timeout_ms), writer_(writer), poller_(::epoll_create1(EPOLL_CLOEXEC)),
+      wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), replies_(wake_) {
+    watch(poller_, listener_, kListenerId, false, EPOLL_CTL_ADD);
+    watch(poller_, wake_, kWakeId, false, EPOLL_CTL_ADD);
+}
+
+Worker::~Worker() {
+    stop();
+    while (!connections_.empty())
+        close_connection(connections_.begin()->first);
+    ::close(poller_);
+    ::close(wake_);
+    ::close(listener_);
+}
+
+void Worker::stop() {
+    stopping_ = true;
+    const quint64 one = 1;
+    [[maybe_unused]] ssize_t written = ::write(wake_, &one, sizeof one);
+    if (thread_.joinable())
+        thread_.join();
+}
+
+bool Worker::start(const StorageConfig& config, QString* error) {
+    std::promise<QString> opened;
+    std::future<QString> outcome = opened.get_future();
+    thread_ = std::thread([this, config, opened = std::move(opened)]() mutable {
+        QString why;
+        std::unique_ptr<Storage> storage = Storage::open(config, &why);
+        opened.set_value(storage ? QString() : why);
+        if (storage)
+            run(*storage);
+    });
+    const QString why = outcome.get();
+    if (error)
+        *error = why;
+    return why.isEmpty();
+}
+
+void Worker::run(Storage& storage) {
+    epoll_event events[64];
+    while (!stopping_) {
+        const int count = ::epoll_wait(poller_, events, 64, 1000);
+        for (int i = 0; i < count && !stopping_; ++i) {
+            const quint64 id = events[i].data.u64;
+            if (id == kListenerId)
+                accept_connections();
+            else if (id == kWakeId)
+                deliver_answers(storage);
+            else
+                serve_event(storage, id, events[i].events);
+        }
+        close_idle_connections();
+    }
+}
+
+void Worker::accept_connections() {
+    int socket;
+    while ((socket = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0) {
+        const int yes = 1;
+        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        const quint64 id = next_id_++;
+        Connection& connection = connections_[id];
+        connection.socket = socket;
+        connection.active_ms = now_ms();
+        watch(poller_, socket, id, false, EPOLL_CTL_ADD);
+    }
+}
+
+void Worker::serve_event(Storage& storage, quint64 id, quint32 events) {
+    const auto found = connections_.find(id);
+    if (found == connections_.end())
+        return; // closed since the report
+    Connection& connection = found->second;
+    if ((events & EPOLLOUT) && !flush(id))
+        return;
+    if (events & (EPOLLIN | EPOLLHUP | EPOLLERR)) {
+        char buffer[64 * 1024];
+        const ssize_t received = ::recv(connection.socket, buffer, sizeof buffer, 0);
+        if (received == 0 || (received < 0 && errno != EAGAIN && errno != EINTR)) {
+            close_connection(id);
+            return;
+        }
+        if (received > 0) {
+            connection.active_ms = now_ms();
+            connection.reader.append(QByteArrayView(buffer, received));
+        }
+    }
+    serve_frames(storage, id);
+}
+
+void Worker::serve_frames(Storage& storage, quint64 id) {
+    for (;;) {
+        const auto found = connections_.find(id);
+        if (found == connections_.end())
+            return;
+        Connection& connection = found->second;
+        if (connection.waiting || !connection.outgoing.isEmpty())
+            return;
+        const std::optional<QByteArray> payload = connection.reader.next();
+        if (!payload) {
+            if (connection.reader.failed())
+                drop(id, "oversized frame");
+            return;
+        }
+        if (!answer_frame(storage, id, *payload))
+            return;
+    }
+}
+
+bool Worker::answer_frame(Storage& storage, quint64 id, const QByteArray& payload) {
+    const auto packet = decode_values(payload);
+    if (!packet) {
+        drop(id, "malformed frame");
+        return false;
+    }
+    auto request = read_request(*packet);
+    if (!request) {
+        send_reply(id, frame_payload(encode_values(request.error())));
+        return true;
+    }
+    if (!request->writes)
+        if (const auto reply = answer_query(storage, *request)) {
+            send_reply(id, frame_payload(encode_values(*reply)));
+            return true;
+        }
+    if (!writer_) {
+        send_reply(id, frame_payload(encode_values(apply_write(storage, *request))));
+        return true;
+    }
+    connections_.at(id).waiting = true;
+    writer_->submit(std::move(*request), replies_, id);
+    return true;
+}
+
+void Worker::send_reply(quint64 id, const QByteArray& frame) {
+    connections_.at(id).outgoing.append(frame);
+    flush(id);
+}
+
+// Writes what the socket takes now, and watches for room for the rest; false when the link broke.
+bool Worker::flush(quint64 id) {
+    Connection& connection = connections_.at(id);
+    while (!connection.outgoing.isEmpty()) {
+        const ssize_t sent =
+            ::send(connection.socket, connection.outgoing.constData(), connection.outgoing.size(), MSG_NOSIGNAL);
+        if (sent < 0) {
+            if (errno == EAGAIN || errno == EINTR)
+                break;
+            close_connection(id);
+            return false;
+        }
+        connection.outgoing.remove(0, sent);
+    }
+    const bool rest = !connection.outgoing.isEmpty();
+    if (rest != connection.watching_writes) {
+        connection.watching_writes = rest;
+        watch(poller_, connection.socket, id, rest, EPOLL_CTL_MOD);
+    }
+    return true;
+}
+
+void Worker::drop(quint64 id, const char* why) {
+    qWarning().noquote() << "closing connection from" << peer_of(connections_.at(id).socket) << ":" << why;
+    close_connection(id);
+}
+
+void Worker::close_connection(quint64 id) {
+    const auto found = connections_.find(id);
+    if (found == connections_.end())
+        return;
+    ::close(found->second.socket); // which also takes it off the poller
+    connections_.erase(found);
+}
+
+void Worker::deliver_answers(Storage& storage) {
+    quint64 count;
+    [[maybe_unused]] ssize_t read = ::read(wake_, &count, sizeof count);
+    for (const auto& [id, frame] : replies_.take()) {
+        const auto found = connections_.find(id);
+        if (found == connections_.end())
+            continue; // the front desk left before its answer
+        found->second.waiting = false;
+        found->second.active_ms = now_ms();
+        send_reply(id, frame);
+        serve_frames(storage, id);
+    }
+}
+
+void Worker::close_idle_connections() {
+    const qint64 now = now_ms();
+    if (now - last_sweep_ms_ < 1000)
+        return;
+    last_sweep_ms_ = now;
+    std::vector<quint64> idle;
+    for (const auto& [id, connection] : connections_)
+        if (!connection.waiting && now - connection.active_ms > idle_timeout_ms_)
+            idle.push_back(id);
+    for (const quint64 id : idle)
+        drop(id, "idle time-out");
+}

@@ -1,0 +1,78 @@
+#include "server/worker_pool.h"
+
+#include "server/group_writer.h"
+#include "server/worker.h"
+
+#include <cerrno>
+#include <cstring>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+// A burst of front desks connecting at once waits in the kernel instead of being dropped.
+constexpr int kListenBacklog = 1024;
+
+// A listening socket that shares the port with the other workers' ones; -1 with the reason on failure.
+int listening_socket(const QString& address, quint16 port, quint16* bound, QString* error) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICHOST | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(address.toLatin1().constData(), QByteArray::number(port).constData(), &hints, &found) != 0) {
+        *error = QStringLiteral("no address: ") + address;
+        return -1;
+    }
+    const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+    const bool listening = fd >= 0 && ::bind(fd, found->ai_addr, found->ai_addrlen) == 0 &&
+                           ::listen(fd, kListenBacklog) == 0;
+    ::freeaddrinfo(found);
+    if (!listening) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    sockaddr_storage local{};
+    socklen_t size = sizeof local;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size);
+    *bound = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&local)->sin6_port
+                                               : reinterpret_cast<sockaddr_in*>(&local)->sin_port);
+    return fd;
+}
+} // namespace
+
+WorkerPool::WorkerPool() = default;
+
+// The workers stop before the writer they hand writes to.
+WorkerPool::~WorkerPool() {
+    for (const auto& worker : workers_)
+        worker->stop();
+    writer_.reset();
+    workers_.clear();
+}
+
+bool WorkerPool::start(const ServerSettings& settings, QString* error) {
+    if (settings.storage.driver != QStringLiteral("QPSQL")) {
+        writer_ = std::make_unique<GroupWriter>();
+        if (!writer_->start(settings.storage, error))
+            return false;
+    }
+    const int count = worker_count(settings);
+    port_ = settings.port;
+    for (int i = 0; i < count; ++i) {
+        // The first socket finds the port (0: any free one); the others join it.
+        const int listener = listening_socket(settings.listen_address, port_, &port_, error);
+        if (listener < 0)
+            return false;
+        workers_.push_back(std::make_unique<Worker>(listener, settings.idle_timeout_ms, writer_.get()));
+        if (!workers_.back()->start(settings.storage, error))
+            return false;
+    }
+    return true;
+}

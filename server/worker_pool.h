@@ -1,0 +1,28 @@
+#pragma once
+// The front desks' port and the workers that serve it (server/worker.h): one listening socket per
+// worker on the one port, so that the kernel spreads new connections over the workers, and on
+// SQLite the group writer (server/group_writer.h) that applies every worker's writes.
+#include "server/server_config.h"
+
+#include <memory>
+#include <vector>
+
+class GroupWriter;
+class Worker;
+
+class WorkerPool {
+public:
+    WorkerPool();
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // Listens and opens every worker's connection; false with the reason when either fails.
+    bool start(const ServerSettings& settings, QString* error);
+    quint16 port() const { return port_; }
+
+private:
+    std::unique_ptr<GroupWriter> writer_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+    quint16 port_ = 0;
+};
