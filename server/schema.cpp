@@ -44,6 +44,15 @@ QStringList schema_statements(bool postgres) {
                       .arg(quoted_name(table_names::accounts + QStringLiteral("_日期")),
                            quoted_name(table_names::accounts), quoted_name(QStringLiteral("日期")),
                            quoted_name(kAccountField), quoted_name(kStoreField));
+    // The merchant reports: one ticket number's settlements, one merchant's month, the names one by one.
+    const QString merchants = quoted_name(table_names::merchants);
+    const QString store_keys = quoted_name(kAccountField) + QStringLiteral(", ") + quoted_name(kStoreField);
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
+                      .arg(quoted_name(table_names::merchants + QStringLiteral("_票据号")), merchants, store_keys,
+                           quoted_name(QStringLiteral("票据号")))
+               << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5)")
+                      .arg(quoted_name(table_names::merchants + QStringLiteral("_商家")), merchants, store_keys,
+                           quoted_name(QStringLiteral("商家名称")), quoted_name(QStringLiteral("日期")));
     return statements;
 }
 } // namespace

@@ -9,3 +9,4 @@ void register_booking_commands(HandlerTable& table);  // bookings and takings
 void register_message_commands(HandlerTable& table);
 void register_log_commands(HandlerTable& table);
 void register_item_commands(HandlerTable& table);
+void register_report_commands(HandlerTable& table);   // takings and merchant reports

@@ -11,6 +11,7 @@
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "members/card_type_chooser.h"
+#include "reports/accounts_window.h"
 #include "settings/help_topics_window.h"
 #include "settings/hot_key_settings_window.h"
 #include "settings/receipt_settings.h"
@@ -43,6 +44,7 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { HotKeySettingsWindow(window.session(), &window).exec(); });
     window.add_window_button(QStringLiteral("代金券设置"),
                              [&window] { open_voucher_window(window.session(), &window); });
+    window.add_window_button(QStringLiteral("营业账目"), [&window] { AccountsWindow(window.session(), &window).exec(); });
     window.add_window_button(QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
     // The help videos live on a web host of the shop's choosing.
     for (int video = 1; video <= 4; ++video)

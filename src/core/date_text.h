@@ -10,3 +10,7 @@ QString date_text(const QDate& date);
 // leading zero and minutes and seconds with one: "2015年5月10日11时56分00秒". A day's rows are found by
 // their date text at the start.
 QString time_text(const QDateTime& when = QDateTime::currentDateTime());
+// "2024年5月": the month of a date, as month reports look their days up.
+QString month_text(const QDate& date);
+// "2024年5月7日": a day of a month text; day keys of another month text's form find nothing.
+QString day_key(const QString& month_text, int day);

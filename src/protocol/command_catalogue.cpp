@@ -27,6 +27,7 @@ QList<CommandEntry> make_catalogue() {
     using K = CommandKind;
     using namespace command;
     const QString manager_password = QStringLiteral("管理密码");
+    const QString month = QStringLiteral("月份"); // a month text: "2024年5月"
     QList<CommandEntry> entries = {
         {add_log_line, "add_log_line",
          store_around({"日志表", "时间", "行为", "金额", "操作员", "类型"}), K::Write},
@@ -45,6 +46,11 @@ QList<CommandEntry> make_catalogue() {
         {account_taken, "account_taken", store_first({"用户名"}), K::BeforeLogin},
         {manager_account, "manager_account", store_first({manager_password}), K::BeforeLogin},
         {delete_item, "delete_item", store_first({"项目名称"}), K::PrivilegedWrite},
+        {merchant_names, "merchant_names", store_first(), K::Query},
+        {day_accounts, "day_accounts", store_first({"日期"}), K::Query},
+        {month_takings, "month_takings", store_first({month}), K::Query},
+        {merchant_month, "merchant_month", store_first({month, "商家名称"}), K::Query},
+        {ticket_records, "ticket_records", store_first({"票据号"}), K::Query},
         {service_items, "service_items", store_first(), K::Query},
         {hot_key_row, "hot_key_row", store_first(), K::Query},
         {hot_key_row_exists, "hot_key_row_exists", store_first(), K::Query},
@@ -52,6 +58,7 @@ QList<CommandEntry> make_catalogue() {
         {save_hot_keys, "save_hot_keys", store_around(hot_key_setting_fields()), K::Write},
         {vouchers, "vouchers", store_first(), K::Query},
         {add_voucher, "add_voucher", store_around({"代金券名称", "代金券金额"}), K::PrivilegedWrite},
+        {goods_sales_by_day, "goods_sales_by_day", store_first({month}), K::Query},
         {add_member, "add_member", member_fields(), K::Write},
         takings(card_issue_takings_cash, "card_issue_takings_cash"),
         takings(card_issue_takings_pos, "card_issue_takings_pos"),
