@@ -76,7 +76,7 @@ AccountsWindow::AccountsWindow(StoreSession& session, QWidget* parent)
     mode_selector_->addTab(make_merchant_page(), QStringLiteral("团购商家"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mode_selector_);
-    resize(900, 640);
+    resize(1000, 640);
     connect(mode_selector_, &QTabWidget::currentChanged, this, &AccountsWindow::mode_changed);
     connect(day_box_, &QDateEdit::dateChanged, this, &AccountsWindow::show_daily_accounts);
     connect(day_query_button_, &QPushButton::clicked, this, &AccountsWindow::show_daily_accounts_by_query);
@@ -171,8 +171,9 @@ QWidget* AccountsWindow::make_merchant_page() {
     top->addWidget(ticket_box_);
     top->addWidget(ticket_search_button_);
     auto* lists = new QVBoxLayout;
-    result_list_->setMaximumWidth(360);
-    merchant_day_list_->setMaximumWidth(360);
+    result_list_->setColumnWidth(0, 190); // a date with its time part
+    result_list_->setMaximumWidth(400);
+    merchant_day_list_->setMaximumWidth(400);
     lists->addWidget(result_list_, 1);
     lists->addWidget(merchant_day_list_, 1);
     auto* body = new QHBoxLayout;

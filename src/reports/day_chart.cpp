@@ -3,7 +3,7 @@
 #include "core/number_text.h"
 
 #include <QTreeWidget>
-#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
@@ -17,7 +17,7 @@ constexpr double kZero = 0.0000001;
 } // namespace
 
 DayChart::DayChart(QWidget* parent)
-    : QChartView(parent), series_(new QLineSeries), day_axis_(new QBarCategoryAxis), value_axis_(new QValueAxis) {
+    : QChartView(parent), series_(new QLineSeries), day_axis_(new QCategoryAxis), value_axis_(new QValueAxis) {
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
     series_->setName(QStringLiteral("销售金额"));
@@ -25,10 +25,13 @@ DayChart::DayChart(QWidget* parent)
     series_->setColor(QColor(255, 0, 0));
     series_->setPointsVisible(true);
     chart->addSeries(series_);
-    QStringList days;
+    // Each label stands on its point, whole: the axis would cut "10" … "31" to "…" well before they
+    // touch (it allows each label its share of the axis less a wide padding).
+    day_axis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    day_axis_->setTruncateLabels(false);
     for (int day = 1; day <= kDays; ++day)
-        days << QString::number(day);
-    day_axis_->setCategories(days);
+        day_axis_->append(QString::number(day), day - 1);
+    day_axis_->setRange(0, kDays - 1);
     chart->addAxis(day_axis_, Qt::AlignBottom);
     series_->attachAxis(day_axis_);
     value_axis_->setRange(0, kEmptyMaximum);
@@ -37,6 +40,7 @@ DayChart::DayChart(QWidget* parent)
     chart->addAxis(value_axis_, Qt::AlignLeft);
     series_->attachAxis(value_axis_);
     setChart(chart);
+    setMinimumSize(640, 300);
     setRenderHint(QPainter::Antialiasing);
     show_days(QList<double>(kDays, 0.0));
 }

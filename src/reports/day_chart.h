@@ -5,7 +5,7 @@
 #include <QList>
 #include <QtCharts/QChartView>
 
-class QBarCategoryAxis;
+class QCategoryAxis;
 class QLineSeries;
 class QTreeWidget;
 class QValueAxis;
@@ -19,12 +19,12 @@ public:
     void show_days(const QList<double>& values);
 
     QLineSeries* series() const { return series_; }
-    QBarCategoryAxis* day_axis() const { return day_axis_; }
+    QCategoryAxis* day_axis() const { return day_axis_; }
     QValueAxis* value_axis() const { return value_axis_; }
 
 private:
     QLineSeries* series_;
-    QBarCategoryAxis* day_axis_;
+    QCategoryAxis* day_axis_;
     QValueAxis* value_axis_;
 };
 
