@@ -50,9 +50,11 @@ QStringList schema_statements(bool postgres) {
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
                       .arg(quoted_name(table_names::merchants + QStringLiteral("_票据号")), merchants, store_keys,
                            quoted_name(QStringLiteral("票据号")))
-               << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5)")
+               << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
                       .arg(quoted_name(table_names::merchants + QStringLiteral("_商家")), merchants, store_keys,
-                           quoted_name(QStringLiteral("商家名称")), quoted_name(QStringLiteral("日期")));
+                           quoted_name(QStringLiteral("商家名称")), quoted_name(QStringLiteral("日期")),
+                           // A month's dates are a range in code point order, whatever the database's locale.
+                           postgres ? QStringLiteral(" COLLATE \"C\"") : QString());
     return statements;
 }
 } // namespace

@@ -77,15 +77,36 @@ CommandResult ticket_records(CommandContext& context) {
     return read(context.storage.select_rows(shop_table(table_names::merchants), kSettlementFields, where));
 }
 
+// The first text after every text that begins with the prefix, in code point order: the prefix with
+// its last character raised by one. Empty when there is none to give (an empty prefix, or one ending in
+// a character that cannot be raised within the basic plane).
+QString prefix_end(const QString& prefix) {
+    if (prefix.isEmpty())
+        return {};
+    const char16_t last = prefix.back().unicode();
+    if ((last >= 0xD7FF && last < 0xE000) || last >= 0xFFFF)
+        return {};
+    return prefix.chopped(1) + QChar(char16_t(last + 1));
+}
+
 // One merchant's settlements whose 日期 begins with the month text, in entry order. The prefix is
-// compared as text, so a typed text carries no wildcards.
+// compared as text, so a typed text carries no wildcards; the range in code point order (collation
+// "C" on PostgreSQL, as its index has it) lets the index (授权账号, 授权门店, 商家名称, 日期) find them.
 CommandResult merchant_month(CommandContext& context) {
-    const QString month = context.field(kMonth);
+    const QString month = context.field(kMonth), end = prefix_end(month);
+    const QString date = quoted_name(kDate) + (context.storage.postgres() ? QStringLiteral(" COLLATE \"C\"") : QString());
+    QVariantList binds{context.account, context.store, context.field(kMerchant), int(month.size()), month};
+    QString range;
+    if (!end.isEmpty()) {
+        range = QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(date);
+        binds << month << end;
+    }
     return read(context.storage.select(
-        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ? AND substr(%1, 1, ?) = ? ORDER BY _id")
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ? AND substr(%1, 1, ?) = ?%8 "
+                       "ORDER BY _id")
             .arg(quoted_name(kDate), quoted_name(kTicket), quoted_name(kAmount), quoted_name(table_names::merchants),
-                 quoted_name(kAccountField), quoted_name(kStoreField), quoted_name(kMerchant)),
-        {context.account, context.store, context.field(kMerchant), int(month.size()), month}));
+                 quoted_name(kAccountField), quoted_name(kStoreField), quoted_name(kMerchant), range),
+        binds));
 }
 
 // The store's distinct merchant names in name order. The walk goes along the index (授权账号, 授权门店,
