@@ -45,7 +45,7 @@ struct Bench {
     QStringList tokens;
     // The big store's seeded takings: [payment kind][day] in fen, kinds in the order of 198 … 202.
     qint64 takings[5][32] = {};
-    QList<QStringList> merchant_may; // 日期, 票据号, 金额 of 商家7 in May, in entry order
+    QList<QStringList> merchant_may; // 日期, 票据号, 金额 of 商家8 in May, in entry order
 };
 Bench* bench = nullptr;
 
@@ -131,7 +131,7 @@ bool seed_settlements(int store, int settlements) {
         const QString ticket = QStringLiteral("P%1").arg(i);
         const QString amount = fen_text(100 + i % 9000);
         rows << QStringList{date, merchant, ticket, amount, QStringLiteral("团购"), account_of(store), store_of(store)};
-        if (store == 0 && month == 5 && merchant == QStringLiteral("商家7"))
+        if (store == 0 && month == 5 && merchant == QStringLiteral("商家8"))
             bench->merchant_may << QStringList{date, ticket, amount};
     }
     return insert_rows(QStringLiteral("商家信息表"), {"日期", "商家名称", "票据号", "金额", "收银方式", kAccountField, kStoreField}, rows);
@@ -150,9 +150,9 @@ bool results_are_exact() {
         for (int kind = 0; exact && kind < 5; ++kind)
             exact = text_in_fen(days.field_of(row, kinds[kind])) == bench->takings[kind][row + 1];
     }
-    const RecordSet month = records_of(ask(request(0, command::merchant_month, {{"月份", kMonth}, {"商家名称", "商家7"}}),
+    const RecordSet month = records_of(ask(request(0, command::merchant_month, {{"月份", kMonth}, {"商家名称", "商家8"}}),
                                            bench->tokens[0]));
-    return exact && month.rows() == bench->merchant_may;
+    return exact && !bench->merchant_may.isEmpty() && month.rows() == bench->merchant_may;
 }
 
 struct Query {
@@ -166,7 +166,7 @@ const QList<Query>& queries() {
         {"day_accounts_130", command::day_accounts, {{"日期", day_of(15)}}},
         {"month_takings_131", command::month_takings, {{"月份", kMonth}}},
         {"goods_sales_by_day_181", command::goods_sales_by_day, {{"月份", kMonth}}},
-        {"merchant_month_132", command::merchant_month, {{"月份", kMonth}, {"商家名称", "商家7"}}},
+        {"merchant_month_132", command::merchant_month, {{"月份", kMonth}, {"商家名称", "商家8"}}},
         {"ticket_records_133", command::ticket_records, {{"票据号", "P123457"}}},
         {"merchant_names_129", command::merchant_names, {}},
     };
