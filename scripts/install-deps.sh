@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev qt6-multimedia-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev qt6-multimedia-dev
   libcurl4-openssl-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   postgresql fonts-wqy-zenhei poppler-utils

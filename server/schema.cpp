@@ -55,6 +55,17 @@ QStringList schema_statements(const Storage& storage) {
                       .arg(quoted_name(table_names::item_settings + QStringLiteral("_项目名称")),
                            quoted_name(table_names::item_settings), quoted_name(kAccountField),
                            quoted_name(kStoreField), quoted_name(QStringLiteral("项目名称")));
+    // The merchant reports: one ticket number's settlements, one merchant's month, the names one by one.
+    const QString merchants = quoted_name(table_names::merchants);
+    const QString store_keys = quoted_name(kAccountField) + QStringLiteral(", ") + quoted_name(kStoreField);
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
+                      .arg(quoted_name(table_names::merchants + QStringLiteral("_票据号")), merchants, store_keys,
+                           quoted_name(QStringLiteral("票据号")))
+               << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
+                      .arg(quoted_name(table_names::merchants + QStringLiteral("_商家")), merchants, store_keys,
+                           quoted_name(QStringLiteral("商家名称")), quoted_name(QStringLiteral("日期")),
+                           // A month's dates are a range in code point order, whatever the database's locale.
+                           postgres ? QStringLiteral(" COLLATE \"C\"") : QString());
     return statements;
 }
 } // namespace

@@ -16,6 +16,7 @@
 #include "members/package_ticket_window.h"
 #include "members/renewal_window.h"
 #include "platform/help_link.h"
+#include "reports/accounts_window.h"
 #include "reports/operation_log_window.h"
 #include "settings/help_topics_window.h"
 #include "settings/hot_key_settings_window.h"
@@ -85,6 +86,8 @@ void add_window_buttons(MainWindow& window) {
     window.add_window_button(button_group::settings, QStringLiteral("版本更新"),
                              [&window] { UpdateWindow(window.session(), &window).exec(); });
 
+    window.add_window_button(button_group::reports, QStringLiteral("营业账目"),
+                             [&window] { AccountsWindow(window.session(), &window).exec(); });
     window.add_window_button(button_group::reports, QStringLiteral("操作日志"),
                              [&window] { open_operation_log_window(window.session(), &window); });
     window.add_window_button(button_group::staff, QStringLiteral("员工管理"),

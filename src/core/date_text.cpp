@@ -36,3 +36,7 @@ QDate date_from_text(const QString& text) {
         return {};
     return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
 }
+
+QString month_text(const QDate& date) { return QStringLiteral("%1年%2月").arg(date.year()).arg(date.month()); }
+
+QString day_key(const QString& month_text, int day) { return month_text + QString::number(day) + QStringLiteral("日"); }

@@ -35,3 +35,41 @@ QString number_to_text(double value) {
     }
     return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
 }
+
+namespace {
+// Adds one to a string of decimal digits.
+QString increment_digits(QString digits) {
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits[i] != u'9') {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            return digits;
+        }
+        digits[i] = u'0';
+    }
+    return QStringLiteral("1") + digits;
+}
+} // namespace
+
+QString one_decimal_text(const QString& amount_text) {
+    // The runtime's form first: plain digits, at most 13 significant, whatever the stored text looked like.
+    QString text = number_to_text(text_to_number(amount_text));
+    const bool negative = text.startsWith(u'-');
+    if (negative)
+        text.remove(0, 1);
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0 || text.size() - point <= 2)
+        return negative ? QStringLiteral("-") + text : text;
+    // Tenths as whole digits: "100.05" -> "1000", rounded up by its hundredths digit.
+    QString tenths = text.left(point) + text[point + 1];
+    if (text[point + 2] >= u'5')
+        tenths = increment_digits(tenths);
+    QString whole = tenths.left(tenths.size() - 1);
+    while (whole.size() > 1 && whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    QString rounded = tenths.endsWith(u'0') ? whole : whole + u'.' + tenths.back();
+    if (negative && rounded != QStringLiteral("0"))
+        rounded.prepend(u'-');
+    return rounded;
+}

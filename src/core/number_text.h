@@ -11,3 +11,7 @@ bool is_number_text(const QString& text);
 // nullopt for a text that is no (finite) number.
 std::optional<double> number_from_text(const QString& text);
 QString number_to_text(double value);
+// An amount text for display: the text's number rounded to one decimal, halves away from zero, in the
+// runtime's form ("12.0" -> "12", "3.25" -> "3.3", "-2.25" -> "-2.3"). The decimal text is rounded, not
+// the double, so "100.05" gives "100.1". A text that is no number gives "0".
+QString one_decimal_text(const QString& amount_text);

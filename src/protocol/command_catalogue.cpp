@@ -39,6 +39,7 @@ QList<CommandEntry> make_catalogue() {
     using namespace command;
     const QString manager_password = QStringLiteral("管理密码");
     const QStringList item_fields{"项目名称", "项目价格", "项目折扣"};
+    const QString month = QStringLiteral("月份"); // a month text: "2024年5月"
     QList<CommandEntry> entries = {
         {add_log_line, "add_log_line",
          store_around({"日志表", "时间", "行为", "金额", "操作员", "类型"}), K::Write},
@@ -80,6 +81,11 @@ QList<CommandEntry> make_catalogue() {
         {add_item, "add_item", store_around(item_fields), K::PrivilegedWrite},
         {delete_item, "delete_item", store_first({"项目名称"}), K::PrivilegedWrite},
         {change_item, "change_item", store_around(QStringList{"原项目名称"} + item_fields), K::PrivilegedWrite},
+        {merchant_names, "merchant_names", store_first(), K::Query},
+        {day_accounts, "day_accounts", store_first({"日期"}), K::Query},
+        {month_takings, "month_takings", store_first({month}), K::Query},
+        {merchant_month, "merchant_month", store_first({month, "商家名称"}), K::Query},
+        {ticket_records, "ticket_records", store_first({"票据号"}), K::Query},
         {service_items, "service_items", store_first(), K::Query},
         {hot_key_row, "hot_key_row", store_first(), K::Query},
         {hot_key_row_exists, "hot_key_row_exists", store_first(), K::Query},
@@ -99,6 +105,7 @@ QList<CommandEntry> make_catalogue() {
         {card_type_list, "card_type_list", store_first(), K::Query},
         {delete_card_type, "delete_card_type", store_first(kCardTypeColumns), K::PrivilegedWrite},
         takings(walk_in_takings, "walk_in_takings"),
+        {goods_sales_by_day, "goods_sales_by_day", store_first({month}), K::Query},
         {add_member, "add_member", member_fields(), K::Write},
         takings(card_issue_takings_cash, "card_issue_takings_cash"),
         takings(card_issue_takings_pos, "card_issue_takings_pos"),

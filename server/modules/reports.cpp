@@ -1,0 +1,135 @@
+// Reports: read-only queries of the store's day lines (账目数据) and merchant settlements (商家信息表).
+// Every sale raises its store's day line, so a month report reads at most 31 rows and never adds up
+// sales.
+#include "core/date_text.h"
+#include "server/modules/modules.h"
+
+namespace {
+const QString kDate = QStringLiteral("日期");
+const QString kMonth = QStringLiteral("月份");
+// 商家信息表
+const QString kMerchant = QStringLiteral("商家名称");
+const QString kTicket = QStringLiteral("票据号");
+const QString kAmount = QStringLiteral("金额");
+const QStringList kSettlementFields{kDate, kTicket, kAmount};
+constexpr int kMonthDays = 31;
+
+CommandResult read(const std::optional<RecordSet>& rows) {
+    return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
+}
+
+// The twenty fields of the daily summary, from the store's day line of that date.
+CommandResult day_accounts(CommandContext& context) {
+    static const QStringList fields{
+        QStringLiteral("现金金额"), QStringLiteral("现金笔数"), QStringLiteral("pos金额"), QStringLiteral("pos笔数"),
+        QStringLiteral("体验卡数"), QStringLiteral("代金券数"), QStringLiteral("代金券金额"), QStringLiteral("团购笔数"),
+        QStringLiteral("团购金额"), QStringLiteral("商品销售"), QStringLiteral("底钱"), QStringLiteral("会员消费数量"),
+        QStringLiteral("会员消费金额"), QStringLiteral("非会员消费数量"), QStringLiteral("非会员消费金额"),
+        QStringLiteral("支付宝笔数"), QStringLiteral("支付宝金额"), QStringLiteral("微信笔数"), QStringLiteral("微信金额"),
+        QStringLiteral("新增会员")};
+    const QList<FieldValue> day = QList<FieldValue>{{kDate, context.field(kDate)}} + store_of(context);
+    return read(context.storage.select_rows(shop_table(table_names::accounts), fields, day));
+}
+
+// The given fields and 日期 of the store's day lines of days 1 to 31 of the month text, in day order.
+// Each day is looked up by its exact key through the unique index (日期, 授权账号, 授权门店).
+CommandResult month_day_lines(CommandContext& context, QStringList fields) {
+    const QString month = context.field(kMonth);
+    QStringList keys, marks;
+    for (int day = 1; day <= kMonthDays; ++day) {
+        keys << day_key(month, day);
+        marks << QStringLiteral("?");
+    }
+    fields << kDate;
+    QStringList names;
+    for (const QString& field : fields)
+        names << quoted_name(field);
+    QVariantList binds{context.account, context.store};
+    for (const QString& key : keys)
+        binds << key;
+    const auto rows = context.storage.select(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 IN (%6)")
+            .arg(names.join(u','), quoted_name(table_names::accounts), quoted_name(kAccountField),
+                 quoted_name(kStoreField), quoted_name(kDate), marks.join(u',')),
+        binds);
+    if (!rows)
+        return CommandResult::refused(kReadFailedMessage);
+    QList<QStringList> in_day_order = rows->rows();
+    const qsizetype date_column = fields.size() - 1;
+    std::sort(in_day_order.begin(), in_day_order.end(), [&](const QStringList& a, const QStringList& b) {
+        return keys.indexOf(a[date_column]) < keys.indexOf(b[date_column]);
+    });
+    return CommandResult::rows(RecordSet(fields, in_day_order));
+}
+
+CommandResult month_takings(CommandContext& context) {
+    return month_day_lines(context, {QStringLiteral("现金金额"), QStringLiteral("pos金额"), QStringLiteral("团购金额"),
+                                     QStringLiteral("支付宝金额"), QStringLiteral("微信金额")});
+}
+
+CommandResult goods_sales_by_day(CommandContext& context) {
+    return month_day_lines(context, {QStringLiteral("商品销售")});
+}
+
+// The settlements whose ticket number is exactly the text (blanks kept), in entry order.
+CommandResult ticket_records(CommandContext& context) {
+    const QList<FieldValue> where = store_of(context) + QList<FieldValue>{{kTicket, context.field(kTicket)}};
+    return read(context.storage.select_rows(shop_table(table_names::merchants), kSettlementFields, where));
+}
+
+// The first text after every text that begins with the prefix, in code point order: the prefix with
+// its last character raised by one. Empty when there is none to give (an empty prefix, or one ending in
+// a character that cannot be raised within the basic plane).
+QString prefix_end(const QString& prefix) {
+    if (prefix.isEmpty())
+        return {};
+    const char16_t last = prefix.back().unicode();
+    if ((last >= 0xD7FF && last < 0xE000) || last >= 0xFFFF)
+        return {};
+    return prefix.chopped(1) + QChar(char16_t(last + 1));
+}
+
+// One merchant's settlements whose 日期 begins with the month text, in entry order. The prefix is
+// compared as text, so a typed text carries no wildcards; the range in code point order (collation
+// "C" on PostgreSQL, as its index has it) lets the index (授权账号, 授权门店, 商家名称, 日期) find them.
+CommandResult merchant_month(CommandContext& context) {
+    const QString month = context.field(kMonth), end = prefix_end(month);
+    const QString date = quoted_name(kDate) + (context.storage.postgres() ? QStringLiteral(" COLLATE \"C\"") : QString());
+    QVariantList binds{context.account, context.store, context.field(kMerchant), int(month.size()), month};
+    QString range;
+    if (!end.isEmpty()) {
+        range = QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(date);
+        binds << month << end;
+    }
+    return read(context.storage.select(
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ? AND substr(%1, 1, ?) = ?%8 "
+                       "ORDER BY _id")
+            .arg(quoted_name(kDate), quoted_name(kTicket), quoted_name(kAmount), quoted_name(table_names::merchants),
+                 quoted_name(kAccountField), quoted_name(kStoreField), quoted_name(kMerchant), range),
+        binds));
+}
+
+// The store's distinct merchant names in name order. The walk goes along the index (授权账号, 授权门店,
+// 商家名称, 日期) from one name to the next, so it costs one index step per name, not one per row.
+CommandResult merchant_names(CommandContext& context) {
+    const QString table = quoted_name(table_names::merchants), name = quoted_name(kMerchant);
+    const QString of_store =
+        QStringLiteral("%1 = ? AND %2 = ?").arg(quoted_name(kAccountField), quoted_name(kStoreField));
+    const QString sql = QStringLiteral(
+        "WITH RECURSIVE names(n) AS ("
+        "SELECT (SELECT MIN(%1) FROM %2 WHERE %3 AND %1 > '') "
+        "UNION ALL "
+        "SELECT (SELECT MIN(%1) FROM %2 WHERE %3 AND %1 > names.n) FROM names WHERE names.n IS NOT NULL) "
+        "SELECT n AS %1 FROM names WHERE n IS NOT NULL").arg(name, table, of_store);
+    return read(context.storage.select(sql, {context.account, context.store, context.account, context.store}));
+}
+} // namespace
+
+void register_report_commands(HandlerTable& table) {
+    table.insert(command::merchant_names, merchant_names);
+    table.insert(command::day_accounts, day_accounts);
+    table.insert(command::month_takings, month_takings);
+    table.insert(command::merchant_month, merchant_month);
+    table.insert(command::ticket_records, ticket_records);
+    table.insert(command::goods_sales_by_day, goods_sales_by_day);
+}

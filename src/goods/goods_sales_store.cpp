@@ -1,0 +1,13 @@
+#include "goods/goods_sales_store.h"
+
+#include "data/server_link.h"
+
+Result<QList<DatedAmount>> goods_sales_by_day(StoreSession& session, const QString& month_text) {
+    const auto reply = query_once(session, command::goods_sales_by_day, {{QStringLiteral("月份"), month_text}});
+    if (!reply)
+        return std::unexpected(reply.error());
+    QList<DatedAmount> days;
+    for (int row = 0; row < reply->record_count(); ++row)
+        days << DatedAmount{reply->field_of(row, QStringLiteral("日期")), reply->field_of(row, QStringLiteral("商品销售"))};
+    return days;
+}

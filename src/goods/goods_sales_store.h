@@ -1,0 +1,12 @@
+#pragma once
+// The goods takings of a month: 商品销售 of the store's day lines (账目数据), read from the server.
+#include "core/day_totals.h"
+#include "core/result.h"
+#include "data/store_session.h"
+
+#include <QList>
+#include <QString>
+
+// The month's day lines (command 181) with their goods takings as stored. The month text is used as
+// typed ("2016年12月"); a text of another form finds no line.
+Result<QList<DatedAmount>> goods_sales_by_day(StoreSession& session, const QString& month_text);
