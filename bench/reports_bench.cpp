@@ -200,7 +200,7 @@ bool set_up(int rows) {
     for (const QString& name : environment.keys())
         qputenv(name.toLocal8Bit().constData(), environment.value(name).toLocal8Bit());
     QString error;
-    bench->storage = Storage::open(storage_config_from_settings(), &error);
+    bench->storage = Storage::open(server_settings().storage, &error);
     if (!bench->storage) {
         std::fprintf(stderr, "storage: %s\n", qPrintable(error));
         return false;
