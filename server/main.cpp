@@ -2,6 +2,7 @@
 //   qelmar-server                      serve (settings: server/listen, server/port, server/database …)
 //   qelmar-server add-staff A S USER NAME POST   add a staff account; the password is read from stdin
 //   qelmar-server outbox               list the text messages waiting for delivery
+//   qelmar-server sms-quota A S N      add N to the store's message count
 // Waiting messages go to the message gateway when server/sms_gateway_url is set.
 #include "server/listener.h"
 #include "server/modules/sms_delivery.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -55,6 +57,23 @@ int list_outbox(Storage& storage) {
                     qPrintable(m.store), qPrintable(m.mobile), m.pieces, qPrintable(m.text));
     return 0;
 }
+// Prints the new count.
+int add_quota(Storage& storage, const QStringList& args) {
+    bool number = false;
+    const double added = args.size() == 3 ? args[2].toDouble(&number) : 0;
+    if (!number || !std::isfinite(added)) {
+        std::fprintf(stderr, "usage: qelmar-server sms-quota ACCOUNT STORE N\n");
+        return 2;
+    }
+    const auto quota = storage.begin() ? add_sms_quota(storage, args[0], args[1], added) : std::nullopt;
+    if (!quota || !storage.commit()) {
+        storage.rollback();
+        std::fprintf(stderr, "cannot change the count: %s\n", qPrintable(storage.last_error()));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(QString::number(*quota, 'g', 13)));
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +86,8 @@ int main(int argc, char** argv) {
         return add_staff(*storage, args.mid(1));
     if (!args.isEmpty() && args.first() == QStringLiteral("outbox"))
         return list_outbox(*storage);
+    if (!args.isEmpty() && args.first() == QStringLiteral("sms-quota"))
+        return add_quota(*storage, args.mid(1));
     Listener listener(*storage);
     if (!listener.listen(listen_address(), listen_port())) {
         std::fprintf(stderr, "cannot listen: %s\n", qPrintable(listener.error()));

@@ -11,6 +11,20 @@ QString concat_texts(std::initializer_list<QString> texts) {
     return joined;
 }
 
+QString percent_encode(const QString& text, bool keep_unreserved, bool as_utf8) {
+    QString encoded;
+    for (const char byte : as_utf8 ? text.toUtf8() : to_gbk(text)) {
+        const auto value = uchar(byte);
+        const bool unreserved = (value >= '0' && value <= '9') || (value >= 'A' && value <= 'Z')
+            || (value >= 'a' && value <= 'z') || value == '-' || value == '.';
+        if (keep_unreserved && unreserved)
+            encoded += QChar(value);
+        else
+            encoded += QStringLiteral("%%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return encoded;
+}
+
 QString upper_case_copy(const QString& text) {
     QString copy = text;
     for (QChar& c : copy)

@@ -9,6 +9,9 @@
 int text_length(const QString& text);
 QString concat_texts(std::initializer_list<QString> texts);
 template <typename T> int array_count(const QList<T>& array) { return int(array.size()); }
+// Every byte of the text's GBK form (UTF-8 with as_utf8) as "%XX" in capitals; with keep_unreserved the
+// letters, digits, "-" and "." stay as they are.
+QString percent_encode(const QString& text, bool keep_unreserved = false, bool as_utf8 = false);
 // Upper-cases ASCII letters only; Chinese characters are left as they are.
 QString upper_case_copy(const QString& text);
 // Byte-wise unsigned comparison of the GBK forms: -1, 0 or 1.

@@ -4,6 +4,7 @@
 #include "core/date_text.h"
 #include "core/message_count.h"
 #include "core/number_text.h"
+#include "core/text_helpers.h"
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
@@ -93,12 +94,7 @@ QString card_opening_balance(const QString& card_kind, const QString& price) {
     return card_kind == QStringLiteral("储值卡") ? price : QStringLiteral("0");
 }
 
-QString print_receipt_helper2(const QString& text) {
-    QString encoded;
-    for (const char byte : text.toUtf8())
-        encoded += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
-    return encoded;
-}
+QString print_receipt_helper2(const QString& text) { return percent_encode(text, false, true); }
 
 Result<IssuedCard> record_card_issue(StoreSession& session, const CardIssueInput& input,
                                      const QString& photo_name) {
