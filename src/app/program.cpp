@@ -17,6 +17,9 @@
 #include "settings/receipt_settings.h"
 #include "settings/system_parameters_window.h"
 #include "settings/voucher_settings_window.h"
+#include "sms/reminder_schedule.h"
+#include "sms/reminder_settings_window.h"
+#include "sms/sms_mass_send_window.h"
 #include "staff/staff_window.h"
 
 #include <QApplication>
@@ -46,6 +49,10 @@ void add_window_buttons(MainWindow& window) {
     window.add_window_button(QStringLiteral("操作日志"),
                              [&window] { open_operation_log_window(window.session(), &window); });
     window.add_window_button(QStringLiteral("员工管理"), [&window] { open_staff_window(window.session(), &window); });
+    window.add_window_button(QStringLiteral("短信设置"),
+                             [&window] { open_reminder_settings_window(window.session(), &window); });
+    window.add_window_button(QStringLiteral("短信群发"),
+                             [&window] { open_sms_mass_send_window(window.session(), &window); });
     window.add_window_button(QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
     // The help videos live on a web host of the shop's choosing.
     for (int video = 1; video <= 4; ++video)
@@ -84,6 +91,7 @@ int program_init(int argc, char** argv) {
     if (startup_main_window(window, steps) == StartupResult::EndProgram)
         return 0;
     window.show();
+    start_member_reminders(window.session(), &window);
     IconAnimation animation(window.icons());
     animation.start();
     return application.exec();
