@@ -4,6 +4,8 @@
 #include "data/local_files.h"
 #include "data/server_link.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +15,16 @@ namespace {
 const QString kPgUser = QStringLiteral("qelmar");
 
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+// The multi-threaded libfaketime of Debian's faketime package, under the machine's multiarch folder.
+QString faketime_library() {
+    for (const QFileInfo& folder : QDir(QStringLiteral("/usr/lib")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString library = folder.filePath() + QStringLiteral("/faketime/libfaketimeMT.so.1");
+        if (QFileInfo::exists(library))
+            return library;
+    }
+    return {};
+}
 } // namespace
 
 TestServer::TestServer() : pg_port_(qEnvironmentVariableIntValue("QELMAR_TEST_PG_PORT")) {
@@ -30,6 +42,11 @@ QProcessEnvironment TestServer::environment() const {
     env.insert(QStringLiteral("QELMAR_CONFIG"), dir_.filePath(QStringLiteral("server.conf")));
     env.insert(QStringLiteral("QELMAR_SERVER_PORT"), QStringLiteral("0"));
     env.insert(QStringLiteral("QELMAR_SERVER_LISTEN"), QStringLiteral("127.0.0.1"));
+    if (!clock_start_.isEmpty()) {
+        env.insert(QStringLiteral("LD_PRELOAD"), faketime_library());
+        env.insert(QStringLiteral("FAKETIME"), QStringLiteral("@") + clock_start_);
+        env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    }
     if (postgres()) {
         env.insert(QStringLiteral("QELMAR_SERVER_DRIVER"), QStringLiteral("QPSQL"));
         env.insert(QStringLiteral("QELMAR_SERVER_PG_HOST"), QStringLiteral("127.0.0.1"));
@@ -97,6 +114,14 @@ bool TestServer::add_staff(const QString& account, const QString& store, const Q
         return false;
     tool.write(password.toUtf8() + "\n");
     tool.closeWriteChannel();
+    return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+bool TestServer::add_sms_quota(const QString& account, const QString& store, const QString& added) const {
+    QProcess tool;
+    tool.setProcessEnvironment(environment());
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.start(QStringLiteral(QELMAR_SERVER_PATH), {QStringLiteral("sms-quota"), account, store, added});
     return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 

@@ -23,6 +23,11 @@ public:
     // Runs `qelmar-server add-staff` against the same database.
     bool add_staff(const QString& account, const QString& store, const QString& user, const QString& name,
                    const QString& post, const QString& password) const;
+    // Runs `qelmar-server sms-quota`: adds to the store's message count.
+    bool add_sms_quota(const QString& account, const QString& store, const QString& added) const;
+    // The server started after this runs under Debian's libfaketime, its clock starting at `start`
+    // ("2026-03-02 10:00:00", local time) and running on from there.
+    void set_clock(const QString& start) { clock_start_ = start; }
     // Rows of a table as text, read straight from the server's database.
     QList<QStringList> rows(const QString& table, const QStringList& fields) const;
     // Adds a row straight into the server's database (fixtures the front desk cannot write).
@@ -45,6 +50,7 @@ private:
     bool database_made_ = false;
     QProcess process_;
     quint16 port_ = 0;
+    QString clock_start_;
 };
 
 // Points the front desk at the server as the given store: the program's session is that store's,
