@@ -31,11 +31,10 @@ struct SmsTestStore {
 
     // Members of the store: card number and mobile number.
     bool add_members(const QList<QStringList>& members, const QStringList& fields = {"卡号", "客户手机号"}) {
+        QList<QStringList> rows;
         for (const QStringList& member : members)
-            if (!server.insert_row(table_names::members, fields + QStringList{"授权账号", "授权门店"},
-                                   member + QStringList{"acct1", "总店"}))
-                return false;
-        return true;
+            rows << member + QStringList{"acct1", "总店"};
+        return server.insert_rows(table_names::members, fields + QStringList{"授权账号", "授权门店"}, rows);
     }
 
     QList<QStringList> outbox() const { return server.rows("短信发件箱", {"手机号", "内容", "条数"}); }

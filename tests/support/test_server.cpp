@@ -187,6 +187,25 @@ bool TestServer::insert_row(const QString& table, const QStringList& fields, con
                texts);
 }
 
+bool TestServer::insert_rows(const QString& table, const QStringList& fields, const QList<QStringList>& rows) const {
+    constexpr int kRowsPerStatement = 200;
+    QStringList names;
+    for (const QString& field : fields)
+        names << quoted(field);
+    const QString marks = QStringLiteral("(") + QStringList(fields.size(), QStringLiteral("?")).join(u',') + u')';
+    for (qsizetype first = 0; first < rows.size(); first += kRowsPerStatement) {
+        const QList<QStringList> chunk = rows.mid(first, kRowsPerStatement);
+        QStringList binds;
+        for (const QStringList& row : chunk)
+            binds += row;
+        if (!run(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quoted(table), names.join(u','))
+                     + QStringList(chunk.size(), marks).join(u','),
+                 binds))
+            return false;
+    }
+    return true;
+}
+
 bool TestServer::clear_table(const QString& table) const {
     return run(QStringLiteral("DELETE FROM %1").arg(quoted(table)), {});
 }
