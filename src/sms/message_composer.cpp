@@ -39,7 +39,8 @@ MessageComposer::MessageComposer(QWidget* parent)
       support_button_(new QPushButton(QStringLiteral("在线客服"))) {
     preview_field_->setReadOnly(true);
     content_field_->setMinimumHeight(90);
-    preview_field_->setMinimumHeight(70);
+    preview_field_->setMinimumHeight(60);
+    preview_field_->setMaximumHeight(90);
     for (QPushButton* button : {check_button_, support_button_})
         button->setAutoDefault(false);
     result_label_->setMinimumWidth(48);
