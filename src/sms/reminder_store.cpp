@@ -67,7 +67,7 @@ Result<QMap<int, QStringList>> due_numbers(StoreSession& session, const Reminder
     return by_year;
 }
 
-// The years' records: the year before last dropped, this year's asked for (and made when missing).
+// The years' records: last year's numbers dropped, this year's record asked for (and made when missing).
 Result<void> prepare_years(StoreSession& session, const QDate& today) {
     WriteOperation drop(session);
     drop.add(command::drop_reminded_year, {{kYear, year_text(today.year() - 1)}});
