@@ -6,6 +6,7 @@
 //                                      add a card type ("次卡", "储值卡" or "年限卡"), checked as the
 //                                      card type settings window's save is
 //   qelmar-server outbox               list the text messages waiting for delivery
+//   qelmar-server sms-quota A S N      add N to the store's message count
 // Waiting messages go to the message gateway when server/sms_gateway_url is set.
 #include "server/modules/cards.h"
 #include "server/modules/sms_delivery.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -75,6 +77,23 @@ int list_outbox(Storage& storage) {
                     qPrintable(m.store), qPrintable(m.mobile), m.pieces, qPrintable(m.text));
     return 0;
 }
+// Prints the new count.
+int add_quota(Storage& storage, const QStringList& args) {
+    bool number = false;
+    const double added = args.size() == 3 ? args[2].toDouble(&number) : 0;
+    if (!number || !std::isfinite(added)) {
+        std::fprintf(stderr, "usage: qelmar-server sms-quota ACCOUNT STORE N\n");
+        return 2;
+    }
+    const auto quota = storage.begin() ? add_sms_quota(storage, args[0], args[1], added) : std::nullopt;
+    if (!quota || !storage.commit()) {
+        storage.rollback();
+        std::fprintf(stderr, "cannot change the count: %s\n", qPrintable(storage.last_error()));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(QString::number(*quota, 'g', 13)));
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +106,8 @@ int main(int argc, char** argv) {
         return add_staff(*storage, args.mid(1));
     if (!args.isEmpty() && args.first() == QStringLiteral("add-card-type"))
         return add_card_type(*storage, args.mid(1));
+    if (!args.isEmpty() && args.first() == QStringLiteral("sms-quota"))
+        return add_quota(*storage, args.mid(1));
     if (!args.isEmpty() && args.first() == QStringLiteral("outbox"))
         return list_outbox(*storage);
     WorkerPool pool;

@@ -34,8 +34,17 @@ QStringList schema_statements(const Storage& storage) {
                       .arg(quoted_name(failed_logins))
                << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
                                  "短信条数 TEXT NOT NULL DEFAULT '', 会员办理提醒签名 TEXT NOT NULL DEFAULT '', "
-                                 "UNIQUE (授权账号, 授权门店))")
+                                 "短信群发价格 TEXT NOT NULL DEFAULT '', 会员生日提醒签名 TEXT NOT NULL DEFAULT '', "
+                                 "会员到期提醒签名 TEXT NOT NULL DEFAULT '', UNIQUE (授权账号, 授权门店))")
                       .arg(quoted_name(sms_accounts), id_column)
+               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
+                                 "类型 TEXT NOT NULL, 年份 TEXT NOT NULL, 手机号 TEXT NOT NULL, "
+                                 "UNIQUE (授权账号, 授权门店, 类型, 年份, 手机号))")
+                      .arg(quoted_name(sms_reminded), id_column)
+               // The reminder contents: one row per store.
+               << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
+                      .arg(quoted_name(table_names::sms_reminders + QStringLiteral("_每店")),
+                           quoted_name(table_names::sms_reminders), quoted_name(kAccountField), quoted_name(kStoreField))
                << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
                                  "手机号 TEXT NOT NULL, 内容 TEXT NOT NULL, 条数 INTEGER NOT NULL, "
                                  "状态 TEXT NOT NULL, 时间 TEXT NOT NULL)")
@@ -68,6 +77,20 @@ QStringList schema_statements(const Storage& storage) {
                            postgres ? QStringLiteral(" COLLATE \"C\"") : QString());
     return statements;
 }
+
+// Columns of 门店短信 that a database made by an earlier server lacks.
+bool add_sms_account_columns(Storage& storage) {
+    const QString table = quoted_name(server_tables::sms_accounts);
+    for (const QString& column : {QStringLiteral("短信群发价格"), QStringLiteral("会员生日提醒签名"),
+                                 QStringLiteral("会员到期提醒签名")}) {
+        if (storage.select(QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(quoted_name(column), table)))
+            continue;
+        if (!storage.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT NOT NULL DEFAULT ''")
+                                 .arg(table, quoted_name(column))))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 QString log_time_collation(const Storage& storage) {
@@ -78,5 +101,5 @@ bool create_schema(Storage& storage) {
     for (const QString& statement : schema_statements(storage))
         if (!storage.execute(statement))
             return false;
-    return true;
+    return add_sms_account_columns(storage);
 }

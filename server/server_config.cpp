@@ -33,6 +33,7 @@ ServerSettings read_settings() {
     settings.workers = std::clamp(setting_int(QStringLiteral("server/workers"), 0), 0, 256);
     settings.session_seconds = qint64(setting_int(QStringLiteral("server/session_hours"), 24)) * 3600;
     settings.sms_quota_default = setting(QStringLiteral("server/sms_quota_default"), QStringLiteral("0"));
+    settings.sms_price = setting(QStringLiteral("server/sms_price"), QStringLiteral("5"));
     return settings;
 }
 } // namespace

@@ -10,6 +10,7 @@ struct ServerSettings {
     int workers = 0;         // database workers; 0 = the default for the driver
     qint64 session_seconds = 24 * 3600;
     QString sms_quota_default; // 短信条数 of a store without its own row
+    QString sms_price;         // 短信群发价格 of a store without its own price
 };
 
 const ServerSettings& server_settings();

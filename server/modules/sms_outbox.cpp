@@ -8,11 +8,13 @@
 #include <QDateTime>
 
 namespace {
-const QString kQuotaField = QStringLiteral("短信条数");
+// Rows of one INSERT into the outbox: few statements for a large sending, few values per statement.
+constexpr int kRowsPerInsert = 200;
 
 QString default_quota() { return server_settings().sms_quota_default; }
+QString default_price() { return server_settings().sms_price; }
 
-// The field of the store's row; nullopt when the store has none. `ending` may lock the row.
+// A column of the store's row; nullopt when the store has none. `ending` may lock the row.
 std::optional<QString> store_field(Storage& storage, const QString& account, const QString& store,
                                    const QString& field, const QString& ending = {}) {
     const auto rows = storage.select(QStringLiteral("SELECT %1 FROM %2 WHERE 授权账号 = ? AND 授权门店 = ?")
@@ -25,7 +27,22 @@ std::optional<QString> store_field(Storage& storage, const QString& account, con
 }
 
 double read_quota(Storage& storage, const QString& account, const QString& store, const QString& ending = {}) {
-    return text_to_number(store_field(storage, account, store, kQuotaField, ending).value_or(default_quota()));
+    return text_to_number(
+        store_field(storage, account, store, sms_account_fields::quota, ending).value_or(default_quota()));
+}
+
+// Sets one column of the store's row; a new row starts from the default count.
+bool upsert_field(Storage& storage, const QString& account, const QString& store, const QString& field,
+                  const QString& value) {
+    if (field == sms_account_fields::quota)
+        return storage.execute(QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 短信条数) VALUES (?, ?, ?) "
+                                              "ON CONFLICT (授权账号, 授权门店) DO UPDATE SET 短信条数 = excluded.短信条数")
+                                   .arg(quoted_name(server_tables::sms_accounts)),
+                               {account, store, value});
+    return storage.execute(QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 短信条数, %2) VALUES (?, ?, ?, ?) "
+                                          "ON CONFLICT (授权账号, 授权门店) DO UPDATE SET %2 = excluded.%2")
+                               .arg(quoted_name(server_tables::sms_accounts), quoted_name(field)),
+                           {account, store, default_quota(), value});
 }
 
 // A row with the default count when the store has none, so that there is a row to lock.
@@ -36,11 +53,31 @@ bool make_quota_row(Storage& storage, const QString& account, const QString& sto
                            {account, store, default_quota()});
 }
 
-bool set_quota(Storage& storage, const QString& account, const QString& store, double quota) {
-    return storage.execute(QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 短信条数) VALUES (?, ?, ?) "
-                                          "ON CONFLICT (授权账号, 授权门店) DO UPDATE SET 短信条数 = excluded.短信条数")
-                               .arg(quoted_name(server_tables::sms_accounts)),
-                           {account, store, number_to_text(quota)});
+// The store's count, read under a lock that holds until the transaction ends.
+std::optional<double> locked_quota(Storage& storage, const QString& account, const QString& store) {
+    // A lock on a missing row holds nothing: two processes could both start from the default count.
+    if (storage.postgres() && !make_quota_row(storage, account, store))
+        return std::nullopt;
+    return read_quota(storage, account, store, storage.lock_clause());
+}
+
+bool insert_messages(Storage& storage, const QList<OutboxMessage>& messages) {
+    const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
+    for (qsizetype first = 0; first < messages.size(); first += kRowsPerInsert) {
+        const QList<OutboxMessage> chunk = messages.mid(first, kRowsPerInsert);
+        QStringList marks;
+        QVariantList binds;
+        for (const OutboxMessage& m : chunk) {
+            marks << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+            binds << m.account << m.store << m.mobile << m.text << m.pieces << kSmsWaiting << now;
+        }
+        if (!storage.execute(QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 手机号, 内容, 条数, 状态, 时间) VALUES ")
+                                     .arg(quoted_name(server_tables::sms_outbox))
+                                 + marks.join(u','),
+                             binds))
+            return false;
+    }
+    return true;
 }
 
 QList<OutboxMessage> select_waiting(Storage& storage, const QString& ending) {
@@ -66,25 +103,49 @@ double sms_quota(Storage& storage, const QString& account, const QString& store)
     return read_quota(storage, account, store);
 }
 
-QString sms_signature(Storage& storage, const QString& account, const QString& store) {
-    return store_field(storage, account, store, QStringLiteral("会员办理提醒签名")).value_or(QString());
+QString sms_price(Storage& storage, const QString& account, const QString& store) {
+    const QString price = store_field(storage, account, store, sms_account_fields::price).value_or(QString());
+    return price.isEmpty() ? default_price() : price;
+}
+
+QString sms_signature(Storage& storage, const QString& account, const QString& store, const QString& field) {
+    return store_field(storage, account, store, field).value_or(QString());
+}
+
+bool set_sms_signature(Storage& storage, const QString& account, const QString& store, const QString& field,
+                       const QString& signature) {
+    return field != sms_account_fields::quota && upsert_field(storage, account, store, field, signature);
+}
+
+std::optional<double> add_sms_quota(Storage& storage, const QString& account, const QString& store, double added) {
+    const auto quota = locked_quota(storage, account, store);
+    if (!quota || !upsert_field(storage, account, store, sms_account_fields::quota, number_to_text(*quota + added)))
+        return std::nullopt;
+    return *quota + added;
+}
+
+QueueResult queue_sms(Storage& storage, const QList<OutboxMessage>& messages) {
+    if (messages.isEmpty())
+        return QueueResult::not_covered;
+    const QString &account = messages.first().account, &store = messages.first().store;
+    double pieces = 0;
+    for (const OutboxMessage& m : messages) {
+        if (m.pieces < 1 || m.account != account || m.store != store)
+            return QueueResult::not_covered;
+        pieces += m.pieces;
+    }
+    const auto quota = locked_quota(storage, account, store);
+    if (!quota)
+        return QueueResult::failed;
+    if (*quota < pieces)
+        return QueueResult::not_covered;
+    if (!upsert_field(storage, account, store, sms_account_fields::quota, number_to_text(*quota - pieces)))
+        return QueueResult::failed;
+    return insert_messages(storage, messages) ? QueueResult::queued : QueueResult::failed;
 }
 
 QueueResult queue_sms(Storage& storage, const OutboxMessage& message) {
-    // A lock on a missing row holds nothing: two processes could both start from the default count.
-    if (storage.postgres() && !make_quota_row(storage, message.account, message.store))
-        return QueueResult::failed;
-    const double quota = read_quota(storage, message.account, message.store, storage.lock_clause());
-    if (message.pieces < 1 || quota < message.pieces)
-        return QueueResult::not_covered;
-    if (!set_quota(storage, message.account, message.store, quota - message.pieces))
-        return QueueResult::failed;
-    const bool queued = storage.execute(QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 手机号, 内容, 条数, 状态, 时间) "
-                                          "VALUES (?, ?, ?, ?, ?, ?, ?)")
-                               .arg(quoted_name(server_tables::sms_outbox)),
-                           {message.account, message.store, message.mobile, message.text, message.pieces, kSmsWaiting,
-                            QDateTime::currentDateTime().toString(Qt::ISODate)});
-    return queued ? QueueResult::queued : QueueResult::failed;
+    return queue_sms(storage, QList<OutboxMessage>{message});
 }
 
 QList<OutboxMessage> waiting_sms(Storage& storage) { return select_waiting(storage, {}); }

@@ -24,6 +24,12 @@
 #include "settings/receipt_settings.h"
 #include "settings/system_parameters_window.h"
 #include "settings/voucher_settings_window.h"
+#include "sms/reminder_schedule.h"
+#include "sms/reminder_settings_window.h"
+#include "sms/sms_mass_send_window.h"
+#include "sms/reminder_schedule.h"
+#include "sms/reminder_settings_window.h"
+#include "sms/sms_mass_send_window.h"
 #include "staff/staff_window.h"
 
 #include <QApplication>
@@ -68,6 +74,11 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { open_card_type_settings(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("套票设置"),
                              [&window] { open_package_tickets(window.session(), &window); });
+
+    window.add_window_button(button_group::messages, QStringLiteral("短信设置"),
+                             [&window] { open_reminder_settings_window(window.session(), &window); });
+    window.add_window_button(button_group::messages, QStringLiteral("短信群发"),
+                             [&window] { open_sms_mass_send_window(window.session(), &window); });
 
     window.add_window_button(button_group::settings, QStringLiteral("小票设置"),
                              [&window] { ReceiptSettingsWindow(window.session(), &window).exec(); });
@@ -117,6 +128,8 @@ int program_init(int argc, char** argv) {
     if (startup_main_window(window, steps) == StartupResult::EndProgram)
         return 0;
     window.show();
+    start_member_reminders(window.session(), &window);
+    start_member_reminders(window.session(), &window);
     IconAnimation animation(window.icons());
     QObject::connect(&animation, &IconAnimation::finished, &window, &MainWindow::show_icon_size_setting);
     animation.start();

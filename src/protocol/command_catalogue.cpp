@@ -34,6 +34,47 @@ QStringList consumption_fields(const QStringList& key) {
     return QStringList{A, S} + key + QStringList{"卡号", "时间", "消费金额", "剩余项目", "卡片余额", "操作员", A, S};
 }
 
+// The text messages: contents and signatures by kind, the reminded numbers by year.
+QList<CommandEntry> message_entries() {
+    using K = CommandKind;
+    using namespace command;
+    const QStringList welcome{"会员办理提醒", "会员办理提醒签名"};
+    const QStringList birthday{"会员生日提醒", "会员生日提醒签名"};
+    const QStringList expiry{"会员到期提醒", "会员到期提醒签名"};
+    const QStringList message{"短信内容", "号码"};
+    const QStringList year{"年份"};
+    return {
+        {sms_balance_on_open, "sms_balance_on_open", store_first(), K::Query},
+        {reminder_settings, "reminder_settings", store_first(), K::Query},
+        {welcome_reminder_set, "welcome_reminder_set", store_first(), K::Query},
+        {clear_welcome_reminder, "clear_welcome_reminder", store_first(), K::Write},
+        {create_welcome_reminder, "create_welcome_reminder", store_first(welcome), K::Write},
+        {replace_welcome_reminder, "replace_welcome_reminder", store_first(welcome), K::Write},
+        {birthday_reminder_set, "birthday_reminder_set", store_first(), K::Query},
+        {save_birthday_reminder, "save_birthday_reminder", store_first(birthday), K::Write},
+        {clear_expiry_reminder, "clear_expiry_reminder", store_first(), K::Write},
+        {create_expiry_reminder, "create_expiry_reminder", store_first(expiry), K::Write},
+        {replace_expiry_reminder, "replace_expiry_reminder", store_first(expiry), K::Write},
+        {sms_balance, "sms_balance", store_first(), K::Query},
+        {member_mobile_page, "member_mobile_page", store_around({"偏移"}), K::Query},
+        {mass_send_message, "mass_send_message", store_around(message), K::PrivilegedWrite},
+        {birthday_reminder_text, "birthday_reminder_text", store_first(), K::Query},
+        {birthday_members, "birthday_members", store_first(), K::Query},
+        {drop_reminded_year, "drop_reminded_year", QStringList{A, S} + year, K::Write},
+        {reminded_year, "reminded_year", store_first(year), K::Query},
+        {create_reminded_year, "create_reminded_year", store_around(year), K::Write},
+        {birthday_reminded, "birthday_reminded", store_first(year), K::Query},
+        {send_reminder, "send_reminder", store_around(message), K::Write},
+        {add_birthday_reminded, "add_birthday_reminded", store_around({"号码"}) + year, K::Write},
+        {expiry_reminder_text, "expiry_reminder_text", store_first(), K::Query},
+        {expiry_members, "expiry_members", store_first(), K::Query},
+        {expiry_reminded, "expiry_reminded", store_first(year), K::Query},
+        {add_expiry_reminded, "add_expiry_reminded", store_around({"号码"}) + year, K::Write},
+        {send_trial_message, "send_trial_message", store_around({"短信内容", "手机号"}), K::Write},
+        {server_hour, "server_hour", store_first(), K::Query},
+    };
+}
+
 QList<CommandEntry> make_catalogue() {
     using K = CommandKind;
     using namespace command;
@@ -125,6 +166,7 @@ QList<CommandEntry> make_catalogue() {
         {set_paper_width, "set_paper_width", store_around({"备用1", "备用3"}), K::Write},
         {picture_settings, "picture_settings", store_first(), K::Query},
     };
+    entries += message_entries();
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return entries;
 }

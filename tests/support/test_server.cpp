@@ -4,6 +4,8 @@
 #include "data/local_files.h"
 #include "data/server_link.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +15,16 @@ namespace {
 const QString kPgUser = QStringLiteral("qelmar");
 
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+// The multi-threaded libfaketime of Debian's faketime package, under the machine's multiarch folder.
+QString faketime_library() {
+    for (const QFileInfo& folder : QDir(QStringLiteral("/usr/lib")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString library = folder.filePath() + QStringLiteral("/faketime/libfaketimeMT.so.1");
+        if (QFileInfo::exists(library))
+            return library;
+    }
+    return {};
+}
 } // namespace
 
 TestServer::TestServer() : pg_port_(qEnvironmentVariableIntValue("QELMAR_TEST_PG_PORT")) {
@@ -30,6 +42,11 @@ QProcessEnvironment TestServer::environment() const {
     env.insert(QStringLiteral("QELMAR_CONFIG"), dir_.filePath(QStringLiteral("server.conf")));
     env.insert(QStringLiteral("QELMAR_SERVER_PORT"), QStringLiteral("0"));
     env.insert(QStringLiteral("QELMAR_SERVER_LISTEN"), QStringLiteral("127.0.0.1"));
+    if (!clock_start_.isEmpty()) {
+        env.insert(QStringLiteral("LD_PRELOAD"), faketime_library());
+        env.insert(QStringLiteral("FAKETIME"), QStringLiteral("@") + clock_start_);
+        env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    }
     if (postgres()) {
         env.insert(QStringLiteral("QELMAR_SERVER_DRIVER"), QStringLiteral("QPSQL"));
         env.insert(QStringLiteral("QELMAR_SERVER_PG_HOST"), QStringLiteral("127.0.0.1"));
@@ -104,6 +121,10 @@ bool TestServer::add_staff(const QString& account, const QString& store, const Q
     return run_tool({QStringLiteral("add-staff"), account, store, user, name, post}, password.toUtf8() + "\n");
 }
 
+bool TestServer::add_sms_quota(const QString& account, const QString& store, const QString& added) const {
+    return run_tool({QStringLiteral("sms-quota"), account, store, added});
+}
+
 bool TestServer::run(const QString& sql, const QStringList& binds, int columns, QList<QStringList>* rows,
                      const QString& database) const {
     const QString name = QStringLiteral("inspect-") + QUuid::createUuid().toString();
@@ -164,6 +185,25 @@ bool TestServer::insert_row(const QString& table, const QStringList& fields, con
         texts << (value.isNull() ? QStringLiteral("") : value); // the columns are NOT NULL
     return run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table), names.join(u','), marks.join(u',')),
                texts);
+}
+
+bool TestServer::insert_rows(const QString& table, const QStringList& fields, const QList<QStringList>& rows) const {
+    constexpr int kRowsPerStatement = 200;
+    QStringList names;
+    for (const QString& field : fields)
+        names << quoted(field);
+    const QString marks = QStringLiteral("(") + QStringList(fields.size(), QStringLiteral("?")).join(u',') + u')';
+    for (qsizetype first = 0; first < rows.size(); first += kRowsPerStatement) {
+        const QList<QStringList> chunk = rows.mid(first, kRowsPerStatement);
+        QStringList binds;
+        for (const QStringList& row : chunk)
+            binds += row;
+        if (!run(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quoted(table), names.join(u','))
+                     + QStringList(chunk.size(), marks).join(u','),
+                 binds))
+            return false;
+    }
+    return true;
 }
 
 bool TestServer::clear_table(const QString& table) const {

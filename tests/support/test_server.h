@@ -27,10 +27,17 @@ public:
     // Runs `qelmar-server add-staff` against the same database.
     bool add_staff(const QString& account, const QString& store, const QString& user, const QString& name,
                    const QString& post, const QString& password) const;
+    // Runs `qelmar-server sms-quota`: adds to the store's message count.
+    bool add_sms_quota(const QString& account, const QString& store, const QString& added) const;
+    // The server started after this runs under Debian's libfaketime, its clock starting at `start`
+    // ("2026-03-02 10:00:00", local time) and running on from there.
+    void set_clock(const QString& start) { clock_start_ = start; }
     // Rows of a table as text, read straight from the server's database.
     QList<QStringList> rows(const QString& table, const QStringList& fields) const;
     // Adds a row straight into the server's database (fixtures the front desk cannot write).
     bool insert_row(const QString& table, const QStringList& fields, const QStringList& values) const;
+    // Many rows in one transaction.
+    bool insert_rows(const QString& table, const QStringList& fields, const QList<QStringList>& rows) const;
     bool clear_table(const QString& table) const;
     // Points this process's front-desk settings (host, port, data folder) at the server and a temp folder.
     void point_client_here() const;
@@ -49,6 +56,7 @@ private:
     bool database_made_ = false;
     QProcess process_;
     quint16 port_ = 0;
+    QString clock_start_;
 };
 
 // Points the front desk at the server as the given store: the program's session is that store's,

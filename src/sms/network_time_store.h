@@ -1,0 +1,9 @@
+#pragma once
+// The sending-hours flag, set from the store server's clock (command 812) before a message is sent or a
+// reminder text is saved; the front desk's own clock is not asked.
+#include "data/store_session.h"
+
+// Sets the out-of-hours flag: 1 outside 9 to 15 o'clock on the server's clock, and when the server
+// gives no hour.
+void fetch_network_time(StoreSession& session);
+bool out_of_hours();
