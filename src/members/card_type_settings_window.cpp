@@ -366,10 +366,8 @@ void CardTypeSettingsWindow::delete_selected_card_type() {
     QTreeWidgetItem* row = card_type_list_->currentItem();
     if (!row)
         return;
-    if (!confirm_manager_password(session_, this)) {
-        show_message(QStringLiteral("密码验证错误！删除失败"));
+    if (!admin_gate_passed(session_, this))
         return;
-    }
     const CardType type{row->text(0), row->text(1), row->text(2), row->text(3), row->text(5), row->text(4), {}};
     if (!passed(delete_card_type(session_, type)))
         return;

@@ -171,10 +171,8 @@ void PackageTicketWindow::delete_selected_ticket() {
     QTreeWidgetItem* row = ticket_list_->currentItem();
     if (!row)
         return;
-    if (!confirm_manager_password(session_, this)) {
-        show_message(QStringLiteral("密码验证错误！删除失败"));
+    if (!admin_gate_passed(session_, this))
         return;
-    }
     if (!passed(delete_package_ticket(session_, {row->text(0), row->text(1), row->text(2)})))
         return;
     delete row;

@@ -105,10 +105,8 @@ void VoucherSettingsWindow::delete_selected_voucher() {
     QTreeWidgetItem* row = voucher_list_->currentItem();
     if (!row || !offline_guard(session_, kOfflineOperationRefused))
         return;
-    if (!confirm_manager_password(session_, this)) {
-        show_message(QStringLiteral("密码验证错误！删除失败"));
+    if (!admin_gate_passed(session_, this))
         return;
-    }
     if (!passed(delete_voucher(session_, {row->text(0), row->text(1)})))
         return;
     delete row;
