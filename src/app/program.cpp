@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app/startup_store.h"
 #include "app/update_window.h"
+#include "checkout/project_cashier_window.h"
 #include "core/settings.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
@@ -67,6 +68,9 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { open_card_type_settings(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("套票设置"),
                              [&window] { open_package_tickets(window.session(), &window); });
+
+    window.add_window_button(button_group::checkout, QStringLiteral("非会员收费"),
+                             [&window] { open_project_cashier(window.session(), &window); });
 
     window.add_window_button(button_group::settings, QStringLiteral("小票设置"),
                              [&window] { ReceiptSettingsWindow(window.session(), &window).exec(); });
