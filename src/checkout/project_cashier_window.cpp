@@ -32,7 +32,7 @@ const QStringList kQuickAmounts{"10￥", "20￥", "50￥", "100￥"};
 QComboBox* entry_list(bool editable = false) {
     auto* list = new QComboBox;
     list->setEditable(editable);
-    list->setMinimumWidth(200);
+    list->setMinimumWidth(260);
     return list;
 }
 } // namespace
@@ -63,6 +63,7 @@ ProjectCashierWindow::ProjectCashierWindow(StoreSession& session, QWidget* paren
 
     auto* uses = new QGroupBox(QStringLiteral("套票 / 代金券 / 体验卡"));
     auto* use_form = new QGridLayout(uses);
+    use_form->setColumnStretch(1, 1);
     use_form->addWidget(new QLabel(QStringLiteral("套票：")), 0, 0);
     use_form->addWidget(ticket_list_, 0, 1);
     use_form->addWidget(new QLabel(QStringLiteral("代金券：")), 1, 0);
@@ -80,9 +81,10 @@ ProjectCashierWindow::ProjectCashierWindow(StoreSession& session, QWidget* paren
         quick->addWidget(button);
     }
 
+    auto* method_row = new QHBoxLayout;
+    method_row->addWidget(new QLabel(QStringLiteral("收银方式")));
+    method_row->addWidget(method_field_, 1);
     auto* methods = new QHBoxLayout;
-    methods->addWidget(new QLabel(QStringLiteral("收银方式")));
-    methods->addWidget(method_field_);
     for (const QString& method : payment_method_texts()) {
         QPushButton* button = method == QStringLiteral("团购") ? group_buy_button_ : new QPushButton(method);
         button->setAutoDefault(false);
@@ -108,6 +110,7 @@ ProjectCashierWindow::ProjectCashierWindow(StoreSession& session, QWidget* paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(uses);
     layout->addLayout(quick);
+    layout->addLayout(method_row);
     layout->addLayout(methods);
     layout->addLayout(money);
     layout->addStretch(1);
@@ -171,10 +174,11 @@ ProjectCashierWindow::Tile ProjectCashierWindow::add_tile(const CashierItem& ite
     Tile tile{new QPushButton(item.name + QStringLiteral(" ") + item.price + QStringLiteral("￥"), item_panel_),
               new QLabel(QStringLiteral("0"), item_panel_), new QPushButton(QStringLiteral("－"), item_panel_),
               item.name, item.price};
-    tile.item->setGeometry(0, top, 200, kTileHeight);
-    tile.count->setGeometry(210, top, 50, kTileHeight);
+    const int minus_width = tile.minus->minimumSizeHint().width();
+    tile.minus->setGeometry(kPanelWidth - 34 - minus_width, top, minus_width, kTileHeight);
+    tile.count->setGeometry(tile.minus->x() - 45, top, 40, kTileHeight);
     tile.count->setAlignment(Qt::AlignCenter);
-    tile.minus->setGeometry(265, top, 40, kTileHeight);
+    tile.item->setGeometry(0, top, tile.count->x() - 5, kTileHeight);
     // The tags by which the count and minus controls belong to their item button.
     const int tag = index == 1 ? 0 : index;
     tile.item->setProperty("tag", 2000 + tag);
