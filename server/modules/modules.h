@@ -10,3 +10,4 @@ void register_message_commands(HandlerTable& table);
 void register_log_commands(HandlerTable& table);
 void register_item_commands(HandlerTable& table);
 void register_card_commands(HandlerTable& table);    // card types and package tickets
+void register_group_buy_commands(HandlerTable& table);

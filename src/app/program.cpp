@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
+#include "groupbuy/group_buy_details_window.h"
 #include "members/card_type_chooser.h"
 #include "members/card_type_settings_window.h"
 #include "members/package_ticket_window.h"
@@ -71,6 +72,8 @@ void add_window_buttons(MainWindow& window) {
 
     window.add_window_button(button_group::checkout, QStringLiteral("非会员收费"),
                              [&window] { open_project_cashier(window.session(), &window); });
+    window.add_window_button(button_group::group_buy, QStringLiteral("团购明细"),
+                             [&window] { open_group_buy_details(window.session(), &window); });
 
     window.add_window_button(button_group::settings, QStringLiteral("小票设置"),
                              [&window] { ReceiptSettingsWindow(window.session(), &window).exec(); });

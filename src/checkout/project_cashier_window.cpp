@@ -6,6 +6,7 @@
 #include "checkout/cashier_receipt.h"
 #include "core/date_text.h"
 #include "core/number_text.h"
+#include "groupbuy/group_buy_entry_window.h"
 #include "printing/receipt_layout.h"
 
 #include <QComboBox>
@@ -89,6 +90,8 @@ ProjectCashierWindow::ProjectCashierWindow(StoreSession& session, QWidget* paren
         QPushButton* button = method == QStringLiteral("团购") ? group_buy_button_ : new QPushButton(method);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, method] { method_field_->setText(method); });
+        if (button == group_buy_button_)
+            connect(button, &QPushButton::clicked, this, [this] { open_group_buy_entry(session_, this); });
         payment_buttons_ << button;
         methods->addWidget(button);
     }
