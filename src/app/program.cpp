@@ -72,7 +72,7 @@ void add_window_buttons(MainWindow& window) {
 
     window.add_window_button(button_group::checkout, QStringLiteral("非会员收费"),
                              [&window] { open_project_cashier(window.session(), &window); });
-    window.add_window_button(button_group::group_buy, QStringLiteral("团购明细"),
+    window.add_window_button(button_group::checkout, QStringLiteral("团购明细"),
                              [&window] { open_group_buy_details(window.session(), &window); });
 
     window.add_window_button(button_group::settings, QStringLiteral("小票设置"),

@@ -61,15 +61,17 @@ GroupBuyDetailsWindow::GroupBuyDetailsWindow(StoreSession& session, QWidget* par
     queries->addWidget(code_field_, 1, 3, 1, 2);
     queries->addWidget(button(QStringLiteral("查找团购码"), &GroupBuyDetailsWindow::show_code), 1, 5);
 
-    auto* figures = new QGridLayout;
+    auto* figures = new QHBoxLayout;
     for (int i = 0; i < group_buy_platforms().size(); ++i) {
         count_labels_ << new QLabel(QStringLiteral("0"));
         amount_labels_ << new QLabel(QStringLiteral("0"));
-        figures->addWidget(new QLabel(group_buy_platforms()[i] + QStringLiteral("：")), 0, i * 4);
-        figures->addWidget(count_labels_[i], 0, i * 4 + 1);
-        figures->addWidget(new QLabel(QStringLiteral("笔  金额：")), 0, i * 4 + 2);
-        figures->addWidget(amount_labels_[i], 0, i * 4 + 3);
+        figures->addWidget(new QLabel(group_buy_platforms()[i] + QStringLiteral("：")));
+        figures->addWidget(count_labels_[i]);
+        figures->addWidget(new QLabel(QStringLiteral("笔，金额：")));
+        figures->addWidget(amount_labels_[i]);
+        figures->addSpacing(24);
     }
+    figures->addStretch(1);
     auto* help = new QPushButton(QStringLiteral("帮助视频"));
     help->setAutoDefault(false);
     connect(help, &QPushButton::clicked, this, [] {
