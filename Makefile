@@ -22,11 +22,13 @@ run: build
 # The benchmarks are built only here: the next configure turns them off again.
 bench: deps
 	$(CONFIGURE) -DQELMAR_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS) --target qelmar-bench qelmar-log-bench qelmar-reports-bench qelmar-sms-bench
+	cmake --build $(BUILD) -j $(JOBS) --target qelmar-bench qelmar-log-bench qelmar-reports-bench qelmar-sms-bench \
+	    qelmar-group-buy-bench
 	$(BUILD)/bench/qelmar-bench
 	$(BUILD)/bench/qelmar-log-bench
 	$(BUILD)/bench/qelmar-reports-bench
 	$(BUILD)/bench/qelmar-sms-bench
+	$(BUILD)/bench/qelmar-group-buy-bench
 
 clean:
 	rm -rf $(BUILD)

@@ -63,7 +63,17 @@ QStringList schema_statements(const Storage& storage) {
                << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5) WHERE %5 <> ''")
                       .arg(quoted_name(table_names::item_settings + QStringLiteral("_项目名称")),
                            quoted_name(table_names::item_settings), quoted_name(kAccountField),
-                           quoted_name(kStoreField), quoted_name(QStringLiteral("项目名称")));
+                           quoted_name(kStoreField), quoted_name(QStringLiteral("项目名称")))
+               // A group-buy code pays once per store, however many desks save it at once.
+               << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5)")
+                      .arg(quoted_name(table_names::group_buy + QStringLiteral("_团购码")),
+                           quoted_name(table_names::group_buy), quoted_name(kAccountField),
+                           quoted_name(kStoreField), quoted_name(QStringLiteral("团购码")))
+               // A day of one store's codes is a range of this index.
+               << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
+                      .arg(quoted_name(table_names::group_buy + QStringLiteral("_时间")),
+                           quoted_name(table_names::group_buy), quoted_name(kAccountField),
+                           quoted_name(kStoreField), quoted_name(QStringLiteral("时间")), log_time_collation(storage));
     // The merchant reports: one ticket number's settlements, one merchant's month, the names one by one.
     const QString merchants = quoted_name(table_names::merchants);
     const QString store_keys = quoted_name(kAccountField) + QStringLiteral(", ") + quoted_name(kStoreField);

@@ -1,5 +1,5 @@
 // Bookings and takings: the store's day line (账目数据), the takings of a sale, of a walk-in sale and of
-// a card issue by payment method, and the Alipay/WeChat detail lines.
+// a card issue by payment method, the vouchers and trial cards used, and the Alipay/WeChat detail lines.
 #include "core/number_text.h"
 #include "server/modules/modules.h"
 
@@ -74,6 +74,7 @@ std::optional<TakingsFields> takings_fields(int number) {
         {sale_takings_wechat, {QStringLiteral("微信笔数"), QStringLiteral("微信金额")}},
         {sale_takings_group_buy, {QStringLiteral("团购笔数"), QStringLiteral("团购金额")}},
         {walk_in_takings, {QStringLiteral("非会员消费数量"), QStringLiteral("非会员消费金额")}},
+        {voucher_takings, {QStringLiteral("代金券数"), QStringLiteral("代金券金额")}},
         {card_issue_takings_cash, {QStringLiteral("现金笔数"), QStringLiteral("现金金额"), true}},
         {card_issue_takings_pos, {QStringLiteral("pos笔数"), QStringLiteral("pos金额"), true}},
         {card_issue_takings_alipay, {QStringLiteral("支付宝笔数"), QStringLiteral("支付宝金额"), true}},
@@ -96,6 +97,12 @@ CommandResult takings(CommandContext& context) {
     return raise_day_line(context, context.field(kDate), additions) ? CommandResult{} : kWriteFailed;
 }
 
+// One trial card used on the day.
+CommandResult trial_card_takings(CommandContext& context) {
+    return raise_day_line(context, context.field(kDate), {{QStringLiteral("体验卡数"), 1}}) ? CommandResult{}
+                                                                                          : kWriteFailed;
+}
+
 CommandResult payment_detail(CommandContext& context) {
     const QString type = context.entry.number == command::alipay_detail ? QStringLiteral("支付宝支付")
                                                                          : QStringLiteral("微信支付");
@@ -111,6 +118,7 @@ void register_booking_commands(HandlerTable& table) {
     for (const CommandEntry& entry : command_catalogue())
         if (takings_fields(entry.number))
             table.insert(entry.number, takings);
+    table.insert(command::trial_card_takings, trial_card_takings);
     table.insert(command::alipay_detail, payment_detail);
     table.insert(command::wechat_detail, payment_detail);
 }

@@ -109,6 +109,28 @@ CommandResult delete_voucher(CommandContext& context) {
     return deleted > 0 ? CommandResult{} : CommandResult::refused(gone);
 }
 
+const QString kTicketName = QStringLiteral("套票名称");
+const QString kTicketAmount = QStringLiteral("套票金额");
+const QString kTicketItems = QStringLiteral("套票包含项目");
+
+// The store's package tickets as the cashier lists them.
+CommandResult cashier_tickets(CommandContext& context) {
+    return named_store_rows(context, item_settings(), {kTicketName, kTicketAmount});
+}
+
+// The contents of the store's last ticket row of that name and amount; no row when there is none.
+CommandResult ticket_contents(CommandContext& context) {
+    const QList<FieldValue> ticket = QList<FieldValue>{{kTicketName, context.field(kTicketName)},
+                                                       {kTicketAmount, context.field(kTicketAmount)}}
+                                     + store_of(context);
+    const auto rows = context.storage.select_rows(item_settings(), {kTicketItems}, ticket);
+    if (!rows)
+        return CommandResult::refused(kReadFailedMessage);
+    if (rows->record_count() == 0)
+        return CommandResult::rows(RecordSet({kTicketItems}, {}));
+    return CommandResult::rows(single_row({kTicketItems}, {rows->field_of(rows->record_count() - 1, kTicketItems)}));
+}
+
 // An empty name would match the voucher rows, so it deletes nothing.
 CommandResult delete_item(CommandContext& context) {
     const QString name = context.field(kItemName);
@@ -123,6 +145,10 @@ CommandResult delete_item(CommandContext& context) {
 void register_item_commands(HandlerTable& table) {
     table.insert(command::item_list, service_items);
     table.insert(command::service_items, service_items);
+    table.insert(command::cashier_items, service_items);
+    table.insert(command::cashier_tickets, cashier_tickets);
+    table.insert(command::cashier_vouchers, vouchers);
+    table.insert(command::ticket_contents, ticket_contents);
     table.insert(command::add_item, add_item);
     table.insert(command::change_item, change_item);
     table.insert(command::vouchers, vouchers);

@@ -14,14 +14,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kGroupColumns = 2;  // group boxes side by side
-constexpr int kButtonColumns = 4; // buttons in a row of a group
+constexpr int kGroupColumns = 3;  // group boxes side by side
+constexpr int kButtonColumns = 3; // buttons in a row of a group
 constexpr QSize kHomeSize(1000, 350);
 constexpr int kStartIconSide = 105;
 
@@ -51,7 +53,8 @@ QLabel* header_label(QWidget* parent, const char* name) {
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), session_(program_session()), operator_label_(header_label(this, "operator")),
       store_label_(header_label(this, "store")), mode_label_(header_label(this, "mode")),
-      panel_(new QWidget(this)), panel_layout_(new QGridLayout(panel_)), status_(new QLabel(this)) {
+      scroll_(new QScrollArea(this)), panel_(new QWidget(this)), panel_layout_(new QGridLayout(panel_)),
+      status_(new QLabel(this)) {
     setWindowTitle(kProgramName);
     auto* centre = new QWidget(this);
     auto* header = new QHBoxLayout;
@@ -62,8 +65,12 @@ MainWindow::MainWindow(QWidget* parent)
     header->addWidget(mode_label_);
     auto* layout = new QVBoxLayout(centre);
     layout->addLayout(header);
-    layout->addWidget(panel_);
-    layout->addStretch();
+    // The buttons scroll only when the groups outgrow the screen.
+    scroll_->setWidget(panel_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(scroll_, 1);
     setCentralWidget(centre);
     panel_layout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     status_->setObjectName(QStringLiteral("status"));
@@ -145,9 +152,13 @@ void MainWindow::fit_to_content() {
     for (QGroupBox* box : groups_)
         box->layout()->activate();
     panel_layout_->activate();
+    const QSize panel = panel_->sizeHint();
+    scroll_->setMinimumWidth(panel.width() + scroll_->verticalScrollBar()->sizeHint().width());
     centralWidget()->layout()->activate();
     layout()->activate();
-    QSize size = sizeHint().expandedTo(kHomeSize);
+    QSize size = sizeHint();
+    size.setHeight(size.height() - scroll_->sizeHint().height() + panel.height());
+    size = size.expandedTo(kHomeSize);
     if (const QScreen* screen = this->screen())
         size = size.boundedTo(screen->availableGeometry().size());
     resize(size);

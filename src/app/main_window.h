@@ -29,6 +29,8 @@ inline const QString settings = QStringLiteral("系统设置");
 inline const QString help = QStringLiteral("帮助");
 } // namespace button_group
 
+class QScrollArea;
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -70,6 +72,7 @@ private:
     QLabel* operator_label_;
     QLabel* store_label_;
     QLabel* mode_label_;
+    QScrollArea* scroll_;
     QWidget* panel_;
     QGridLayout* panel_layout_;
     QLabel* status_;

@@ -8,9 +8,11 @@
 #include "app/startup.h"
 #include "app/startup_store.h"
 #include "app/update_window.h"
+#include "checkout/project_cashier_window.h"
 #include "core/settings.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
+#include "groupbuy/group_buy_details_window.h"
 #include "members/card_type_chooser.h"
 #include "members/card_type_settings_window.h"
 #include "members/package_ticket_window.h"
@@ -79,6 +81,10 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { open_reminder_settings_window(window.session(), &window); });
     window.add_window_button(button_group::messages, QStringLiteral("短信群发"),
                              [&window] { open_sms_mass_send_window(window.session(), &window); });
+    window.add_window_button(button_group::checkout, QStringLiteral("非会员收费"),
+                             [&window] { open_project_cashier(window.session(), &window); });
+    window.add_window_button(button_group::checkout, QStringLiteral("团购明细"),
+                             [&window] { open_group_buy_details(window.session(), &window); });
 
     window.add_window_button(button_group::settings, QStringLiteral("小票设置"),
                              [&window] { ReceiptSettingsWindow(window.session(), &window).exec(); });

@@ -105,10 +105,13 @@ Result<void> add_booking(WriteOperation& operation, const Booking& booking) {
         return std::unexpected(exists.error());
     if (!*exists)
         operation.add(command::create_day_line, {{kDateField, day}});
-    operation.add(booking.commands[size_t(booking.method)],
-                  {{kAmountField, booking.amount}, {kDateField, day}});
-    const MethodFields& fields = kMethodFields[size_t(booking.method)];
-    QList<DayLineAddition> additions{{fields.count, 1}, {fields.sum, text_to_number(booking.amount)}};
+    QList<DayLineAddition> additions;
+    if (booking.method) {
+        operation.add(booking.commands[size_t(*booking.method)],
+                      {{kAmountField, booking.amount}, {kDateField, day}});
+        const MethodFields& fields = kMethodFields[size_t(*booking.method)];
+        additions << DayLineAddition{fields.count, 1} << DayLineAddition{fields.sum, text_to_number(booking.amount)};
+    }
     if (booking.new_member)
         additions.prepend({QStringLiteral("新增会员"), 1});
     if (booking.walk_in) {
@@ -117,6 +120,23 @@ Result<void> add_booking(WriteOperation& operation, const Booking& booking) {
                   << DayLineAddition{QStringLiteral("非会员消费金额"), text_to_number(booking.amount)};
     }
     operation.after_commit([&session, day, additions] { raise_local_day_line(session, day, additions); });
-    add_detail_line(operation, booking.method, booking.amount);
+    if (booking.method)
+        add_detail_line(operation, *booking.method, booking.amount);
     return {};
+}
+
+void add_voucher_use(WriteOperation& operation, const QString& amount, const QDate& date) {
+    const QString day = date_text(date);
+    operation.add(command::voucher_takings, {{kAmountField, amount}, {kDateField, day}});
+    StoreSession& session = operation.session();
+    const QList<DayLineAddition> additions{{QStringLiteral("代金券数"), 1},
+                                           {QStringLiteral("代金券金额"), text_to_number(amount)}};
+    operation.after_commit([&session, day, additions] { raise_local_day_line(session, day, additions); });
+}
+
+void add_trial_card_use(WriteOperation& operation, const QDate& date) {
+    const QString day = date_text(date);
+    operation.add(command::trial_card_takings, {{kDateField, day}});
+    StoreSession& session = operation.session();
+    operation.after_commit([&session, day] { raise_local_day_line(session, day, {{QStringLiteral("体验卡数"), 1}}); });
 }

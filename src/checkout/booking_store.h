@@ -32,7 +32,7 @@ inline constexpr TakingsCommands kCardIssueTakings{
     command::card_issue_takings_wechat, command::card_issue_takings_group_buy};
 
 struct Booking {
-    PaymentMethod method = PaymentMethod::cash;
+    std::optional<PaymentMethod> method = PaymentMethod::cash; // none: a sale of 0 books no takings
     QString amount;
     QDate date;
     TakingsCommands commands;
@@ -46,3 +46,8 @@ struct Booking {
 // appended).
 // A failure when the day line could not be looked up; the operation should then stop.
 Result<void> add_booking(WriteOperation& operation, const Booking& booking);
+
+// On the day line that add_booking made sure of: a voucher deducted (194: 代金券数 + 1, 代金券金额 +
+// the amount) and a trial card used (195: 体验卡数 + 1); the local line is raised after the commit.
+void add_voucher_use(WriteOperation& operation, const QString& amount, const QDate& date);
+void add_trial_card_use(WriteOperation& operation, const QDate& date);

@@ -5,6 +5,7 @@
 #include "core/date_text.h"
 #include "core/included_items.h"
 #include "core/number_text.h"
+#include "groupbuy/group_buy_entry_window.h"
 #include "platform/print_device.h"
 #include "printing/renewal_receipt.h"
 #include "staff/staff_store.h"
@@ -58,6 +59,8 @@ RenewalWindow::RenewalWindow(StoreSession& session, const RenewalOffer& offer, Q
         auto* button = new QPushButton(method);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, method] { payment_method_box_->setText(method); });
+        if (method == QStringLiteral("团购"))
+            connect(button, &QPushButton::clicked, this, [this] { open_group_buy_entry(session_, this); });
         payment_buttons_ << button;
         payments->addWidget(button);
     }

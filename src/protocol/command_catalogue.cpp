@@ -28,6 +28,7 @@ CommandEntry takings(int number, const QString& name) {
 const QStringList kCardTypeFields{"卡种名称", "卡种价格", "卡种场内折扣", "卡种使用期限", "卡种活动折扣", "卡种包含项目"};
 const QStringList kCardTypeColumns{"卡种名称", "卡种价格", "卡种场内折扣", "卡种活动折扣", "卡种使用期限", "卡种包含项目"};
 const QStringList kTicketFields{"套票名称", "套票金额", "套票包含项目"};
+const QStringList kGroupBuyFields{"时间", "团购码", "金额", "类型"};
 
 // The renewal's consumption line, with the shop's table key or without.
 QStringList consumption_fields(const QStringList& key) {
@@ -91,6 +92,7 @@ QList<CommandEntry> make_catalogue() {
         {receipt_stub_off, "receipt_stub_off", store_first(), K::Write},
         {receipt_stub_on, "receipt_stub_on", store_first(), K::Write},
         {set_icon_size, "set_icon_size", store_first({"图标大小"}), K::Write},
+        {add_group_buy_code, "add_group_buy_code", store_around(kGroupBuyFields), K::Write},
         {day_line, "day_line", store_first({"日期"}), K::Query},
         {create_day_line, "create_day_line", store_around({"日期"}), K::Write},
         takings(sale_takings_cash, "sale_takings_cash"),
@@ -118,6 +120,11 @@ QList<CommandEntry> make_catalogue() {
         {add_staff, "add_staff", store_around({"用户名", "密码", "姓名", "职务"}), K::PrivilegedWrite},
         {modify_staff, "modify_staff", store_around({"用户名", "密码", "姓名", "职务"}) + QStringList{"原用户名"},
          K::PrivilegedWrite},
+        {cashier_items, "cashier_items", store_first(), K::Query},
+        {group_buy_range, "group_buy_range", store_first({"起始日期", "结束日期"}), K::Query},
+        {group_buy_platform, "group_buy_platform", store_first({"类型", "起始日期", "结束日期"}), K::Query},
+        {group_buy_day, "group_buy_day", store_first({"日期"}), K::Query},
+        {group_buy_search, "group_buy_search", store_first({"团购码"}), K::Query},
         {item_list, "item_list", store_first(), K::Query},
         {add_item, "add_item", store_around(item_fields), K::PrivilegedWrite},
         {delete_item, "delete_item", store_first({"项目名称"}), K::PrivilegedWrite},
@@ -145,6 +152,11 @@ QList<CommandEntry> make_catalogue() {
         {add_period_card_type, "add_period_card_type", store_around(kCardTypeFields), K::PrivilegedWrite},
         {card_type_list, "card_type_list", store_first(), K::Query},
         {delete_card_type, "delete_card_type", store_first(kCardTypeColumns), K::PrivilegedWrite},
+        {cashier_tickets, "cashier_tickets", store_first(), K::Query},
+        {cashier_vouchers, "cashier_vouchers", store_first(), K::Query},
+        {ticket_contents, "ticket_contents", store_first({"套票名称", "套票金额"}), K::Query},
+        takings(voucher_takings, "voucher_takings"),
+        {trial_card_takings, "trial_card_takings", store_first({"日期"}), K::Write},
         takings(walk_in_takings, "walk_in_takings"),
         {goods_sales_by_day, "goods_sales_by_day", store_first({month}), K::Query},
         {add_member, "add_member", member_fields(), K::Write},

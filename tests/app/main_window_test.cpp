@@ -78,6 +78,7 @@ TEST_F(MainWindowHome, TheWindowFollowsTheIconSizeBothWaysAndStaysOnTheScreen) {
     MainWindow window;
     for (int i = 0; i < 4; ++i) {
         window.add_window_button(button_group::members, QStringLiteral("会员%1").arg(i), [] {});
+        window.add_window_button(button_group::checkout, QStringLiteral("收银%1").arg(i), [] {});
         window.add_window_button(button_group::settings, QStringLiteral("设置%1").arg(i), [] {});
     }
     window.show();

@@ -6,6 +6,9 @@
 #include "app/main_window.h"
 #include "app/message_window.h"
 #include "app/program.h"
+#include "checkout/project_cashier_window.h"
+#include "groupbuy/group_buy_details_window.h"
+#include "groupbuy/group_buy_entry_window.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "members/card_issue_window.h"
@@ -152,6 +155,19 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
     {
         VoucherSettingsWindow vouchers(session);
         render(QStringLiteral("voucher_settings"), vouchers);
+    }
+    {
+        ProjectCashierWindow cashier(session);
+        render(QStringLiteral("project_cashier"), cashier);
+    }
+    {
+        GroupBuyEntryWindow entry(session);
+        render(QStringLiteral("group_buy_entry"), entry);
+    }
+    {
+        GroupBuyDetailsWindow details(session);
+        details.show_day();
+        render(QStringLiteral("group_buy_details"), details);
     }
     {
         HelpTopicsWindow help;

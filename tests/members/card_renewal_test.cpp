@@ -7,6 +7,7 @@
 #include "data/global_objects.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
+#include "groupbuy/group_buy_entry_window.h"
 #include "members/card_renewal_store.h"
 #include "members/renewal_window.h"
 #include "printing/receipt_layout.h"
@@ -15,6 +16,7 @@
 #include "support/file_helpers.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
+#include "support/modal_dialogs.h"
 #include "support/qt_app.h"
 #include "support/test_server.h"
 
@@ -101,8 +103,13 @@ protected:
         auto window = std::make_unique<RenewalWindow>(session(), *offer);
         window->discount_field()->setText(discount);
         window->discounted_price_field()->setText(discounted_price(offer->card_type.price, discount));
-        if (!method.isEmpty())
+        if (!method.isEmpty()) {
+            // The group-buy choice opens the code entry; its code is no part of the renewal.
+            const auto entry = method == QStringLiteral("团购")
+                                   ? when_modal<GroupBuyEntryWindow>([](GroupBuyEntryWindow* opened) { opened->reject(); })
+                                   : nullptr;
             window->payment_button(method)->click();
+        }
         window->confirm_button()->click();
         return window;
     }

@@ -1,0 +1,89 @@
+// Group-buy codes (团购明细表): a code recorded once per store, and the details window's queries.
+#include "core/date_text.h"
+#include "core/group_buy_rules.h"
+#include "core/text_helpers.h"
+#include "server/modules/modules.h"
+#include "server/schema.h"
+
+namespace {
+const QString kTime = QStringLiteral("时间");
+const QString kCode = QStringLiteral("团购码");
+const QString kAmount = QStringLiteral("金额");
+const QString kPlatform = QStringLiteral("类型");
+const QStringList kRowFields{kTime, kCode, kAmount, kPlatform};
+
+const TableDefinition& codes() { return shop_table(table_names::group_buy); }
+
+bool unique_violation(const QString& error) {
+    return error.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive)
+           || error.contains(QStringLiteral("duplicate"), Qt::CaseInsensitive);
+}
+
+// The unique index keeps one row of a code per store, so of two desks saving one code at once the
+// second insert fails on it.
+CommandResult add_group_buy_code(CommandContext& context) {
+    const auto code = checked_group_buy_code(context.field(kCode), context.field(kPlatform), context.field(kAmount));
+    if (!code)
+        return CommandResult::refused(code.error().message);
+    const auto same = context.storage.select_rows(codes(), {kCode}, QList<FieldValue>{{kCode, *code}} + store_of(context));
+    if (!same)
+        return CommandResult::refused(kReadFailedMessage);
+    if (same->record_count() > 0)
+        return CommandResult::refused(kGroupBuyCodeUsedMessage);
+    const QList<FieldValue> row{{kTime, context.field(kTime)},
+                                {kCode, *code},
+                                {kAmount, context.field(kAmount)},
+                                {kPlatform, context.field(kPlatform)}};
+    if (!insert_store_row(context, codes(), row))
+        return CommandResult::refused(unique_violation(context.storage.last_error()) ? kGroupBuyCodeUsedMessage
+                                                                                    : kWriteFailedMessage);
+    return {};
+}
+
+// The store's rows of a day: a range over the index on (授权账号, 授权门店, 时间).
+CommandResult day_codes(CommandContext& context) {
+    const QString day = context.field(QStringLiteral("日期"));
+    const QString time = quoted_name(kTime) + log_time_collation(context.storage);
+    QStringList columns;
+    for (const QString& field : kRowFields)
+        columns << quoted_name(field);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 >= ?")
+                      .arg(columns.join(u','), quoted_name(table_names::group_buy), quoted_name(kAccountField),
+                           quoted_name(kStoreField), time);
+    QVariantList binds{context.account, context.store, day};
+    if (const QString bound = prefix_upper_bound(day); !bound.isEmpty()) {
+        sql += QStringLiteral(" AND %1 < ?").arg(time);
+        binds << bound;
+    }
+    const auto rows = context.storage.select(sql + QStringLiteral(" ORDER BY _id"), binds);
+    if (!rows)
+        return CommandResult::refused(kReadFailedMessage);
+    return CommandResult::rows(*rows);
+}
+
+// A date range (100), one platform over a range (101), one code over all days (103): the store's rows
+// kept by the same rule as the front desk's offline list, in row order.
+CommandResult filtered_codes(CommandContext& context) {
+    GroupBuyFilter filter{date_from_text(context.field(QStringLiteral("起始日期"))),
+                          date_from_text(context.field(QStringLiteral("结束日期"))), context.field(kPlatform),
+                          context.field(kCode)};
+    if (context.entry.number == command::group_buy_search && filter.code.trimmed().isEmpty())
+        return CommandResult::refused(QStringLiteral("请输入团购码！"));
+    const auto rows = context.storage.select_rows(codes(), kRowFields, store_of(context));
+    if (!rows)
+        return CommandResult::refused(kReadFailedMessage);
+    QList<QStringList> kept;
+    for (const QStringList& row : rows->rows())
+        if (group_buy_row_matches(filter, row[0], row[1], row[3]))
+            kept << row;
+    return CommandResult::rows(RecordSet(kRowFields, kept));
+}
+} // namespace
+
+void register_group_buy_commands(HandlerTable& table) {
+    table.insert(command::add_group_buy_code, add_group_buy_code);
+    table.insert(command::group_buy_day, day_codes);
+    table.insert(command::group_buy_range, filtered_codes);
+    table.insert(command::group_buy_platform, filtered_codes);
+    table.insert(command::group_buy_search, filtered_codes);
+}

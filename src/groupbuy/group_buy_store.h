@@ -1,0 +1,31 @@
+#pragma once
+// The store's group-buy codes (团购明细表): a code recorded once, on the server (26) and in the local
+// table, and the codes of the details window's queries with their count and amount per platform.
+#include "core/group_buy_rules.h"
+#include "data/store_session.h"
+
+#include <QList>
+
+struct GroupBuyCode {
+    QString time;
+    QString code;
+    QString amount;
+    QString platform; // 类型
+    bool operator==(const GroupBuyCode&) const = default;
+};
+
+// One operation: online 26 (the server refuses a code the store has), offline the local table is asked
+// first and 26 queued; the local row follows once applied or queued. The time is taken once.
+Result<void> save_group_buy_record(StoreSession& session, const QString& platform, const QString& code,
+                                   const QString& amount);
+
+// Online the server's rows (102 for one day, 100 a date range, 101 one platform, 103 one code), offline
+// the store's local rows kept by the same rule; in row order.
+Result<QList<GroupBuyCode>> group_buy_codes(StoreSession& session, const GroupBuyFilter& filter);
+
+struct PlatformTotal {
+    int count = 0;
+    double amount = 0;
+};
+// In group_buy_platforms() order; other 类型 count nowhere, an amount that is no number adds 0.
+QList<PlatformTotal> platform_totals(const QList<GroupBuyCode>& codes);
