@@ -55,6 +55,13 @@ QStringList schema_statements(const Storage& storage) {
                       .arg(quoted_name(table_names::item_settings + QStringLiteral("_项目名称")),
                            quoted_name(table_names::item_settings), quoted_name(kAccountField),
                            quoted_name(kStoreField), quoted_name(QStringLiteral("项目名称")));
+    // The member search by card number, name or mobile, and the pages in row order, as index ranges.
+    for (const QString& field : {QStringLiteral("卡号"), QStringLiteral("客户姓名"), QStringLiteral("客户手机号"),
+                                 QStringLiteral("_id")})
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5)")
+                          .arg(quoted_name(table_names::members + QStringLiteral("_") + field),
+                               quoted_name(table_names::members), quoted_name(kAccountField),
+                               quoted_name(kStoreField), field == QStringLiteral("_id") ? field : quoted_name(field));
     return statements;
 }
 } // namespace

@@ -1,5 +1,6 @@
-// Members and cards: the member list and registration, the card number check, the card types and the
-// staff names the registration window offers, and the card renewal with its records.
+// Members and cards: the member list, pages and search, registration, the card number check, the card
+// types and the staff names the registration window offers, and the card renewal and recharge with
+// their records.
 #include "core/card_renewal.h"
 #include "core/number_text.h"
 #include "core/password_hash.h"
@@ -22,6 +23,7 @@ const QString kCardKind = QStringLiteral("卡类型");
 // Request fields of the renewal
 const QString kTypeName = QStringLiteral("卡种名称");
 const QString kAmount = QStringLiteral("金额");
+const QString kBonus = QStringLiteral("赠送积分");
 const QString kConsumptionKey = QStringLiteral("明细表"); // account + store + table name
 const QString kCardGone = QStringLiteral("未找到该卡片，可能已经修改或者不存在了！");
 // 项目设置表
@@ -127,9 +129,9 @@ CommandResult renew_card(CommandContext& context) {
                                                                               : CommandResult::refused(kWriteFailedMessage);
 }
 
-// The renewal's line in the consumption table, with the card's items and balance as the renewal left
-// them (the values the desk sends are its own estimate).
-CommandResult renewal_consumption(CommandContext& context) {
+// A consumption line of the card with its items and balance as the server holds them (the values the
+// desk sends are its own estimate), in the store's table named by the request's key.
+CommandResult consumption_line(CommandContext& context, const QString& item, const QString& points) {
     if (context.field(kConsumptionKey) != context.account + context.store + table_names::member_consumption)
         return CommandResult::refused(QStringLiteral("明细表名与门店不符"));
     const auto card = context.storage.select_rows(members(), {kItems, kBalance}, card_of(context));
@@ -139,18 +141,22 @@ CommandResult renewal_consumption(CommandContext& context) {
         return CommandResult::refused(kCardGone);
     const QList<FieldValue> line{{kCardNumber, context.field(kCardNumber)},
                                  {QStringLiteral("时间"), context.field(QStringLiteral("时间"))},
-                                 {QStringLiteral("消费项目"), QStringLiteral("办理卡片续费")},
+                                 {QStringLiteral("消费项目"), item},
                                  {QStringLiteral("消费金额"), context.field(QStringLiteral("消费金额"))},
                                  {QStringLiteral("剩余项目"), card->field_of(0, kItems)},
                                  {kBalance, card->field_of(0, kBalance)},
-                                 {QStringLiteral("增加积分"), QStringLiteral("0")},
+                                 {QStringLiteral("增加积分"), points},
                                  {QStringLiteral("操作员"), context.field(QStringLiteral("操作员"))}};
     return insert_store_row(context, shop_table(table_names::member_consumption), line)
         ? CommandResult{}
         : CommandResult::refused(kWriteFailedMessage);
 }
 
-// The same line without the table key: the line is kept once, by its keyed twin.
+CommandResult renewal_consumption(CommandContext& context) {
+    return consumption_line(context, QStringLiteral("办理卡片续费"), QStringLiteral("0"));
+}
+
+// The same line without the table key (renewal and recharge): the line is kept once, by its keyed twin.
 CommandResult renewal_consumption_copy(CommandContext&) { return {}; }
 
 CommandResult renewal_record(CommandContext& context) {
@@ -160,6 +166,74 @@ CommandResult renewal_record(CommandContext& context) {
         record.append({field, context.field(field)});
     return insert_store_row(context, shop_table(table_names::renewals), record) ? CommandResult{}
                                                                                : CommandResult::refused(kWriteFailedMessage);
+}
+// The recharge adds to the card as the server holds it, under a row lock, so that two desks'
+// recharges both count and a recharge queued offline adds to the balance of its arrival.
+CommandResult recharge_card(CommandContext& context) {
+    const std::optional<double> amount = number_from_text(context.field(kAmount));
+    if (!amount || *amount <= 0)
+        return CommandResult::refused(QStringLiteral("金额输入错误！"));
+    const std::optional<double> bonus = number_from_text(context.field(kBonus));
+    if (!bonus || *bonus < 0)
+        return CommandResult::refused(QStringLiteral("请正确输入积分！"));
+    const auto card = context.storage.select_rows_for_update(members(), {kBalance, kPoints}, card_of(context));
+    if (!card)
+        return CommandResult::refused(kWriteFailedMessage);
+    if (card->record_count() == 0)
+        return CommandResult::refused(kCardGone);
+    // A balance that is no number would be read as 0 and lost.
+    const QString balance = card->field_of(0, kBalance);
+    if (!balance.isEmpty() && !is_number_text(balance))
+        return CommandResult::refused(QStringLiteral("卡片余额有误，无法充值！"));
+    const QList<FieldValue> set{{kBalance, number_to_text(text_to_number(balance) + *amount)},
+                                {kPoints, number_to_text(text_to_number(card->field_of(0, kPoints)) + *bonus)}};
+    return context.storage.update_rows(members(), set, card_of(context)) > 0 ? CommandResult{}
+                                                                              : CommandResult::refused(kWriteFailedMessage);
+}
+
+CommandResult recharged_card(CommandContext& context) {
+    return card_fields(context, {kBalance, kItems, kExpiry, kPoints});
+}
+
+CommandResult recharge_consumption(CommandContext& context) {
+    return consumption_line(context, QStringLiteral("充值会员卡"), context.field(QStringLiteral("增加积分")));
+}
+
+// The card list's fields of a member row.
+const QStringList kListFields{kCardNumber, QStringLiteral("客户姓名"), QStringLiteral("客户手机号"), kCardKind, kExpiry,
+                              kState};
+constexpr int kPageSize = 500;
+
+// One page of the store's members in row order, from the request's offset.
+CommandResult member_page(CommandContext& context) {
+    bool ok = false;
+    const qlonglong offset = context.field(QStringLiteral("偏移")).toLongLong(&ok);
+    if (!ok || offset < 0)
+        return CommandResult::refused(QStringLiteral("偏移错误"));
+    QStringList columns;
+    for (const QString& field : kListFields)
+        columns << quoted_name(field);
+    const auto rows = context.storage.select(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY _id LIMIT %5 OFFSET ?")
+            .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members), quoted_name(kAccountField),
+                 quoted_name(kStoreField), QString::number(kPageSize)),
+        {context.account, context.store, offset});
+    return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
+}
+
+// The store's members whose card number, name or mobile is the text of its field, exactly.
+CommandResult member_search(CommandContext& context) {
+    QStringList columns;
+    for (const QString& field : kListFields)
+        columns << quoted_name(field);
+    const auto rows = context.storage.select(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND (%5 = ? OR %6 = ? OR %7 = ?) ORDER BY _id")
+            .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members), quoted_name(kAccountField),
+                 quoted_name(kStoreField), quoted_name(kCardNumber), quoted_name(QStringLiteral("客户姓名")),
+                 quoted_name(QStringLiteral("客户手机号"))),
+        {context.account, context.store, context.field(kCardNumber), context.field(QStringLiteral("客户姓名")),
+         context.field(QStringLiteral("客户手机号"))});
+    return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
 }
 } // namespace
 
@@ -175,4 +249,10 @@ void register_member_commands(HandlerTable& table) {
     table.insert(command::renewal_consumption, renewal_consumption);
     table.insert(command::renewal_consumption_copy, renewal_consumption_copy);
     table.insert(command::renewal_record, renewal_record);
+    table.insert(command::recharge_card, recharge_card);
+    table.insert(command::recharged_card, recharged_card);
+    table.insert(command::recharge_consumption, recharge_consumption);
+    table.insert(command::recharge_consumption_copy, renewal_consumption_copy);
+    table.insert(command::member_page, member_page);
+    table.insert(command::member_search, member_search);
 }

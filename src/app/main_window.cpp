@@ -21,7 +21,7 @@
 
 namespace {
 constexpr int kGroupColumns = 2;  // group boxes side by side
-constexpr int kButtonColumns = 4; // buttons in a row of a group
+constexpr int kButtonColumns = 5; // buttons in a row of a group (the main window fits 1280 × 800)
 constexpr QSize kHomeSize(1000, 350);
 constexpr int kStartIconSide = 105;
 

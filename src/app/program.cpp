@@ -14,6 +14,7 @@
 #include "members/card_type_chooser.h"
 #include "members/card_type_settings_window.h"
 #include "members/package_ticket_window.h"
+#include "members/recharge_window.h"
 #include "members/renewal_window.h"
 #include "platform/help_link.h"
 #include "reports/operation_log_window.h"
@@ -63,6 +64,8 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { CardTypeChooser(window.session(), &window).exec(); });
     window.add_window_button(button_group::members, QStringLiteral("会员续费"),
                              [&window] { open_card_renewal(window.session(), &window); });
+    window.add_window_button(button_group::members, QStringLiteral("会员充值"),
+                             [&window] { open_member_recharge(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("卡种设置"),
                              [&window] { open_card_type_settings(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("套票设置"),

@@ -29,9 +29,11 @@ const QStringList kCardTypeFields{"卡种名称", "卡种价格", "卡种场内�
 const QStringList kCardTypeColumns{"卡种名称", "卡种价格", "卡种场内折扣", "卡种活动折扣", "卡种使用期限", "卡种包含项目"};
 const QStringList kTicketFields{"套票名称", "套票金额", "套票包含项目"};
 
-// The renewal's consumption line, with the shop's table key or without.
-QStringList consumption_fields(const QStringList& key) {
-    return QStringList{A, S} + key + QStringList{"卡号", "时间", "消费金额", "剩余项目", "卡片余额", "操作员", A, S};
+// The consumption line of a renewal (without points) or a recharge (with them), with the shop's table
+// key or without.
+QStringList consumption_fields(const QStringList& key, const QStringList& points = {}) {
+    return QStringList{A, S} + key + QStringList{"卡号", "时间", "消费金额", "剩余项目", "卡片余额"} + points
+        + QStringList{"操作员", A, S};
 }
 
 QList<CommandEntry> make_catalogue() {
@@ -58,6 +60,10 @@ QList<CommandEntry> make_catalogue() {
         takings(sale_takings_group_buy, "sale_takings_group_buy"),
         {alipay_detail, "alipay_detail", store_around({"时间", "金额"}), K::Write},
         {wechat_detail, "wechat_detail", store_around({"时间", "金额"}), K::Write},
+        {recharge_card, "recharge_card", store_around({"金额", "赠送积分"}) + QStringList{"卡号"}, K::Write},
+        {recharged_card, "recharged_card", store_first({"卡号"}), K::Query},
+        {recharge_consumption, "recharge_consumption", consumption_fields({"明细表"}, {"增加积分"}), K::Write},
+        {recharge_consumption_copy, "recharge_consumption_copy", consumption_fields({}, {"增加积分"}), K::Write},
         {version_notice, "version_notice", {A, S}, K::Query},
         {member_list, "member_list", store_first(), K::Query},
         {card_type_exists, "card_type_exists", store_first({"卡种名称"}), K::Query},
@@ -76,6 +82,8 @@ QList<CommandEntry> make_catalogue() {
         {add_staff, "add_staff", store_around({"用户名", "密码", "姓名", "职务"}), K::PrivilegedWrite},
         {modify_staff, "modify_staff", store_around({"用户名", "密码", "姓名", "职务"}) + QStringList{"原用户名"},
          K::PrivilegedWrite},
+        {member_page, "member_page", store_around({"偏移"}), K::Query},
+        {member_search, "member_search", store_around({"卡号", "客户姓名", "客户手机号"}), K::Query},
         {item_list, "item_list", store_first(), K::Query},
         {add_item, "add_item", store_around(item_fields), K::PrivilegedWrite},
         {delete_item, "delete_item", store_first({"项目名称"}), K::PrivilegedWrite},

@@ -11,6 +11,7 @@
 #include "members/card_issue_window.h"
 #include "members/card_type_chooser.h"
 #include "members/member_registration_window.h"
+#include "members/recharge_window.h"
 #include "settings/help_topics_window.h"
 #include "settings/hot_key_settings_window.h"
 #include "settings/manager_password_window.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <functional>
@@ -136,6 +138,11 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
         hand_over.price_after_discount = QStringLiteral("279");
         CardIssueWindow issue(session, hand_over);
         render(QStringLiteral("card_issue"), issue);
+    }
+    {
+        RechargeWindow recharge(session, QStringLiteral("V100"));
+        recharge.bonus_button()->setChecked(true);
+        render(QStringLiteral("member_recharge"), recharge);
     }
     {
         ReceiptSettingsWindow receipts(session);
