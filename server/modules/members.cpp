@@ -4,7 +4,9 @@
 #include "core/card_renewal.h"
 #include "core/number_text.h"
 #include "core/password_hash.h"
+#include "core/text_helpers.h"
 #include "server/modules/modules.h"
+#include "server/schema.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -199,10 +201,35 @@ CommandResult recharge_consumption(CommandContext& context) {
     return consumption_line(context, QStringLiteral("充值会员卡"), context.field(QStringLiteral("增加积分")));
 }
 
-// The card list's fields of a member row.
+// The card list's fields of a member row; the maintenance list adds the balance.
 const QStringList kListFields{kCardNumber, QStringLiteral("客户姓名"), QStringLiteral("客户手机号"), kCardKind, kExpiry,
                               kState};
 constexpr int kPageSize = 500;
+
+QStringList list_fields(const CommandContext& context) {
+    const bool maintenance =
+        context.entry.number == command::maintenance_page || context.entry.number == command::maintenance_search
+        || context.entry.number == command::maintenance_prefix_search;
+    return maintenance ? kListFields + QStringList{kBalance} : kListFields;
+}
+
+// The store's members that the condition (after the store's own) finds, in row order, at most `limit`
+// from `offset`.
+CommandResult listed_members(CommandContext& context, const QString& condition, QVariantList binds, int limit = -1,
+                             qlonglong offset = 0) {
+    QStringList columns;
+    for (const QString& field : list_fields(context))
+        columns << quoted_name(field);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?%5 ORDER BY _id")
+                      .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members),
+                           quoted_name(kAccountField), quoted_name(kStoreField), condition);
+    if (limit >= 0) {
+        sql += QStringLiteral(" LIMIT %1 OFFSET ?").arg(limit);
+        binds << offset;
+    }
+    const auto rows = context.storage.select(sql, QVariantList{context.account, context.store} + binds);
+    return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
+}
 
 // One page of the store's members in row order, from the request's offset.
 CommandResult member_page(CommandContext& context) {
@@ -210,30 +237,47 @@ CommandResult member_page(CommandContext& context) {
     const qlonglong offset = context.field(QStringLiteral("偏移")).toLongLong(&ok);
     if (!ok || offset < 0)
         return CommandResult::refused(QStringLiteral("偏移错误"));
-    QStringList columns;
-    for (const QString& field : kListFields)
-        columns << quoted_name(field);
-    const auto rows = context.storage.select(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY _id LIMIT %5 OFFSET ?")
-            .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members), quoted_name(kAccountField),
-                 quoted_name(kStoreField), QString::number(kPageSize)),
-        {context.account, context.store, offset});
-    return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
+    return listed_members(context, {}, {}, kPageSize, offset);
+}
+
+QString exact_match_condition() {
+    return QStringLiteral(" AND (%1 = ? OR %2 = ? OR %3 = ?)")
+        .arg(quoted_name(kCardNumber), quoted_name(QStringLiteral("客户姓名")), quoted_name(QStringLiteral("客户手机号")));
 }
 
 // The store's members whose card number, name or mobile is the text of its field, exactly.
 CommandResult member_search(CommandContext& context) {
-    QStringList columns;
-    for (const QString& field : kListFields)
-        columns << quoted_name(field);
-    const auto rows = context.storage.select(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND (%5 = ? OR %6 = ? OR %7 = ?) ORDER BY _id")
-            .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members), quoted_name(kAccountField),
-                 quoted_name(kStoreField), quoted_name(kCardNumber), quoted_name(QStringLiteral("客户姓名")),
-                 quoted_name(QStringLiteral("客户手机号"))),
-        {context.account, context.store, context.field(kCardNumber), context.field(QStringLiteral("客户姓名")),
-         context.field(QStringLiteral("客户手机号"))});
-    return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
+    return listed_members(context, exact_match_condition(),
+                          {context.field(kCardNumber), context.field(QStringLiteral("客户姓名")),
+                           context.field(QStringLiteral("客户手机号"))});
+}
+
+const QString kSearchText = QStringLiteral("查找内容");
+
+// The same, one text for all three.
+CommandResult maintenance_search(CommandContext& context) {
+    const QString text = context.field(kSearchText);
+    return listed_members(context, exact_match_condition(), {text, text, text});
+}
+
+// The store's members whose card number or name begins with the text, at most a page of them; each a
+// range of its index, so no text is a pattern.
+CommandResult maintenance_prefix_search(CommandContext& context) {
+    const QString text = context.field(kSearchText), upper = prefix_upper_bound(text);
+    const QString collation = log_time_collation(context.storage);
+    QStringList ranges;
+    QVariantList binds;
+    for (const QString& field : {kCardNumber, QStringLiteral("客户姓名")}) {
+        QString range = quoted_name(field) + collation + QStringLiteral(" >= ?");
+        binds << text;
+        if (!upper.isEmpty()) {
+            range += QStringLiteral(" AND ") + quoted_name(field) + collation + QStringLiteral(" < ?");
+            binds << upper;
+        }
+        ranges << QStringLiteral("(") + range + QStringLiteral(")");
+    }
+    return listed_members(context, QStringLiteral(" AND (") + ranges.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
+                          binds, kPageSize);
 }
 } // namespace
 
@@ -255,4 +299,7 @@ void register_member_commands(HandlerTable& table) {
     table.insert(command::recharge_consumption_copy, renewal_consumption_copy);
     table.insert(command::member_page, member_page);
     table.insert(command::member_search, member_search);
+    table.insert(command::maintenance_page, member_page);
+    table.insert(command::maintenance_search, maintenance_search);
+    table.insert(command::maintenance_prefix_search, maintenance_prefix_search);
 }

@@ -14,6 +14,7 @@
 #include "members/card_type_chooser.h"
 #include "members/card_type_settings_window.h"
 #include "members/package_ticket_window.h"
+#include "members/member_management_window.h"
 #include "members/recharge_window.h"
 #include "members/renewal_window.h"
 #include "platform/help_link.h"
@@ -64,6 +65,8 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { CardTypeChooser(window.session(), &window).exec(); });
     window.add_window_button(button_group::members, QStringLiteral("会员续费"),
                              [&window] { open_card_renewal(window.session(), &window); });
+    window.add_window_button(button_group::members, QStringLiteral("会员管理"),
+                             [&window] { MemberManagementWindow(window.session(), &window).exec(); });
     window.add_window_button(button_group::members, QStringLiteral("会员充值"),
                              [&window] { open_member_recharge(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("卡种设置"),

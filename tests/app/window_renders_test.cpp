@@ -10,6 +10,7 @@
 #include "data/server_link.h"
 #include "members/card_issue_window.h"
 #include "members/card_type_chooser.h"
+#include "members/member_management_window.h"
 #include "members/member_registration_window.h"
 #include "members/recharge_window.h"
 #include "settings/help_topics_window.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -138,6 +140,14 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
         hand_over.price_after_discount = QStringLiteral("279");
         CardIssueWindow issue(session, hand_over);
         render(QStringLiteral("card_issue"), issue);
+    }
+    {
+        MemberManagementWindow members(session);
+        members.query_cards();
+        render(QStringLiteral("member_management"), members);
+        members.query_maintenance();
+        members.tabs()->setCurrentIndex(1);
+        render(QStringLiteral("member_maintenance"), members);
     }
     {
         RechargeWindow recharge(session, QStringLiteral("V100"));

@@ -154,15 +154,22 @@ QList<QStringList> TestServer::rows(const QString& table, const QStringList& fie
 }
 
 bool TestServer::insert_row(const QString& table, const QStringList& fields, const QStringList& values) const {
+    return insert_rows(table, fields, {values});
+}
+
+bool TestServer::insert_rows(const QString& table, const QStringList& fields, const QList<QStringList>& rows) const {
     QStringList names, marks;
     for (const QString& field : fields) {
         names << quoted(field);
         marks << QStringLiteral("?");
     }
-    QStringList texts;
-    for (const QString& value : values)
-        texts << (value.isNull() ? QStringLiteral("") : value); // the columns are NOT NULL
-    return run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table), names.join(u','), marks.join(u',')),
+    QStringList tuples, texts;
+    for (const QStringList& values : rows) {
+        tuples << u'(' + marks.join(u',') + u')';
+        for (const QString& value : values)
+            texts << (value.isNull() ? QStringLiteral("") : value); // the columns are NOT NULL
+    }
+    return run(QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(quoted(table), names.join(u','), tuples.join(u',')),
                texts);
 }
 

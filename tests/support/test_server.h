@@ -30,6 +30,8 @@ public:
     QList<QStringList> rows(const QString& table, const QStringList& fields) const;
     // Adds a row straight into the server's database (fixtures the front desk cannot write).
     bool insert_row(const QString& table, const QStringList& fields, const QStringList& values) const;
+    // Many rows in one statement (a few thousand values at most).
+    bool insert_rows(const QString& table, const QStringList& fields, const QList<QStringList>& rows) const;
     bool clear_table(const QString& table) const;
     // Points this process's front-desk settings (host, port, data folder) at the server and a temp folder.
     void point_client_here() const;
