@@ -279,6 +279,17 @@ CommandResult maintenance_prefix_search(CommandContext& context) {
     return listed_members(context, QStringLiteral(" AND (") + ranges.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
                           binds, kPageSize);
 }
+const QString kFollowUp = QStringLiteral("维护详情");
+
+CommandResult follow_up(CommandContext& context) { return card_fields(context, {kFollowUp}); }
+
+// In 维护详情 only: 冻结理由 keeps the freeze's reason.
+CommandResult save_follow_up(CommandContext& context) {
+    const int changed = context.storage.update_rows(members(), {{kFollowUp, context.field(kFollowUp)}}, card_of(context));
+    if (changed < 0)
+        return CommandResult::refused(kWriteFailedMessage);
+    return changed == 0 ? CommandResult::refused(kCardGone) : CommandResult{};
+}
 } // namespace
 
 void register_member_commands(HandlerTable& table) {
@@ -302,4 +313,6 @@ void register_member_commands(HandlerTable& table) {
     table.insert(command::maintenance_page, member_page);
     table.insert(command::maintenance_search, maintenance_search);
     table.insert(command::maintenance_prefix_search, maintenance_prefix_search);
+    table.insert(command::follow_up, follow_up);
+    table.insert(command::save_follow_up, save_follow_up);
 }

@@ -1,5 +1,7 @@
 #include "members/member_management_window.h"
 
+#include "members/member_follow_up_store.h"
+
 #include "app/messages.h"
 #include "app/offline_guard.h"
 #include "core/date_text.h"
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -71,7 +74,8 @@ MemberManagementWindow::MemberManagementWindow(StoreSession& session, QWidget* p
       maintenance_search_box_(new_search_box()), expiry_sort_button_(new QRadioButton(QStringLiteral("按照到期时间排序"))),
       balance_sort_button_(new QRadioButton(QStringLiteral("按照余额排序"))),
       maintenance_query_button_(new QPushButton(QStringLiteral("查询"))), selected_card_label_(new QLabel),
-      maintenance_time_field_(new QLineEdit), maintenance_staff_field_(new QLineEdit), follow_up_box_(new QTextEdit) {
+      maintenance_time_field_(new QLineEdit), maintenance_staff_field_(new QLineEdit), follow_up_box_(new QTextEdit),
+      follow_up_button_(new QPushButton(QStringLiteral("保存跟进"))) {
     setWindowTitle(QStringLiteral("会员管理"));
     tabs_->addTab(card_tab(), QStringLiteral("会员管理"));
     tabs_->addTab(maintenance_tab(), QStringLiteral("会员维护"));
@@ -137,7 +141,12 @@ QWidget* MemberManagementWindow::maintenance_tab() {
     form->addRow(QStringLiteral("维护时间"), maintenance_time_field_);
     form->addRow(QStringLiteral("维护人员"), maintenance_staff_field_);
     form->addRow(QStringLiteral("维护跟进"), follow_up_box_);
+    form->addRow(QString(), follow_up_button_);
     follow_up_box_->setFixedHeight(80);
+    follow_up_button_->setAutoDefault(false);
+    connect(follow_up_button_, &QPushButton::clicked, this, &MemberManagementWindow::save_follow_up);
+    connect(maintenance_list_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* row) { choose_maintained_card(row->text(0)); });
     auto* tab = new QWidget;
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(bar);
@@ -221,6 +230,39 @@ void MemberManagementWindow::maintain_card(const QString& card_number) {
     tabs_->setCurrentIndex(1);
     maintenance_search_box_->setText(card_number);
     query_maintenance();
+}
+
+void MemberManagementWindow::choose_maintained_card(const QString& card_number) {
+    selected_card_label_->setText(card_number);
+    const QString now = time_text();
+    maintenance_time_field_->setText(now);
+    maintenance_staff_field_->setText(session_.operator_name);
+    follow_up_box_->clear();
+    if (session_.offline)
+        return;
+    const auto stored = member_follow_up(session_, card_number);
+    if (!stored) {
+        show_failure(stored.error());
+        return;
+    }
+    follow_up_box_->setPlainText(*stored + now + session_.operator_name + QStringLiteral(":\n"));
+    follow_up_box_->moveCursor(QTextCursor::End);
+    follow_up_box_->setFocus();
+}
+
+void MemberManagementWindow::save_follow_up() {
+    const QString card_number = selected_card_label_->text();
+    if (card_number.isEmpty()) {
+        show_message(QStringLiteral("没有选中维护会员信息！"));
+        return;
+    }
+    ButtonDisabled busy(follow_up_button_);
+    const auto saved = save_member_follow_up(session_, card_number, follow_up_box_->toPlainText());
+    if (!saved) {
+        show_failure(saved.error());
+        return;
+    }
+    show_message(kFollowUpSavedMessage);
 }
 
 // The jump to the member checkout is that window's; an empty card number stops here.

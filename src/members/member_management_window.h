@@ -26,6 +26,11 @@ public:
     void query_maintenance();
     // The pop-up menu's "会员维护": the maintenance tab searched for the card of the row.
     void maintain_card(const QString& card_number);
+    // A maintenance row chosen: its card, the time, the maintainer and the stored notes with a new
+    // entry's head behind them.
+    void choose_maintained_card(const QString& card_number);
+    // Saves the follow-up notes of the chosen card.
+    void save_follow_up();
 
     QTabWidget* tabs() const { return tabs_; }
     QTreeWidget* card_list() const { return card_list_; }
@@ -43,6 +48,8 @@ public:
     QLineEdit* maintenance_time_field() const { return maintenance_time_field_; }
     QLineEdit* maintenance_staff_field() const { return maintenance_staff_field_; }
     QTextEdit* follow_up_box() const { return follow_up_box_; }
+    QLabel* selected_card_label() const { return selected_card_label_; }
+    QPushButton* follow_up_button() const { return follow_up_button_; }
 
 private:
     QWidget* card_tab();
@@ -68,4 +75,5 @@ private:
     QLineEdit* maintenance_time_field_;
     QLineEdit* maintenance_staff_field_;
     QTextEdit* follow_up_box_;
+    QPushButton* follow_up_button_;
 };

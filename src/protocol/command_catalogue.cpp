@@ -87,6 +87,8 @@ QList<CommandEntry> make_catalogue() {
         {member_search, "member_search", store_around({"卡号", "客户姓名", "客户手机号"}), K::Query},
         {maintenance_search, "maintenance_search", store_first({"查找内容"}), K::Query},
         {maintenance_prefix_search, "maintenance_prefix_search", store_first({"查找内容"}), K::Query},
+        {follow_up, "follow_up", store_first({"卡号"}), K::Query},
+        {save_follow_up, "save_follow_up", store_around({"维护详情"}) + QStringList{"卡号"}, K::Write},
         {item_list, "item_list", store_first(), K::Query},
         {add_item, "add_item", store_around(item_fields), K::PrivilegedWrite},
         {delete_item, "delete_item", store_first({"项目名称"}), K::PrivilegedWrite},

@@ -4,6 +4,7 @@
 #include "core/date_text.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
+#include "members/member_follow_up_store.h"
 #include "members/member_management_window.h"
 #include "reports/report_list_sort.h"
 
@@ -183,4 +184,43 @@ TEST(ReportListSort, CasesOfTheSort) {
             order << list.topLevelItem(i)->text(1);
         EXPECT_EQ(order, c.order) << c.keys.join(u',').toStdString();
     }
+}
+
+TEST_F(MemberManagement, FollowUpNotesAreKeptBesideTheFreezeReason) {
+    ASSERT_TRUE(server.clear_table(kMembers));
+    add({"F1", "赵六", "13800000006", "储值卡", day(3), "冻结", "0"});
+    ASSERT_TRUE(server.insert_row(kMembers, {"卡号", "冻结理由", "维护详情", "授权账号", "授权门店"},
+                                  {"F2", "遗失", "旧记录\n", "acct1", "总店"}));
+    window.follow_up_button()->click();
+    EXPECT_EQ(recorder.messages, QStringList{"没有选中维护会员信息！"});
+    // 115 fills the box: the stored notes, then the new entry's head.
+    window.choose_maintained_card("F2");
+    EXPECT_EQ(window.selected_card_label()->text(), QStringLiteral("F2"));
+    const QString text = window.follow_up_box()->toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("旧记录\n") + day(0))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("老板:\n"))) << text.toStdString();
+    window.follow_up_box()->setPlainText(text + QStringLiteral("回访满意"));
+    recorder.messages.clear();
+    window.follow_up_button()->click();
+    EXPECT_EQ(recorder.messages, QStringList{kFollowUpSavedMessage});
+    const QList<QStringList> rows = server.rows(kMembers, {"卡号", "冻结理由", "维护详情"});
+    EXPECT_EQ(rows.last(), (QStringList{"F2", "遗失", text + QStringLiteral("回访满意")}));
+    EXPECT_EQ(rows.first(), (QStringList{"F1", "", ""}));
+    EXPECT_EQ(server.rows("操作日志表", {"行为", "金额", "类型"}), (QList<QStringList>{{"会员跟进:会员卡号:F2", "0", "会员跟进"}}));
+    EXPECT_EQ(local_rows("操作日志表", {"行为", "金额", "类型"}), (QList<QStringList>{{"会员跟进-会员卡号:F2", "0", "会员跟进"}}));
+    // The local mirror of a card the desk holds.
+    window.choose_maintained_card("F1");
+    window.follow_up_box()->setPlainText(QStringLiteral("第一次"));
+    window.follow_up_button()->click();
+    EXPECT_TRUE(local_rows(kMembers, {"卡号", "冻结理由", "维护详情"}).contains(QStringList{"F1", "", "第一次"}));
+    // A card gone meanwhile, and offline: nothing saved.
+    recorder.messages.clear();
+    window.choose_maintained_card("F9");
+    window.follow_up_button()->click();
+    EXPECT_EQ(recorder.messages, QStringList{"未找到该卡片，可能已经修改或者不存在了！"});
+    session().offline = true;
+    recorder.messages.clear();
+    window.follow_up_button()->click();
+    EXPECT_EQ(recorder.messages, QStringList{"断网情况下不支持此操作！"});
+    EXPECT_EQ(server.rows("操作日志表", {"行为"}).size(), 2);
 }
