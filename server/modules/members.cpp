@@ -279,6 +279,22 @@ CommandResult maintenance_prefix_search(CommandContext& context) {
     return listed_members(context, QStringLiteral(" AND (") + ranges.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
                           binds, kPageSize);
 }
+const QString kFreezeReason = QStringLiteral("冻结理由");
+
+CommandResult card_state(CommandContext& context) { return card_fields(context, {kState, kFreezeReason}); }
+
+// Frozen or normal, nothing else.
+CommandResult set_card_state(CommandContext& context) {
+    const QString state = context.field(kState);
+    if (state != QStringLiteral("冻结") && state != QStringLiteral("正常"))
+        return CommandResult::refused(QStringLiteral("卡片状态错误"));
+    const int changed = context.storage.update_rows(
+        members(), {{kState, state}, {kFreezeReason, context.field(kFreezeReason)}}, card_of(context));
+    if (changed < 0)
+        return CommandResult::refused(kWriteFailedMessage);
+    return changed == 0 ? CommandResult::refused(kCardGone) : CommandResult{};
+}
+
 const QString kFollowUp = QStringLiteral("维护详情");
 
 CommandResult follow_up(CommandContext& context) { return card_fields(context, {kFollowUp}); }
@@ -313,6 +329,8 @@ void register_member_commands(HandlerTable& table) {
     table.insert(command::maintenance_page, member_page);
     table.insert(command::maintenance_search, maintenance_search);
     table.insert(command::maintenance_prefix_search, maintenance_prefix_search);
+    table.insert(command::card_state, card_state);
+    table.insert(command::set_card_state, set_card_state);
     table.insert(command::follow_up, follow_up);
     table.insert(command::save_follow_up, save_follow_up);
 }

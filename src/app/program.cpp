@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
+#include "members/card_freeze_window.h"
 #include "members/card_type_chooser.h"
 #include "members/card_type_settings_window.h"
 #include "members/package_ticket_window.h"
@@ -69,6 +70,8 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { MemberManagementWindow(window.session(), &window).exec(); });
     window.add_window_button(button_group::members, QStringLiteral("会员充值"),
                              [&window] { open_member_recharge(window.session(), &window); });
+    window.add_window_button(button_group::members, QStringLiteral("冻结/解冻"),
+                             [&window] { open_card_freeze(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("卡种设置"),
                              [&window] { open_card_type_settings(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("套票设置"),

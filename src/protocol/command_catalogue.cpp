@@ -65,6 +65,8 @@ QList<CommandEntry> make_catalogue() {
         {recharge_consumption, "recharge_consumption", consumption_fields({"明细表"}, {"增加积分"}), K::Write},
         {recharge_consumption_copy, "recharge_consumption_copy", consumption_fields({}, {"增加积分"}), K::Write},
         {version_notice, "version_notice", {A, S}, K::Query},
+        {card_state, "card_state", store_first({"卡号"}), K::Query},
+        {set_card_state, "set_card_state", store_around({"状态", "冻结理由"}) + QStringList{"卡号"}, K::PrivilegedWrite},
         {member_list, "member_list", store_first(), K::Query},
         {card_type_exists, "card_type_exists", store_first({"卡种名称"}), K::Query},
         {renewal_card, "renewal_card", store_first({"卡号"}), K::Query},

@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
+#include "members/card_freeze_window.h"
 #include "members/card_issue_window.h"
 #include "members/card_type_chooser.h"
 #include "members/member_management_window.h"
@@ -148,6 +149,10 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
         members.query_maintenance();
         members.tabs()->setCurrentIndex(1);
         render(QStringLiteral("member_maintenance"), members);
+    }
+    {
+        CardFreezeWindow freeze(session, QStringLiteral("V100"), {QStringLiteral("正常"), {}});
+        render(QStringLiteral("card_freeze"), freeze);
     }
     {
         RechargeWindow recharge(session, QStringLiteral("V100"));
