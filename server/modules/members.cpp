@@ -38,6 +38,11 @@ const QString kStaffName = QStringLiteral("姓名");
 
 const TableDefinition& members() { return shop_table(table_names::members); }
 
+// Card passwords arrive as the hex text of their salted hash; a clear one is never stored.
+const QString kClearCardPassword = QStringLiteral("卡密码未加密");
+QString card_password_hash(const QString& hex) { return QString::fromUtf8(QByteArray::fromHex(hex.toLatin1())); }
+bool is_card_password_hash(const QString& hex) { return is_password_hash(card_password_hash(hex)); }
+
 QList<FieldValue> card_of(const CommandContext& context) {
     return QList<FieldValue>{{kCardNumber, context.field(kCardNumber)}} + store_of(context);
 }
@@ -78,17 +83,16 @@ CommandResult card_number_taken(CommandContext& context) {
     return CommandResult::rows(single_row({kCardNumber}, {*taken ? card_number : QString()}));
 }
 
-// Every member record of the store.
-CommandResult member_list(CommandContext& context) { return store_rows(context, members(), {}); }
+// The store's members by card number (never their card passwords).
+CommandResult member_list(CommandContext& context) { return store_rows(context, members(), {kCardNumber}); }
 
 // A new member of state 正常 with no points, every field the request names as it came.
 CommandResult add_member(CommandContext& context) {
     const QString card_number = context.field(kCardNumber), card_password = context.field(kCardPassword);
     if (card_number.isEmpty())
         return CommandResult::refused(QStringLiteral("请输入会员卡号！"));
-    // Card passwords arrive as the hex text of their salted hash; a clear one is never stored.
-    if (!card_password.isEmpty() && !is_password_hash(QString::fromUtf8(QByteArray::fromHex(card_password.toLatin1()))))
-        return CommandResult::refused(QStringLiteral("卡密码未加密"));
+    if (!card_password.isEmpty() && !is_card_password_hash(card_password))
+        return CommandResult::refused(kClearCardPassword);
     const std::optional<bool> taken = card_number_in_use(context, card_number);
     if (!taken)
         return CommandResult::refused(kWriteFailedMessage);
@@ -295,6 +299,24 @@ CommandResult set_card_state(CommandContext& context) {
     return changed == 0 ? CommandResult::refused(kCardGone) : CommandResult{};
 }
 
+// The new password's hash; a typed current password must match the stored one (empty: the manager's
+// approval alone, for a forgotten password).
+CommandResult change_card_password(CommandContext& context) {
+    const QString new_password = context.field(kCardPassword), current = context.field(QStringLiteral("原卡片密码"));
+    if (!is_card_password_hash(new_password))
+        return CommandResult::refused(kClearCardPassword);
+    const auto card = context.storage.select_rows_for_update(members(), {kCardPassword}, card_of(context));
+    if (!card)
+        return CommandResult::refused(kWriteFailedMessage);
+    if (card->record_count() == 0)
+        return CommandResult::refused(kCardGone);
+    if (!current.isEmpty() && !password_matches(current, card_password_hash(card->field_of(0, kCardPassword))))
+        return CommandResult::refused(QStringLiteral("卡片密码输入错误，请重新输入"));
+    return context.storage.update_rows(members(), {{kCardPassword, new_password}}, card_of(context)) > 0
+        ? CommandResult{}
+        : CommandResult::refused(kWriteFailedMessage);
+}
+
 const QString kFollowUp = QStringLiteral("维护详情");
 
 CommandResult follow_up(CommandContext& context) { return card_fields(context, {kFollowUp}); }
@@ -329,6 +351,7 @@ void register_member_commands(HandlerTable& table) {
     table.insert(command::maintenance_page, member_page);
     table.insert(command::maintenance_search, maintenance_search);
     table.insert(command::maintenance_prefix_search, maintenance_prefix_search);
+    table.insert(command::change_card_password, change_card_password);
     table.insert(command::card_state, card_state);
     table.insert(command::set_card_state, set_card_state);
     table.insert(command::follow_up, follow_up);

@@ -12,6 +12,7 @@
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "members/card_freeze_window.h"
+#include "members/card_password_window.h"
 #include "members/card_type_chooser.h"
 #include "members/card_type_settings_window.h"
 #include "members/package_ticket_window.h"
@@ -72,6 +73,8 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { open_member_recharge(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("冻结/解冻"),
                              [&window] { open_card_freeze(window.session(), &window); });
+    window.add_window_button(button_group::members, QStringLiteral("卡密码"),
+                             [&window] { open_card_password(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("卡种设置"),
                              [&window] { open_card_type_settings(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("套票设置"),

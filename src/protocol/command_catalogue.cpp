@@ -60,6 +60,8 @@ QList<CommandEntry> make_catalogue() {
         takings(sale_takings_group_buy, "sale_takings_group_buy"),
         {alipay_detail, "alipay_detail", store_around({"时间", "金额"}), K::Write},
         {wechat_detail, "wechat_detail", store_around({"时间", "金额"}), K::Write},
+        {change_card_password, "change_card_password", store_around({"卡密码"}) + QStringList{"卡号", "原卡片密码"},
+         K::PrivilegedWrite},
         {recharge_card, "recharge_card", store_around({"金额", "赠送积分"}) + QStringList{"卡号"}, K::Write},
         {recharged_card, "recharged_card", store_first({"卡号"}), K::Query},
         {recharge_consumption, "recharge_consumption", consumption_fields({"明细表"}, {"增加积分"}), K::Write},

@@ -46,6 +46,7 @@ inline constexpr int sale_takings_wechat = 41;
 inline constexpr int sale_takings_group_buy = 42;
 inline constexpr int alipay_detail = 43;
 inline constexpr int wechat_detail = 44;
+inline constexpr int change_card_password = 49;
 inline constexpr int recharge_card = 50;
 inline constexpr int recharged_card = 51;
 inline constexpr int recharge_consumption = 52;

@@ -10,6 +10,7 @@
 #include "data/server_link.h"
 #include "members/card_freeze_window.h"
 #include "members/card_issue_window.h"
+#include "members/card_password_window.h"
 #include "members/card_type_chooser.h"
 #include "members/member_management_window.h"
 #include "members/member_registration_window.h"
@@ -153,6 +154,10 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
     {
         CardFreezeWindow freeze(session, QStringLiteral("V100"), {QStringLiteral("正常"), {}});
         render(QStringLiteral("card_freeze"), freeze);
+    }
+    {
+        CardPasswordWindow password(session, QStringLiteral("V100"));
+        render(QStringLiteral("card_password"), password);
     }
     {
         RechargeWindow recharge(session, QStringLiteral("V100"));
