@@ -85,6 +85,21 @@ QStringList schema_statements(const Storage& storage) {
                            quoted_name(QStringLiteral("商家名称")), quoted_name(QStringLiteral("日期")),
                            // A month's dates are a range in code point order, whatever the database's locale.
                            postgres ? QStringLiteral(" COLLATE \"C\"") : QString());
+    // The member search by card number, name or mobile (exact, or a prefix as a byte-order range), and
+    // the pages in row order, as index ranges.
+    for (const QString& field : {QStringLiteral("卡号"), QStringLiteral("客户姓名"), QStringLiteral("客户手机号"),
+                                 QStringLiteral("_id")})
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5)")
+                          .arg(quoted_name(table_names::members + QStringLiteral("_") + field),
+                               quoted_name(table_names::members), quoted_name(kAccountField),
+                               quoted_name(kStoreField), field == QStringLiteral("_id") ? field : quoted_name(field));
+    // PostgreSQL compares the prefix range in byte order only on an index of that collation.
+    if (postgres)
+        for (const QString& field : {QStringLiteral("卡号"), QStringLiteral("客户姓名")})
+            statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
+                              .arg(quoted_name(table_names::members + QStringLiteral("_前缀_") + field),
+                                   quoted_name(table_names::members), quoted_name(kAccountField),
+                                   quoted_name(kStoreField), quoted_name(field), log_time_collation(storage));
     return statements;
 }
 

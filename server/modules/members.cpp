@@ -1,9 +1,12 @@
-// Members and cards: the member list and registration, the card number check, the card types and the
-// staff names the registration window offers, and the card renewal with its records.
+// Members and cards: the member list, pages and search, registration, the card number check, the card
+// types and the staff names the registration window offers, and the card renewal and recharge with
+// their records.
 #include "core/card_renewal.h"
 #include "core/number_text.h"
 #include "core/password_hash.h"
+#include "core/text_helpers.h"
 #include "server/modules/modules.h"
+#include "server/schema.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -22,6 +25,7 @@ const QString kCardKind = QStringLiteral("卡类型");
 // Request fields of the renewal
 const QString kTypeName = QStringLiteral("卡种名称");
 const QString kAmount = QStringLiteral("金额");
+const QString kBonus = QStringLiteral("赠送积分");
 const QString kConsumptionKey = QStringLiteral("明细表"); // account + store + table name
 const QString kCardGone = QStringLiteral("未找到该卡片，可能已经修改或者不存在了！");
 // 项目设置表
@@ -33,6 +37,11 @@ const QStringList kCardTypeFields{QStringLiteral("卡种名称"),     QStringLit
 const QString kStaffName = QStringLiteral("姓名");
 
 const TableDefinition& members() { return shop_table(table_names::members); }
+
+// Card passwords arrive as the hex text of their salted hash; a clear one is never stored.
+const QString kClearCardPassword = QStringLiteral("卡密码未加密");
+QString card_password_hash(const QString& hex) { return QString::fromUtf8(QByteArray::fromHex(hex.toLatin1())); }
+bool is_card_password_hash(const QString& hex) { return is_password_hash(card_password_hash(hex)); }
 
 QList<FieldValue> card_of(const CommandContext& context) {
     return QList<FieldValue>{{kCardNumber, context.field(kCardNumber)}} + store_of(context);
@@ -74,17 +83,16 @@ CommandResult card_number_taken(CommandContext& context) {
     return CommandResult::rows(single_row({kCardNumber}, {*taken ? card_number : QString()}));
 }
 
-// Every member record of the store.
-CommandResult member_list(CommandContext& context) { return store_rows(context, members(), {}); }
+// The store's members by card number (never their card passwords).
+CommandResult member_list(CommandContext& context) { return store_rows(context, members(), {kCardNumber}); }
 
 // A new member of state 正常 with no points, every field the request names as it came.
 CommandResult add_member(CommandContext& context) {
     const QString card_number = context.field(kCardNumber), card_password = context.field(kCardPassword);
     if (card_number.isEmpty())
         return CommandResult::refused(QStringLiteral("请输入会员卡号！"));
-    // Card passwords arrive as the hex text of their salted hash; a clear one is never stored.
-    if (!card_password.isEmpty() && !is_password_hash(QString::fromUtf8(QByteArray::fromHex(card_password.toLatin1()))))
-        return CommandResult::refused(QStringLiteral("卡密码未加密"));
+    if (!card_password.isEmpty() && !is_card_password_hash(card_password))
+        return CommandResult::refused(kClearCardPassword);
     const std::optional<bool> taken = card_number_in_use(context, card_number);
     if (!taken)
         return CommandResult::refused(kWriteFailedMessage);
@@ -127,9 +135,9 @@ CommandResult renew_card(CommandContext& context) {
                                                                               : CommandResult::refused(kWriteFailedMessage);
 }
 
-// The renewal's line in the consumption table, with the card's items and balance as the renewal left
-// them (the values the desk sends are its own estimate).
-CommandResult renewal_consumption(CommandContext& context) {
+// A consumption line of the card with its items and balance as the server holds them (the values the
+// desk sends are its own estimate), in the store's table named by the request's key.
+CommandResult consumption_line(CommandContext& context, const QString& item, const QString& points) {
     if (context.field(kConsumptionKey) != context.account + context.store + table_names::member_consumption)
         return CommandResult::refused(QStringLiteral("明细表名与门店不符"));
     const auto card = context.storage.select_rows(members(), {kItems, kBalance}, card_of(context));
@@ -139,18 +147,22 @@ CommandResult renewal_consumption(CommandContext& context) {
         return CommandResult::refused(kCardGone);
     const QList<FieldValue> line{{kCardNumber, context.field(kCardNumber)},
                                  {QStringLiteral("时间"), context.field(QStringLiteral("时间"))},
-                                 {QStringLiteral("消费项目"), QStringLiteral("办理卡片续费")},
+                                 {QStringLiteral("消费项目"), item},
                                  {QStringLiteral("消费金额"), context.field(QStringLiteral("消费金额"))},
                                  {QStringLiteral("剩余项目"), card->field_of(0, kItems)},
                                  {kBalance, card->field_of(0, kBalance)},
-                                 {QStringLiteral("增加积分"), QStringLiteral("0")},
+                                 {QStringLiteral("增加积分"), points},
                                  {QStringLiteral("操作员"), context.field(QStringLiteral("操作员"))}};
     return insert_store_row(context, shop_table(table_names::member_consumption), line)
         ? CommandResult{}
         : CommandResult::refused(kWriteFailedMessage);
 }
 
-// The same line without the table key: the line is kept once, by its keyed twin.
+CommandResult renewal_consumption(CommandContext& context) {
+    return consumption_line(context, QStringLiteral("办理卡片续费"), QStringLiteral("0"));
+}
+
+// The same line without the table key (renewal and recharge): the line is kept once, by its keyed twin.
 CommandResult renewal_consumption_copy(CommandContext&) { return {}; }
 
 CommandResult renewal_record(CommandContext& context) {
@@ -160,6 +172,161 @@ CommandResult renewal_record(CommandContext& context) {
         record.append({field, context.field(field)});
     return insert_store_row(context, shop_table(table_names::renewals), record) ? CommandResult{}
                                                                                : CommandResult::refused(kWriteFailedMessage);
+}
+// The recharge adds to the card as the server holds it, under a row lock, so that two desks'
+// recharges both count and a recharge queued offline adds to the balance of its arrival.
+CommandResult recharge_card(CommandContext& context) {
+    const std::optional<double> amount = number_from_text(context.field(kAmount));
+    if (!amount || *amount <= 0)
+        return CommandResult::refused(QStringLiteral("金额输入错误！"));
+    const std::optional<double> bonus = number_from_text(context.field(kBonus));
+    if (!bonus || *bonus < 0)
+        return CommandResult::refused(QStringLiteral("请正确输入积分！"));
+    const auto card = context.storage.select_rows_for_update(members(), {kBalance, kPoints}, card_of(context));
+    if (!card)
+        return CommandResult::refused(kWriteFailedMessage);
+    if (card->record_count() == 0)
+        return CommandResult::refused(kCardGone);
+    // A balance that is no number would be read as 0 and lost.
+    const QString balance = card->field_of(0, kBalance);
+    if (!balance.isEmpty() && !is_number_text(balance))
+        return CommandResult::refused(QStringLiteral("卡片余额有误，无法充值！"));
+    const QList<FieldValue> set{{kBalance, number_to_text(text_to_number(balance) + *amount)},
+                                {kPoints, number_to_text(text_to_number(card->field_of(0, kPoints)) + *bonus)}};
+    return context.storage.update_rows(members(), set, card_of(context)) > 0 ? CommandResult{}
+                                                                              : CommandResult::refused(kWriteFailedMessage);
+}
+
+CommandResult recharged_card(CommandContext& context) {
+    return card_fields(context, {kBalance, kItems, kExpiry, kPoints});
+}
+
+CommandResult recharge_consumption(CommandContext& context) {
+    return consumption_line(context, QStringLiteral("充值会员卡"), context.field(QStringLiteral("增加积分")));
+}
+
+// The card list's fields of a member row; the maintenance list adds the balance.
+const QStringList kListFields{kCardNumber, QStringLiteral("客户姓名"), QStringLiteral("客户手机号"), kCardKind, kExpiry,
+                              kState};
+constexpr int kPageSize = 500;
+
+QStringList list_fields(const CommandContext& context) {
+    const bool maintenance =
+        context.entry.number == command::maintenance_page || context.entry.number == command::maintenance_search
+        || context.entry.number == command::maintenance_prefix_search;
+    return maintenance ? kListFields + QStringList{kBalance} : kListFields;
+}
+
+// The store's members that the condition (after the store's own) finds, in row order, at most `limit`
+// from `offset`.
+CommandResult listed_members(CommandContext& context, const QString& condition, QVariantList binds, int limit = -1,
+                             qlonglong offset = 0) {
+    QStringList columns;
+    for (const QString& field : list_fields(context))
+        columns << quoted_name(field);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?%5 ORDER BY _id")
+                      .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members),
+                           quoted_name(kAccountField), quoted_name(kStoreField), condition);
+    if (limit >= 0) {
+        sql += QStringLiteral(" LIMIT %1 OFFSET ?").arg(limit);
+        binds << offset;
+    }
+    const auto rows = context.storage.select(sql, QVariantList{context.account, context.store} + binds);
+    return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
+}
+
+// One page of the store's members in row order, from the request's offset.
+CommandResult member_page(CommandContext& context) {
+    bool ok = false;
+    const qlonglong offset = context.field(QStringLiteral("偏移")).toLongLong(&ok);
+    if (!ok || offset < 0)
+        return CommandResult::refused(QStringLiteral("偏移错误"));
+    return listed_members(context, {}, {}, kPageSize, offset);
+}
+
+QString exact_match_condition() {
+    return QStringLiteral(" AND (%1 = ? OR %2 = ? OR %3 = ?)")
+        .arg(quoted_name(kCardNumber), quoted_name(QStringLiteral("客户姓名")), quoted_name(QStringLiteral("客户手机号")));
+}
+
+// The store's members whose card number, name or mobile is the text of its field, exactly.
+CommandResult member_search(CommandContext& context) {
+    return listed_members(context, exact_match_condition(),
+                          {context.field(kCardNumber), context.field(QStringLiteral("客户姓名")),
+                           context.field(QStringLiteral("客户手机号"))});
+}
+
+const QString kSearchText = QStringLiteral("查找内容");
+
+// The same, one text for all three.
+CommandResult maintenance_search(CommandContext& context) {
+    const QString text = context.field(kSearchText);
+    return listed_members(context, exact_match_condition(), {text, text, text});
+}
+
+// The store's members whose card number or name begins with the text, at most a page of them; each a
+// range of its index, so no text is a pattern.
+CommandResult maintenance_prefix_search(CommandContext& context) {
+    const QString text = context.field(kSearchText), upper = prefix_upper_bound(text);
+    const QString collation = log_time_collation(context.storage);
+    QStringList ranges;
+    QVariantList binds;
+    for (const QString& field : {kCardNumber, QStringLiteral("客户姓名")}) {
+        QString range = quoted_name(field) + collation + QStringLiteral(" >= ?");
+        binds << text;
+        if (!upper.isEmpty()) {
+            range += QStringLiteral(" AND ") + quoted_name(field) + collation + QStringLiteral(" < ?");
+            binds << upper;
+        }
+        ranges << QStringLiteral("(") + range + QStringLiteral(")");
+    }
+    return listed_members(context, QStringLiteral(" AND (") + ranges.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
+                          binds, kPageSize);
+}
+const QString kFreezeReason = QStringLiteral("冻结理由");
+
+CommandResult card_state(CommandContext& context) { return card_fields(context, {kState, kFreezeReason}); }
+
+// Frozen or normal, nothing else.
+CommandResult set_card_state(CommandContext& context) {
+    const QString state = context.field(kState);
+    if (state != QStringLiteral("冻结") && state != QStringLiteral("正常"))
+        return CommandResult::refused(QStringLiteral("卡片状态错误"));
+    const int changed = context.storage.update_rows(
+        members(), {{kState, state}, {kFreezeReason, context.field(kFreezeReason)}}, card_of(context));
+    if (changed < 0)
+        return CommandResult::refused(kWriteFailedMessage);
+    return changed == 0 ? CommandResult::refused(kCardGone) : CommandResult{};
+}
+
+// The new password's hash; a typed current password must match the stored one (empty: the manager's
+// approval alone, for a forgotten password).
+CommandResult change_card_password(CommandContext& context) {
+    const QString new_password = context.field(kCardPassword), current = context.field(QStringLiteral("原卡片密码"));
+    if (!is_card_password_hash(new_password))
+        return CommandResult::refused(kClearCardPassword);
+    const auto card = context.storage.select_rows_for_update(members(), {kCardPassword}, card_of(context));
+    if (!card)
+        return CommandResult::refused(kWriteFailedMessage);
+    if (card->record_count() == 0)
+        return CommandResult::refused(kCardGone);
+    if (!current.isEmpty() && !password_matches(current, card_password_hash(card->field_of(0, kCardPassword))))
+        return CommandResult::refused(QStringLiteral("卡片密码输入错误，请重新输入"));
+    return context.storage.update_rows(members(), {{kCardPassword, new_password}}, card_of(context)) > 0
+        ? CommandResult{}
+        : CommandResult::refused(kWriteFailedMessage);
+}
+
+const QString kFollowUp = QStringLiteral("维护详情");
+
+CommandResult follow_up(CommandContext& context) { return card_fields(context, {kFollowUp}); }
+
+// In 维护详情 only: 冻结理由 keeps the freeze's reason.
+CommandResult save_follow_up(CommandContext& context) {
+    const int changed = context.storage.update_rows(members(), {{kFollowUp, context.field(kFollowUp)}}, card_of(context));
+    if (changed < 0)
+        return CommandResult::refused(kWriteFailedMessage);
+    return changed == 0 ? CommandResult::refused(kCardGone) : CommandResult{};
 }
 } // namespace
 
@@ -175,4 +342,18 @@ void register_member_commands(HandlerTable& table) {
     table.insert(command::renewal_consumption, renewal_consumption);
     table.insert(command::renewal_consumption_copy, renewal_consumption_copy);
     table.insert(command::renewal_record, renewal_record);
+    table.insert(command::recharge_card, recharge_card);
+    table.insert(command::recharged_card, recharged_card);
+    table.insert(command::recharge_consumption, recharge_consumption);
+    table.insert(command::recharge_consumption_copy, renewal_consumption_copy);
+    table.insert(command::member_page, member_page);
+    table.insert(command::member_search, member_search);
+    table.insert(command::maintenance_page, member_page);
+    table.insert(command::maintenance_search, maintenance_search);
+    table.insert(command::maintenance_prefix_search, maintenance_prefix_search);
+    table.insert(command::change_card_password, change_card_password);
+    table.insert(command::card_state, card_state);
+    table.insert(command::set_card_state, set_card_state);
+    table.insert(command::follow_up, follow_up);
+    table.insert(command::save_follow_up, save_follow_up);
 }

@@ -13,9 +13,13 @@
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "groupbuy/group_buy_details_window.h"
+#include "members/card_freeze_window.h"
+#include "members/card_password_window.h"
 #include "members/card_type_chooser.h"
 #include "members/card_type_settings_window.h"
 #include "members/package_ticket_window.h"
+#include "members/member_management_window.h"
+#include "members/recharge_window.h"
 #include "members/renewal_window.h"
 #include "platform/help_link.h"
 #include "reports/accounts_window.h"
@@ -72,6 +76,14 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { CardTypeChooser(window.session(), &window).exec(); });
     window.add_window_button(button_group::members, QStringLiteral("会员续费"),
                              [&window] { open_card_renewal(window.session(), &window); });
+    window.add_window_button(button_group::members, QStringLiteral("会员管理"),
+                             [&window] { MemberManagementWindow(window.session(), &window).exec(); });
+    window.add_window_button(button_group::members, QStringLiteral("会员充值"),
+                             [&window] { open_member_recharge(window.session(), &window); });
+    window.add_window_button(button_group::members, QStringLiteral("冻结/解冻"),
+                             [&window] { open_card_freeze(window.session(), &window); });
+    window.add_window_button(button_group::members, QStringLiteral("卡密码"),
+                             [&window] { open_card_password(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("卡种设置"),
                              [&window] { open_card_type_settings(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("套票设置"),

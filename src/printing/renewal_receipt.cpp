@@ -4,8 +4,8 @@ QString renewal_receipt_text(const RenewalReceipt& r) {
     const QString gap = QStringLiteral("    ");
     return receipt_line(QStringLiteral("门店名称:"), r.store_name)
            + receipt_line(kReceiptStars)
-           + receipt_line(QStringLiteral("续费会员卡号:") + gap, r.card_number)
-           + receipt_line(QStringLiteral("续费金额:") + gap, r.amount, 2)
+           + receipt_line(r.action + QStringLiteral("会员卡号:") + gap, r.card_number)
+           + receipt_line(r.action + QStringLiteral("金额:") + gap, r.amount, 2)
            + receipt_line(QStringLiteral("卡片余额:") + gap, r.balance)
            + receipt_line(QStringLiteral("到期日期:") + gap, r.expiry_date)
            + receipt_line(QStringLiteral("时间: "), r.time_text)

@@ -1,6 +1,6 @@
 #pragma once
-// The receipt of a card renewal: its text (the card issue receipt's frame with the renewal's lines),
-// printed through the card receipts' print step.
+// The receipt of a card renewal or recharge: its text (the card issue receipt's frame with the
+// renewal's or the recharge's lines), printed through the card receipts' print step.
 #include "printing/receipt_layout.h"
 
 #include <QString>
@@ -13,6 +13,7 @@ struct RenewalReceipt {
     QString expiry_date;     // the card's expiry after the renewal
     QString time_text;       // current date and time as text
     QString operator_name;   // as the main window shows it
+    QString action = QStringLiteral("续费"); // or "充值": the card number's and amount's labels
 };
 
 // The receipt body, lines ended by "\r\n".

@@ -30,9 +30,11 @@ const QStringList kCardTypeColumns{"卡种名称", "卡种价格", "卡种场内
 const QStringList kTicketFields{"套票名称", "套票金额", "套票包含项目"};
 const QStringList kGroupBuyFields{"时间", "团购码", "金额", "类型"};
 
-// The renewal's consumption line, with the shop's table key or without.
-QStringList consumption_fields(const QStringList& key) {
-    return QStringList{A, S} + key + QStringList{"卡号", "时间", "消费金额", "剩余项目", "卡片余额", "操作员", A, S};
+// The consumption line of a renewal (without points) or a recharge (with them), with the shop's table
+// key or without.
+QStringList consumption_fields(const QStringList& key, const QStringList& points = {}) {
+    return QStringList{A, S} + key + QStringList{"卡号", "时间", "消费金额", "剩余项目", "卡片余额"} + points
+        + QStringList{"操作员", A, S};
 }
 
 // The text messages: contents and signatures by kind, the reminded numbers by year.
@@ -102,7 +104,15 @@ QList<CommandEntry> make_catalogue() {
         takings(sale_takings_group_buy, "sale_takings_group_buy"),
         {alipay_detail, "alipay_detail", store_around({"时间", "金额"}), K::Write},
         {wechat_detail, "wechat_detail", store_around({"时间", "金额"}), K::Write},
+        {change_card_password, "change_card_password", store_around({"卡密码"}) + QStringList{"卡号", "原卡片密码"},
+         K::PrivilegedWrite},
+        {recharge_card, "recharge_card", store_around({"金额", "赠送积分"}) + QStringList{"卡号"}, K::Write},
+        {recharged_card, "recharged_card", store_first({"卡号"}), K::Query},
+        {recharge_consumption, "recharge_consumption", consumption_fields({"明细表"}, {"增加积分"}), K::Write},
+        {recharge_consumption_copy, "recharge_consumption_copy", consumption_fields({}, {"增加积分"}), K::Write},
         {version_notice, "version_notice", {A, S}, K::Query},
+        {card_state, "card_state", store_first({"卡号"}), K::Query},
+        {set_card_state, "set_card_state", store_around({"状态", "冻结理由"}) + QStringList{"卡号"}, K::PrivilegedWrite},
         {member_list, "member_list", store_first(), K::Query},
         {card_type_exists, "card_type_exists", store_first({"卡种名称"}), K::Query},
         {renewal_card, "renewal_card", store_first({"卡号"}), K::Query},
@@ -125,6 +135,13 @@ QList<CommandEntry> make_catalogue() {
         {group_buy_platform, "group_buy_platform", store_first({"类型", "起始日期", "结束日期"}), K::Query},
         {group_buy_day, "group_buy_day", store_first({"日期"}), K::Query},
         {group_buy_search, "group_buy_search", store_first({"团购码"}), K::Query},
+        {member_page, "member_page", store_around({"偏移"}), K::Query},
+        {maintenance_page, "maintenance_page", store_around({"偏移"}), K::Query},
+        {member_search, "member_search", store_around({"卡号", "客户姓名", "客户手机号"}), K::Query},
+        {maintenance_search, "maintenance_search", store_first({"查找内容"}), K::Query},
+        {maintenance_prefix_search, "maintenance_prefix_search", store_first({"查找内容"}), K::Query},
+        {follow_up, "follow_up", store_first({"卡号"}), K::Query},
+        {save_follow_up, "save_follow_up", store_around({"维护详情"}) + QStringList{"卡号"}, K::Write},
         {item_list, "item_list", store_first(), K::Query},
         {add_item, "add_item", store_around(item_fields), K::PrivilegedWrite},
         {delete_item, "delete_item", store_first({"项目名称"}), K::PrivilegedWrite},

@@ -11,9 +11,13 @@
 #include "groupbuy/group_buy_entry_window.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
+#include "members/card_freeze_window.h"
 #include "members/card_issue_window.h"
+#include "members/card_password_window.h"
 #include "members/card_type_chooser.h"
+#include "members/member_management_window.h"
 #include "members/member_registration_window.h"
+#include "members/recharge_window.h"
 #include "settings/help_topics_window.h"
 #include "settings/hot_key_settings_window.h"
 #include "settings/manager_password_window.h"
@@ -29,7 +33,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -139,6 +145,27 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
         hand_over.price_after_discount = QStringLiteral("279");
         CardIssueWindow issue(session, hand_over);
         render(QStringLiteral("card_issue"), issue);
+    }
+    {
+        MemberManagementWindow members(session);
+        members.query_cards();
+        render(QStringLiteral("member_management"), members);
+        members.query_maintenance();
+        members.tabs()->setCurrentIndex(1);
+        render(QStringLiteral("member_maintenance"), members);
+    }
+    {
+        CardFreezeWindow freeze(session, QStringLiteral("V100"), {QStringLiteral("正常"), {}});
+        render(QStringLiteral("card_freeze"), freeze);
+    }
+    {
+        CardPasswordWindow password(session, QStringLiteral("V100"));
+        render(QStringLiteral("card_password"), password);
+    }
+    {
+        RechargeWindow recharge(session, QStringLiteral("V100"));
+        recharge.bonus_button()->setChecked(true);
+        render(QStringLiteral("member_recharge"), recharge);
     }
     {
         ReceiptSettingsWindow receipts(session);

@@ -179,16 +179,7 @@ QList<QStringList> TestServer::rows(const QString& table, const QStringList& fie
 }
 
 bool TestServer::insert_row(const QString& table, const QStringList& fields, const QStringList& values) const {
-    QStringList names, marks;
-    for (const QString& field : fields) {
-        names << quoted(field);
-        marks << QStringLiteral("?");
-    }
-    QStringList texts;
-    for (const QString& value : values)
-        texts << (value.isNull() ? QStringLiteral("") : value); // the columns are NOT NULL
-    return run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table), names.join(u','), marks.join(u',')),
-               texts);
+    return insert_rows(table, fields, {values});
 }
 
 bool TestServer::insert_rows(const QString& table, const QStringList& fields, const QList<QStringList>& rows) const {
@@ -201,7 +192,8 @@ bool TestServer::insert_rows(const QString& table, const QStringList& fields, co
         const QList<QStringList> chunk = rows.mid(first, kRowsPerStatement);
         QStringList binds;
         for (const QStringList& row : chunk)
-            binds += row;
+            for (const QString& value : row)
+                binds << (value.isNull() ? QStringLiteral("") : value); // the columns are NOT NULL
         if (!run(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quoted(table), names.join(u','))
                      + QStringList(chunk.size(), marks).join(u','),
                  binds))

@@ -1,0 +1,13 @@
+#pragma once
+// A member's follow-up notes (维护详情): read and saved online only; the local row follows a save.
+#include "core/result.h"
+#include "data/store_session.h"
+
+#include <QString>
+
+inline const QString kFollowUpSavedMessage = QStringLiteral("跟进信息更新成功！");
+
+// The stored notes of the card (115); refused offline.
+Result<QString> member_follow_up(StoreSession& session, const QString& card_number);
+// The notes and the log line as one operation (116, 1), then the local row; refused offline.
+Result<void> save_member_follow_up(StoreSession& session, const QString& card_number, const QString& text);

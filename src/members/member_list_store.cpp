@@ -1,0 +1,105 @@
+#include "members/member_list_store.h"
+
+#include "core/date_text.h"
+#include "data/local_rows.h"
+#include "data/server_link.h"
+
+namespace {
+const QString kCardNumber = QStringLiteral("卡号");
+const QStringList kCardFields{kCardNumber, QStringLiteral("客户姓名"), QStringLiteral("客户手机号"), QStringLiteral("卡类型"),
+                              QStringLiteral("到期日期"), QStringLiteral("状态")};
+constexpr int kPageSize = 500;
+const QString kOfflineRefused = QStringLiteral("断网情况下不支持此操作！");
+
+QStringList fields_of(MemberList list) {
+    return list == MemberList::cards ? kCardFields : kCardFields + QStringList{QStringLiteral("卡片余额")};
+}
+
+MemberRows rows_of(const RecordSet& reply, const QStringList& fields) {
+    MemberRows rows;
+    for (int i = 0; i < reply.record_count(); ++i) {
+        QStringList row;
+        for (const QString& field : fields)
+            row << reply.field_of(i, field);
+        rows << row;
+    }
+    return rows;
+}
+
+Result<MemberRows> query_rows(StoreSession& session, int command, const NamedFields& values, const QStringList& fields) {
+    const auto reply = query_once(session, command, values);
+    if (!reply)
+        return std::unexpected(reply.error());
+    return rows_of(*reply, fields);
+}
+} // namespace
+
+bool card_in_period(const QString& expiry, const QDate& today, CardPeriod period) {
+    const QDate date = date_from_text(expiry);
+    switch (period) {
+    case CardPeriod::valid: return date.isValid() && date >= today;
+    case CardPeriod::expired: return !date.isValid() || date <= today;
+    case CardPeriod::none: return false;
+    }
+    return false;
+}
+
+Result<void> list_members(StoreSession& session, MemberList list, const std::function<void(const MemberRows&)>& page) {
+    const QStringList fields = fields_of(list);
+    if (session.offline) {
+        if (list == MemberList::maintenance)
+            return failure(kOfflineRefused);
+        const auto rows = read_local_rows(table_names::members, fields, store_filter(session));
+        if (!rows)
+            return std::unexpected(rows.error());
+        page(*rows);
+        return {};
+    }
+    if (auto connected = connect_server(); !connected)
+        return connected;
+    const int command = list == MemberList::cards ? command::member_page : command::maintenance_page;
+    QString previous_first;
+    for (qlonglong offset = 0;; offset += kPageSize) {
+        const auto reply = request_record_set(session, command, {{QStringLiteral("偏移"), QString::number(offset)}});
+        if (!reply) {
+            disconnect_server();
+            return std::unexpected(reply.error());
+        }
+        const MemberRows rows = rows_of(*reply, fields);
+        if (rows.isEmpty() || (offset > 0 && rows.first().first() == previous_first))
+            break;
+        previous_first = rows.first().first();
+        page(rows);
+        if (rows.size() < kPageSize)
+            break;
+    }
+    disconnect_server();
+    return {};
+}
+
+Result<MemberRows> search_members(StoreSession& session, const QString& text) {
+    if (session.offline) {
+        const auto rows = read_local_rows(table_names::members, kCardFields, store_filter(session));
+        if (!rows)
+            return std::unexpected(rows.error());
+        MemberRows found;
+        for (const QStringList& row : *rows)
+            if (row[0] == text || row[1] == text || row[2] == text)
+                found << row;
+        return found;
+    }
+    return query_rows(session, command::member_search,
+                      {{kCardNumber, text}, {QStringLiteral("客户姓名"), text}, {QStringLiteral("客户手机号"), text}},
+                      kCardFields);
+}
+
+Result<MemberRows> search_maintenance(StoreSession& session, const QString& text) {
+    if (session.offline)
+        return failure(kOfflineRefused);
+    const QStringList fields = fields_of(MemberList::maintenance);
+    const NamedFields values{{QStringLiteral("查找内容"), text}};
+    const auto exact = query_rows(session, command::maintenance_search, values, fields);
+    if (!exact || !exact->isEmpty())
+        return exact;
+    return query_rows(session, command::maintenance_prefix_search, values, fields);
+}

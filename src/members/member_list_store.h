@@ -1,0 +1,33 @@
+#pragma once
+// The store's member cards as the member management window lists them: every card page by page, the
+// cards a search text finds, and the maintenance list with balances. Online the server answers;
+// offline the local 会员资料表, only rows of this store.
+#include "core/result.h"
+#include "data/store_session.h"
+
+#include <QDate>
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+// A row's cells: 卡号, 客户姓名, 客户手机号, 卡类型, 到期日期, 状态, and 卡片余额 in the maintenance list.
+using MemberRows = QList<QStringList>;
+inline constexpr int kExpiryCell = 4;
+
+inline const QString kMemberSearchPlaceholder = QStringLiteral("卡号/姓名");
+
+enum class CardPeriod { none, valid, expired };
+// Valid: the expiry is not before today; expired: not after it. An expiry that is no date is before
+// every day. A card that expires today is both.
+bool card_in_period(const QString& expiry, const QDate& today, CardPeriod period);
+
+enum class MemberList { cards, maintenance };
+// Every card of the store: online pages of 500 (104, or 105 with the balance) handed to `page` one by
+// one, until a page is empty, short or repeats the previous one's first card; offline all local rows
+// as one page (the maintenance list is refused there).
+Result<void> list_members(StoreSession& session, MemberList list, const std::function<void(const MemberRows&)>& page);
+// The cards whose number, name or mobile is the text (online 106, offline the local rows).
+Result<MemberRows> search_members(StoreSession& session, const QString& text);
+// The maintenance search: the exact search (113), or when it finds nothing the cards whose number or
+// name begins with the text (114). Online only.
+Result<MemberRows> search_maintenance(StoreSession& session, const QString& text);

@@ -1,0 +1,272 @@
+#include "members/member_management_window.h"
+
+#include "members/member_follow_up_store.h"
+
+#include "app/messages.h"
+#include "app/offline_guard.h"
+#include "core/date_text.h"
+#include "reports/report_list_sort.h"
+
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QStringList kCardColumns{"会员卡号", "会员姓名", "手机号码", "卡类型", "到期日期", "卡状态"};
+constexpr int kBalanceColumn = 6;
+
+QTreeWidget* new_list(const QStringList& columns) {
+    auto* list = new QTreeWidget;
+    list->setHeaderLabels(columns);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->header()->setSectionResizeMode(QHeaderView::Stretch);
+    return list;
+}
+
+QLineEdit* new_search_box() {
+    auto* box = new QLineEdit;
+    box->setPlaceholderText(kMemberSearchPlaceholder);
+    return box;
+}
+
+// The text of a search box; the placeholder typed in counts as none.
+QString search_text(const QLineEdit* box) {
+    const QString text = box->text();
+    return text == kMemberSearchPlaceholder ? QString() : text;
+}
+
+void append_rows(QTreeWidget* list, const MemberRows& rows) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const QStringList& row : rows)
+        items << new QTreeWidgetItem(row);
+    list->addTopLevelItems(items);
+}
+
+// Re-enables the button at every exit of an operation.
+struct ButtonDisabled {
+    explicit ButtonDisabled(QPushButton* button) : button(button) { button->setEnabled(false); }
+    ~ButtonDisabled() { button->setEnabled(true); }
+    QPushButton* button;
+};
+} // namespace
+
+MemberManagementWindow::MemberManagementWindow(StoreSession& session, QWidget* parent)
+    : QDialog(parent), session_(session), tabs_(new QTabWidget), card_list_(new_list(kCardColumns)),
+      search_box_(new_search_box()), valid_button_(new QRadioButton(QStringLiteral("期限内会员卡"))),
+      expired_button_(new QRadioButton(QStringLiteral("到期会员卡"))), query_button_(new QPushButton(QStringLiteral("查询"))),
+      row_count_label_(new QLabel(QStringLiteral("0"))), card_menu_(new QMenu(QStringLiteral("会员管理菜单"), this)),
+      maintenance_list_(new_list(kCardColumns + QStringList{QStringLiteral("余额")})),
+      maintenance_search_box_(new_search_box()), expiry_sort_button_(new QRadioButton(QStringLiteral("按照到期时间排序"))),
+      balance_sort_button_(new QRadioButton(QStringLiteral("按照余额排序"))),
+      maintenance_query_button_(new QPushButton(QStringLiteral("查询"))), selected_card_label_(new QLabel),
+      maintenance_time_field_(new QLineEdit), maintenance_staff_field_(new QLineEdit), follow_up_box_(new QTextEdit),
+      follow_up_button_(new QPushButton(QStringLiteral("保存跟进"))) {
+    setWindowTitle(QStringLiteral("会员管理"));
+    tabs_->addTab(card_tab(), QStringLiteral("会员管理"));
+    tabs_->addTab(maintenance_tab(), QStringLiteral("会员维护"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+    resize(900, 600);
+}
+
+QWidget* MemberManagementWindow::card_tab() {
+    auto* conditions = new QGroupBox(QStringLiteral("查找条件"));
+    auto* condition_layout = new QHBoxLayout(conditions);
+    condition_layout->addWidget(valid_button_);
+    condition_layout->addWidget(expired_button_);
+    valid_button_->setChecked(true);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(search_box_, 1);
+    bar->addWidget(conditions);
+    bar->addWidget(query_button_);
+    bar->addWidget(new QLabel(QStringLiteral("数量")));
+    bar->addWidget(row_count_label_);
+    query_button_->setAutoDefault(false);
+    connect(query_button_, &QPushButton::clicked, this, &MemberManagementWindow::query_cards);
+    connect(search_box_, &QLineEdit::returnPressed, this, [this] {
+        tabs_->setFocus();
+        query_cards();
+    });
+    connect(card_list_, &QTreeWidget::itemDoubleClicked, this, &MemberManagementWindow::card_double_clicked);
+    card_menu_->addAction(QStringLiteral("会员维护"), this, [this] {
+        if (QTreeWidgetItem* row = card_list_->currentItem())
+            maintain_card(row->text(0));
+    });
+    card_list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(card_list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (card_list_->itemAt(at))
+            card_menu_->popup(card_list_->viewport()->mapToGlobal(at));
+    });
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(bar);
+    layout->addWidget(card_list_, 1);
+    layout->addWidget(new QLabel(QStringLiteral("双击可跳转会员结算，右键单击可补卡、维护会员")));
+    return tab;
+}
+
+QWidget* MemberManagementWindow::maintenance_tab() {
+    auto* sort = new QHBoxLayout;
+    sort->addWidget(expiry_sort_button_);
+    sort->addWidget(balance_sort_button_);
+    expiry_sort_button_->setChecked(true);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(maintenance_search_box_, 1);
+    bar->addLayout(sort);
+    bar->addWidget(maintenance_query_button_);
+    maintenance_query_button_->setAutoDefault(false);
+    connect(maintenance_query_button_, &QPushButton::clicked, this, &MemberManagementWindow::query_maintenance);
+    auto* fields = new QGroupBox(QStringLiteral("会员维护"));
+    connect(maintenance_search_box_, &QLineEdit::returnPressed, this, [this, fields] {
+        fields->setFocus();
+        query_maintenance();
+    });
+    auto* form = new QFormLayout(fields);
+    form->addRow(QStringLiteral("会员卡号"), selected_card_label_);
+    form->addRow(QStringLiteral("维护时间"), maintenance_time_field_);
+    form->addRow(QStringLiteral("维护人员"), maintenance_staff_field_);
+    form->addRow(QStringLiteral("维护跟进"), follow_up_box_);
+    form->addRow(QString(), follow_up_button_);
+    follow_up_box_->setFixedHeight(80);
+    follow_up_button_->setAutoDefault(false);
+    connect(follow_up_button_, &QPushButton::clicked, this, &MemberManagementWindow::save_follow_up);
+    connect(maintenance_list_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* row) { choose_maintained_card(row->text(0)); });
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(bar);
+    layout->addWidget(maintenance_list_, 1);
+    layout->addWidget(fields);
+    return tab;
+}
+
+CardPeriod MemberManagementWindow::chosen_period() const {
+    if (valid_button_->isChecked())
+        return CardPeriod::valid;
+    return expired_button_->isChecked() ? CardPeriod::expired : CardPeriod::none;
+}
+
+void MemberManagementWindow::query_cards() {
+    ButtonDisabled busy(query_button_);
+    tabs_->setCurrentIndex(0);
+    card_list_->clear();
+    const QString text = search_text(search_box_);
+    Result<void> done;
+    if (text.isEmpty()) {
+        const QDate today = QDate::currentDate();
+        const CardPeriod period = chosen_period();
+        done = list_members(session_, MemberList::cards, [&](const MemberRows& page) {
+            MemberRows shown;
+            for (const QStringList& row : page)
+                if (card_in_period(row[kExpiryCell], today, period))
+                    shown << row;
+            append_rows(card_list_, shown);
+            QCoreApplication::processEvents();
+        });
+    } else {
+        const auto found = search_members(session_, text);
+        if (found)
+            append_rows(card_list_, *found);
+        done = found ? Result<void>{} : Result<void>(std::unexpected(found.error()));
+    }
+    if (!done)
+        show_failure(done.error());
+    row_count_label_->setText(QString::number(card_list_->topLevelItemCount()));
+}
+
+void MemberManagementWindow::query_maintenance() {
+    if (!offline_guard(session_, kOfflineOperationRefused))
+        return;
+    ButtonDisabled busy(maintenance_query_button_);
+    maintenance_list_->clear();
+    const QString text = search_text(maintenance_search_box_);
+    Result<void> done;
+    if (text.isEmpty()) {
+        const QDate today = QDate::currentDate();
+        done = list_members(session_, MemberList::maintenance, [&](const MemberRows& page) {
+            MemberRows shown;
+            for (const QStringList& row : page)
+                if (card_in_period(row[kExpiryCell], today, CardPeriod::valid))
+                    shown << row;
+            append_rows(maintenance_list_, shown);
+            QCoreApplication::processEvents();
+        });
+    } else {
+        const auto found = search_maintenance(session_, text);
+        if (found)
+            append_rows(maintenance_list_, *found);
+        done = found ? Result<void>{} : Result<void>(std::unexpected(found.error()));
+    }
+    if (!done)
+        show_failure(done.error());
+    if (maintenance_list_->topLevelItemCount() > 0) {
+        if (expiry_sort_button_->isChecked())
+            report_list_sort(*maintenance_list_, kExpiryCell, true, false, sort_type::date_time);
+        else
+            report_list_sort(*maintenance_list_, kBalanceColumn, true, false, sort_type::decimal);
+    }
+    selected_card_label_->clear();
+    maintenance_time_field_->setText(time_text());
+    maintenance_staff_field_->setText(session_.operator_name);
+    follow_up_box_->clear();
+}
+
+void MemberManagementWindow::maintain_card(const QString& card_number) {
+    tabs_->setCurrentIndex(1);
+    maintenance_search_box_->setText(card_number);
+    query_maintenance();
+}
+
+void MemberManagementWindow::choose_maintained_card(const QString& card_number) {
+    selected_card_label_->setText(card_number);
+    const QString now = time_text();
+    maintenance_time_field_->setText(now);
+    maintenance_staff_field_->setText(session_.operator_name);
+    follow_up_box_->clear();
+    if (session_.offline)
+        return;
+    const auto stored = member_follow_up(session_, card_number);
+    if (!stored) {
+        show_failure(stored.error());
+        return;
+    }
+    follow_up_box_->setPlainText(*stored + now + session_.operator_name + QStringLiteral(":\n"));
+    follow_up_box_->moveCursor(QTextCursor::End);
+    follow_up_box_->setFocus();
+}
+
+void MemberManagementWindow::save_follow_up() {
+    const QString card_number = selected_card_label_->text();
+    if (card_number.isEmpty()) {
+        show_message(QStringLiteral("没有选中维护会员信息！"));
+        return;
+    }
+    ButtonDisabled busy(follow_up_button_);
+    const auto saved = save_member_follow_up(session_, card_number, follow_up_box_->toPlainText());
+    if (!saved) {
+        show_failure(saved.error());
+        return;
+    }
+    show_message(kFollowUpSavedMessage);
+}
+
+// The jump to the member checkout is that window's; an empty card number stops here.
+void MemberManagementWindow::card_double_clicked(QTreeWidgetItem* row) {
+    if (row->text(0).isEmpty())
+        show_message(QStringLiteral("卡号不能为空！"));
+}

@@ -1,0 +1,111 @@
+#include "members/member_recharge_store.h"
+
+#include "checkout/booking_store.h"
+#include "core/date_text.h"
+#include "core/number_text.h"
+#include "data/local_rows.h"
+#include "data/operation_log.h"
+#include "data/server_link.h"
+#include "members/card_renewal_store.h"
+#include "members/member_store.h"
+
+namespace {
+const QString kCardNumber = QStringLiteral("卡号");
+const QString kBalance = QStringLiteral("卡片余额");
+const QString kPoints = QStringLiteral("积分");
+const QString kItems = QStringLiteral("包含项目");
+const QString kExpiry = QStringLiteral("到期日期");
+
+QList<FieldValue> card_filter(const StoreSession& session, const QString& card_number) {
+    return store_filter(session, {{kCardNumber, card_number}});
+}
+
+void add_records(WriteOperation& operation, const RechargeInput& in, const QString& today, const RechargedCard& card) {
+    const StoreSession& session = operation.session();
+    NamedFields line{{kCardNumber, in.card_number}, {QStringLiteral("时间"), today},
+                     {QStringLiteral("消费金额"), in.amount}, {QStringLiteral("剩余项目"), card.items},
+                     {kBalance, card.balance}, {QStringLiteral("增加积分"), in.bonus},
+                     {QStringLiteral("操作员"), session.operator_name}};
+    NamedFields keyed = line;
+    keyed.insert(QStringLiteral("明细表"), session.account + session.store + table_names::member_consumption);
+    operation.add(command::recharge_consumption, keyed);
+    operation.add(command::recharge_consumption_copy, line);
+    const QString card_text = QStringLiteral("  会员卡号:") + in.card_number;
+    add_operation_log(operation, QStringLiteral("会员充值:金额:") + in.amount + card_text,
+                      QStringLiteral("会员充值-金额:") + in.amount + card_text, in.amount,
+                      QStringLiteral("会员充值/") + in.payment_method, LocalLogRow::always);
+}
+
+// The local card raised as the server raised its own; the card as the local row then holds it.
+RechargedCard raise_local_card(const StoreSession& session, const RechargeInput& in) {
+    const auto rows = read_local_rows(table_names::members, {kBalance, kPoints, kItems, kExpiry},
+                                      card_filter(session, in.card_number));
+    if (!rows || rows->isEmpty())
+        return {};
+    const QStringList& row = rows->first();
+    const RechargedCard card{number_to_text(text_to_number(row[0]) + text_to_number(in.amount)), row[2], row[3]};
+    (void)modify_local_rows(table_names::members, card_filter(session, in.card_number),
+                            {{kBalance, card.balance},
+                             {kPoints, number_to_text(text_to_number(row[1]) + text_to_number(in.bonus))}});
+    return card;
+}
+
+// Online the local card takes the server's values of the closing read (51).
+RechargedCard mirror_server_card(const StoreSession& session, const RechargeInput& in, const RecordSet& reply) {
+    if (reply.record_count() == 0)
+        return raise_local_card(session, in);
+    const RechargedCard card{reply.field_of(0, kBalance), reply.field_of(0, kItems), reply.field_of(0, kExpiry)};
+    (void)modify_local_rows(table_names::members, card_filter(session, in.card_number),
+                            {{kBalance, card.balance}, {kPoints, reply.field_of(0, kPoints)}});
+    return card;
+}
+
+void append_local_line(const StoreSession& session, const RechargeInput& in, const QString& today,
+                       const RechargedCard& card) {
+    (void)append_local_row(table_names::member_consumption,
+                           new_store_row(session, table_names::member_consumption,
+                                         {{kCardNumber, in.card_number}, {QStringLiteral("时间"), today},
+                                          {QStringLiteral("消费项目"), QStringLiteral("充值会员卡")},
+                                          {QStringLiteral("消费金额"), in.amount}, {QStringLiteral("剩余项目"), card.items},
+                                          {kBalance, card.balance}, {QStringLiteral("增加积分"), in.bonus},
+                                          {QStringLiteral("操作员"), session.operator_name}}));
+}
+} // namespace
+
+Result<RechargedCard> record_member_recharge(StoreSession& session, const RechargeInput& input) {
+    const auto method = payment_method_from_text(input.payment_method);
+    if (!method)
+        return failure(QStringLiteral("请选择收银方式！"));
+    const auto card = renewal_card_fields(session, input.card_number);
+    if (!card)
+        return std::unexpected(card.error());
+    if (!*card)
+        return failure(kCardGoneMessage);
+    // The desk's estimate; the server writes the line with the card as it holds it.
+    const RechargedCard planned{number_to_text(text_to_number((*card)->balance) + text_to_number(input.amount)),
+                                (*card)->items, (*card)->expiry};
+    const QDate today = QDate::currentDate();
+    WriteOperation operation(session);
+    operation.add(command::recharge_card, {{QStringLiteral("金额"), input.amount},
+                                           {QStringLiteral("赠送积分"), input.bonus},
+                                           {kCardNumber, input.card_number}});
+    if (auto booked = add_booking(operation, {*method, input.amount, today, kSaleTakings}); !booked) {
+        disconnect_server();
+        return std::unexpected(booked.error());
+    }
+    // The card's own row first, then its consumption line with the values it left.
+    RechargedCard recharged = planned;
+    operation.after_commit([&] {
+        recharged = session.offline ? raise_local_card(session, input)
+                                    : mirror_server_card(session, input, operation.last_reply());
+        append_local_line(session, input, date_text(today), recharged);
+    });
+    add_records(operation, input, date_text(today), planned);
+    if (!session.offline)
+        operation.add(command::recharged_card, {{kCardNumber, input.card_number}});
+    const auto applied = operation.commit();
+    disconnect_server();
+    if (!applied)
+        return std::unexpected(applied.error());
+    return recharged;
+}
