@@ -4,6 +4,7 @@
 #include "server/server_config.h"
 #include "server/storage.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QHash>
 #include <QRandomGenerator>
@@ -21,6 +22,10 @@ QString new_token() {
 } // namespace
 
 qint64 now_seconds() { return QDateTime::currentSecsSinceEpoch(); }
+
+QString token_digest(const QString& token) {
+    return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
 
 namespace {
 qint64 now_ms() { return QDateTime::currentMSecsSinceEpoch(); }
@@ -83,13 +88,13 @@ Session read_session(Storage& storage, const QString& token) {
     const auto rows = storage.select(
         QStringLiteral("SELECT 令牌, 授权账号, 授权门店, 操作员, 管理验证时间, 登录时间 FROM %1 WHERE 令牌 = ?")
             .arg(quoted_name(server_tables::sessions)),
-        {token});
+        {token_digest(token)});
     if (!rows)
         return {};
     Session session;
     if (rows->record_count() > 0) {
         const QStringList& row = rows->rows().first();
-        session = {row[0], row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong()};
+        session = {token, row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong()};
     }
     // Inside a transaction the row may hold its own changes, which count only once they are committed.
     storage.after_commit([token, session, started] { memory().learn(token, session, started); });
@@ -108,13 +113,14 @@ Session create_session(Storage& storage, const QString& account, const QString& 
     Session session{new_token(), account, store, operator_name, 0, now_seconds()};
     storage.execute(QStringLiteral("INSERT INTO %1 (令牌, 授权账号, 授权门店, 操作员, 登录时间) VALUES (?, ?, ?, ?, ?)")
                         .arg(quoted_name(server_tables::sessions)),
-                    {session.token, account, store, operator_name, session.logged_in_at});
+                    {token_digest(session.token), account, store, operator_name, session.logged_in_at});
     learn_after_commit(storage, session.token, session);
     return session;
 }
 
 void end_session(Storage& storage, const QString& token) {
-    storage.execute(QStringLiteral("DELETE FROM %1 WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions)), {token});
+    storage.execute(QStringLiteral("DELETE FROM %1 WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions)),
+                    {token_digest(token)});
     learn_after_commit(storage, token, Session{});
 }
 
@@ -124,7 +130,7 @@ void approve_manager(Storage& storage, Session& session, const QString& account,
     session.manager_verified_at = now_seconds();
     storage.execute(
         QStringLiteral("UPDATE %1 SET 管理验证时间 = ? WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions)),
-        {session.manager_verified_at, session.token});
+        {session.manager_verified_at, token_digest(session.token)});
     learn_after_commit(storage, session.token, session);
 }
 
