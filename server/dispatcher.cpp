@@ -139,7 +139,7 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
             if (!refusal.isEmpty()) {
                 result = CommandResult::refused(refusal);
             } else {
-                CommandContext context{storage, entry, decoded->fields, session, account, store};
+                CommandContext context{storage, entry, decoded->fields, session, account, store, request.source};
                 result = handler(context);
             }
         }

@@ -12,8 +12,6 @@
 #include <optional>
 
 namespace {
-constexpr int kFreeFailures = 5;
-
 QString new_token() {
     QByteArray bytes(24, Qt::Uninitialized);
     QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
@@ -138,7 +136,8 @@ bool manager_recently_approved(const Session& session) {
     return session.manager_verified_at > 0 && now_seconds() - session.manager_verified_at <= kManagerApprovalSeconds;
 }
 
-bool password_checks_blocked(Storage& storage, const QString& account, const QString& store, const QString& user) {
+bool password_checks_blocked(Storage& storage, const QString& account, const QString& store, const QString& user,
+                             int limit) {
     const auto rows = storage.select(QStringLiteral("SELECT 次数, 最后时间 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? "
                                                     "AND 用户名 = ?")
                                          .arg(quoted_name(server_tables::failed_logins)),
@@ -147,7 +146,7 @@ bool password_checks_blocked(Storage& storage, const QString& account, const QSt
         return false;
     const int failures = rows->rows().first()[0].toInt();
     const qint64 last = rows->rows().first()[1].toLongLong();
-    return failures >= kFreeFailures && now_seconds() - last < kPasswordBlockSeconds;
+    return failures >= limit && now_seconds() - last < kPasswordBlockSeconds;
 }
 
 void record_password_check(Storage& storage, const QString& account, const QString& store, const QString& user,

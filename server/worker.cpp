@@ -106,6 +106,7 @@ void Worker::accept_connections() {
         Connection& connection = connections_[id];
         connection.socket = socket;
         connection.active_ms = now_ms();
+        connection.peer = peer_of(socket);
         watch(poller_, socket, id, false, EPOLL_CTL_ADD);
     }
 }
@@ -162,6 +163,7 @@ bool Worker::answer_frame(Storage& storage, quint64 id, const QByteArray& payloa
         send_reply(id, frame_payload(encode_values(request.error())));
         return true;
     }
+    request->source = connections_.at(id).peer;
     if (!request->writes)
         if (const auto reply = answer_query(storage, *request)) {
             send_reply(id, frame_payload(encode_values(*reply)));
@@ -204,7 +206,7 @@ bool Worker::flush(quint64 id) {
 }
 
 void Worker::drop(quint64 id, const char* why) {
-    qWarning().noquote() << "closing connection from" << peer_of(connections_.at(id).socket) << ":" << why;
+    qWarning().noquote() << "closing connection from" << connections_.at(id).peer << ":" << why;
     close_connection(id);
 }
 

@@ -30,6 +30,7 @@ public:
 private:
     struct Connection {
         int socket = -1;
+        QString peer; // its address
         FrameReader reader;
         QByteArray outgoing;
         qint64 active_ms = 0;

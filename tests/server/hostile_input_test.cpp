@@ -200,3 +200,44 @@ TEST_F(HostileInput, CommandLineAnswersHelpAndRefusesUnknownArgumentsCreatingNot
         EXPECT_TRUE(desk.readAllStandardOutput().startsWith(asked == std::string("--help") ? "usage:" : "qelmar "));
     }
 }
+
+TEST_F(HostileInput, WrongManagerPasswordsOfOneDeskDoNotLockAnothersApproval) {
+    const StoreLogin a = log_in(QStringLiteral("acct1"), QStringLiteral("总店"));
+    constexpr quint32 kOtherDesk = INADDR_LOOPBACK + 1; // 127.0.0.2
+    const auto manager = [&](int command, const QString& password, const QString& token, quint32 from) {
+        const QString text = build_request_text(command, {a.account, a.store, a.account, a.store, password});
+        return WireConnection(server_.port(), from).exchange(make_request_packet(text, token));
+    };
+    const auto approved_name = [](const std::optional<WireValues>& reply) {
+        const auto records = reply ? RecordSet::decode(reply->value(4).bytes) : std::nullopt;
+        return records ? records->field(QStringLiteral("姓名")) : QString();
+    };
+    const QString login = build_request_text(command::login, {a.account, a.store, a.account, a.store,
+                                                              QStringLiteral("boss"), QStringLiteral("pw123")});
+    const auto other_login = WireConnection(server_.port(), kOtherDesk).exchange(make_request_packet(login, {}));
+    ASSERT_TRUE(reply_ok(other_login));
+    const QString b_token = other_login->value(3).as_text();
+
+    for (int wrong = 0; wrong < 5; ++wrong) {
+        const auto reply = manager(command::manager_check, QStringLiteral("wrong"), a.token, INADDR_LOOPBACK);
+        ASSERT_TRUE(reply_ok(reply)) << wrong;
+        EXPECT_EQ(approved_name(reply), QString());
+    }
+    EXPECT_EQ(reply_message(manager(command::manager_check, QStringLiteral("pw123"), a.token, INADDR_LOOPBACK)),
+              QStringLiteral("密码错误次数过多，请60秒后再试"));
+    EXPECT_EQ(reply_message(manager(command::manager_password_match, QStringLiteral("pw123"), {}, INADDR_LOOPBACK)),
+              QStringLiteral("密码错误次数过多，请60秒后再试"))
+        << "the same address before login";
+
+    EXPECT_EQ(approved_name(manager(command::manager_check, QStringLiteral("pw123"), b_token, kOtherDesk)),
+              QStringLiteral("老板"));
+    for (const auto& [password, matched] : {std::pair{"pw123", "是"}, std::pair{"nope", "否"}}) {
+        const auto reply = manager(command::manager_password_match, QString::fromUtf8(password), {}, kOtherDesk);
+        ASSERT_TRUE(reply_ok(reply)) << password;
+        const auto records = RecordSet::decode(reply->value(4).bytes);
+        ASSERT_TRUE(records);
+        EXPECT_EQ(records->fields(), QStringList{QStringLiteral("匹配")});
+        EXPECT_EQ(records->field(QStringLiteral("匹配")), QString::fromUtf8(matched));
+        EXPECT_FALSE(encode_values(*reply).contains(password));
+    }
+}
