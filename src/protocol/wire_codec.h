@@ -42,6 +42,8 @@ public:
     // The next whole payload, or nullopt when none is complete yet (or the stream failed).
     std::optional<QByteArray> next();
     bool failed() const { return failed_; }
+    // Bytes received and not yet handed out: a frame begun, or whole ones waiting.
+    bool holds_bytes() const { return buffer_.size() > consumed_; }
     void clear();
 
 private:
