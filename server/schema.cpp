@@ -104,7 +104,7 @@ bool move_old_request_ids(Storage& storage) {
         return true;
     const QString old_table = quoted_name(old_name);
     return storage.execute(QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 请求编号, 时间) SELECT 授权账号, 授权门店, "
-                                          "请求编号, 时间 FROM %2 ON CONFLICT DO NOTHING")
+                                          "请求编号, 时间 FROM %2 WHERE true ON CONFLICT DO NOTHING")
                                .arg(quoted_name(server_tables::handled_requests), old_table)) &&
            storage.execute(QStringLiteral("DROP TABLE %1").arg(old_table));
 }

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -240,4 +242,32 @@ TEST_F(HostileInput, WrongManagerPasswordsOfOneDeskDoNotLockAnothersApproval) {
         EXPECT_EQ(records->field(QStringLiteral("匹配")), QString::fromUtf8(matched));
         EXPECT_FALSE(encode_values(*reply).contains(password));
     }
+}
+
+TEST_F(HostileInput, RequestIdsOfAnEarlierServerMoveToTheirStore) {
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("old.sqlite"));
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        old.setDatabaseName(database);
+        ASSERT_TRUE(old.open());
+        QSqlQuery query(old);
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE \"已处理请求\" (请求编号 TEXT PRIMARY KEY, 授权账号 TEXT NOT NULL, "
+                                              "授权门店 TEXT NOT NULL, 时间 BIGINT NOT NULL)")));
+        ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO \"已处理请求\" VALUES ('abcd', 'acct1', '总店', 1)")));
+        old.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    ASSERT_EQ(run_server({QStringLiteral("outbox")}, database), 0);
+    QSqlDatabase moved = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("moved"));
+    moved.setDatabaseName(database);
+    ASSERT_TRUE(moved.open());
+    QSqlQuery query(moved);
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT 授权账号, 授权门店, 请求编号 FROM \"门店已处理请求\"")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(2).toString(), QStringLiteral("abcd"));
+    EXPECT_EQ(query.value(1).toString(), QStringLiteral("总店"));
+    EXPECT_FALSE(query.exec(QStringLiteral("SELECT 1 FROM \"已处理请求\"")));
+    query = QSqlQuery();
+    moved.close();
 }
