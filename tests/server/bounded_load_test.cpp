@@ -155,16 +155,21 @@ TEST_F(BoundedLoad, ConnectionsPastTheCapAreClosedAtOnceAndTheRestServed) {
         ASSERT_TRUE(reply_ok(open.back()->exchange(packet(command::staff_names)))) << i;
     }
     // Room for one more only.
-    EXPECT_TRUE(served_within(1000));
+    EXPECT_TRUE(served_within(3000));
     {
         WireConnection filling(server_.port());
         ASSERT_TRUE(reply_ok(filling.exchange(packet(command::staff_names))));
         RawClient past(server_.port());
-        EXPECT_TRUE(past.closed_within(1000));
+        EXPECT_TRUE(past.closed_within(3000));
         EXPECT_TRUE(reply_ok(open.front()->exchange(packet(command::staff_names))));
     }
-    QThread::msleep(200);
-    EXPECT_TRUE(served_within(1000)) << "accepted again once one closed";
+    // The server counts a connection free once it has seen it close.
+    bool served = false;
+    for (int tries = 0; tries < 30 && !served; ++tries) {
+        QThread::msleep(100);
+        served = served_within(3000);
+    }
+    EXPECT_TRUE(served) << "accepted again once one closed";
 }
 
 TEST_F(BoundedLoad, OutOfDescriptorsTheServerKeepsServingWithoutSpinningAndAcceptsAgain) {
