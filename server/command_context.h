@@ -16,6 +16,7 @@ struct CommandContext {
     Session& session;
     const QString& account; // the request's identity: its 授权账号 and 授权门店
     const QString& store;
+    const QString& source; // the address the request came from
 
     QString field(const QString& name) const { return fields.value(name); }
 };

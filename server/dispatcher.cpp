@@ -6,6 +6,7 @@
 #include "server/sessions.h"
 
 #include <QDebug>
+#include <algorithm>
 
 namespace {
 WireValues error_reply(const QString& why) {
@@ -46,20 +47,43 @@ QString access_refusal(CommandKind kind, const Session& session, const QString& 
     return {};
 }
 
-bool already_handled(Storage& storage, const QByteArray& request_id) {
+// The store a request id belongs to: the session's, or before login the first command's identity.
+std::pair<QString, QString> request_id_store(const Request& request, const Session& session) {
+    if (session.valid())
+        return {session.account, session.store};
+    for (const auto& decoded : request.commands)
+        if (decoded)
+            return {decoded->fields.value(kAccountField), decoded->fields.value(kStoreField)};
+    return {};
+}
+
+bool already_handled(Storage& storage, const Request& request, const Session& session) {
+    const auto [account, store] = request_id_store(request, session);
     const auto rows = storage.select(
-        QStringLiteral("SELECT 请求编号 FROM %1 WHERE 请求编号 = ?").arg(quoted_name(server_tables::handled_requests)),
-        {QString::fromLatin1(request_id.toHex())});
+        QStringLiteral("SELECT 请求编号 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? AND 请求编号 = ?")
+            .arg(quoted_name(server_tables::handled_requests)),
+        {account, store, QString::fromLatin1(request.request_id.toHex())});
     return rows && rows->record_count() > 0;
 }
 
-// The request id is taken before the commands run: 0 when it was taken already, -1 on failure. A
-// refused request gives it back with the rest of its changes.
-int claim_request_id(Storage& storage, const QByteArray& request_id, const Session& session) {
+// The request id is taken before the commands run: 0 when the store took it already, -1 on failure.
+// A refused request gives it back with the rest of its changes.
+int claim_request_id(Storage& storage, const Request& request, const Session& session) {
+    const auto [account, store] = request_id_store(request, session);
     return storage.execute_counted(
-        QStringLiteral("INSERT INTO %1 (请求编号, 授权账号, 授权门店, 时间) VALUES (?, ?, ?, ?) ON CONFLICT (请求编号) DO NOTHING")
+        QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 请求编号, 时间) VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING")
             .arg(quoted_name(server_tables::handled_requests)),
-        {QString::fromLatin1(request_id.toHex()), session.account, session.store, now_seconds()});
+        {account, store, QString::fromLatin1(request.request_id.toHex()), now_seconds()});
+}
+
+// A write's money fields each hold a decimal number in range, whatever the command.
+QString number_refusal(const CommandEntry& entry, const NamedFields& fields) {
+    if (!entry.writes())
+        return {};
+    for (const QString& field : entry.fields)
+        if (field_kind(field) == FieldKind::Money && !valid_money_text(fields.value(field)))
+            return QStringLiteral("%1输入错误！").arg(field);
+    return {};
 }
 
 struct Answer {
@@ -85,14 +109,14 @@ QString access_refusal_checked(Storage& storage, CommandKind kind, Session& sess
 Answer run_commands(Storage& storage, const Request& request, Session& session) {
     const Answer handled_before{make_reply({reply::kOk, QStringLiteral("已处理"), {}, {}}, RecordSet().encode()), true, 0};
     if (!request.request_id.isEmpty() && request.remembered) {
-        const int claimed = claim_request_id(storage, request.request_id, session);
+        const int claimed = claim_request_id(storage, request, session);
         if (claimed < 0) {
             qWarning().noquote() << "storage failure:" << storage.last_error();
             return refused(QStringLiteral("服务器存储失败"));
         }
         if (claimed == 0)
             return handled_before;
-    } else if (!request.request_id.isEmpty() && already_handled(storage, request.request_id)) {
+    } else if (!request.request_id.isEmpty() && already_handled(storage, request, session)) {
         return handled_before;
     }
     CommandResult last;
@@ -107,13 +131,15 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
             const CommandHandler handler = command_handlers().value(entry.number);
             // decode_request saw to it that every place of the identity fields holds the same value.
             const QString account = decoded->fields.value(kAccountField), store = decoded->fields.value(kStoreField);
-            const QString refusal =
+            QString refusal =
                 !handler ? QStringLiteral("未知指令 %1").arg(entry.number)
                          : access_refusal_checked(storage, entry.kind, session, request.token, read_again, account, store);
+            if (refusal.isEmpty())
+                refusal = number_refusal(entry, decoded->fields);
             if (!refusal.isEmpty()) {
                 result = CommandResult::refused(refusal);
             } else {
-                CommandContext context{storage, entry, decoded->fields, session, account, store};
+                CommandContext context{storage, entry, decoded->fields, session, account, store, request.source};
                 result = handler(context);
             }
         }
@@ -146,6 +172,10 @@ std::expected<Request, WireValues> read_request(const WireValues& packet) {
     if (!well_formed(packet)) {
         qWarning().noquote() << "refused: malformed request packet";
         return std::unexpected(error_reply(kMalformedRequestMessage));
+    }
+    if (!std::all_of(packet.cbegin(), packet.cend(), [](const WireValue& value) { return value.exact(); })) {
+        qWarning().noquote() << "refused: a text that is no GBK";
+        return std::unexpected(error_reply(kUndecodableTextMessage));
     }
     const auto texts = request_texts(packet);
     if (!texts || texts->isEmpty()) {

@@ -14,6 +14,7 @@ struct Request {
     QStringList texts;
     QString token;
     QByteArray request_id;
+    QString source;          // the peer's address
     bool writes = false;     // a batch, or a command that is no query
     bool remembered = false; // holds a write command: applied once per request id
 };

@@ -8,6 +8,7 @@
 //   qelmar-server outbox               list the text messages waiting for delivery
 //   qelmar-server sms-quota A S N      add N to the store's message count
 // Waiting messages go to the message gateway when server/sms_gateway_url is set.
+#include "core/program_name.h"
 #include "server/modules/cards.h"
 #include "server/modules/sms_delivery.h"
 #include "server/modules/sms_outbox.h"
@@ -18,18 +19,29 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
+// A database made before the server kept its files private.
+void make_database_files_private(const QString& database) {
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (QFileInfo::exists(database + suffix))
+            QFile::setPermissions(database + suffix, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 std::unique_ptr<Storage> open_storage() {
     const StorageConfig& config = server_settings().storage;
     if (config.driver == QStringLiteral("QSQLITE"))
         QDir().mkpath(QFileInfo(config.database).absolutePath());
     QString error;
     auto storage = Storage::open(config, &error);
+    if (storage && !storage->postgres())
+        make_database_files_private(config.database);
     if (storage && !create_schema(*storage)) {
         error = storage->last_error();
         storage.reset();
@@ -94,9 +106,48 @@ int add_quota(Storage& storage, const QStringList& args) {
     std::printf("%s\n", qPrintable(QString::number(*quota, 'g', 13)));
     return 0;
 }
+const char kUsage[] =
+    "usage: qelmar-server [COMMAND ARGS...] | --help | --version\n"
+    "The store server of the Qelmar front desks: serves their requests over TCP from one SQLite file or a\n"
+    "PostgreSQL database. Without a command it serves until stopped.\n"
+    "Commands:\n"
+    "  add-staff ACCOUNT STORE USER NAME POST      add a staff account; the password is read from stdin\n"
+    "  add-card-type ACCOUNT STORE KIND NAME PRICE IN-STORE PROMOTION MONTHS ITEMS\n"
+    "                                              add a card type (次卡, 储值卡 or 年限卡)\n"
+    "  outbox                                      list the text messages waiting for delivery\n"
+    "  sms-quota ACCOUNT STORE N                   add N to the store's message count\n"
+    "Settings (file ~/.config/qelmar/qelmar.conf or $QELMAR_CONFIG; each overridden by its environment\n"
+    "variable, server/port -> QELMAR_SERVER_PORT), read once at start:\n"
+    "  server/listen (127.0.0.1), server/port (5668), server/driver (QSQLITE or QPSQL),\n"
+    "  server/database (SQLite file), server/durability (process or power),\n"
+    "  server/pg_host, server/pg_port, server/pg_database, server/pg_user, server/pg_password,\n"
+    "  server/workers, server/idle_timeout_ms, server/frame_timeout_ms, server/max_connections (1024),\n"
+    "  server/session_hours,\n"
+    "  server/sms_quota_default, server/sms_price, server/sms_gateway_url, server/sms_gateway_timeout_ms,\n"
+    "  server/sms_delivery_interval_ms, server/latest_version, server/update_url, server/update_notes,\n"
+    "  server/update_forced\n";
+
+const QStringList kTools{QStringLiteral("add-staff"), QStringLiteral("add-card-type"), QStringLiteral("sms-quota"),
+                         QStringLiteral("outbox")};
 } // namespace
 
 int main(int argc, char** argv) {
+    // Answered before anything is opened or created.
+    const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (first == QStringLiteral("--help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (first == QStringLiteral("--version")) {
+        std::printf("qelmar-server %s\n", qPrintable(kProgramVersion));
+        return 0;
+    }
+    if (!first.isEmpty() && !kTools.contains(first)) {
+        std::fprintf(stderr, "unknown argument: %s\n%s", qPrintable(first), kUsage);
+        return 2;
+    }
+    // The database, its journal files and folders are the server's alone, whatever the umask.
+    ::umask(077);
     QCoreApplication application(argc, argv);
     QStringList args = application.arguments().mid(1);
     auto storage = open_storage();

@@ -25,8 +25,8 @@ QStringList schema_statements(const Storage& storage) {
                                  "授权门店 TEXT NOT NULL, 操作员 TEXT NOT NULL DEFAULT '', "
                                  "登录时间 BIGINT NOT NULL, 管理验证时间 BIGINT NOT NULL DEFAULT 0)")
                       .arg(quoted_name(sessions))
-               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (请求编号 TEXT PRIMARY KEY, 授权账号 TEXT NOT NULL, "
-                                 "授权门店 TEXT NOT NULL, 时间 BIGINT NOT NULL)")
+               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
+                                 "请求编号 TEXT NOT NULL, 时间 BIGINT NOT NULL, PRIMARY KEY (授权账号, 授权门店, 请求编号))")
                       .arg(quoted_name(handled_requests))
                << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
                                  "用户名 TEXT NOT NULL, 次数 INTEGER NOT NULL, 最后时间 BIGINT NOT NULL, "
@@ -116,6 +116,23 @@ bool add_sms_account_columns(Storage& storage) {
     }
     return true;
 }
+// The request ids of an earlier server, kept by id alone, move to the table kept by store.
+bool move_old_request_ids(Storage& storage) {
+    const QString old_name = QStringLiteral("已处理请求");
+    const auto found = storage.select(storage.postgres()
+                                          ? QStringLiteral("SELECT tablename FROM pg_tables WHERE tablename = ? AND schemaname = current_schema()")
+                                          : QStringLiteral("SELECT name FROM sqlite_master WHERE name = ?"),
+                                      {old_name});
+    if (!found)
+        return false;
+    if (found->record_count() == 0)
+        return true;
+    const QString old_table = quoted_name(old_name);
+    return storage.execute(QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 请求编号, 时间) SELECT 授权账号, 授权门店, "
+                                          "请求编号, 时间 FROM %2 WHERE true ON CONFLICT DO NOTHING")
+                               .arg(quoted_name(server_tables::handled_requests), old_table)) &&
+           storage.execute(QStringLiteral("DROP TABLE %1").arg(old_table));
+}
 } // namespace
 
 QString log_time_collation(const Storage& storage) {
@@ -126,5 +143,5 @@ bool create_schema(Storage& storage) {
     for (const QString& statement : schema_statements(storage))
         if (!storage.execute(statement))
             return false;
-    return add_sms_account_columns(storage);
+    return add_sms_account_columns(storage) && move_old_request_ids(storage);
 }

@@ -7,7 +7,7 @@ class Storage;
 
 namespace server_tables {
 inline const QString sessions = QStringLiteral("会话");
-inline const QString handled_requests = QStringLiteral("已处理请求");
+inline const QString handled_requests = QStringLiteral("门店已处理请求"); // request ids by store
 inline const QString failed_logins = QStringLiteral("登录失败");
 inline const QString sms_accounts = QStringLiteral("门店短信");   // 短信条数, price and signatures per store
 inline const QString sms_outbox = QStringLiteral("短信发件箱");

@@ -4,6 +4,7 @@
 #include "server/server_config.h"
 #include "server/storage.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QHash>
 #include <QRandomGenerator>
@@ -11,8 +12,6 @@
 #include <optional>
 
 namespace {
-constexpr int kFreeFailures = 5;
-
 QString new_token() {
     QByteArray bytes(24, Qt::Uninitialized);
     QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
@@ -21,6 +20,10 @@ QString new_token() {
 } // namespace
 
 qint64 now_seconds() { return QDateTime::currentSecsSinceEpoch(); }
+
+QString token_digest(const QString& token) {
+    return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
 
 namespace {
 qint64 now_ms() { return QDateTime::currentMSecsSinceEpoch(); }
@@ -83,13 +86,13 @@ Session read_session(Storage& storage, const QString& token) {
     const auto rows = storage.select(
         QStringLiteral("SELECT 令牌, 授权账号, 授权门店, 操作员, 管理验证时间, 登录时间 FROM %1 WHERE 令牌 = ?")
             .arg(quoted_name(server_tables::sessions)),
-        {token});
+        {token_digest(token)});
     if (!rows)
         return {};
     Session session;
     if (rows->record_count() > 0) {
         const QStringList& row = rows->rows().first();
-        session = {row[0], row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong()};
+        session = {token, row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong()};
     }
     // Inside a transaction the row may hold its own changes, which count only once they are committed.
     storage.after_commit([token, session, started] { memory().learn(token, session, started); });
@@ -108,13 +111,14 @@ Session create_session(Storage& storage, const QString& account, const QString& 
     Session session{new_token(), account, store, operator_name, 0, now_seconds()};
     storage.execute(QStringLiteral("INSERT INTO %1 (令牌, 授权账号, 授权门店, 操作员, 登录时间) VALUES (?, ?, ?, ?, ?)")
                         .arg(quoted_name(server_tables::sessions)),
-                    {session.token, account, store, operator_name, session.logged_in_at});
+                    {token_digest(session.token), account, store, operator_name, session.logged_in_at});
     learn_after_commit(storage, session.token, session);
     return session;
 }
 
 void end_session(Storage& storage, const QString& token) {
-    storage.execute(QStringLiteral("DELETE FROM %1 WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions)), {token});
+    storage.execute(QStringLiteral("DELETE FROM %1 WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions)),
+                    {token_digest(token)});
     learn_after_commit(storage, token, Session{});
 }
 
@@ -124,7 +128,7 @@ void approve_manager(Storage& storage, Session& session, const QString& account,
     session.manager_verified_at = now_seconds();
     storage.execute(
         QStringLiteral("UPDATE %1 SET 管理验证时间 = ? WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions)),
-        {session.manager_verified_at, session.token});
+        {session.manager_verified_at, token_digest(session.token)});
     learn_after_commit(storage, session.token, session);
 }
 
@@ -132,7 +136,8 @@ bool manager_recently_approved(const Session& session) {
     return session.manager_verified_at > 0 && now_seconds() - session.manager_verified_at <= kManagerApprovalSeconds;
 }
 
-bool password_checks_blocked(Storage& storage, const QString& account, const QString& store, const QString& user) {
+bool password_checks_blocked(Storage& storage, const QString& account, const QString& store, const QString& user,
+                             int limit) {
     const auto rows = storage.select(QStringLiteral("SELECT 次数, 最后时间 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? "
                                                     "AND 用户名 = ?")
                                          .arg(quoted_name(server_tables::failed_logins)),
@@ -141,7 +146,7 @@ bool password_checks_blocked(Storage& storage, const QString& account, const QSt
         return false;
     const int failures = rows->rows().first()[0].toInt();
     const qint64 last = rows->rows().first()[1].toLongLong();
-    return failures >= kFreeFailures && now_seconds() - last < kPasswordBlockSeconds;
+    return failures >= limit && now_seconds() - last < kPasswordBlockSeconds;
 }
 
 void record_password_check(Storage& storage, const QString& account, const QString& store, const QString& user,

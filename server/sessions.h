@@ -1,5 +1,5 @@
 #pragma once
-// Sessions live in the database, so that several server processes can share one PostgreSQL. Each
+// Sessions live in the database (by the digest of their token), so that several server processes can share one PostgreSQL. Each
 // process also keeps the sessions it read or changed in memory, shared by its workers: its own
 // changes count there from their commit on; a session row is read again at most a second after it
 // was last read, and before any refusal the session would give.
@@ -35,9 +35,15 @@ void end_session(Storage& storage, const QString& token);
 void approve_manager(Storage& storage, Session& session, const QString& account, const QString& store);
 bool manager_recently_approved(const Session& session);
 qint64 now_seconds();
+// What the database keeps of a token (its SHA-256, in hex), so that a copy of the file holds no live session.
+QString token_digest(const QString& token);
 
-// Repeated failed password checks of one user are refused for this many seconds after the last one.
+// Failed password checks of one key (a user, or a manager check's session or source) past `limit` are
+// refused for this many seconds after the last one.
 constexpr qint64 kPasswordBlockSeconds = 60;
-bool password_checks_blocked(Storage& storage, const QString& account, const QString& store, const QString& user);
+constexpr int kFreePasswordFailures = 5;
+constexpr int kStoreFloodFailures = 100; // a store's manager checks from every source together
+bool password_checks_blocked(Storage& storage, const QString& account, const QString& store, const QString& user,
+                             int limit);
 void record_password_check(Storage& storage, const QString& account, const QString& store, const QString& user,
                            bool passed);

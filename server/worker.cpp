@@ -19,9 +19,11 @@ constexpr quint64 kWakeId = 1;
 
 qint64 now_ms() { return QDateTime::currentMSecsSinceEpoch(); }
 
-void watch(int poller, int socket, quint64 id, bool writes, int operation) {
+constexpr qint64 kAcceptPauseMs = 100;
+
+void watch(int poller, int socket, quint64 id, quint32 events, int operation) {
     epoll_event event{};
-    event.events = EPOLLIN | (writes ? quint32(EPOLLOUT) : 0);
+    event.events = events;
     event.data.u64 = id;
     ::epoll_ctl(poller, operation, socket, &event);
 }
@@ -40,11 +42,11 @@ QString peer_of(int socket) {
 }
 } // namespace
 
-Worker::Worker(int listener, int idle_timeout_ms, GroupWriter* writer)
-    : listener_(listener), idle_timeout_ms_(idle_timeout_ms), writer_(writer), poller_(::epoll_create1(EPOLL_CLOEXEC)),
+Worker::Worker(int listener, const ConnectionLimits& limits, GroupWriter* writer)
+    : listener_(listener), limits_(limits), writer_(writer), poller_(::epoll_create1(EPOLL_CLOEXEC)),
       wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), replies_(wake_) {
-    watch(poller_, listener_, kListenerId, false, EPOLL_CTL_ADD);
-    watch(poller_, wake_, kWakeId, false, EPOLL_CTL_ADD);
+    watch(poller_, listener_, kListenerId, EPOLLIN, EPOLL_CTL_ADD);
+    watch(poller_, wake_, kWakeId, EPOLLIN, EPOLL_CTL_ADD);
 }
 
 Worker::~Worker() {
@@ -83,7 +85,9 @@ bool Worker::start(const StorageConfig& config, QString* error) {
 void Worker::run(Storage& storage) {
     epoll_event events[64];
     while (!stopping_) {
-        const int count = ::epoll_wait(poller_, events, 64, 1000);
+        const int count = ::epoll_wait(poller_, events, 64, accept_paused_until_ms_ ? int(kAcceptPauseMs) : 1000);
+        if (accept_paused_until_ms_ && now_ms() >= accept_paused_until_ms_)
+            resume_accepting();
         for (int i = 0; i < count && !stopping_; ++i) {
             const quint64 id = events[i].data.u64;
             if (id == kListenerId)
@@ -98,15 +102,54 @@ void Worker::run(Storage& storage) {
 }
 
 void Worker::accept_connections() {
-    int socket;
-    while ((socket = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0) {
+    for (;;) {
+        const int socket = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (socket < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                pause_accepting();
+            return; // EAGAIN: none waiting; a connection that failed on its way in is gone
+        }
+        short_of_descriptors_ = false;
+        if (limits_.open_connections->fetch_add(1) >= limits_.max_connections) {
+            limits_.open_connections->fetch_sub(1);
+            qWarning().noquote() << "closing connection from" << peer_of(socket) << ": connection cap"
+                                 << limits_.max_connections << "reached";
+            ::close(socket);
+            continue;
+        }
         const int yes = 1;
         ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         const quint64 id = next_id_++;
         Connection& connection = connections_[id];
         connection.socket = socket;
         connection.active_ms = now_ms();
-        watch(poller_, socket, id, false, EPOLL_CTL_ADD);
+        connection.peer = peer_of(socket);
+        watch(poller_, socket, id, connection.watched, EPOLL_CTL_ADD);
+    }
+}
+
+void Worker::pause_accepting() {
+    if (accept_paused_until_ms_)
+        return;
+    if (!short_of_descriptors_)
+        qWarning().noquote() << "out of descriptors: new connections wait until some close";
+    short_of_descriptors_ = true;
+    ::epoll_ctl(poller_, EPOLL_CTL_DEL, listener_, nullptr);
+    accept_paused_until_ms_ = now_ms() + kAcceptPauseMs;
+}
+
+void Worker::resume_accepting() {
+    accept_paused_until_ms_ = 0;
+    watch(poller_, listener_, kListenerId, EPOLLIN, EPOLL_CTL_ADD);
+    accept_connections();
+}
+
+void Worker::update_watch(quint64 id) {
+    Connection& connection = connections_.at(id);
+    const quint32 wanted = (connection.reads() ? quint32(EPOLLIN) : 0) | (connection.outgoing.isEmpty() ? 0 : quint32(EPOLLOUT));
+    if (wanted != connection.watched) {
+        connection.watched = wanted;
+        watch(poller_, connection.socket, id, wanted, EPOLL_CTL_MOD);
     }
 }
 
@@ -126,6 +169,8 @@ void Worker::serve_event(Storage& storage, quint64 id, quint32 events) {
         }
         if (received > 0) {
             connection.active_ms = now_ms();
+            if (!connection.frame_started_ms)
+                connection.frame_started_ms = connection.active_ms;
             connection.reader.append(QByteArrayView(buffer, received));
         }
     }
@@ -138,14 +183,20 @@ void Worker::serve_frames(Storage& storage, quint64 id) {
         if (found == connections_.end())
             return;
         Connection& connection = found->second;
-        if (connection.waiting || !connection.outgoing.isEmpty())
+        if (!connection.reads()) {
+            update_watch(id);
             return;
+        }
         const std::optional<QByteArray> payload = connection.reader.next();
         if (!payload) {
             if (connection.reader.failed())
                 drop(id, "oversized frame");
+            else
+                update_watch(id);
             return;
         }
+        // The next frame's time starts now when some of it is here already.
+        connection.frame_started_ms = connection.reader.holds_bytes() ? now_ms() : 0;
         if (!answer_frame(storage, id, *payload))
             return;
     }
@@ -162,6 +213,7 @@ bool Worker::answer_frame(Storage& storage, quint64 id, const QByteArray& payloa
         send_reply(id, frame_payload(encode_values(request.error())));
         return true;
     }
+    request->source = connections_.at(id).peer;
     if (!request->writes)
         if (const auto reply = answer_query(storage, *request)) {
             send_reply(id, frame_payload(encode_values(*reply)));
@@ -172,6 +224,7 @@ bool Worker::answer_frame(Storage& storage, quint64 id, const QByteArray& payloa
         return true;
     }
     connections_.at(id).waiting = true;
+    update_watch(id);
     writer_->submit(std::move(*request), replies_, id);
     return true;
 }
@@ -195,16 +248,12 @@ bool Worker::flush(quint64 id) {
         }
         connection.outgoing.remove(0, sent);
     }
-    const bool rest = !connection.outgoing.isEmpty();
-    if (rest != connection.watching_writes) {
-        connection.watching_writes = rest;
-        watch(poller_, connection.socket, id, rest, EPOLL_CTL_MOD);
-    }
+    update_watch(id);
     return true;
 }
 
 void Worker::drop(quint64 id, const char* why) {
-    qWarning().noquote() << "closing connection from" << peer_of(connections_.at(id).socket) << ":" << why;
+    qWarning().noquote() << "closing connection from" << connections_.at(id).peer << ":" << why;
     close_connection(id);
 }
 
@@ -214,6 +263,7 @@ void Worker::close_connection(quint64 id) {
         return;
     ::close(found->second.socket); // which also takes it off the poller
     connections_.erase(found);
+    limits_.open_connections->fetch_sub(1);
 }
 
 void Worker::deliver_answers(Storage& storage) {
@@ -235,10 +285,15 @@ void Worker::close_idle_connections() {
     if (now - last_sweep_ms_ < 1000)
         return;
     last_sweep_ms_ = now;
-    std::vector<quint64> idle;
-    for (const auto& [id, connection] : connections_)
-        if (!connection.waiting && now - connection.active_ms > idle_timeout_ms_)
-            idle.push_back(id);
-    for (const quint64 id : idle)
-        drop(id, "idle time-out");
+    std::vector<std::pair<quint64, const char*>> closing;
+    for (const auto& [id, connection] : connections_) {
+        if (!connection.reads())
+            continue; // the server's turn: its reply is being made or waits to be taken
+        if (connection.frame_started_ms && now - connection.frame_started_ms > limits_.frame_timeout_ms)
+            closing.emplace_back(id, "frame not whole within the time limit");
+        else if (now - connection.active_ms > limits_.idle_timeout_ms)
+            closing.emplace_back(id, "idle time-out");
+    }
+    for (const auto& [id, why] : closing)
+        drop(id, why);
 }

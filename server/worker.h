@@ -11,13 +11,22 @@
 
 #include <QByteArray>
 #include <atomic>
+#include <sys/epoll.h>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
+// What bounds a worker's connections; `open_connections` counts those of every worker.
+struct ConnectionLimits {
+    int idle_timeout_ms;
+    int frame_timeout_ms;
+    int max_connections;
+    std::atomic<int>* open_connections;
+};
+
 class Worker {
 public:
-    Worker(int listener, int idle_timeout_ms, GroupWriter* writer);
+    Worker(int listener, const ConnectionLimits& limits, GroupWriter* writer);
     ~Worker();
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
@@ -30,11 +39,16 @@ public:
 private:
     struct Connection {
         int socket = -1;
+        QString peer; // its address
         FrameReader reader;
         QByteArray outgoing;
         qint64 active_ms = 0;
+        qint64 frame_started_ms = 0; // when the first byte of the frame in progress came; 0 = none
         bool waiting = false;        // its write is at the group writer
-        bool watching_writes = false;
+        quint32 watched = EPOLLIN;
+        // Read only while nothing is pending for it: a client that never reads its replies holds
+        // one reply in the server, not all of them.
+        bool reads() const { return !waiting && outgoing.isEmpty(); }
     };
 
     void run(Storage& storage);
@@ -50,9 +64,15 @@ private:
     void close_connection(quint64 id);
     void deliver_answers(Storage& storage);
     void close_idle_connections();
+    void update_watch(quint64 id);
+    // Out of descriptors: the listener rests for a moment instead of waking the loop at once again.
+    void pause_accepting();
+    void resume_accepting();
 
     int listener_;
-    int idle_timeout_ms_;
+    ConnectionLimits limits_;
+    qint64 accept_paused_until_ms_ = 0; // 0 = accepting
+    bool short_of_descriptors_ = false;  // logged once until a connection is accepted again
     GroupWriter* writer_;
     int poller_ = -1;
     int wake_ = -1;

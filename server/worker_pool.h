@@ -4,6 +4,7 @@
 // SQLite the group writer (server/group_writer.h) that applies every worker's writes.
 #include "server/server_config.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     quint16 port() const { return port_; }
 
 private:
+    std::atomic<int> open_connections_{0}; // of every worker, against the connection cap
     std::unique_ptr<GroupWriter> writer_;
     std::vector<std::unique_ptr<Worker>> workers_;
     quint16 port_ = 0;

@@ -85,13 +85,11 @@ std::optional<TakingsFields> takings_fields(int number) {
     return found == fields.cend() ? std::nullopt : std::optional(*found);
 }
 
-// The command's pair (and 新增会员) raised on the day line of the given date.
+// The command's pair (and 新增会员) raised on the day line of the given date; the dispatcher saw to it
+// that the amount is a number.
 CommandResult takings(CommandContext& context) {
-    const std::optional<double> amount = number_from_text(context.field(kAmount));
-    if (!amount || *amount < 0)
-        return CommandResult::refused(QStringLiteral("金额输入错误！"));
     const TakingsFields fields = *takings_fields(context.entry.number);
-    QList<QPair<QString, double>> additions{{fields.count, 1}, {fields.sum, *amount}};
+    QList<QPair<QString, double>> additions{{fields.count, 1}, {fields.sum, text_to_number(context.field(kAmount))}};
     if (fields.new_member)
         additions.prepend({kNewMembers, 1});
     return raise_day_line(context, context.field(kDate), additions) ? CommandResult{} : kWriteFailed;

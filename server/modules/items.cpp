@@ -32,9 +32,6 @@ std::optional<CommandResult> item_refusal(CommandContext& context) {
         return CommandResult::refused(QStringLiteral("项目名称不能为空"));
     if (name.contains(u' ') || name.contains(QStringLiteral("￥")))
         return CommandResult::refused(QStringLiteral("项目名称不能包含空格或“￥”！"));
-    const auto price = number_from_text(context.field(kItemPrice));
-    if (!price || *price < 0)
-        return CommandResult::refused(QStringLiteral("项目价格输入错误！"));
     const auto discount = number_from_text(context.field(kItemDiscount));
     if (!discount || *discount < 0 || *discount > 10)
         return CommandResult::refused(QStringLiteral("项目折扣输入错误！不打折请输入10"));

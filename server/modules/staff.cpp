@@ -14,6 +14,7 @@ const QString kPost = QStringLiteral("职务");
 const QString kTypedManagerPassword = QStringLiteral("管理密码"); // a request field, never a column
 const QString kManagerPost = QStringLiteral("管理");
 const QString kManagerUser = QStringLiteral("#管理密码"); // the throttling key of manager checks
+const QString kMatched = QStringLiteral("匹配");          // 223's answer: "是" or "否"
 const QString kTooManyTries =
     QStringLiteral("密码错误次数过多，请%1秒后再试").arg(kPasswordBlockSeconds);
 
@@ -32,15 +33,28 @@ int matching_row(const RecordSet& rows, const QString& password) {
     return -1;
 }
 
+// The throttling keys of a manager check: its session's and its source address's, so that wrong
+// passwords of one desk never lock another's approval; the store-wide key only stops a flood.
+QList<QPair<QString, int>> manager_check_keys(const CommandContext& context) {
+    QList<QPair<QString, int>> keys{{kManagerUser + QStringLiteral("@") + context.source, kFreePasswordFailures},
+                                    {kManagerUser, kStoreFloodFailures}};
+    if (context.session.valid())
+        keys.prepend({kManagerUser + QStringLiteral("#") + token_digest(context.session.token), kFreePasswordFailures});
+    return keys;
+}
+
 // The manager password of the store: a staff row of post "管理" with that password. A match is the
 // server's own approval for the privileged command that follows in this session; `manager` gets the
 // matched row.
 std::optional<CommandResult> check_manager(CommandContext& context, const QString& password, RecordSet& manager) {
-    if (password_checks_blocked(context.storage, context.account, context.store, kManagerUser))
-        return CommandResult::refused(kTooManyTries);
+    const auto keys = manager_check_keys(context);
+    for (const auto& [key, limit] : keys)
+        if (password_checks_blocked(context.storage, context.account, context.store, key, limit))
+            return CommandResult::refused(kTooManyTries);
     const RecordSet managers = staff_rows(context, {{kPost, kManagerPost}});
     const int row = matching_row(managers, password);
-    record_password_check(context.storage, context.account, context.store, kManagerUser, row >= 0);
+    for (const auto& [key, limit] : keys)
+        record_password_check(context.storage, context.account, context.store, key, row >= 0);
     if (row < 0)
         return std::nullopt;
     approve_manager(context.storage, context.session, context.account, context.store);
@@ -48,23 +62,27 @@ std::optional<CommandResult> check_manager(CommandContext& context, const QStrin
     return CommandResult{true, {}, {}, context.session.token};
 }
 
-// One record of the manager's `field` when the typed manager password matches, none when it does not.
-// The stored password is never handed out: asked for 密码, the typed one comes back.
+// One record of the manager's `field` when the typed manager password matches, none when it does not;
+// for 匹配 one record saying whether it matched. No password is ever handed out.
 CommandResult manager_reply(CommandContext& context, const QString& field) {
-    const QString typed = context.field(kTypedManagerPassword);
     RecordSet manager;
-    auto approved = check_manager(context, typed, manager);
+    auto approved = check_manager(context, context.field(kTypedManagerPassword), manager);
+    if (approved && !approved->ok)
+        return *approved;
+    if (field == kMatched) {
+        CommandResult answer = approved.value_or(CommandResult{});
+        answer.records = single_row({kMatched}, {approved ? QStringLiteral("是") : QStringLiteral("否")});
+        return answer;
+    }
     if (!approved)
         return CommandResult::rows(RecordSet({field}, {}));
-    if (!approved->ok)
-        return *approved;
-    approved->records = single_row({field}, {field == kPassword ? typed : manager.field_of(0, field)});
+    approved->records = single_row({field}, {manager.field_of(0, field)});
     return *approved;
 }
 
 CommandResult login(CommandContext& context) {
     const QString user = context.field(kUser);
-    if (password_checks_blocked(context.storage, context.account, context.store, user))
+    if (password_checks_blocked(context.storage, context.account, context.store, user, kFreePasswordFailures))
         return CommandResult::refused(kTooManyTries);
     const RecordSet rows = staff_rows(context, {{kUser, user}});
     const int row = matching_row(rows, context.field(kPassword));
@@ -84,7 +102,7 @@ CommandResult account_taken(CommandContext& context) {
 }
 
 CommandResult manager_account(CommandContext& context) { return manager_reply(context, kUser); }
-CommandResult manager_password_match(CommandContext& context) { return manager_reply(context, kPassword); }
+CommandResult manager_password_match(CommandContext& context) { return manager_reply(context, kMatched); }
 CommandResult manager_check(CommandContext& context) { return manager_reply(context, kName); }
 
 const QString kEmptyUserOrPassword = QStringLiteral("账号和密码不能为空");

@@ -78,7 +78,7 @@ Result<void> check_registration_password(StoreSession& session, const QString& t
     const auto match = query_once(session, command::manager_password_match, {{kManagerPassword, typed}});
     if (!match)
         return std::unexpected(match.error());
-    if (match->field(kPassword) == typed)
+    if (match->field(QStringLiteral("匹配")) == QStringLiteral("是"))
         return {};
     return failure(kWrongRegistrationPassword);
 }

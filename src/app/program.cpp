@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "core/program_name.h"
+
 #include "app/icon_animation.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
@@ -9,6 +11,7 @@
 #include "app/startup_store.h"
 #include "app/update_window.h"
 #include "checkout/project_cashier_window.h"
+#include "core/program_name.h"
 #include "core/settings.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
@@ -129,7 +132,7 @@ void add_window_buttons(MainWindow& window) {
 
 int program_init(int argc, char** argv) {
     QApplication application(argc, argv);
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QCoreApplication::setApplicationVersion(kProgramVersion);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); // dates and numbers in the Chinese form
     init_global_variables();
     ExitCallback exit_callback;

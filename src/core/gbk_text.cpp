@@ -43,4 +43,6 @@ QString from_gbk(QByteArrayView bytes) {
     return gbk_decoder().decode(bytes);
 }
 
+bool exact_gbk(QByteArrayView bytes) { return ascii_only(bytes) || to_gbk(from_gbk(bytes)) == bytes; }
+
 int gbk_length(const QString& text) { return int(to_gbk(text).size()); }

@@ -82,6 +82,14 @@ QString request_text(const StoreSession& session, int command, const NamedFields
     return encode_request(catalogue_entry(command), session.with_identity(values));
 }
 
+Result<QString> checked_request_text(const StoreSession& session, int command, const NamedFields& values) {
+    const NamedFields fields = session.with_identity(values);
+    const QString field = field_breaking_split(catalogue_entry(command), fields);
+    if (!field.isEmpty())
+        return failure(QStringLiteral("%1不能包含“}{”，也不能以“{”开头或以“}”结尾").arg(field));
+    return encode_request(catalogue_entry(command), fields);
+}
+
 Result<void> connect_server() {
     server_client().close_connection();
     bool connected = connect_once();
@@ -123,7 +131,10 @@ Result<RecordSet> request_record_set(StoreSession& session, const QString& reque
 }
 
 Result<RecordSet> request_record_set(StoreSession& session, int command, const NamedFields& values) {
-    return request_record_set(session, request_text(session, command, values));
+    const auto text = checked_request_text(session, command, values);
+    if (!text)
+        return std::unexpected(text.error());
+    return request_record_set(session, *text);
 }
 
 Result<void> send_without_reply(StoreSession& session, int command, const NamedFields& values) {
@@ -143,9 +154,19 @@ Result<RecordSet> query_once(StoreSession& session, int command, const NamedFiel
 
 void set_link_notice(std::function<void(const QString&)> notice) { link_notice = std::move(notice); }
 
+void WriteOperation::add(int command, const NamedFields& values) {
+    const auto text = checked_request_text(session_, command, values);
+    if (!text && refusal_.isEmpty())
+        refusal_ = text.error().message;
+    if (text)
+        texts_.append(*text);
+}
+
 Result<void> WriteOperation::commit() {
     const QStringList texts = std::exchange(texts_, {});
     const auto steps = std::exchange(after_commit_, {});
+    if (const QString refused = std::exchange(refusal_, {}); !refused.isEmpty())
+        return failure(refused);
     // Filtered here in both modes, so nothing of a refused operation goes out.
     for (const QString& text : texts)
         if (auto passed = passes_filter(text); !passed)

@@ -18,6 +18,9 @@ inline const QString kConnectFailedMessage =
 // The request text of a command: the session's identity fields and the given values by field name.
 QString request_text(const StoreSession& session, int command, const NamedFields& values = {});
 
+// The same, refused with the message naming the field when a value would change the field split.
+Result<QString> checked_request_text(const StoreSession& session, int command, const NamedFields& values = {});
+
 // Closes any open connection, then two tries 100 ms apart (window events run in between).
 Result<void> connect_server();
 void disconnect_server();
@@ -44,12 +47,13 @@ void set_link_notice(std::function<void(const QString&)> notice);
 class WriteOperation {
 public:
     explicit WriteOperation(StoreSession& session) : session_(session) {}
-    void add(int command, const NamedFields& values = {}) { texts_.append(request_text(session_, command, values)); }
+    // A value that would change the field split makes the commit fail with its message, sending nothing.
+    void add(int command, const NamedFields& values = {});
     // A request text made elsewhere (the wire's own tests).
     void add_text(const QString& text) { texts_.append(text); }
     // Local-file work (mirrors, offline rows) that runs only once the writes were applied or queued.
     void after_commit(std::function<void()> step) { after_commit_.append(std::move(step)); }
-    bool empty() const { return texts_.isEmpty() && after_commit_.isEmpty(); }
+    bool empty() const { return texts_.isEmpty() && after_commit_.isEmpty() && refusal_.isEmpty(); }
     StoreSession& session() const { return session_; }
     // Sends (or queues) what is buffered, then runs the local steps. On a failure nothing was applied
     // and no local step ran.
@@ -61,6 +65,7 @@ public:
 private:
     StoreSession& session_;
     QStringList texts_;
+    QString refusal_; // the first value refused by add()
     QList<std::function<void()>> after_commit_;
     RecordSet last_reply_;
 };

@@ -2,6 +2,8 @@
 
 #include "protocol/table_definitions.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -210,6 +212,17 @@ bool repeats_agree(const QStringList& names, const QStringList& values) {
 }
 } // namespace
 
+FieldKind field_kind(const QString& field) {
+    static const QSet<QString> money{"金额",     "代金券金额", "项目价格", "续费金额",
+                                     "消费金额", "卡片余额",   "卡种价格", "套票金额"};
+    return money.contains(field) ? FieldKind::Money : FieldKind::Text;
+}
+
+bool valid_money_text(const QString& value) {
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,10}(\\.[0-9]{1,4})?$"));
+    return decimal.match(value).hasMatch();
+}
+
 const QList<CommandEntry>& command_catalogue() {
     static const QList<CommandEntry> entries = make_catalogue();
     return entries;
@@ -239,6 +252,15 @@ QString encode_request(const CommandEntry& entry, const NamedFields& values) {
     for (const QString& field : entry.fields)
         texts << values.value(field);
     return build_request_text(entry.number, texts);
+}
+
+QString field_breaking_split(const CommandEntry& entry, const NamedFields& values) {
+    for (const QString& field : entry.fields) {
+        const QString value = values.value(field);
+        if (value.contains(QStringLiteral("}{")) || value.startsWith(u'{') || value.endsWith(u'}'))
+            return field;
+    }
+    return {};
 }
 
 std::expected<DecodedRequest, QString> decode_request(const QString& text) {

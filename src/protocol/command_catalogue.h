@@ -165,6 +165,13 @@ inline constexpr int send_trial_message = 811;
 inline constexpr int server_hour = 812;
 } // namespace command
 
+// What a field's value must be. Money: a decimal number the front desk writes ("12", "12.5"), not
+// negative; the server refuses a write holding anything else there.
+enum class FieldKind { Text, Money };
+FieldKind field_kind(const QString& field);
+// A money value the server takes: digits, at most one point, no sign, no exponent, in range.
+bool valid_money_text(const QString& value);
+
 // The entries in number order.
 const QList<CommandEntry>& command_catalogue();
 // nullptr for a number that is no command.
@@ -178,6 +185,10 @@ QString build_request_text(int command, const QStringList& fields);
 // The entry's fields in order, each taken from `values` by name (the empty text when `values` has none).
 QString encode_request(const CommandEntry& entry, const NamedFields& values);
 
+// The first of the entry's fields whose value would change how the request text splits ("}{" inside,
+// "{" first or "}" last); empty when every value keeps its place.
+QString field_breaking_split(const CommandEntry& entry, const NamedFields& values);
+
 struct DecodedRequest {
     const CommandEntry* entry = nullptr;
     NamedFields fields;
@@ -189,3 +200,5 @@ std::expected<DecodedRequest, QString> decode_request(const QString& text);
 // Refusals of decode_request.
 inline const QString kMalformedRequestMessage = QStringLiteral("请求格式错误");
 inline const QString kWrongStoreMessage = QStringLiteral("门店身份不符");
+// The refusal of a request whose texts are no GBK (they are never altered to fit).
+inline const QString kUndecodableTextMessage = QStringLiteral("请求文字不是有效的GBK编码");

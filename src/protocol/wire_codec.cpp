@@ -13,6 +13,8 @@ QString WireValue::as_text() const {
     return kind == Kind::Integer ? QString::number(integer) : from_gbk(bytes);
 }
 
+bool WireValue::exact() const { return kind != Kind::Text || exact_gbk(bytes); }
+
 QByteArray encode_values(const WireValues& values) {
     QByteArray out;
     put_u32(out, quint32(values.size()));
@@ -152,7 +154,7 @@ std::optional<QStringList> batch_texts(const WireValues& packet) {
         return std::nullopt;
     QStringList texts;
     for (const WireValue& value : *values) {
-        if (value.kind != WireValue::Kind::Text)
+        if (value.kind != WireValue::Kind::Text || !value.exact())
             return std::nullopt;
         texts << value.as_text();
     }

@@ -20,6 +20,8 @@ struct WireValue {
     static WireValue number(qint64 value);
     static WireValue byte_set(const QByteArray& value);
     QString as_text() const;
+    // False for a text whose bytes are no exact GBK (it would be changed by decoding).
+    bool exact() const;
     bool operator==(const WireValue&) const = default;
 };
 using WireValues = QList<WireValue>;
@@ -40,6 +42,8 @@ public:
     // The next whole payload, or nullopt when none is complete yet (or the stream failed).
     std::optional<QByteArray> next();
     bool failed() const { return failed_; }
+    // Bytes received and not yet handed out: a frame begun, or whole ones waiting.
+    bool holds_bytes() const { return buffer_.size() > consumed_; }
     void clear();
 
 private:
@@ -64,7 +68,8 @@ WireValues make_request_packet(const QString& request_text, const QString& sessi
                                const QByteArray& request_id = {});
 WireValues make_batch_packet(const QStringList& request_texts, const QString& session_token,
                              const QByteArray& request_id = {});
-// The request texts of a batch packet's slot 8, as many as the frame holds; nullopt when it is malformed.
+// The request texts of a batch packet's slot 8, as many as the frame holds; nullopt when it is malformed
+// or a text is no exact GBK.
 std::optional<QStringList> batch_texts(const WireValues& packet);
 
 // The reply: four header texts (status, message, command, session token), then the record set bytes.

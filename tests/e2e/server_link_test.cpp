@@ -111,7 +111,8 @@ TEST_F(ServerLink, OperationIsAppliedWholeOrNotAtAll) {
     WriteOperation sale(session());
     sale.add_text(log_line(QStringLiteral("第一笔")));
     sale.add(command::add_log_line, {{QStringLiteral("日志表"), QStringLiteral("acct1总店操作日志表")},
-                                     {QStringLiteral("行为"), QStringLiteral("第二笔")}});
+                                     {QStringLiteral("行为"), QStringLiteral("第二笔")},
+                                     {QStringLiteral("金额"), QStringLiteral("0")}});
     sale.after_commit([&] { mirrored = true; });
     EXPECT_TRUE(sale.commit());
     EXPECT_TRUE(mirrored);

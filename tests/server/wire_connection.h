@@ -11,9 +11,14 @@
 
 class WireConnection {
 public:
-    explicit WireConnection(quint16 port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    // `source` is the loopback address to connect from (127.0.0.1 unless given): a desk of its own.
+    explicit WireConnection(quint16 port, quint32 source = INADDR_LOOPBACK) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
         timeval wait{10, 0}; // a reply that does not come fails the test instead of hanging it
         ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(source);
+        ::bind(socket_, reinterpret_cast<sockaddr*>(&from), sizeof from);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);

@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(server_.insert_row(QStringLiteral("会话"),
                                        {QStringLiteral("令牌"), QStringLiteral("授权账号"), QStringLiteral("授权门店"),
                                         QStringLiteral("操作员"), QStringLiteral("登录时间"), QStringLiteral("管理验证时间")},
-                                       {session().token, session().account, session().store, QStringLiteral("老板"), now,
+                                       {token_digest(session().token), session().account, session().store, QStringLiteral("老板"), now,
                                         QString::number(approved_at)}));
     }
     static void wait_for_the_recheck() { QThread::msleep(1200); }
