@@ -14,6 +14,7 @@ const HandlerTable& command_handlers() {
         register_item_commands(built);
         register_card_commands(built);
         register_report_commands(built);
+        register_locker_commands(built);
         for (const int number : built.keys())
             if (!find_command(number))
                 qFatal("command %d has a handler but no catalogue entry", number);

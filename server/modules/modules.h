@@ -11,3 +11,4 @@ void register_log_commands(HandlerTable& table);
 void register_item_commands(HandlerTable& table);
 void register_card_commands(HandlerTable& table);    // card types and package tickets
 void register_report_commands(HandlerTable& table);   // takings and merchant reports
+void register_locker_commands(HandlerTable& table);

@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kGroupColumns = 2;  // group boxes side by side
+constexpr int kGroupColumns = 3;  // group boxes side by side
 constexpr int kButtonColumns = 4; // buttons in a row of a group
 constexpr QSize kHomeSize(1000, 350);
 constexpr int kStartIconSide = 105;

@@ -75,6 +75,25 @@ QList<CommandEntry> message_entries() {
     };
 }
 
+// The store's lockers, each known by its 柜子编号.
+QList<CommandEntry> locker_entries() {
+    using K = CommandKind;
+    using namespace command;
+    const QStringList number{"柜子编号"};
+    return {
+        {locker_counts, "locker_counts", store_first(), K::Query},
+        {rent_locker, "rent_locker", store_around({"租赁日期"}) + number, K::Write},
+        {take_back_locker, "take_back_locker", store_first(number), K::Write},
+        {damage_locker, "damage_locker", store_first(number), K::Write},
+        {locker_grid, "locker_grid", store_first(), K::Query},
+        {long_term_lockers, "long_term_lockers", store_first(), K::Query},
+        {take_back_long_term_locker, "take_back_long_term_locker", store_first(number), K::Write},
+        {damage_long_term_locker, "damage_long_term_locker", store_first(number), K::Write},
+        {create_lockers, "create_lockers", store_first({"柜子数量"}), K::PrivilegedWrite},
+        {delete_locker, "delete_locker", store_first(number), K::PrivilegedWrite},
+    };
+}
+
 QList<CommandEntry> make_catalogue() {
     using K = CommandKind;
     using namespace command;
@@ -167,6 +186,7 @@ QList<CommandEntry> make_catalogue() {
         {picture_settings, "picture_settings", store_first(), K::Query},
     };
     entries += message_entries();
+    entries += locker_entries();
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return entries;
 }

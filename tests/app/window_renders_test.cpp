@@ -8,6 +8,8 @@
 #include "app/program.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
+#include "lockers/locker_creation_window.h"
+#include "lockers/locker_window.h"
 #include "members/card_issue_window.h"
 #include "members/card_type_chooser.h"
 #include "members/member_registration_window.h"
@@ -156,6 +158,14 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
     {
         HelpTopicsWindow help;
         render(QStringLiteral("help_topics"), help);
+    }
+    {
+        LockerWindow lockers(session);
+        render(QStringLiteral("lockers"), lockers);
+    }
+    {
+        LockerCreationWindow creation(session);
+        render(QStringLiteral("locker_creation"), creation);
     }
     {
         ManagerPasswordWindow password(session);
