@@ -3,6 +3,8 @@
 // used or damaged locker.
 #include "server/modules/modules.h"
 
+#include "core/number_text.h"
+
 #include <algorithm>
 
 namespace {
@@ -76,6 +78,24 @@ CommandResult rent_locker(CommandContext& context) {
     return change_locker(context, free_only, {{kRentDate, context.field(kRentDate)}, {kState, kUsed}});
 }
 
+// A long-term rental: a renter, a term of whole days (at least 1) and a rent of 0 or more.
+CommandResult rent_long_term_locker(CommandContext& context) {
+    const QString term = context.field(kTerm), rent = context.field(kRent);
+    bool whole = false;
+    const qlonglong days = term.toLongLong(&whole);
+    if (context.field(kRenter).isEmpty())
+        return CommandResult::refused(QStringLiteral("请填写姓名/手机号/或会员卡号等记录信息！"));
+    if (!whole)
+        return CommandResult::refused(QStringLiteral("请填写办理期限，例如20天！"));
+    if (days < 1)
+        return CommandResult::refused(QStringLiteral("办理期限最小1天！"));
+    if (!is_number_text(rent) || text_to_number(rent) < 0)
+        return CommandResult::refused(QStringLiteral("金额填写错误！"));
+    return change_locker(context, free_only,
+                         {{kRentDate, context.field(kRentDate)}, {kState, kUsed}, {kRenter, context.field(kRenter)},
+                          {kTerm, term}, {kRent, rent}});
+}
+
 CommandResult damage_locker(CommandContext& context) { return change_locker(context, not_in_use, {{kState, kDamaged}}); }
 
 CommandResult take_back_locker(CommandContext& context) {
@@ -115,6 +135,7 @@ void register_locker_commands(HandlerTable& table) {
     table.insert(command::locker_grid, locker_states);
     table.insert(command::long_term_lockers, long_term_lockers);
     table.insert(command::rent_locker, rent_locker);
+    table.insert(command::rent_long_term_locker, rent_long_term_locker);
     table.insert(command::damage_locker, damage_locker);
     table.insert(command::damage_long_term_locker, damage_locker);
     table.insert(command::take_back_locker, take_back_locker);

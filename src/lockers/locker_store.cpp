@@ -1,5 +1,6 @@
 #include "lockers/locker_store.h"
 
+#include "checkout/booking_store.h"
 #include "core/date_text.h"
 #include "data/local_rows.h"
 #include "data/operation_log.h"
@@ -185,5 +186,34 @@ Result<void> delete_locker(StoreSession& session, const QString& number) {
                       QStringLiteral("0"), kSettingsLogType, LocalLogRow::always);
     const QList<FieldValue> filter = store_filter(session, {{kNumber, number}});
     operation.after_commit([filter] { (void)delete_local_rows(table_names::lockers, filter); });
+    return commit_locker_operation(operation);
+}
+
+Result<void> rent_long_term_locker(StoreSession& session, const LongTermRental& rental) {
+    const std::optional<PaymentMethod> method = payment_method_from_text(rental.method);
+    if (!method)
+        return failure(QStringLiteral("请选择收银方式！"));
+    if (session.offline)
+        if (auto allowed = local_change_allowed(session, LockerChange::rent_short, rental.number); !allowed)
+            return allowed;
+    WriteOperation operation(session);
+    const QList<FieldValue> set{{kRentDate, rental.rent_date}, {kState, kLockerUsed}, {kRenter, rental.renter},
+                                {kTerm, rental.term}, {kRent, rental.amount}};
+    NamedFields fields{{kNumber, rental.number}};
+    for (const FieldValue& value : set)
+        fields.insert(value.field, value.value);
+    operation.add(command::rent_long_term_locker, fields);
+    const QString details = rental.number + QStringLiteral(" 姓名:") + rental.renter + QStringLiteral(" 期限:")
+        + rental.term + QStringLiteral("天 金额:") + rental.amount;
+    const QString word = QStringLiteral("办理长租柜");
+    // Offline the local line keeps the server's colon.
+    add_operation_log(operation, word + u':' + details, word + (session.offline ? u':' : u'-') + details,
+                      rental.amount, kLockerLogType + u'/' + rental.method, LocalLogRow::always);
+    if (auto booked = add_booking(operation, {*method, rental.amount, QDate::currentDate(), kSaleTakings}); !booked) {
+        disconnect_server();
+        return booked;
+    }
+    const QList<FieldValue> filter = store_filter(session, {{kNumber, rental.number}});
+    operation.after_commit([filter, set] { (void)modify_local_rows(table_names::lockers, filter, set); });
     return commit_locker_operation(operation);
 }

@@ -51,3 +51,15 @@ Result<void> change_locker(StoreSession& session, LockerChange change, const QSt
 Result<void> create_lockers(StoreSession& session, int count);
 // Deletes locker `number` on both sides (the manager password approved it just before).
 Result<void> delete_locker(StoreSession& session, const QString& number);
+
+struct LongTermRental {
+    QString number;    // 柜子编号
+    QString rent_date; // the date text the window was opened with
+    QString renter;
+    QString term;      // whole days, at least 1
+    QString amount;    // 0 or more
+    QString method;    // "现金", "刷卡", "支付宝", "微信" or "团购"
+};
+// The rental on locker `number` (free only, checked on the server, offline on the local row), its log
+// line, the day's takings of the method and, for Alipay and WeChat, the detail line: one operation.
+Result<void> rent_long_term_locker(StoreSession& session, const LongTermRental& rental);

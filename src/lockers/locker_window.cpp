@@ -1,8 +1,10 @@
 #include "lockers/locker_window.h"
 
 #include "app/messages.h"
+#include "core/date_text.h"
 #include "data/store_session.h"
 #include "lockers/locker_creation_window.h"
+#include "lockers/long_term_rental_window.h"
 #include "platform/help_link.h"
 #include "reports/list_highlight.h"
 #include "settings/manager_password_window.h"
@@ -233,10 +235,15 @@ void LockerWindow::rent_long_term() {
         return;
     }
     const QString state = item->text(kStateColumn);
-    if (state == kLockerUsed)
+    if (state == kLockerUsed) {
         show_message(QStringLiteral("错误！该柜子已经被使用！"));
-    else if (state == kLockerDamaged)
+    } else if (state == kLockerDamaged) {
         show_message(QStringLiteral("错误！该柜子损坏，如已修好请选择收回后再办理！"));
+    } else if (!state.isEmpty()) {
+        LongTermRentalWindow rental(session_, item->text(kNumberColumn), date_text(QDate::currentDate()), this);
+        if (rental.exec() == QDialog::Accepted)
+            reload();
+    }
 }
 
 void LockerWindow::create_lockers() {

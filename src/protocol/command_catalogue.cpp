@@ -81,6 +81,8 @@ QList<CommandEntry> locker_entries() {
     using namespace command;
     const QStringList number{"柜子编号"};
     return {
+        {rent_long_term_locker, "rent_long_term_locker",
+         store_around({"租赁日期", "租赁人", "租赁期限", "收取租金"}) + number, K::Write},
         {locker_counts, "locker_counts", store_first(), K::Query},
         {rent_locker, "rent_locker", store_around({"租赁日期"}) + number, K::Write},
         {take_back_locker, "take_back_locker", store_first(number), K::Write},

@@ -37,6 +37,7 @@ inline constexpr int send_message = 8;
 inline constexpr int receipt_stub_off = 32;
 inline constexpr int receipt_stub_on = 33;
 inline constexpr int set_icon_size = 34;
+inline constexpr int rent_long_term_locker = 35;
 inline constexpr int day_line = 36;
 inline constexpr int create_day_line = 37;
 inline constexpr int sale_takings_cash = 38;

@@ -10,6 +10,7 @@
 #include "data/server_link.h"
 #include "lockers/locker_creation_window.h"
 #include "lockers/locker_window.h"
+#include "lockers/long_term_rental_window.h"
 #include "members/card_issue_window.h"
 #include "members/card_type_chooser.h"
 #include "members/member_registration_window.h"
@@ -162,6 +163,10 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
     {
         LockerWindow lockers(session);
         render(QStringLiteral("lockers"), lockers);
+    }
+    {
+        LongTermRentalWindow rental(session, QStringLiteral("12"), QStringLiteral("2026年12月31日"));
+        render(QStringLiteral("long_term_rental"), rental);
     }
     {
         LockerCreationWindow creation(session);
