@@ -20,6 +20,7 @@
 #include "settings/receipt_settings.h"
 #include "settings/system_parameters_window.h"
 #include "settings/voucher_settings_window.h"
+#include "staff/settlement_payment_window.h"
 
 #include "app/screen_1280.h"
 #include "support/message_recorder.h"
@@ -167,6 +168,10 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
     {
         LongTermRentalWindow rental(session, QStringLiteral("12"), QStringLiteral("2026年12月31日"));
         render(QStringLiteral("long_term_rental"), rental);
+    }
+    {
+        SettlementPaymentWindow settlement(session);
+        render(QStringLiteral("settlement_payment"), settlement);
     }
     {
         LockerCreationWindow creation(session);
