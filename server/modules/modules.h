@@ -12,3 +12,5 @@ void register_item_commands(HandlerTable& table);
 void register_card_commands(HandlerTable& table);    // card types and package tickets
 void register_report_commands(HandlerTable& table);   // takings and merchant reports
 void register_group_buy_commands(HandlerTable& table);  // group-buy codes
+void register_locker_commands(HandlerTable& table);
+void register_settlement_commands(HandlerTable& table);

@@ -39,7 +39,9 @@
 #include "sms/reminder_schedule.h"
 #include "sms/reminder_settings_window.h"
 #include "sms/sms_mass_send_window.h"
+#include "staff/settlement_payment_window.h"
 #include "staff/staff_window.h"
+#include "lockers/locker_window.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -124,6 +126,10 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { open_operation_log_window(window.session(), &window); });
     window.add_window_button(button_group::staff, QStringLiteral("员工管理"),
                              [&window] { open_staff_window(window.session(), &window); });
+    window.add_window_button(button_group::staff, QStringLiteral("商家结算"),
+                             [&window] { open_settlement_payment_window(window.session(), &window); });
+    window.add_window_button(button_group::lockers, QStringLiteral("储物柜"),
+                             [&window] { open_locker_window(window.session(), &window); });
 
     window.add_window_button(button_group::help, QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
     for (int video = 1; video <= 4; ++video)

@@ -108,11 +108,16 @@ Result<QList<QStringList>> read_local_rows_with_prefix(const QString& table_name
 }
 
 Result<void> append_local_row(const QString& table_name, const QStringList& row) {
+    return append_local_rows(table_name, {row});
+}
+
+Result<void> append_local_rows(const QString& table_name, const QList<QStringList>& rows) {
     LocalTable table;
     if (auto opened = open_table(table, table_name); !opened)
         return opened;
-    if (!table.append(row))
-        return failure(table.error_text());
+    for (const QStringList& row : rows)
+        if (!table.append(row))
+            return failure(table.error_text());
     return {};
 }
 

@@ -87,7 +87,8 @@ void print_receipt_layout(PrintDevice& device, const ReceiptWindow& window, cons
     const double qr_y = lines * layout.line_step + window.logo_size.height() - lines * layout.line_correction;
     device.draw_picture(int(columns.picture_x), int(qr_y), window.qr_size.width(), window.qr_size.height(),
                         window.qr);
-    device.write_text(int(columns.caption_x), int(qr_y + window.qr_size.height() + 5), kCaption + kLineBreak);
+    if (window.caption)
+        device.write_text(int(columns.caption_x), int(qr_y + window.qr_size.height() + 5), kCaption + kLineBreak);
 }
 
 void read_receipt_settings(PrintDevice& device, const ReceiptWindow& window, const ReceiptStore& store,

@@ -54,6 +54,7 @@ struct ReceiptWindow {
     QImage logo;
     QSize logo_size{120, 120};
     bool has_qr = false;
+    bool caption = true; // "扫一扫加关注" under the QR picture
     QImage qr;
     QSize qr_size{120, 120};
 };

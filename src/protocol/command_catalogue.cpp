@@ -80,6 +80,27 @@ QList<CommandEntry> message_entries() {
     };
 }
 
+// The store's lockers, each known by its 柜子编号.
+QList<CommandEntry> locker_entries() {
+    using K = CommandKind;
+    using namespace command;
+    const QStringList number{"柜子编号"};
+    return {
+        {rent_long_term_locker, "rent_long_term_locker",
+         store_around({"租赁日期", "租赁人", "租赁期限", "收取租金"}) + number, K::Write},
+        {locker_counts, "locker_counts", store_first(), K::Query},
+        {rent_locker, "rent_locker", store_around({"租赁日期"}) + number, K::Write},
+        {take_back_locker, "take_back_locker", store_first(number), K::Write},
+        {damage_locker, "damage_locker", store_first(number), K::Write},
+        {locker_grid, "locker_grid", store_first(), K::Query},
+        {long_term_lockers, "long_term_lockers", store_first(), K::Query},
+        {take_back_long_term_locker, "take_back_long_term_locker", store_first(number), K::Write},
+        {damage_long_term_locker, "damage_long_term_locker", store_first(number), K::Write},
+        {create_lockers, "create_lockers", store_first({"柜子数量"}), K::PrivilegedWrite},
+        {delete_locker, "delete_locker", store_first(number), K::PrivilegedWrite},
+    };
+}
+
 QList<CommandEntry> make_catalogue() {
     using K = CommandKind;
     using namespace command;
@@ -162,6 +183,9 @@ QList<CommandEntry> make_catalogue() {
         {add_voucher, "add_voucher", store_around({"代金券名称", "代金券金额"}), K::PrivilegedWrite},
         {queried_log_lines, "queried_log_lines", QStringList{A, S, "日志表", "日期"}, K::Query},
         {delete_voucher, "delete_voucher", store_first({"代金券名称", "代金券金额"}), K::PrivilegedWrite},
+        {settlement_merchants, "settlement_merchants", store_first(), K::Query},
+        {merchant_day_amounts, "merchant_day_amounts", store_first({"日期", "商家名称"}), K::Query},
+        {add_settlement, "add_settlement", store_around({"日期", "商家名称", "票据号", "金额", "收银方式"}), K::Write},
         {item_names, "item_names", store_first(), K::Query},
         {add_package_ticket, "add_package_ticket", store_around(kTicketFields), K::PrivilegedWrite},
         {delete_package_ticket, "delete_package_ticket", store_first(kTicketFields), K::PrivilegedWrite},
@@ -198,6 +222,7 @@ QList<CommandEntry> make_catalogue() {
         {picture_settings, "picture_settings", store_first(), K::Query},
     };
     entries += message_entries();
+    entries += locker_entries();
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return entries;
 }

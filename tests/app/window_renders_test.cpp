@@ -11,6 +11,9 @@
 #include "groupbuy/group_buy_entry_window.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
+#include "lockers/locker_creation_window.h"
+#include "lockers/locker_window.h"
+#include "lockers/long_term_rental_window.h"
 #include "members/card_freeze_window.h"
 #include "members/card_issue_window.h"
 #include "members/card_password_window.h"
@@ -24,6 +27,7 @@
 #include "settings/receipt_settings.h"
 #include "settings/system_parameters_window.h"
 #include "settings/voucher_settings_window.h"
+#include "staff/settlement_payment_window.h"
 
 #include "app/screen_1280.h"
 #include "support/message_recorder.h"
@@ -199,6 +203,22 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
     {
         HelpTopicsWindow help;
         render(QStringLiteral("help_topics"), help);
+    }
+    {
+        LockerWindow lockers(session);
+        render(QStringLiteral("lockers"), lockers);
+    }
+    {
+        LongTermRentalWindow rental(session, QStringLiteral("12"), QStringLiteral("2026年12月31日"));
+        render(QStringLiteral("long_term_rental"), rental);
+    }
+    {
+        SettlementPaymentWindow settlement(session);
+        render(QStringLiteral("settlement_payment"), settlement);
+    }
+    {
+        LockerCreationWindow creation(session);
+        render(QStringLiteral("locker_creation"), creation);
     }
     {
         ManagerPasswordWindow password(session);

@@ -1,0 +1,152 @@
+#include "staff/settlement_payment_window.h"
+
+#include "app/messages.h"
+#include "checkout/booking_store.h"
+#include "core/date_text.h"
+#include "core/number_text.h"
+#include "data/store_session.h"
+#include "printing/settlement_receipt.h"
+#include "staff/settlement_store.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+SettlementPaymentWindow::SettlementPaymentWindow(StoreSession& session, QWidget* parent)
+    : QDialog(parent), session_(session), merchant_box_(new QComboBox), ticket_box_(new QLineEdit),
+      amount_box_(new QLineEdit), method_label_(new QLabel), settle_button_(new QPushButton(QStringLiteral("结算"))),
+      merchant_list_(new QTreeWidget) {
+    setWindowTitle(QStringLiteral("商家结算"));
+    resize(520, 480);
+    merchant_box_->setEditable(true);
+    merchant_list_->setColumnCount(2);
+    merchant_list_->setHeaderLabels({QStringLiteral("商家名称"), QStringLiteral("今日结算金额")});
+    merchant_list_->setRootIsDecorated(false);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("商家："), merchant_box_);
+    form->addRow(QStringLiteral("票据号："), ticket_box_);
+    form->addRow(QStringLiteral("金额："), amount_box_);
+    form->addRow(QStringLiteral("收银方式："), method_label_);
+    auto* methods = new QHBoxLayout;
+    for (const QString& method : payment_method_texts()) {
+        auto* button = new QPushButton(method);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, method] { method_label_->setText(method); });
+        methods->addWidget(button);
+        payment_buttons_ << button;
+    }
+    settle_button_->setAutoDefault(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(methods);
+    layout->addWidget(settle_button_, 0, Qt::AlignRight);
+    layout->addWidget(merchant_list_, 1);
+    connect(settle_button_, &QPushButton::clicked, this, &SettlementPaymentWindow::settle_merchant);
+    load_today_settlements();
+}
+
+QPushButton* SettlementPaymentWindow::payment_button(const QString& method) const {
+    for (QPushButton* button : payment_buttons_)
+        if (button->text() == method)
+            return button;
+    return nullptr;
+}
+
+void SettlementPaymentWindow::set_settlement_payment_alipay() { method_label_->setText(QStringLiteral("支付宝")); }
+
+void SettlementPaymentWindow::load_today_settlements() {
+    const auto names = settlement_merchants(session_);
+    if (!names) {
+        show_failure(names.error());
+        return;
+    }
+    for (const QString& name : *names)
+        if (merchant_box_->findText(name, Qt::MatchExactly) < 0)
+            merchant_box_->addItem(name);
+    merchant_box_->setCurrentIndex(-1);
+    merchant_box_->clearEditText();
+    const QDate today = QDate::currentDate();
+    for (int item = 0; item < merchant_box_->count(); ++item) {
+        const QString name = merchant_box_->itemText(item);
+        const auto sum = merchant_day_sum(session_, name, today);
+        if (!sum) {
+            show_failure(sum.error());
+            return;
+        }
+        new QTreeWidgetItem(merchant_list_, {name, number_to_text(*sum)});
+    }
+}
+
+bool SettlementPaymentWindow::fields_accepted() {
+    const auto refuse = [](QWidget* box, const QString& message) {
+        show_message(message);
+        if (box)
+            box->setFocus();
+        return false;
+    };
+    if (merchant_box_->currentText().isEmpty())
+        return refuse(merchant_box_, QStringLiteral("请选择商家，如果没有请直接填写！"));
+    if (ticket_box_->text().isEmpty())
+        return refuse(ticket_box_, QStringLiteral("票据号不能为空！"));
+    if (amount_box_->text().isEmpty())
+        return refuse(amount_box_, QStringLiteral("请填写金额！"));
+    const std::optional<double> amount = number_from_text(amount_box_->text());
+    if (!amount || *amount <= 0)
+        return refuse(amount_box_, QStringLiteral("金额填写错误！"));
+    if (method_label_->text().isEmpty())
+        return refuse(nullptr, QStringLiteral("请选择收银方式！"));
+    return true;
+}
+
+void SettlementPaymentWindow::settle_merchant() {
+    settle_button_->setEnabled(false);
+    if (!fields_accepted()) {
+        settle_button_->setEnabled(true);
+        return;
+    }
+    const QString merchant = merchant_box_->currentText(), ticket = ticket_box_->text();
+    const QString amount = number_to_text(text_to_number(amount_box_->text()));
+    const auto settled = settle_by_shop(session_, {merchant, ticket, amount, method_label_->text()});
+    if (!settled) {
+        show_failure(settled.error());
+        settle_button_->setEnabled(true);
+        return;
+    }
+    add_to_list(merchant, amount);
+    if (merchant_box_->findText(merchant, Qt::MatchExactly) < 0)
+        merchant_box_->addItem(merchant);
+    print_receipt(merchant, ticket, amount);
+    merchant_box_->setCurrentIndex(-1);
+    merchant_box_->clearEditText();
+    ticket_box_->clear();
+    amount_box_->clear();
+    method_label_->clear();
+    settle_button_->setEnabled(true);
+}
+
+void SettlementPaymentWindow::add_to_list(const QString& merchant, const QString& amount) {
+    const auto rows = merchant_list_->findItems(merchant, Qt::MatchExactly, 0);
+    if (rows.isEmpty()) {
+        new QTreeWidgetItem(merchant_list_, {merchant, amount});
+        return;
+    }
+    rows.first()->setText(1, number_to_text(text_to_number(rows.first()->text(1)) + text_to_number(amount)));
+}
+
+void SettlementPaymentWindow::print_receipt(const QString& merchant, const QString& ticket, const QString& amount) {
+    const SettlementReceipt receipt{session_.store, merchant, ticket, amount, time_text(), session_.operator_name};
+    PrintDevice device;
+    const auto printed = print_settlement_receipt(device, receipt, {session_.account, session_.store, session_.stub_flag});
+    if (!printed)
+        show_message(QStringLiteral("小票打印失败：") + printed.error().message);
+}
+
+void open_settlement_payment_window(StoreSession& session, QWidget* parent) {
+    SettlementPaymentWindow window(session, parent);
+    window.exec();
+}

@@ -1,0 +1,81 @@
+#include "staff/settlement_store.h"
+
+#include "checkout/booking_store.h"
+#include "core/date_text.h"
+#include "core/number_text.h"
+#include "data/local_rows.h"
+#include "data/operation_log.h"
+#include "data/server_link.h"
+
+namespace {
+const QString kDay = QStringLiteral("日期");
+const QString kMerchant = QStringLiteral("商家名称");
+const QString kTicket = QStringLiteral("票据号");
+const QString kAmount = QStringLiteral("金额");
+const QString kMethod = QStringLiteral("收银方式");
+} // namespace
+
+Result<QStringList> settlement_merchants(StoreSession& session) {
+    QStringList names;
+    if (session.offline) {
+        const auto rows = read_local_rows(table_names::merchants, {kMerchant}, store_filter(session));
+        if (!rows)
+            return std::unexpected(rows.error());
+        for (const QStringList& row : *rows)
+            if (!row[0].isEmpty() && !names.contains(row[0]))
+                names << row[0];
+        return names;
+    }
+    const auto reply = query_once(session, command::settlement_merchants);
+    if (!reply)
+        return std::unexpected(reply.error());
+    for (int row = 0; row < reply->record_count(); ++row)
+        names << reply->field_of(row, kMerchant);
+    return names;
+}
+
+Result<double> merchant_day_sum(StoreSession& session, const QString& merchant, const QDate& day) {
+    double sum = 0;
+    if (session.offline) {
+        const auto rows = read_local_rows(table_names::merchants, {kAmount},
+                                          store_filter(session, {{kDay, date_text(day)}, {kMerchant, merchant}}));
+        if (!rows)
+            return std::unexpected(rows.error());
+        for (const QStringList& row : *rows)
+            sum += text_to_number(row[0]);
+        return sum;
+    }
+    const auto reply = query_once(session, command::merchant_day_amounts, {{kDay, date_text(day)}, {kMerchant, merchant}});
+    if (!reply)
+        return std::unexpected(reply.error());
+    for (int row = 0; row < reply->record_count(); ++row)
+        sum += text_to_number(reply->field_of(row, kAmount));
+    return sum;
+}
+
+Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement) {
+    const std::optional<PaymentMethod> method = payment_method_from_text(settlement.method);
+    if (!method)
+        return failure(QStringLiteral("请选择收银方式！"));
+    const QDate today = QDate::currentDate();
+    const QList<FieldValue> values{{kDay, date_text(today)}, {kMerchant, settlement.merchant}, {kTicket, settlement.ticket},
+                                   {kAmount, settlement.amount}, {kMethod, settlement.method}};
+    WriteOperation operation(session);
+    NamedFields fields;
+    for (const FieldValue& value : values)
+        fields.insert(value.field, value.value);
+    operation.add(command::add_settlement, fields);
+    const QString details = settlement.merchant + QStringLiteral(" 单据号:") + settlement.ticket
+        + QStringLiteral(" 结算金额:") + settlement.amount;
+    add_operation_log(operation, QStringLiteral("结算商家:") + details, QStringLiteral("结算商家-") + details,
+                      settlement.amount, QStringLiteral("商家结算/") + settlement.method, LocalLogRow::always);
+    if (auto booked = add_booking(operation, {*method, settlement.amount, today, kSaleTakings}); !booked) {
+        disconnect_server();
+        return booked;
+    }
+    const QStringList row = new_store_row(session, table_names::merchants, values);
+    operation.after_commit([row] { (void)append_local_row(table_names::merchants, row); });
+    const auto applied = operation.commit();
+    disconnect_server();
+    return applied;
+}
