@@ -157,8 +157,16 @@ TEST_F(BoundedLoad, ConnectionsPastTheCapAreClosedAtOnceAndTheRestServed) {
     // Room for one more only.
     EXPECT_TRUE(served_within(3000));
     {
-        WireConnection filling(server_.port());
-        ASSERT_TRUE(reply_ok(filling.exchange(packet(command::staff_names))));
+        // The probe's connection above counts until the server has seen it close.
+        std::unique_ptr<WireConnection> filling;
+        for (int tries = 0; tries < 30 && !filling; ++tries) {
+            auto candidate = std::make_unique<WireConnection>(server_.port());
+            if (reply_ok(candidate->exchange(packet(command::staff_names))))
+                filling = std::move(candidate);
+            else
+                QThread::msleep(100);
+        }
+        ASSERT_TRUE(filling);
         RawClient past(server_.port());
         EXPECT_TRUE(past.closed_within(3000));
         EXPECT_TRUE(reply_ok(open.front()->exchange(packet(command::staff_names))));
