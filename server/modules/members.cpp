@@ -317,6 +317,37 @@ CommandResult change_card_password(CommandContext& context) {
         : CommandResult::refused(kWriteFailedMessage);
 }
 
+const QString kName = QStringLiteral("客户姓名");
+const QString kMobile = QStringLiteral("客户手机号");
+const QString kBirthday = QStringLiteral("客户生日");
+const QString kIssueDate = QStringLiteral("办理日期");
+
+CommandResult member_record(CommandContext& context) {
+    return card_fields(context, {kCardName, kName, kMobile, kBirthday, kBalance, kPoints, kIssueDate, kExpiry, kItems});
+}
+
+// The edit applies only while the card still holds the balance, points, items and expiry the desk's
+// window was filled with, so a recharge, renewal or checkout made meanwhile is never overwritten.
+CommandResult edit_member(CommandContext& context) {
+    for (const QString& field : {kBalance, kPoints})
+        if (!context.field(field).isEmpty() && !is_number_text(context.field(field)))
+            return CommandResult::refused(QStringLiteral("余额或积分输入错误！"));
+    const QStringList held{kBalance, kPoints, kItems, kExpiry};
+    const auto card = context.storage.select_rows_for_update(members(), held, card_of(context));
+    if (!card)
+        return CommandResult::refused(kWriteFailedMessage);
+    if (card->record_count() == 0)
+        return CommandResult::refused(kCardGone);
+    for (const QString& field : held)
+        if (card->field_of(0, field) != context.field(QStringLiteral("原") + field))
+            return CommandResult::refused(QStringLiteral("会员资料已被修改，请重新打开！"));
+    QList<FieldValue> set;
+    for (const QString& field : {kName, kMobile, kBirthday, kBalance, kPoints, kIssueDate, kExpiry, kItems})
+        set.append({field, context.field(field)});
+    return context.storage.update_rows(members(), set, card_of(context)) > 0 ? CommandResult{}
+                                                                              : CommandResult::refused(kWriteFailedMessage);
+}
+
 const QString kFollowUp = QStringLiteral("维护详情");
 
 CommandResult follow_up(CommandContext& context) { return card_fields(context, {kFollowUp}); }
@@ -354,6 +385,8 @@ void register_member_commands(HandlerTable& table) {
     table.insert(command::change_card_password, change_card_password);
     table.insert(command::card_state, card_state);
     table.insert(command::set_card_state, set_card_state);
+    table.insert(command::member_record, member_record);
+    table.insert(command::edit_member, edit_member);
     table.insert(command::follow_up, follow_up);
     table.insert(command::save_follow_up, save_follow_up);
 }

@@ -104,6 +104,7 @@ CommandResult account_taken(CommandContext& context) {
 CommandResult manager_account(CommandContext& context) { return manager_reply(context, kUser); }
 CommandResult manager_password_match(CommandContext& context) { return manager_reply(context, kMatched); }
 CommandResult manager_check(CommandContext& context) { return manager_reply(context, kName); }
+CommandResult manager_post(CommandContext& context) { return manager_reply(context, kPost); }
 
 const QString kEmptyUserOrPassword = QStringLiteral("账号和密码不能为空");
 
@@ -198,6 +199,7 @@ void register_staff_commands(HandlerTable& table) {
     table.insert(command::manager_account, manager_account);
     table.insert(command::manager_password_match, manager_password_match);
     table.insert(command::manager_check, manager_check);
+    table.insert(command::manager_post, manager_post);
     table.insert(command::register_staff, register_staff);
     table.insert(command::staff_list, staff_list);
     table.insert(command::add_staff, add_staff);

@@ -21,6 +21,7 @@
 #include "members/card_type_chooser.h"
 #include "members/card_type_settings_window.h"
 #include "members/package_ticket_window.h"
+#include "members/member_edit_window.h"
 #include "members/member_management_window.h"
 #include "members/recharge_window.h"
 #include "members/renewal_window.h"
@@ -85,6 +86,8 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { MemberManagementWindow(window.session(), &window).exec(); });
     window.add_window_button(button_group::members, QStringLiteral("会员充值"),
                              [&window] { open_member_recharge(window.session(), &window); });
+    window.add_window_button(button_group::members, QStringLiteral("会员修改"),
+                             [&window] { open_member_edit(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("冻结/解冻"),
                              [&window] { open_card_freeze(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("卡密码"),

@@ -66,7 +66,9 @@ Result<std::optional<StaffMember>> find_local_staff(const StoreSession& session,
     return std::nullopt;
 }
 
-Result<void> check_manager_password(StoreSession& session, const QString& password) {
+namespace {
+// `command` answers with the manager's `answer` field, empty when the password is wrong.
+Result<void> check_manager(StoreSession& session, const QString& password, int command, const QString& answer) {
     if (session.offline) {
         const auto manager = find_local_staff(session, kPost, kManagerPost, password);
         if (!manager)
@@ -74,12 +76,21 @@ Result<void> check_manager_password(StoreSession& session, const QString& passwo
         return *manager ? Result<void>() : failure(kWrongManagerPassword);
     }
     // On a fresh connection: the check passes when the reply names the manager.
-    const auto reply = query_once(session, command::manager_check, {{QStringLiteral("管理密码"), password}});
+    const auto reply = query_once(session, command, {{QStringLiteral("管理密码"), password}});
     if (!reply)
         return std::unexpected(reply.error());
-    if (reply->field(kName).isEmpty())
+    if (reply->field(answer).isEmpty())
         return failure(kWrongManagerPassword);
     return {};
+}
+} // namespace
+
+Result<void> check_manager_password(StoreSession& session, const QString& password) {
+    return check_manager(session, password, command::manager_check, kName);
+}
+
+Result<void> check_manager_post(StoreSession& session, const QString& password) {
+    return check_manager(session, password, command::manager_post, kPost);
 }
 
 Result<QStringList> staff_names(StoreSession& session) {

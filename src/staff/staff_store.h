@@ -29,6 +29,8 @@ Result<std::optional<StaffMember>> find_local_staff(const StoreSession& session,
 // also approves the privileged command that follows), offline a local staff row of post "管理".
 // Refused with kWrongManagerPassword, or why the check could not be made.
 Result<void> check_manager_password(StoreSession& session, const QString& password);
+// The same, the server answering with the manager's post (职务) instead of the name.
+Result<void> check_manager_post(StoreSession& session, const QString& password);
 
 // The names of the store's staff, in the order the server or the local table holds them.
 Result<QStringList> staff_names(StoreSession& session);

@@ -15,6 +15,7 @@
 #include "lockers/locker_window.h"
 #include "lockers/long_term_rental_window.h"
 #include "members/card_freeze_window.h"
+#include "members/member_edit_window.h"
 #include "members/card_issue_window.h"
 #include "members/card_password_window.h"
 #include "members/card_type_chooser.h"
@@ -161,6 +162,14 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
     {
         CardFreezeWindow freeze(session, QStringLiteral("V100"), {QStringLiteral("正常"), {}});
         render(QStringLiteral("card_freeze"), freeze);
+    }
+    {
+        MemberEditWindow edit(session, QStringLiteral("V100"),
+                              {QStringLiteral("金卡"), QStringLiteral("张三"), QStringLiteral("13800000000"),
+                               QStringLiteral("1990年5月6日"), QStringLiteral("100"), QStringLiteral("5"),
+                               QStringLiteral("2024年1月2日"), QStringLiteral("2027年1月2日"),
+                               QStringLiteral("洗浴:10&丨搓背:2&丨")});
+        render(QStringLiteral("member_edit"), edit);
     }
     {
         CardPasswordWindow password(session, QStringLiteral("V100"));

@@ -1,0 +1,76 @@
+#include "members/member_edit_store.h"
+
+#include "data/local_rows.h"
+#include "data/operation_log.h"
+#include "data/server_link.h"
+
+namespace {
+const QString kCardNumber = QStringLiteral("卡号");
+const QString kBalance = QStringLiteral("卡片余额");
+const QString kPoints = QStringLiteral("积分");
+const QString kItems = QStringLiteral("包含项目");
+const QString kExpiry = QStringLiteral("到期日期");
+const QStringList kRecordFields{QStringLiteral("卡名称"),   QStringLiteral("客户姓名"), QStringLiteral("客户手机号"),
+                                QStringLiteral("客户生日"), kBalance,                   kPoints,
+                                QStringLiteral("办理日期"), kExpiry,                    kItems};
+
+MemberRecord record_of(const QStringList& values) {
+    return {values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7], values[8]};
+}
+
+// The edited fields, in the order the server's command takes them.
+QList<FieldValue> edited_fields(const MemberRecord& record) {
+    return {{QStringLiteral("客户姓名"), record.name}, {QStringLiteral("客户手机号"), record.mobile},
+            {QStringLiteral("客户生日"), record.birthday}, {kBalance, record.balance},
+            {kPoints, record.points},                      {QStringLiteral("办理日期"), record.issue_date},
+            {kExpiry, record.expiry},                      {kItems, record.items}};
+}
+} // namespace
+
+Result<std::optional<MemberRecord>> member_record(StoreSession& session, const QString& card_number) {
+    if (session.offline) {
+        const auto rows =
+            read_local_rows(table_names::members, kRecordFields, store_filter(session, {{kCardNumber, card_number}}));
+        if (!rows)
+            return std::unexpected(rows.error());
+        if (rows->isEmpty())
+            return std::nullopt;
+        return record_of(rows->first());
+    }
+    const auto reply = query_once(session, command::member_record, {{kCardNumber, card_number}});
+    if (!reply)
+        return std::unexpected(reply.error());
+    if (reply->record_count() == 0)
+        return std::nullopt;
+    QStringList values;
+    for (const QString& field : kRecordFields)
+        values << reply->field_of(0, field);
+    return record_of(values);
+}
+
+Result<void> save_member_record(StoreSession& session, const QString& card_number, const MemberRecord& filled,
+                                const MemberRecord& edited, const QString& before_text, const QString& after_text) {
+    const QString type = QStringLiteral("修改会员资料");
+    const QString short_text = type + QStringLiteral("-卡号:") + card_number;
+    const QString full_text =
+        short_text + QStringLiteral("  修改前客户资料:") + before_text + QStringLiteral("  修改后客户资料:") + after_text;
+    WriteOperation operation(session);
+    NamedFields fields{{kCardNumber, card_number},
+                       {QStringLiteral("原卡片余额"), filled.balance},
+                       {QStringLiteral("原积分"), filled.points},
+                       {QStringLiteral("原包含项目"), filled.items},
+                       {QStringLiteral("原到期日期"), filled.expiry}};
+    for (const FieldValue& field : edited_fields(edited))
+        fields.insert(field.field, field.value);
+    operation.add(command::edit_member, fields);
+    // The local log row holds the short text online (the server's has the full one).
+    add_operation_log(operation, full_text, session.offline ? full_text : short_text, QStringLiteral("0"), type,
+                      LocalLogRow::always);
+    operation.after_commit([&session, card_number, edited] {
+        (void)modify_local_rows(table_names::members, store_filter(session, {{kCardNumber, card_number}}),
+                                edited_fields(edited));
+    });
+    const auto applied = operation.commit();
+    disconnect_server();
+    return applied;
+}
