@@ -80,9 +80,14 @@ int claim_request_id(Storage& storage, const Request& request, const Session& se
 QString number_refusal(const CommandEntry& entry, const NamedFields& fields) {
     if (!entry.writes())
         return {};
-    for (const QString& field : entry.fields)
-        if (field_kind(field) == FieldKind::Money && !valid_money_text(fields.value(field)))
+    for (const QString& field : entry.fields) {
+        const FieldKind kind = field_kind(field);
+        const QString value = fields.value(field);
+        if (kind == FieldKind::Money && !valid_money_text(value))
             return QStringLiteral("%1输入错误！").arg(field);
+        if (kind == FieldKind::MoneyOrEmpty && !value.isEmpty() && !valid_money_text(value))
+            return QStringLiteral("%1输入错误！").arg(field);
+    }
     return {};
 }
 

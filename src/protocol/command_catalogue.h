@@ -183,8 +183,9 @@ inline constexpr int server_hour = 812;
 } // namespace command
 
 // What a field's value must be. Money: a decimal number the front desk writes ("12", "12.5"), not
-// negative; the server refuses a write holding anything else there.
-enum class FieldKind { Text, Money };
+// negative; the server refuses a write holding anything else there. A card's balance may also be
+// empty (a card without one, as the member edit may leave it).
+enum class FieldKind { Text, Money, MoneyOrEmpty };
 FieldKind field_kind(const QString& field);
 // A money value the server takes: digits, at most one point, no sign, no exponent, in range.
 bool valid_money_text(const QString& value);
