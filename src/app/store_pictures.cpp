@@ -1,5 +1,6 @@
 #include "app/store_pictures.h"
 
+#include "core/file_names.h"
 #include "core/settings.h"
 #include "data/local_files.h"
 #include "platform/ftp_client.h"
@@ -12,13 +13,6 @@
 #include <utility>
 
 namespace {
-const QString kLogoSuffix = QStringLiteral("logo.jpg");
-const QString kQrSuffix = QStringLiteral("erweima.jpg");
-
-QString local_picture(const QString& account, const QString& suffix) {
-    return is_valid_remote_name(account) ? member_photo_folder() + u'/' + account + suffix : QString();
-}
-
 QString picture_url(const QString& account, const QString& suffix) {
     return setting(QStringLiteral("photo/http_base"), QStringLiteral("http://127.0.0.1"))
         + QStringLiteral("/lpra/images/upload/kehuziliao/") + QString::fromLatin1(QUrl::toPercentEncoding(account))
@@ -28,11 +22,8 @@ QString picture_url(const QString& account, const QString& suffix) {
 using Fetch = std::pair<QString, QString>; // url, local file
 } // namespace
 
-QString store_logo_path(const QString& account) { return local_picture(account, kLogoSuffix); }
-QString store_qr_path(const QString& account) { return local_picture(account, kQrSuffix); }
-
 QThread* refresh_store_pictures(const QString& account, bool has_logo, bool has_qr) {
-    if (!is_valid_remote_name(account))
+    if (!is_plain_file_name(account))
         return nullptr;
     if (!has_logo && !has_qr) {
         QFile::remove(store_logo_path(account));
@@ -42,9 +33,9 @@ QThread* refresh_store_pictures(const QString& account, bool has_logo, bool has_
     // The addresses are worked out here; the thread only fetches and writes the two files.
     QList<Fetch> fetches;
     if (has_logo)
-        fetches.append({picture_url(account, kLogoSuffix), store_logo_path(account)});
+        fetches.append({picture_url(account, kStoreLogoSuffix), store_logo_path(account)});
     if (has_qr)
-        fetches.append({picture_url(account, kQrSuffix), store_qr_path(account)});
+        fetches.append({picture_url(account, kStoreQrSuffix), store_qr_path(account)});
     QThread* thread = QThread::create([fetches] {
         for (const Fetch& fetch : fetches)
             download_picture(fetch.first, fetch.second);

@@ -5,11 +5,6 @@
 
 class QThread;
 
-// "<member photo folder>/" account "logo.jpg"; empty for an account that could leave the folder.
-QString store_logo_path(const QString& account);
-// "<member photo folder>/" account "erweima.jpg"; empty likewise.
-QString store_qr_path(const QString& account);
-
 // With both markers empty the local pictures are deleted and no thread starts; otherwise one thread
 // fetches the marked pictures (logo first). The thread deletes itself when done; nullptr when none
 // started.

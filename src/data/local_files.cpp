@@ -1,5 +1,6 @@
 #include "data/local_files.h"
 
+#include "core/file_names.h"
 #include "core/program_folder.h"
 #include "core/settings.h"
 #include "data/local_table.h"
@@ -45,6 +46,14 @@ QString local_table_path(const QString& table_name) {
 QString table_password() { return setting(QStringLiteral("data/table_password"), QStringLiteral("morvetasil")); }
 
 QString member_photo_folder() { return data_folder() + QStringLiteral("/会员照片"); }
+
+QString store_logo_path(const QString& account) {
+    return is_plain_file_name(account) ? member_photo_folder() + u'/' + account + kStoreLogoSuffix : QString();
+}
+
+QString store_qr_path(const QString& account) {
+    return is_plain_file_name(account) ? member_photo_folder() + u'/' + account + kStoreQrSuffix : QString();
+}
 
 bool ensure_data_folders() { return ensure_private_folder(data_folder()) && ensure_private_folder(member_photo_folder()); }
 

@@ -11,6 +11,12 @@ QString local_table_path(const QString& table_name);
 // Setting "data/table_password".
 QString table_password();
 QString member_photo_folder();
+// The store's receipt pictures in the member-photo folder, named as on the picture server: account +
+// suffix; empty for an account that could leave the folder.
+inline const QString kStoreLogoSuffix = QStringLiteral("logo.jpg");
+inline const QString kStoreQrSuffix = QStringLiteral("erweima.jpg");
+QString store_logo_path(const QString& account);
+QString store_qr_path(const QString& account);
 // Creates the data folder and the member-photo folder when missing, private to the user.
 bool ensure_data_folders();
 // Creates, empty and with the table password, the file of every shop table that has none; existing

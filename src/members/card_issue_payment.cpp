@@ -54,7 +54,7 @@ QString print_receipt(const StoreSession& session, const CardIssueInput& in, con
 QString member_photo_name(const QString& account, const QString& store, const QString& card_number) {
     const QString stem = account + store + card_number;
     const QString name = stem + QStringLiteral(".jpg");
-    return !stem.isEmpty() && is_valid_remote_name(name) ? name : QString();
+    return !stem.isEmpty() && is_plain_file_name(name) ? name : QString();
 }
 
 QString member_photo_remote_name(const QString& account, const QString& store, const QString& card_number) {

@@ -47,7 +47,7 @@ FtpResult failure(const QString& error) {
 // Logs in, changes to the picture folder and runs the given commands, then, with an upload, stores
 // it under the remote name.
 FtpResult run_session(const QString& remote_name, const QList<QByteArray>& commands, Upload* upload) {
-    if (!is_valid_remote_name(remote_name))
+    if (!is_plain_file_name(remote_name))
         return failure(QStringLiteral("remote name refused: ") + remote_name);
     CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl)
@@ -86,15 +86,6 @@ FtpResult run_session(const QString& remote_name, const QList<QByteArray>& comma
 }
 } // namespace
 
-bool is_valid_remote_name(const QString& remote_name) {
-    if (remote_name.isEmpty() || remote_name.contains(u'/') || remote_name.contains(u'\\') ||
-        remote_name.contains(QStringLiteral("..")))
-        return false;
-    for (const QChar c : remote_name)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false;
-    return true;
-}
 
 FtpResult ftp_upload_bytes(const QByteArray& bytes, const QString& remote_name) {
     Upload upload{bytes};

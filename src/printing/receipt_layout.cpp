@@ -1,6 +1,5 @@
 #include "printing/receipt_layout.h"
 
-#include "app/store_pictures.h"
 #include "core/atomic_file.h"
 #include "core/gbk_text.h"
 #include "data/local_files.h"

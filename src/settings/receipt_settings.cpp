@@ -2,7 +2,7 @@
 
 #include "app/messages.h"
 #include "app/offline_guard.h"
-#include "app/store_pictures.h"
+#include "data/local_files.h"
 #include "data/store_session.h"
 #include "platform/ftp_client.h"
 #include "platform/off_gui_thread.h"

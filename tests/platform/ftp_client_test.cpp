@@ -71,7 +71,7 @@ TEST_F(FtpClientTest, UnsafeRemoteNamesAreRefusedWithoutContactingTheServer) {
     const QString names[] = {QStringLiteral("../x.jpg"), QStringLiteral("a/b.jpg"), QStringLiteral("a\\b.jpg"),
                              QStringLiteral(".."), QStringLiteral(""), QStringLiteral("a.jpg\r\nDELE b.jpg")};
     for (const QString& name : names) {
-        EXPECT_FALSE(is_valid_remote_name(name)) << name.toStdString();
+        EXPECT_FALSE(is_plain_file_name(name)) << name.toStdString();
         const FtpResult upload = ftp_upload_bytes("x", name);
         const FtpResult remove = ftp_delete_file(name);
         EXPECT_FALSE(upload.ok);
@@ -79,7 +79,7 @@ TEST_F(FtpClientTest, UnsafeRemoteNamesAreRefusedWithoutContactingTheServer) {
         EXPECT_TRUE(upload.error.startsWith(QStringLiteral("remote name refused"))) << upload.error.toStdString();
         EXPECT_TRUE(remove.error.startsWith(QStringLiteral("remote name refused"))) << remove.error.toStdString();
     }
-    EXPECT_TRUE(is_valid_remote_name(QStringLiteral("YWNjdDE=.jpg")));
+    EXPECT_TRUE(is_plain_file_name(QStringLiteral("YWNjdDE=.jpg")));
 }
 
 TEST_F(FtpClientTest, NoServerFailsWithinTheTimeout) {

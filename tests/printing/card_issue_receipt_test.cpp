@@ -1,6 +1,5 @@
 #include "printing/card_issue_receipt.h"
 
-#include "app/store_pictures.h"
 #include "core/gbk_text.h"
 #include "data/local_files.h"
 #include "protocol/table_definitions.h"

@@ -2,7 +2,6 @@
 // the copy file and the stub, printed into a PDF file.
 #include "printing/receipt_layout.h"
 
-#include "app/store_pictures.h"
 #include "core/gbk_text.h"
 #include "data/local_files.h"
 #include "platform/print_device.h"
