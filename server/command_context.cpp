@@ -1,5 +1,8 @@
 #include "server/command_context.h"
 
+#include "core/text_helpers.h"
+#include "server/schema.h"
+
 const TableDefinition& shop_table(const QString& name) { return *find_table(name); }
 
 RecordSet single_row(const QStringList& fields, const QStringList& values) { return RecordSet(fields, {values}); }
@@ -36,4 +39,24 @@ CommandResult set_store_row(CommandContext& context, const TableDefinition& tabl
     if (changed > 0 || (changed == 0 && insert_store_row(context, table, values)))
         return {};
     return CommandResult::refused(kSettingFailedMessage);
+}
+
+CommandResult store_rows_of_day(CommandContext& context, const QString& table, const QStringList& fields,
+                                const QString& time_field, const QString& day) {
+    const QString time = quoted_name(time_field) + log_time_collation(context.storage);
+    QStringList columns;
+    for (const QString& field : fields)
+        columns << quoted_name(field);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 >= ?")
+                      .arg(columns.join(u','), quoted_name(table), quoted_name(kAccountField), quoted_name(kStoreField),
+                           time);
+    QVariantList binds{context.account, context.store, day};
+    if (const QString bound = prefix_upper_bound(day); !bound.isEmpty()) {
+        sql += QStringLiteral(" AND %1 < ?").arg(time);
+        binds << bound;
+    }
+    const auto rows = context.storage.select(sql + QStringLiteral(" ORDER BY _id"), binds);
+    if (!rows)
+        return CommandResult::refused(kReadFailedMessage);
+    return CommandResult::rows(*rows);
 }

@@ -53,6 +53,10 @@ QList<FieldValue> store_of(const CommandContext& context);
 CommandResult store_rows(CommandContext& context, const TableDefinition& table, const QStringList& fields);
 // The same, only the rows whose first field is not empty.
 CommandResult named_store_rows(CommandContext& context, const TableDefinition& table, const QStringList& fields);
+// The store's rows whose time field begins with the day text, in row order: a range over an index on
+// (授权账号, 授权门店, that field), compared by code point on both backends.
+CommandResult store_rows_of_day(CommandContext& context, const QString& table, const QStringList& fields,
+                                const QString& time_field, const QString& day);
 // A new row of the store: the given values, every other field empty.
 bool insert_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values);
 // One row per store: the store's row is updated, or made when there is none, so saving again never

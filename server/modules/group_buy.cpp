@@ -43,22 +43,7 @@ CommandResult add_group_buy_code(CommandContext& context) {
 // The store's rows of a day: a range over the index on (授权账号, 授权门店, 时间).
 CommandResult day_codes(CommandContext& context) {
     const QString day = context.field(QStringLiteral("日期"));
-    const QString time = quoted_name(kTime) + log_time_collation(context.storage);
-    QStringList columns;
-    for (const QString& field : kRowFields)
-        columns << quoted_name(field);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 >= ?")
-                      .arg(columns.join(u','), quoted_name(table_names::group_buy), quoted_name(kAccountField),
-                           quoted_name(kStoreField), time);
-    QVariantList binds{context.account, context.store, day};
-    if (const QString bound = prefix_upper_bound(day); !bound.isEmpty()) {
-        sql += QStringLiteral(" AND %1 < ?").arg(time);
-        binds << bound;
-    }
-    const auto rows = context.storage.select(sql + QStringLiteral(" ORDER BY _id"), binds);
-    if (!rows)
-        return CommandResult::refused(kReadFailedMessage);
-    return CommandResult::rows(*rows);
+    return store_rows_of_day(context, table_names::group_buy, kRowFields, kTime, day);
 }
 
 // A date range (100), one platform over a range (101), one code over all days (103): the store's rows

@@ -32,22 +32,7 @@ CommandResult day_log_lines(CommandContext& context) {
     if (!own_log_table(context))
         return CommandResult::refused(kLogTableRefused);
     const QString day = context.field(kDay);
-    const QString time = quoted_name(kTime) + log_time_collation(context.storage);
-    QStringList columns;
-    for (const QString& field : kLineFields)
-        columns << quoted_name(field);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 >= ?")
-                      .arg(columns.join(u','), quoted_name(table_names::operation_log), quoted_name(kAccountField),
-                           quoted_name(kStoreField), time);
-    QVariantList binds{context.account, context.store, day};
-    if (const QString bound = prefix_upper_bound(day); !bound.isEmpty()) {
-        sql += QStringLiteral(" AND %1 < ?").arg(time);
-        binds << bound;
-    }
-    const auto rows = context.storage.select(sql + QStringLiteral(" ORDER BY _id"), binds);
-    if (!rows)
-        return CommandResult::refused(kReadFailedMessage);
-    return CommandResult::rows(*rows);
+    return store_rows_of_day(context, table_names::operation_log, kLineFields, kTime, day);
 }
 } // namespace
 

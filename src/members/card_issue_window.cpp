@@ -1,5 +1,6 @@
 #include "members/card_issue_window.h"
 
+#include "app/payment_buttons.h"
 #include "checkout/booking_store.h"
 #include "platform/camera.h"
 
@@ -57,13 +58,8 @@ CardIssueWindow::CardIssueWindow(StoreSession& session, const CardIssueHandOver&
 
     auto* payments = new QHBoxLayout;
     payments->addWidget(new QLabel(QStringLiteral("收银方式")));
-    for (const QString& method : payment_method_texts()) {
-        auto* button = new QPushButton(method);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, method] { payment_method_box_->setText(method); });
-        payment_buttons_ << button;
-        payments->addWidget(button);
-    }
+    payment_buttons_ =
+        add_payment_buttons(payments, this, [this](const QString& method) { payment_method_box_->setText(method); });
     payments->addWidget(payment_method_box_);
 
     auto* layout = new QVBoxLayout(this);

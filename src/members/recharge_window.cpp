@@ -1,6 +1,7 @@
 #include "members/recharge_window.h"
 
 #include "app/messages.h"
+#include "app/payment_buttons.h"
 #include "checkout/booking_store.h"
 #include "core/date_text.h"
 #include "core/number_text.h"
@@ -49,13 +50,8 @@ RechargeWindow::RechargeWindow(StoreSession& session, const QString& card_number
     no_bonus_button_->setChecked(true);
     show_bonus(false);
     auto* payments = new QHBoxLayout;
-    for (const QString& method : payment_method_texts()) {
-        auto* button = new QPushButton(method);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, method] { payment_method_box_->setText(method); });
-        payment_buttons_ << button;
-        payments->addWidget(button);
-    }
+    payment_buttons_ =
+        add_payment_buttons(payments, this, [this](const QString& method) { payment_method_box_->setText(method); });
     form->addRow(QStringLiteral("收银方式"), payment_method_box_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

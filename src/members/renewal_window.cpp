@@ -1,6 +1,7 @@
 #include "members/renewal_window.h"
 
 #include "app/messages.h"
+#include "app/payment_buttons.h"
 #include "checkout/booking_store.h"
 #include "core/date_text.h"
 #include "core/included_items.h"
@@ -55,15 +56,11 @@ RenewalWindow::RenewalWindow(StoreSession& session, const RenewalOffer& offer, Q
     form->addRow(QStringLiteral("优惠后价格"), discounted_price_field_);
     form->addRow(QStringLiteral("接待客服"), staff_box_);
     auto* payments = new QHBoxLayout;
-    for (const QString& method : payment_method_texts()) {
-        auto* button = new QPushButton(method);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, method] { payment_method_box_->setText(method); });
+    payment_buttons_ = add_payment_buttons(payments, this, [this](const QString& method) {
+        payment_method_box_->setText(method);
         if (method == QStringLiteral("团购"))
-            connect(button, &QPushButton::clicked, this, [this] { open_group_buy_entry(session_, this); });
-        payment_buttons_ << button;
-        payments->addWidget(button);
-    }
+            open_group_buy_entry(session_, this);
+    });
     form->addRow(QStringLiteral("收银方式"), payment_method_box_);
     auto* hint = new QLabel(QStringLiteral("将按照该卡种的设置规格增加相应的次数或时间或余额"));
     hint->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "staff/settlement_payment_window.h"
 
 #include "app/messages.h"
+#include "app/payment_buttons.h"
 #include "checkout/booking_store.h"
 #include "core/date_text.h"
 #include "core/number_text.h"
@@ -33,13 +34,8 @@ SettlementPaymentWindow::SettlementPaymentWindow(StoreSession& session, QWidget*
     form->addRow(QStringLiteral("金额："), amount_box_);
     form->addRow(QStringLiteral("收银方式："), method_label_);
     auto* methods = new QHBoxLayout;
-    for (const QString& method : payment_method_texts()) {
-        auto* button = new QPushButton(method);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, method] { method_label_->setText(method); });
-        methods->addWidget(button);
-        payment_buttons_ << button;
-    }
+    payment_buttons_ =
+        add_payment_buttons(methods, this, [this](const QString& method) { method_label_->setText(method); });
     settle_button_->setAutoDefault(false);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
