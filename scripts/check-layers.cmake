@@ -2,7 +2,9 @@
 #   common (src/core, src/protocol)  includes common only
 #   data   (src/data, */*_store.*)   includes common and data
 #   server (server/)                 includes common and server
-# gui (every other file under src/) may include all three of the front desk's layers.
+#   devices (src/platform, src/printing) includes common, data and devices: the shell and the windows
+#                                    stand on them, never the other way
+# gui (every other file under src/) may include all of the front desk's layers.
 cmake_minimum_required(VERSION 3.25)
 
 function(layer_of path out)
@@ -10,6 +12,8 @@ function(layer_of path out)
     set(${out} common PARENT_SCOPE)
   elseif(path MATCHES "^src/data/" OR path MATCHES "^src/[a-z_]+/[a-z_]+_store\\.(h|cpp)$")
     set(${out} data PARENT_SCOPE)
+  elseif(path MATCHES "^src/(platform|printing)/")
+    set(${out} devices PARENT_SCOPE)
   elseif(path MATCHES "^server/")
     set(${out} server PARENT_SCOPE)
   else()
@@ -20,7 +24,8 @@ endfunction()
 set(allowed_common common)
 set(allowed_data common data)
 set(allowed_server common server)
-set(allowed_gui common data gui)
+set(allowed_devices common data devices)
+set(allowed_gui common data devices gui)
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp
      ${SOURCE_DIR}/server/*.h ${SOURCE_DIR}/server/*.cpp)
