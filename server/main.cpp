@@ -7,9 +7,11 @@
 //                                      card type settings window's save is
 //   qelmar-server outbox               list the text messages waiting for delivery
 //   qelmar-server sms-quota A S N      add N to the store's message count
+//   qelmar-server export-right A S 是|否  allow or refuse the store's member export
 // Waiting messages go to the message gateway when server/sms_gateway_url is set.
 #include "core/program_name.h"
 #include "server/modules/cards.h"
+#include "server/modules/member_export.h"
 #include "server/modules/sms_delivery.h"
 #include "server/modules/sms_outbox.h"
 #include "server/modules/staff.h"
@@ -106,6 +108,17 @@ int add_quota(Storage& storage, const QStringList& args) {
     std::printf("%s\n", qPrintable(QString::number(*quota, 'g', 13)));
     return 0;
 }
+int export_right(Storage& storage, const QStringList& args) {
+    if (args.size() != 3 || (args[2] != QStringLiteral("是") && args[2] != QStringLiteral("否"))) {
+        std::fprintf(stderr, "usage: qelmar-server export-right ACCOUNT STORE 是|否\n");
+        return 2;
+    }
+    if (!set_export_right(storage, args[0], args[1], args[2])) {
+        std::fprintf(stderr, "cannot set the export right: %s\n", qPrintable(storage.last_error()));
+        return 1;
+    }
+    return 0;
+}
 const char kUsage[] =
     "usage: qelmar-server [COMMAND ARGS...] | --help | --version\n"
     "The store server of the Qelmar front desks: serves their requests over TCP from one SQLite file or a\n"
@@ -116,6 +129,7 @@ const char kUsage[] =
     "                                              add a card type (次卡, 储值卡 or 年限卡)\n"
     "  outbox                                      list the text messages waiting for delivery\n"
     "  sms-quota ACCOUNT STORE N                   add N to the store's message count\n"
+    "  export-right ACCOUNT STORE 是|否            allow or refuse the store's member export\n"
     "Settings (file ~/.config/qelmar/qelmar.conf or $QELMAR_CONFIG; each overridden by its environment\n"
     "variable, server/port -> QELMAR_SERVER_PORT), read once at start:\n"
     "  server/listen (127.0.0.1), server/port (5668), server/driver (QSQLITE or QPSQL),\n"
@@ -128,7 +142,7 @@ const char kUsage[] =
     "  server/update_forced\n";
 
 const QStringList kTools{QStringLiteral("add-staff"), QStringLiteral("add-card-type"), QStringLiteral("sms-quota"),
-                         QStringLiteral("outbox")};
+                         QStringLiteral("outbox"), QStringLiteral("export-right")};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +175,8 @@ int main(int argc, char** argv) {
         return add_quota(*storage, args.mid(1));
     if (!args.isEmpty() && args.first() == QStringLiteral("outbox"))
         return list_outbox(*storage);
+    if (!args.isEmpty() && args.first() == QStringLiteral("export-right"))
+        return export_right(*storage, args.mid(1));
     WorkerPool pool;
     QString error;
     if (!pool.start(server_settings(), &error)) {

@@ -27,16 +27,24 @@ bool create_day_line_if_missing(CommandContext& context, const QString& date) {
                                    {date, context.account, context.store});
 }
 
-// Adds to fields of the store's day line, creating the line when a day starts with this sale. The line
-// is read locked, so that server processes sharing a database never add to the same old sums.
-bool raise_day_line(CommandContext& context, const QString& date, const QList<QPair<QString, double>>& additions) {
+// The fields of the store's day line, read locked, the line made when a day starts with this write,
+// so that server processes sharing a database never change it from the same old values.
+std::optional<RecordSet> locked_day_line(CommandContext& context, const QString& date, const QStringList& fields) {
     if (!create_day_line_if_missing(context, date))
-        return false;
+        return std::nullopt;
+    auto rows = context.storage.select_rows_for_update(day_lines(), fields, day_of(context, date));
+    if (!rows || rows->record_count() == 0)
+        return std::nullopt;
+    return rows;
+}
+
+// Adds to fields of the store's day line.
+bool raise_day_line(CommandContext& context, const QString& date, const QList<QPair<QString, double>>& additions) {
     QStringList fields;
     for (const auto& addition : additions)
         fields << addition.first;
-    const auto rows = context.storage.select_rows_for_update(day_lines(), fields, day_of(context, date));
-    if (!rows || rows->record_count() == 0)
+    const auto rows = locked_day_line(context, date, fields);
+    if (!rows)
         return false;
     QList<FieldValue> set;
     for (const auto& [field, amount] : additions)
@@ -101,6 +109,15 @@ CommandResult trial_card_takings(CommandContext& context) {
                                                                                           : kWriteFailed;
 }
 
+// The day's float cash (底钱) set; the dispatcher saw to it that the amount is a number of at least 0.
+CommandResult set_float_cash(CommandContext& context) {
+    const QString date = context.field(kDate), float_cash = QStringLiteral("底钱");
+    if (!locked_day_line(context, date, {float_cash}))
+        return kWriteFailed;
+    const int set = context.storage.update_rows(day_lines(), {{float_cash, context.field(kAmount)}}, day_of(context, date));
+    return set == 1 ? CommandResult{} : kWriteFailed;
+}
+
 CommandResult payment_detail(CommandContext& context) {
     const QString type = context.entry.number == command::alipay_detail ? QStringLiteral("支付宝支付")
                                                                          : QStringLiteral("微信支付");
@@ -119,4 +136,5 @@ void register_booking_commands(HandlerTable& table) {
     table.insert(command::trial_card_takings, trial_card_takings);
     table.insert(command::alipay_detail, payment_detail);
     table.insert(command::wechat_detail, payment_detail);
+    table.insert(command::set_float_cash, set_float_cash);
 }

@@ -94,6 +94,18 @@ CommandResult version_notice(CommandContext&) {
                                                    setting(QStringLiteral("server/update_url"))}));
 }
 
+// A new store's settings row: no stub, icons of 110; a store that has its row keeps it as it is.
+CommandResult create_settings_record(CommandContext& context) {
+    const auto rows = context.storage.select_rows(system_settings(), {kStoreField}, store_of(context));
+    if (!rows)
+        return CommandResult::refused(kSettingFailedMessage);
+    const QList<FieldValue> defaults{{settings_fields::stub, QStringLiteral("否")},
+                                     {settings_fields::icon_size, QStringLiteral("110")}};
+    if (rows->record_count() == 0 && !insert_store_row(context, system_settings(), defaults))
+        return CommandResult::refused(kSettingFailedMessage);
+    return {};
+}
+
 CommandResult save_hot_keys(CommandContext& context) {
     QList<FieldValue> values;
     for (const QString& field : hot_key_setting_fields())
@@ -116,4 +128,6 @@ void register_settings_commands(HandlerTable& table) {
     table.insert(command::save_hot_keys, save_hot_keys);
     table.insert(command::hot_key_setting, hot_key_setting);
     table.insert(command::version_notice, version_notice);
+    table.insert(command::settings_record, display_settings);
+    table.insert(command::create_settings_record, create_settings_record);
 }

@@ -28,6 +28,7 @@
 #include "platform/help_link.h"
 #include "reports/accounts_window.h"
 #include "reports/operation_log_window.h"
+#include "settings/float_cash_window.h"
 #include "settings/help_topics_window.h"
 #include "settings/hot_key_settings_window.h"
 #include "settings/item_settings_window.h"
@@ -54,11 +55,9 @@ struct ExitCallback {
     ~ExitCallback() { free_global_variables(); }
 };
 
-// A help video lives on a web host of the shop's choosing; its button stays off while none is set.
-void add_help_video_button(MainWindow& window, int video) {
-    const QString key = QStringLiteral("help/video%1").arg(video);
-    QWidget* button = window.add_window_button(button_group::help, QStringLiteral("帮助视频%1").arg(video),
-                                               [key] { open_help_link(key); });
+// A help video or clip lives on a web host of the shop's choosing; its button stays off while none is set.
+void add_help_link_button(MainWindow& window, const QString& caption, const QString& key) {
+    QWidget* button = window.add_window_button(button_group::help, caption, [key] { open_help_link(key); });
     button->setEnabled(!setting(key).isEmpty());
     if (setting(key).isEmpty())
         button->setToolTip(QStringLiteral("未设置视频地址（设置项 %1）").arg(key));
@@ -136,7 +135,11 @@ void add_window_buttons(MainWindow& window) {
 
     window.add_window_button(button_group::help, QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
     for (int video = 1; video <= 4; ++video)
-        add_help_video_button(window, video);
+        add_help_link_button(window, QStringLiteral("帮助视频%1").arg(video), QStringLiteral("help/video%1").arg(video));
+    for (int clip = 1; clip <= 2; ++clip)
+        add_help_link_button(window, QStringLiteral("教学视频%1").arg(clip), QStringLiteral("help/clip%1").arg(clip));
+    window.add_window_button(button_group::settings, QStringLiteral("底钱设置"),
+                             [&window] { FloatCashWindow(window.session(), &window).exec(); });
 }
 
 int program_init(int argc, char** argv) {

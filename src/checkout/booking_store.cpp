@@ -46,14 +46,11 @@ Result<bool> day_line_exists(StoreSession& session, const QString& day) {
     return !reply->field_of(0, kDateField).isEmpty();
 }
 
-// The local step: finds (or appends) the store's line of the day in the local 账目数据 and adds to its
-// fields. It runs once the takings were applied or queued, which a local table that cannot be written
-// does not undo.
-void raise_local_day_line(const StoreSession& session, const QString& day,
-                          const QList<DayLineAddition>& additions) {
-    QStringList fields;
-    for (const DayLineAddition& addition : additions)
-        fields << addition.field;
+// The local step: finds (or appends) the store's line of the day in the local 账目数据 and gives the
+// fields their new values, each made from the old one. It runs once the writes were applied or queued,
+// which a local table that cannot be written does not undo.
+void change_local_day_line(const StoreSession& session, const QString& day, const QStringList& fields,
+                           const std::function<QString(qsizetype, const QString&)>& new_value) {
     auto rows = read_local_rows(table_names::accounts, fields, day_filter(session, day));
     if (!rows)
         return;
@@ -63,11 +60,30 @@ void raise_local_day_line(const StoreSession& session, const QString& day,
             return;
         rows->append(QStringList(fields.size()));
     }
-    QList<FieldValue> raised;
-    for (int i = 0; i < additions.size(); ++i)
-        raised << FieldValue{fields[i],
-                             number_to_text(text_to_number(rows->first()[i]) + additions[i].amount)};
-    (void)modify_local_rows(table_names::accounts, day_filter(session, day), raised);
+    QList<FieldValue> changed;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        changed << FieldValue{fields[i], new_value(i, rows->first()[i])};
+    (void)modify_local_rows(table_names::accounts, day_filter(session, day), changed);
+}
+
+void raise_local_day_line(const StoreSession& session, const QString& day,
+                          const QList<DayLineAddition>& additions) {
+    QStringList fields;
+    for (const DayLineAddition& addition : additions)
+        fields << addition.field;
+    change_local_day_line(session, day, fields, [&additions](qsizetype i, const QString& old) {
+        return number_to_text(text_to_number(old) + additions[i].amount);
+    });
+}
+
+// Today's line made sure of: 37 when 36 (offline the local table) finds none.
+Result<void> add_day_line(WriteOperation& operation, const QString& day) {
+    const auto exists = day_line_exists(operation.session(), day);
+    if (!exists)
+        return std::unexpected(exists.error());
+    if (!*exists)
+        operation.add(command::create_day_line, {{kDateField, day}});
+    return {};
 }
 
 void add_detail_line(WriteOperation& operation, PaymentMethod method, const QString& amount) {
@@ -100,11 +116,8 @@ std::optional<PaymentMethod> payment_method_from_text(const QString& text) {
 Result<void> add_booking(WriteOperation& operation, const Booking& booking) {
     StoreSession& session = operation.session();
     const QString day = date_text(booking.date);
-    const auto exists = day_line_exists(session, day);
-    if (!exists)
-        return std::unexpected(exists.error());
-    if (!*exists)
-        operation.add(command::create_day_line, {{kDateField, day}});
+    if (auto made = add_day_line(operation, day); !made)
+        return made;
     QList<DayLineAddition> additions;
     if (booking.method) {
         operation.add(booking.commands[size_t(*booking.method)],
@@ -139,4 +152,16 @@ void add_trial_card_use(WriteOperation& operation, const QDate& date) {
     operation.add(command::trial_card_takings, {{kDateField, day}});
     StoreSession& session = operation.session();
     operation.after_commit([&session, day] { raise_local_day_line(session, day, {{QStringLiteral("体验卡数"), 1}}); });
+}
+
+Result<void> add_float_cash(WriteOperation& operation, const QString& amount, const QDate& date) {
+    const QString day = date_text(date);
+    if (auto made = add_day_line(operation, day); !made)
+        return made;
+    operation.add(command::set_float_cash, {{kAmountField, amount}, {kDateField, day}});
+    StoreSession& session = operation.session();
+    operation.after_commit([&session, day, amount] {
+        change_local_day_line(session, day, {QStringLiteral("底钱")}, [&amount](qsizetype, const QString&) { return amount; });
+    });
+    return {};
 }

@@ -51,3 +51,7 @@ Result<void> add_booking(WriteOperation& operation, const Booking& booking);
 // the amount) and a trial card used (195: 体验卡数 + 1); the local line is raised after the commit.
 void add_voucher_use(WriteOperation& operation, const QString& amount, const QDate& date);
 void add_trial_card_use(WriteOperation& operation, const QDate& date);
+
+// The day's float cash (底钱) set to the amount on the day line, made when missing (36, 37, 139, a
+// privileged write); the local line follows after the commit.
+Result<void> add_float_cash(WriteOperation& operation, const QString& amount, const QDate& date);

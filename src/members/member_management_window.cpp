@@ -1,5 +1,6 @@
 #include "members/member_management_window.h"
 
+#include "members/member_export_window.h"
 #include "members/member_follow_up_store.h"
 
 #include "app/messages.h"
@@ -75,7 +76,8 @@ MemberManagementWindow::MemberManagementWindow(StoreSession& session, QWidget* p
       balance_sort_button_(new QRadioButton(QStringLiteral("按照余额排序"))),
       maintenance_query_button_(new QPushButton(QStringLiteral("查询"))), selected_card_label_(new QLabel),
       maintenance_time_field_(new QLineEdit), maintenance_staff_field_(new QLineEdit), follow_up_box_(new QTextEdit),
-      follow_up_button_(new QPushButton(QStringLiteral("保存跟进"))) {
+      follow_up_button_(new QPushButton(QStringLiteral("保存跟进"))),
+      export_button_(new QPushButton(QStringLiteral("导出会员"))) {
     setWindowTitle(QStringLiteral("会员管理"));
     tabs_->addTab(card_tab(), QStringLiteral("会员管理"));
     tabs_->addTab(maintenance_tab(), QStringLiteral("会员维护"));
@@ -96,7 +98,10 @@ QWidget* MemberManagementWindow::card_tab() {
     bar->addWidget(query_button_);
     bar->addWidget(new QLabel(QStringLiteral("数量")));
     bar->addWidget(row_count_label_);
+    bar->addWidget(export_button_);
     query_button_->setAutoDefault(false);
+    export_button_->setAutoDefault(false);
+    connect(export_button_, &QPushButton::clicked, this, [this] { MemberExportWindow(session_, this).exec(); });
     connect(query_button_, &QPushButton::clicked, this, &MemberManagementWindow::query_cards);
     connect(search_box_, &QLineEdit::returnPressed, this, [this] {
         tabs_->setFocus();

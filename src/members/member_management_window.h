@@ -50,6 +50,8 @@ public:
     QTextEdit* follow_up_box() const { return follow_up_box_; }
     QLabel* selected_card_label() const { return selected_card_label_; }
     QPushButton* follow_up_button() const { return follow_up_button_; }
+    // Opens the member export window.
+    QPushButton* export_button() const { return export_button_; }
 
 private:
     QWidget* card_tab();
@@ -76,4 +78,5 @@ private:
     QLineEdit* maintenance_staff_field_;
     QTextEdit* follow_up_box_;
     QPushButton* follow_up_button_;
+    QPushButton* export_button_;
 };

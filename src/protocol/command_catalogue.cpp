@@ -226,6 +226,11 @@ QList<CommandEntry> make_catalogue() {
         {clear_receipt_logo, "clear_receipt_logo", store_around({"备用1", "备用3"}), K::Write},
         {set_paper_width, "set_paper_width", store_around({"备用1", "备用3"}), K::Write},
         {picture_settings, "picture_settings", store_first(), K::Query},
+        {settings_record, "settings_record", store_first(), K::Query},
+        {create_settings_record, "create_settings_record", store_first(), K::Write},
+        {export_right, "export_right", store_first(), K::Query},
+        {member_export_page, "member_export_page", store_around({"偏移"}), K::Query},
+        {set_float_cash, "set_float_cash", store_around({"金额"}) + QStringList{"日期"}, K::PrivilegedWrite},
     };
     entries += message_entries();
     entries += locker_entries();

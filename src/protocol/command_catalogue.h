@@ -180,6 +180,11 @@ inline constexpr int create_lockers = 801;
 inline constexpr int delete_locker = 802;
 inline constexpr int send_trial_message = 811;
 inline constexpr int server_hour = 812;
+inline constexpr int settings_record = 30;
+inline constexpr int create_settings_record = 31;
+inline constexpr int export_right = 64;
+inline constexpr int member_export_page = 65;
+inline constexpr int set_float_cash = 139;
 } // namespace command
 
 // What a field's value must be. Money: a decimal number the front desk writes ("12", "12.5"), not

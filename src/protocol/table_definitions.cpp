@@ -63,3 +63,11 @@ const TableDefinition* find_table(const QString& name) {
             return &table;
     return nullptr;
 }
+
+const QStringList& member_export_fields() {
+    static const QStringList fields = [] {
+        const QStringList& all = find_table(table_names::members)->fields;
+        return all.mid(0, all.indexOf(kAccountField)) + all.mid(all.indexOf(QStringLiteral("冻结理由")));
+    }();
+    return fields;
+}

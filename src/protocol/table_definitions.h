@@ -56,4 +56,10 @@ inline const QString icon_size = QStringLiteral("图标大小");
 inline const QString logo = QStringLiteral("备用1");        // not empty: the store has a logo picture
 inline const QString qr = QStringLiteral("备用2");          // not empty: the store has a QR picture
 inline const QString paper_width = QStringLiteral("备用3"); // the receipt paper, "58mm" or "80mm"
+inline const QString export_right = QStringLiteral("备用4"); // "否": the store may not export its members
 } // namespace settings_fields
+
+// A member as the member export lists it (command 65 and the local rows), in the file's column order:
+// 卡号 … 办理员, 冻结理由, 维护详情, 会员照片. 卡密码 only says whether one is set: kCardPasswordSet or empty.
+const QStringList& member_export_fields();
+inline const QString kCardPasswordSet = QStringLiteral("已设置");

@@ -8,6 +8,8 @@ namespace {
 const QString kServerLogText = QStringLiteral("修改系统设置");
 const QString kLocalLogText = QStringLiteral("修改参数设置");
 
+const QString kDefaultIconSize = QStringLiteral("110");
+
 Result<SystemParameters> local_system_parameters(const StoreSession& session) {
     const auto rows = read_local_rows(table_names::system_settings, {settings_fields::stub, settings_fields::icon_size},
                                       store_filter(session));
@@ -16,6 +18,23 @@ Result<SystemParameters> local_system_parameters(const StoreSession& session) {
     if (rows->isEmpty())
         return SystemParameters{};
     return SystemParameters{rows->first()[0] == stub_text(true), rows->first()[1]};
+}
+
+// The store's record on the server, made when it gives neither value.
+Result<SystemParameters> server_settings_record(StoreSession& session) {
+    const auto reply = query_once(session, command::settings_record);
+    if (!reply)
+        return std::unexpected(reply.error());
+    const QString stub = reply->field(settings_fields::stub), icon_size = reply->field(settings_fields::icon_size);
+    if (stub.isEmpty() && icon_size.isEmpty()) {
+        WriteOperation operation(session);
+        operation.add(command::create_settings_record);
+        const auto made = operation.commit();
+        disconnect_server();
+        if (!made)
+            return std::unexpected(made.error());
+    }
+    return SystemParameters{stub == stub_text(true), icon_size};
 }
 } // namespace
 
@@ -29,13 +48,29 @@ Result<std::optional<SystemParameters>> server_system_parameters(StoreSession& s
                             reply->field(settings_fields::icon_size)};
 }
 
-Result<SystemParameters> store_system_parameters(StoreSession& session) {
-    if (session.offline)
-        return local_system_parameters(session);
-    const auto values = server_system_parameters(session);
+Result<void> make_local_settings_record(const StoreSession& session) {
+    const auto rows = read_local_rows(table_names::system_settings, {settings_fields::stub}, store_filter(session));
+    if (!rows)
+        return std::unexpected(rows.error());
+    if (!rows->isEmpty())
+        return {};
+    return append_local_row(table_names::system_settings,
+                            new_store_row(session, table_names::system_settings,
+                                          {{settings_fields::stub, stub_text(false)},
+                                           {settings_fields::icon_size, kDefaultIconSize}}));
+}
+
+Result<SystemParameters> load_system_parameters(StoreSession& session) {
+    auto values = session.offline ? Result<SystemParameters>(SystemParameters{}) : server_settings_record(session);
     if (!values)
-        return std::unexpected(values.error());
-    return values->value_or(SystemParameters{});
+        return values;
+    if (auto made = make_local_settings_record(session); !made)
+        return std::unexpected(made.error());
+    if (session.offline)
+        values = local_system_parameters(session);
+    if (values && values->icon_size.isEmpty())
+        values->icon_size = kDefaultIconSize;
+    return values;
 }
 
 Result<void> save_system_parameters(StoreSession& session, const SystemParameters& values) {

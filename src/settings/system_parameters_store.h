@@ -12,9 +12,12 @@ struct SystemParameters {
     QString icon_size;
 };
 
-// The store's values: online from the server's display settings, offline from the local table; the
-// defaults when the store has no settings row.
-Result<SystemParameters> store_system_parameters(StoreSession& session);
+// The values the window opens with. Online the store's record (30); a store whose record gives
+// neither value gets one made (31). Either way the local copy then holds the store's record, a new one
+// "否" and "110"; offline that local record. An empty icon size shows as "110".
+Result<SystemParameters> load_system_parameters(StoreSession& session);
+// The store's local settings record, appended with "否" and "110" when it has none.
+Result<void> make_local_settings_record(const StoreSession& session);
 // The store's display settings on the server (command 225, on a connection of its own); nullopt when
 // the store has no settings row there.
 Result<std::optional<SystemParameters>> server_system_parameters(StoreSession& session);

@@ -6,33 +6,50 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QVBoxLayout>
 
 namespace {
 const QString kSaved = QStringLiteral("参数设置成功！");
 } // namespace
 
 SystemParametersWindow::SystemParametersWindow(StoreSession& session, QWidget* parent)
-    : QDialog(parent), session_(session), stub_box_(new QCheckBox(QStringLiteral("是否出存根"))),
-      icon_size_edit_(new QLineEdit), save_button_(new QPushButton(QStringLiteral("保存"))) {
+    : QDialog(parent), session_(session), stub_box_(new QCheckBox(QStringLiteral("出小票存根"))),
+      icon_size_edit_(new QLineEdit), save_button_(new QPushButton(QStringLiteral("保存"))),
+      close_button_(new QPushButton(QStringLiteral("关闭"))) {
     setWindowTitle(QStringLiteral("参数设置"));
-    setMinimumWidth(320);
+    setMinimumWidth(360);
     stub_box_->setObjectName(QStringLiteral("stub_box"));
     icon_size_edit_->setObjectName(QStringLiteral("icon_size_edit"));
+    icon_size_edit_->setToolTip(QStringLiteral("%1–%2").arg(kLeastIconSize).arg(kMostIconSize));
     save_button_->setObjectName(QStringLiteral("save_button"));
 
-    auto* layout = new QFormLayout(this);
-    layout->addRow(stub_box_);
-    layout->addRow(QStringLiteral("图标大小（%1–%2）").arg(kLeastIconSize).arg(kMostIconSize), icon_size_edit_);
-    layout->addRow(save_button_);
+    auto* receipt = new QGroupBox(QStringLiteral("小票设置"));
+    auto* form = new QFormLayout(receipt);
+    form->addRow(stub_box_, new QLabel(QStringLiteral("出票出2份，一份给客人一份备用")));
+    auto* size_row = new QHBoxLayout;
+    size_row->addWidget(icon_size_edit_);
+    size_row->addWidget(new QLabel(QStringLiteral("默认110")));
+    form->addRow(QStringLiteral("悬浮图标大小"), size_row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save_button_);
+    buttons->addWidget(close_button_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(receipt);
+    layout->addLayout(buttons);
     connect(save_button_, &QPushButton::clicked, this, &SystemParametersWindow::save);
+    connect(close_button_, &QPushButton::clicked, this, &QDialog::close);
     show_current_values();
 }
 
 void SystemParametersWindow::show_current_values() {
-    const auto values = store_system_parameters(session_);
+    const auto values = load_system_parameters(session_);
     if (!values) {
         show_failure(values.error());
         return;
@@ -42,7 +59,7 @@ void SystemParametersWindow::show_current_values() {
 }
 
 void SystemParametersWindow::save() {
-    if (refuse_by_rule(icon_size_edit_, QStringLiteral("图标大小"), icon_size_rule(icon_size_edit_->text())))
+    if (refuse_by_rule(icon_size_edit_, QStringLiteral("悬浮图标大小"), icon_size_rule(icon_size_edit_->text())))
         return;
     save_button_->setEnabled(false);
     const auto enable_again = qScopeGuard([this] { save_button_->setEnabled(true); });

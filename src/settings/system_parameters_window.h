@@ -1,6 +1,7 @@
 #pragma once
 // The store's display parameters: receipts with a customer stub, and the size of the main window's
-// icons. Saved on the server and mirrored into the local 系统设置表 for offline mode.
+// icons. Opening makes a new store's settings record; saving goes to the server and is mirrored into
+// the local 系统设置表 for offline mode.
 #include <QDialog>
 
 class QCheckBox;
@@ -16,6 +17,7 @@ public:
     QCheckBox* stub_box() const { return stub_box_; }
     QLineEdit* icon_size_edit() const { return icon_size_edit_; }
     QPushButton* save_button() const { return save_button_; }
+    QPushButton* close_button() const { return close_button_; }
 
     void save();
 
@@ -30,4 +32,5 @@ private:
     QCheckBox* stub_box_;
     QLineEdit* icon_size_edit_;
     QPushButton* save_button_;
+    QPushButton* close_button_;
 };

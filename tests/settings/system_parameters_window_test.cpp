@@ -3,6 +3,7 @@
 
 #include "data/global_objects.h"
 #include "data/local_files.h"
+#include "data/local_rows.h"
 #include "data/local_table.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
@@ -157,8 +158,8 @@ TEST_F(SystemParametersWindowTest, RefusedSaveSaysSoAndWritesNothing) {
 TEST_F(SystemParametersWindowTest, IconSizesOutsideTheRangeAreRefusedAtTheFieldAndNothingIsSaved) {
     SystemParametersWindow& window = open_window();
     QSignalSpy resized(&window, &SystemParametersWindow::icon_size_changed);
-    const QString not_whole = QStringLiteral("图标大小：请输入整数，例如 60");
-    const QString out_of_range = QStringLiteral("图标大小：请输入60到120之间的数");
+    const QString not_whole = QStringLiteral("悬浮图标大小：请输入整数，例如 60");
+    const QString out_of_range = QStringLiteral("悬浮图标大小：请输入60到120之间的数");
     const struct {
         const char* text;
         QString message;
@@ -173,11 +174,59 @@ TEST_F(SystemParametersWindowTest, IconSizesOutsideTheRangeAreRefusedAtTheFieldA
         EXPECT_TRUE(window.save_button()->isEnabled());
     }
     EXPECT_TRUE(resized.isEmpty());
-    EXPECT_TRUE(server_settings().isEmpty());
-    EXPECT_TRUE(local_settings().isEmpty());
+    // As the opening made them.
+    const QList<QStringList> made{{"否", "110", "acct1", "总店"}};
+    EXPECT_EQ(server_settings(), made);
+    EXPECT_EQ(local_settings(), made);
     EXPECT_TRUE(server.rows(QStringLiteral("操作日志表"), kLogFields).isEmpty());
     for (const char* edge : {"60", "120"}) {
         save(false, QString::fromLatin1(edge));
         EXPECT_EQ(recorder.messages, QStringList{kSaved}) << edge;
     }
+}
+
+TEST_F(SystemParametersWindowTest, OpeningMakesANewStoresRecordOnceOnEachSide) {
+    const QList<QStringList> made{{"否", "110", "acct1", "总店"}};
+    for (int opening = 0; opening < 2; ++opening) {
+        SystemParametersWindow window(session());
+        EXPECT_FALSE(window.stub_box()->isChecked());
+        EXPECT_EQ(window.icon_size_edit()->text(), QStringLiteral("110"));
+        EXPECT_EQ(server_settings(), made) << opening;
+        EXPECT_EQ(local_settings(), made) << opening;
+    }
+    session().offline = true;
+    ASSERT_TRUE(delete_local_rows(QStringLiteral("系统设置表"), {}));
+    for (int opening = 0; opening < 2; ++opening) {
+        SystemParametersWindow window(session());
+        EXPECT_EQ(window.icon_size_edit()->text(), QStringLiteral("110"));
+        EXPECT_EQ(local_settings(), made) << opening;
+    }
+    EXPECT_TRUE(read_offline_queue().isEmpty());
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
+}
+
+TEST_F(SystemParametersWindowTest, AStoreWithAServerRecordGetsOnlyTheLocalOne) {
+    const struct {
+        const char *stub, *size;
+        bool ticked;
+        const char* shown;
+    } cases[] = {{"是", "80", true, "80"}, {"是", "", true, "110"}, {"否", "", false, "110"}, {"其他", "90", false, "90"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(server.clear_table(QStringLiteral("系统设置表")));
+        ASSERT_TRUE(delete_local_rows(QStringLiteral("系统设置表"), {}));
+        const QStringList stored{QString::fromUtf8(c.stub), QString::fromUtf8(c.size), "acct1", "总店"};
+        ASSERT_TRUE(server.insert_row(QStringLiteral("系统设置表"), kSettingsFields, stored));
+        SystemParametersWindow window(session());
+        EXPECT_EQ(window.stub_box()->isChecked(), c.ticked) << c.stub << c.size;
+        EXPECT_EQ(window.icon_size_edit()->text(), QString::fromUtf8(c.shown)) << c.stub << c.size;
+        EXPECT_EQ(server_settings(), QList<QStringList>{stored}) << c.stub << c.size; // no 31
+        EXPECT_EQ(local_settings(), (QList<QStringList>{{"否", "110", "acct1", "总店"}})) << c.stub << c.size;
+    }
+}
+
+TEST_F(SystemParametersWindowTest, CloseClosesTheWindow) {
+    SystemParametersWindow& window = open_window();
+    window.show();
+    window.close_button()->click();
+    EXPECT_FALSE(window.isVisible());
 }

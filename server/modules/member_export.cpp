@@ -1,0 +1,80 @@
+#include "server/modules/member_export.h"
+
+#include "server/modules/modules.h"
+
+namespace {
+const QString kRightField = QStringLiteral("导出会员");
+const QString kAllowed = QStringLiteral("是");
+const QString kRefused = QStringLiteral("否");
+const QString kNoRight = QStringLiteral("没有导出会员权限！");
+const QString kCardPassword = QStringLiteral("卡密码");
+constexpr int kPageSize = 100;
+
+const TableDefinition& system_settings() { return shop_table(table_names::system_settings); }
+
+// nullopt when the settings cannot be read.
+std::optional<bool> export_allowed(Storage& storage, const QString& account, const QString& store) {
+    const auto rows = storage.select_rows(system_settings(), {settings_fields::export_right},
+                                          {{kAccountField, account}, {kStoreField, store}});
+    if (!rows)
+        return std::nullopt;
+    return rows->field_of(0, settings_fields::export_right) != kRefused;
+}
+
+CommandResult export_right(CommandContext& context) {
+    const auto allowed = export_allowed(context.storage, context.account, context.store);
+    if (!allowed)
+        return CommandResult::refused(kReadFailedMessage);
+    return CommandResult::rows(single_row({kRightField}, {*allowed ? kAllowed : kRefused}));
+}
+
+// At most 100 of the store's members in row order from the offset; only a store with the right.
+CommandResult member_export_page(CommandContext& context) {
+    bool whole = false;
+    const qlonglong offset = context.field(QStringLiteral("偏移")).toLongLong(&whole);
+    if (!whole || offset < 0)
+        return CommandResult::refused(QStringLiteral("偏移错误"));
+    const auto allowed = export_allowed(context.storage, context.account, context.store);
+    if (!allowed)
+        return CommandResult::refused(kReadFailedMessage);
+    if (!*allowed)
+        return CommandResult::refused(kNoRight);
+    const QStringList& fields = member_export_fields();
+    QStringList columns;
+    for (const QString& field : fields)
+        columns << quoted_name(field);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY _id LIMIT %5 OFFSET ?")
+                            .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members),
+                                 quoted_name(kAccountField), quoted_name(kStoreField))
+                            .arg(kPageSize);
+    const auto page = context.storage.select(sql, {context.account, context.store, offset});
+    if (!page)
+        return CommandResult::refused(kReadFailedMessage);
+    // The password's hash never leaves the server.
+    const qsizetype password = fields.indexOf(kCardPassword);
+    QList<QStringList> rows = page->rows();
+    for (QStringList& row : rows)
+        row[password] = row[password].isEmpty() ? QString() : kCardPasswordSet;
+    return CommandResult::rows(RecordSet(fields, rows));
+}
+} // namespace
+
+bool set_export_right(Storage& storage, const QString& account, const QString& store, const QString& right) {
+    if (right != kAllowed && right != kRefused)
+        return false;
+    const TableDefinition& table = system_settings();
+    const QList<FieldValue> where{{kAccountField, account}, {kStoreField, store}};
+    const int changed = storage.update_rows(table, {{settings_fields::export_right, right}}, where);
+    if (changed != 0)
+        return changed > 0;
+    QStringList row(table.fields.size());
+    row[table.fields.indexOf(settings_fields::export_right)] = right;
+    row[table.fields.indexOf(kAccountField)] = account;
+    row[table.fields.indexOf(kStoreField)] = store;
+    return storage.insert_row(table, row);
+}
+
+void register_member_export_commands(HandlerTable& table) {
+    table.insert(command::export_right, export_right);
+    table.insert(command::member_export_page, member_export_page);
+}

@@ -1,0 +1,113 @@
+#include "members/member_export_store.h"
+
+#include "data/local_rows.h"
+#include "data/operation_log.h"
+#include "data/server_link.h"
+#include "settings/system_parameters_store.h"
+
+namespace {
+const QString kRefused = QStringLiteral("否");
+const QString kLogText = QStringLiteral("导出会员资料");
+constexpr int kPageSize = 100;
+
+QList<QStringList> rows_of(const RecordSet& reply) {
+    QList<QStringList> rows;
+    rows.reserve(reply.record_count());
+    for (int i = 0; i < reply.record_count(); ++i) {
+        QStringList row;
+        for (const QString& field : member_export_fields())
+            row << reply.field_of(i, field);
+        rows << row;
+    }
+    return rows;
+}
+
+// The local rows hold the password's hash: the file only says whether there is one.
+Result<QList<QStringList>> local_members(const StoreSession& session) {
+    auto rows = read_local_rows(table_names::members, member_export_fields(), store_filter(session));
+    if (!rows)
+        return rows;
+    const qsizetype password = member_export_fields().indexOf(QStringLiteral("卡密码"));
+    for (QStringList& row : *rows)
+        row[password] = row[password].isEmpty() ? QString() : kCardPasswordSet;
+    return rows;
+}
+
+Result<QString> local_export_right(const StoreSession& session) {
+    const auto rows = read_local_rows(table_names::system_settings, {settings_fields::export_right}, store_filter(session));
+    if (!rows)
+        return std::unexpected(rows.error());
+    return rows->isEmpty() ? QString() : rows->first().first();
+}
+
+// The server's answer kept for the offline road, in the store's record (made as the settings window would).
+Result<void> mirror_export_right(const StoreSession& session, const QString& right) {
+    if (auto made = make_local_settings_record(session); !made)
+        return made;
+    return put_store_rows(session, table_names::system_settings, {{settings_fields::export_right, right}});
+}
+} // namespace
+
+const QStringList& member_export_header() {
+    static const QStringList header{"卡号",     "客户姓名", "客户手机号", "客户生日", "接待客服", "备注",
+                                    "卡密码",   "卡名称",   "卡类型",     "办卡价格", "办理日期", "到期日期",
+                                    "场内折扣", "包含项目", "卡片余额",   "状态",     "积分",     "办理员",
+                                    "冻结理由", "维护情况", "会员照片"};
+    return header;
+}
+
+Result<bool> member_export_allowed(StoreSession& session) {
+    if (session.offline) {
+        const auto right = local_export_right(session);
+        if (!right)
+            return std::unexpected(right.error());
+        return *right != kRefused;
+    }
+    const auto reply = query_once(session, command::export_right);
+    if (!reply)
+        return std::unexpected(reply.error());
+    const QString right = reply->field(QStringLiteral("导出会员"));
+    if (auto mirrored = mirror_export_right(session, right); !mirrored)
+        return std::unexpected(mirrored.error());
+    return right != kRefused;
+}
+
+Result<void> list_members_for_export(StoreSession& session, int member_count,
+                                     const std::function<void(const QList<QStringList>&)>& page) {
+    if (session.offline) {
+        const auto rows = local_members(session);
+        if (!rows)
+            return std::unexpected(rows.error());
+        page(*rows);
+        return {};
+    }
+    if (auto connected = connect_server(); !connected)
+        return connected;
+    const int most_pages = std::max(member_count, 0) / kPageSize + 2;
+    QString previous_first;
+    for (int number = 0; number < most_pages; ++number) {
+        const qlonglong offset = qlonglong(number) * kPageSize;
+        const auto reply = request_record_set(session, command::member_export_page, {{QStringLiteral("偏移"), QString::number(offset)}});
+        if (!reply) {
+            disconnect_server();
+            return std::unexpected(reply.error());
+        }
+        const QList<QStringList> rows = rows_of(*reply);
+        if (rows.isEmpty() || (number > 0 && rows.first().first() == previous_first))
+            break;
+        previous_first = rows.first().first();
+        page(rows);
+        if (rows.size() < kPageSize)
+            break;
+    }
+    disconnect_server();
+    return {};
+}
+
+Result<void> log_member_export(StoreSession& session) {
+    WriteOperation operation(session);
+    add_operation_log(operation, kLogText, kLogText, QStringLiteral("0"), kLogText, LocalLogRow::always);
+    const auto applied = operation.commit();
+    disconnect_server();
+    return applied;
+}

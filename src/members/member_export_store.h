@@ -1,0 +1,28 @@
+#pragma once
+// The member export's data: whether the store may export, its members in the file's columns page by
+// page, and the log line. Online the server answers (and holds the right); offline the local
+// 会员资料表 and the right as the last online answer left it in the local settings record.
+#include "core/result.h"
+#include "data/store_session.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+inline const QString kNoExportRight = QStringLiteral("没有导出会员权限！");
+
+// The file's 21 column names; 维护详情 stands under "维护情况".
+const QStringList& member_export_header();
+
+// Online command 64, its answer mirrored into the local settings record; offline that record. A store
+// without a record may export.
+Result<bool> member_export_allowed(StoreSession& session);
+
+// Every member of the store in the header's columns (卡密码 "已设置" or empty), handed to `page` one
+// page at a time. Online pages of 100 (65) until a page is short, empty or repeats the previous one's
+// first card, and at most member_count ÷ 100 + 2 pages; offline the local rows as one page.
+Result<void> list_members_for_export(StoreSession& session, int member_count,
+                                     const std::function<void(const QList<QStringList>&)>& page);
+
+// "导出会员资料": online command 1 and the local row; offline the local row and the queue.
+Result<void> log_member_export(StoreSession& session);

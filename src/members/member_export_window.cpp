@@ -1,0 +1,123 @@
+#include "members/member_export_window.h"
+
+#include "members/member_export_store.h"
+#include "members/member_store.h"
+
+#include "app/export_file_dialog.h"
+#include "app/messages.h"
+#include "data/server_link.h"
+#include "platform/spreadsheet.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+MemberExportWindow::MemberExportWindow(StoreSession& session, QWidget* parent)
+    : QDialog(parent), session_(session), count_label_(new QLabel(QStringLiteral("0"))), progress_bar_(new QProgressBar),
+      status_label_(new QLabel), member_list_(new QTreeWidget), export_button_(new QPushButton(QStringLiteral("导出"))) {
+    setWindowTitle(QStringLiteral("导出会员"));
+    member_list_->setHeaderLabels(member_export_header());
+    member_list_->setRootIsDecorated(false);
+    member_list_->setUniformRowHeights(true);
+    member_list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    progress_bar_->setValue(0);
+    export_button_->setAutoDefault(false);
+    connect(export_button_, &QPushButton::clicked, this, &MemberExportWindow::export_members);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("资料将以Excel的形式导出至桌面")));
+    top->addStretch();
+    top->addWidget(new QLabel(QStringLiteral("共有会员资料")));
+    top->addWidget(count_label_);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(progress_bar_, 1);
+    bottom->addWidget(status_label_);
+    bottom->addWidget(export_button_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(member_list_, 1);
+    layout->addLayout(bottom);
+    resize(960, 560);
+    show_member_count();
+}
+
+bool MemberExportWindow::show_member_count() {
+    const int count = member_count(session_);
+    if (count < 0)
+        return false;
+    count_label_->setText(QString::number(count));
+    progress_bar_->setMaximum(std::max(count, 1));
+    return true;
+}
+
+void MemberExportWindow::set_status(const QString& text) {
+    status_label_->setText(text);
+    QCoreApplication::processEvents();
+}
+
+bool MemberExportWindow::load_members() {
+    set_status(QStringLiteral("整理会员资料.."));
+    member_list_->clear();
+    rows_.clear();
+    progress_bar_->setValue(0);
+    if (!show_member_count()) {
+        show_message(kConnectFailedMessage);
+        return false;
+    }
+    set_status(QStringLiteral("加载会员资料.."));
+    const auto loaded = list_members_for_export(session_, count_label_->text().toInt(), [this](const QList<QStringList>& page) {
+        QList<QTreeWidgetItem*> items;
+        items.reserve(page.size());
+        for (const QStringList& row : page)
+            items << new QTreeWidgetItem(row);
+        member_list_->addTopLevelItems(items);
+        rows_ += page;
+        progress_bar_->setValue(std::min(int(rows_.size()), progress_bar_->maximum()));
+        QCoreApplication::processEvents();
+    });
+    if (!loaded)
+        show_failure(loaded.error());
+    return loaded.has_value();
+}
+
+void MemberExportWindow::export_members() {
+    export_button_->setEnabled(false);
+    const auto enable_again = qScopeGuard([this] { export_button_->setEnabled(true); });
+    const auto allowed = member_export_allowed(session_);
+    if (!allowed) {
+        show_failure(allowed.error());
+        return;
+    }
+    if (!*allowed) {
+        show_message(kNoExportRight);
+        return;
+    }
+    if (!load_members())
+        return;
+    if (const QString missing = spreadsheet_missing_message(); !missing.isEmpty()) {
+        show_message(missing);
+        return;
+    }
+    const QString chosen = ask_export_path(this, QStringLiteral("会员信息"), spreadsheet_or_csv_filters());
+    if (chosen.isEmpty())
+        return;
+    set_status(QStringLiteral("置excel表头"));
+    set_status(QStringLiteral("正在导出中.."));
+    const auto written = write_spreadsheet(chosen, member_export_header(), rows_);
+    if (!written) {
+        show_failure(written.error());
+        return;
+    }
+    progress_bar_->setValue(progress_bar_->maximum());
+    show_message(kExportDoneMessage);
+    // The file is there whatever the log line does; a line that fails is told, not dropped silently.
+    if (const auto logged = log_member_export(session_); !logged)
+        show_failure(logged.error());
+    open_written_file(*written);
+}

@@ -1,0 +1,16 @@
+#include "settings/float_cash_store.h"
+
+#include "checkout/booking_store.h"
+#include "staff/staff_store.h"
+
+Result<void> save_float_cash(StoreSession& session, const QString& amount, const QString& manager_password,
+                             const QDate& today) {
+    if (auto accepted = check_manager_password(session, manager_password); !accepted)
+        return accepted;
+    WriteOperation operation(session);
+    auto applied = add_float_cash(operation, amount, today);
+    if (applied)
+        applied = operation.commit();
+    disconnect_server();
+    return applied;
+}
