@@ -2,6 +2,7 @@
 
 #include "data/local_rows.h"
 #include "data/operation_log.h"
+#include "data/record_pages.h"
 #include "data/server_link.h"
 #include "settings/system_parameters_store.h"
 
@@ -9,18 +10,6 @@ namespace {
 const QString kRefused = QStringLiteral("否");
 const QString kLogText = QStringLiteral("导出会员资料");
 constexpr int kPageSize = 100;
-
-QList<QStringList> rows_of(const RecordSet& reply) {
-    QList<QStringList> rows;
-    rows.reserve(reply.record_count());
-    for (int i = 0; i < reply.record_count(); ++i) {
-        QStringList row;
-        for (const QString& field : member_export_fields())
-            row << reply.field_of(i, field);
-        rows << row;
-    }
-    return rows;
-}
 
 // The local rows hold the password's hash: the file only says whether there is one.
 Result<QList<QStringList>> local_members(const StoreSession& session) {
@@ -83,24 +72,11 @@ Result<void> list_members_for_export(StoreSession& session, int member_count,
     }
     if (auto connected = connect_server(); !connected)
         return connected;
-    const int most_pages = std::max(member_count, 0) / kPageSize + 2;
-    QString previous_first;
-    for (int number = 0; number < most_pages; ++number) {
-        const qlonglong offset = qlonglong(number) * kPageSize;
-        const auto reply = request_record_set(session, command::member_export_page, {{QStringLiteral("偏移"), QString::number(offset)}});
-        if (!reply) {
-            disconnect_server();
-            return std::unexpected(reply.error());
-        }
-        const QList<QStringList> rows = rows_of(*reply);
-        if (rows.isEmpty() || (number > 0 && rows.first().first() == previous_first))
-            break;
-        previous_first = rows.first().first();
-        page(rows);
-        if (rows.size() < kPageSize)
-            break;
-    }
-    disconnect_server();
+    const PageRequest request{command::member_export_page, kPageSize, QStringLiteral("卡号"),
+                              std::max(member_count, 0) / kPageSize + 2};
+    const auto asked = request_pages(session, request, [&](const RecordSet& reply) { page(reply.rows_in(member_export_fields())); });
+    if (!asked)
+        return std::unexpected(asked.error());
     return {};
 }
 

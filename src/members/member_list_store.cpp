@@ -2,6 +2,7 @@
 
 #include "core/date_text.h"
 #include "data/local_rows.h"
+#include "data/record_pages.h"
 #include "data/server_link.h"
 
 namespace {
@@ -15,22 +16,11 @@ QStringList fields_of(MemberList list) {
     return list == MemberList::cards ? kCardFields : kCardFields + QStringList{QStringLiteral("卡片余额")};
 }
 
-MemberRows rows_of(const RecordSet& reply, const QStringList& fields) {
-    MemberRows rows;
-    for (int i = 0; i < reply.record_count(); ++i) {
-        QStringList row;
-        for (const QString& field : fields)
-            row << reply.field_of(i, field);
-        rows << row;
-    }
-    return rows;
-}
-
 Result<MemberRows> query_rows(StoreSession& session, int command, const NamedFields& values, const QStringList& fields) {
     const auto reply = query_once(session, command, values);
     if (!reply)
         return std::unexpected(reply.error());
-    return rows_of(*reply, fields);
+    return reply->rows_in(fields);
 }
 } // namespace
 
@@ -58,22 +48,10 @@ Result<void> list_members(StoreSession& session, MemberList list, const std::fun
     if (auto connected = connect_server(); !connected)
         return connected;
     const int command = list == MemberList::cards ? command::member_page : command::maintenance_page;
-    QString previous_first;
-    for (qlonglong offset = 0;; offset += kPageSize) {
-        const auto reply = request_record_set(session, command, {{QStringLiteral("偏移"), QString::number(offset)}});
-        if (!reply) {
-            disconnect_server();
-            return std::unexpected(reply.error());
-        }
-        const MemberRows rows = rows_of(*reply, fields);
-        if (rows.isEmpty() || (offset > 0 && rows.first().first() == previous_first))
-            break;
-        previous_first = rows.first().first();
-        page(rows);
-        if (rows.size() < kPageSize)
-            break;
-    }
-    disconnect_server();
+    const auto asked = request_pages(session, {command, kPageSize, kCardNumber},
+                                     [&](const RecordSet& reply) { page(reply.rows_in(fields)); });
+    if (!asked)
+        return std::unexpected(asked.error());
     return {};
 }
 

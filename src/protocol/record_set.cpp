@@ -90,6 +90,18 @@ QString RecordSet::field_of(int row, const QString& name) const {
     return rows_[row].value(column);
 }
 
+QList<QStringList> RecordSet::rows_in(const QStringList& names) const {
+    QList<QStringList> picked;
+    picked.reserve(rows_.size());
+    for (int row = 0; row < record_count(); ++row) {
+        QStringList values;
+        for (const QString& name : names)
+            values << field_of(row, name);
+        picked << values;
+    }
+    return picked;
+}
+
 void RecordSet::close() {
     fields_.clear();
     rows_.clear();

@@ -5,6 +5,7 @@
 #include "core/sms_rules.h"
 #include "core/text_helpers.h"
 #include "data/operation_log.h"
+#include "data/record_pages.h"
 #include "data/server_link.h"
 #include "staff/staff_store.h"
 
@@ -42,29 +43,17 @@ Result<void> send_trial_message(StoreSession& session, const QString& full_text,
     return sent;
 }
 
-// A page that repeats the first card number of the page before, an empty page and a short page end it.
 Result<MobileNumbers> member_mobile_numbers(StoreSession& session) {
     MobileNumbers found;
-    QString previous_first;
-    for (;;) {
-        const auto page = request_record_set(session, command::member_mobile_page,
-                                             {{QStringLiteral("偏移"), QString::number(found.pages * kMembersPerPage)}});
-        ++found.pages;
-        if (!page) {
-            disconnect_server();
-            return std::unexpected(page.error());
-        }
-        const QString first = page->field(QStringLiteral("卡号"));
-        if (page->record_count() == 0 || (found.pages > 1 && first == previous_first))
-            break;
-        previous_first = first;
-        for (int row = 0; row < page->record_count(); ++row)
-            add_number(found, page->field_of(row, QStringLiteral("客户手机号")));
-        QCoreApplication::processEvents();
-        if (page->record_count() < kMembersPerPage)
-            break;
-    }
-    disconnect_server();
+    const auto asked = request_pages(session, {command::member_mobile_page, kMembersPerPage, QStringLiteral("卡号")},
+                                     [&found](const RecordSet& page) {
+                                         for (int row = 0; row < page.record_count(); ++row)
+                                             add_number(found, page.field_of(row, QStringLiteral("客户手机号")));
+                                         QCoreApplication::processEvents();
+                                     });
+    if (!asked)
+        return std::unexpected(asked.error());
+    found.pages = *asked;
     return found;
 }
 

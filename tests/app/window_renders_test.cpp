@@ -19,9 +19,11 @@
 #include "members/card_issue_window.h"
 #include "members/card_password_window.h"
 #include "members/card_type_chooser.h"
+#include "members/member_export_window.h"
 #include "members/member_management_window.h"
 #include "members/member_registration_window.h"
 #include "members/recharge_window.h"
+#include "settings/float_cash_window.h"
 #include "settings/help_topics_window.h"
 #include "settings/hot_key_settings_window.h"
 #include "settings/manager_password_window.h"
@@ -160,6 +162,10 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
         render(QStringLiteral("member_maintenance"), members);
     }
     {
+        MemberExportWindow member_export(session);
+        render(QStringLiteral("member_export"), member_export);
+    }
+    {
         CardFreezeWindow freeze(session, QStringLiteral("V100"), {QStringLiteral("正常"), {}});
         render(QStringLiteral("card_freeze"), freeze);
     }
@@ -187,6 +193,10 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
     {
         SystemParametersWindow parameters(session);
         render(QStringLiteral("system_parameters"), parameters);
+    }
+    {
+        FloatCashWindow float_cash(session);
+        render(QStringLiteral("float_cash"), float_cash);
     }
     {
         HotKeySettingsWindow hot_keys(session);
