@@ -130,14 +130,8 @@ TEST_F(CardFreeze, OfflineFreezeIsReplayedAfterTheManagerApprovesAgain) {
     ASSERT_EQ(queue[0].size(), 2);
     EXPECT_EQ(queue[0][1], QStringLiteral("{62}{acct1}{总店}{冻结}{挂失}{acct1}{总店}{C1}"));
 
-    session().offline = false;
-    disconnect_server();
     int asked = 0;
-    const SyncReport report = synchronise_offline_queue(session(), [&] {
-        ++asked;
-        const auto reply = approve_manager(QStringLiteral("pw123"));
-        return reply && !reply->field(QStringLiteral("姓名")).isEmpty();
-    });
+    const SyncReport report = replay_with_approval(QStringLiteral("pw123"), asked);
     EXPECT_EQ(report.result, SyncResult::Done) << report.message.toStdString();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(store_rows(server.rows(kMembers, kFields)).first(), (QStringList{"C1", "冻结", "挂失"}));

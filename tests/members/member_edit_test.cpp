@@ -172,14 +172,8 @@ TEST_F(MemberEdit, OfflineEditIsReplayedAfterTheManagerApprovesAgain) {
     ASSERT_EQ(queue[0].size(), 2);
     EXPECT_TRUE(queue[0][0].startsWith(QStringLiteral("{67}{acct1}{总店}{张三丰}"))) << queue[0][0].toStdString();
 
-    session().offline = false;
-    disconnect_server();
     int asked = 0;
-    const SyncReport report = synchronise_offline_queue(session(), [&] {
-        ++asked;
-        const auto reply = approve_manager(QStringLiteral("pw123"));
-        return reply && !reply->field(QStringLiteral("姓名")).isEmpty();
-    });
+    const SyncReport report = replay_with_approval(QStringLiteral("pw123"), asked);
     EXPECT_EQ(report.result, SyncResult::Done) << report.message.toStdString();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(server.rows(kMembers, kFields).at(0), edited_row());

@@ -102,14 +102,8 @@ TEST_F(FloatCash, OfflineChecksTheLocalManagerAndIsReplayedUnderANewApproval) {
                                      QStringLiteral("{139}{acct1}{总店}{80}{acct1}{总店}{%1}").arg(day)}));
     EXPECT_TRUE(server.rows(kAccounts, kLineFields).isEmpty());
 
-    session().offline = false;
-    disconnect_server();
     int asked = 0;
-    const SyncReport report = synchronise_offline_queue(session(), [&] {
-        ++asked;
-        const auto reply = approve_manager(QStringLiteral("pw123"));
-        return reply && !reply->field(QStringLiteral("姓名")).isEmpty();
-    });
+    const SyncReport report = replay_with_approval(QStringLiteral("pw123"), asked);
     EXPECT_EQ(report.result, SyncResult::Done) << report.message.toStdString();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(server.rows(kAccounts, kLineFields), QList<QStringList>{today_line("80")});

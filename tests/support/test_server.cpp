@@ -237,6 +237,16 @@ Result<RecordSet> approve_manager(const QString& password) {
     return request_record_set(program_session(), command::manager_check, {{QStringLiteral("管理密码"), password}});
 }
 
+SyncReport replay_with_approval(const QString& password, int& asked) {
+    program_session().offline = false;
+    disconnect_server();
+    return synchronise_offline_queue(program_session(), [&] {
+        ++asked;
+        const auto reply = approve_manager(password);
+        return reply && !reply->field(QStringLiteral("姓名")).isEmpty();
+    });
+}
+
 QString log_line(const QString& action, const QString& amount, const QString& account, const QString& store) {
     const QString a = account.isEmpty() ? program_session().account : account;
     const QString s = store.isEmpty() ? program_session().store : store;

@@ -3,6 +3,7 @@
 // front desk's settings at it. The database is an SQLite file, or, when QELMAR_TEST_PG_PORT names a
 // throwaway PostgreSQL cluster on loopback (scripts/postgres-cluster.sh), a fresh database in it.
 #include "core/result.h"
+#include "data/data_sync.h"
 #include "data/global_objects.h"
 #include "protocol/record_set.h"
 
@@ -71,6 +72,10 @@ bool log_in_test_store(TestServer& server, const QString& account = QStringLiter
 // The manager check (command 9) with the given password in the program's session; a reply whose 姓名
 // is empty means refused.
 Result<RecordSet> approve_manager(const QString& password);
+
+// Back online, the offline queue replayed in the program's session, the manager approving with the
+// password each time the replay asks; `asked` counts the approvals.
+SyncReport replay_with_approval(const QString& password, int& asked);
 
 // The request text of a log line (command 1) of the given store, written at 2026年12月31日10时00分00秒 by
 // 老板 as type 系统; the program's session's store when none is given.

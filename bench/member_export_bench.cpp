@@ -1,0 +1,55 @@
+// The member export on qelmar-server (SQLite) over loopback: 100,000 members fetched in 1,000 pages
+// of 65 and written to a workbook of text cells.
+#include "data/global_objects.h"
+#include "data/server_link.h"
+#include "members/member_export_store.h"
+#include "platform/spreadsheet.h"
+
+#include "support/test_server.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int kMembers = 100000;
+QString workbook_path;
+
+void BM_ExportOfHundredThousandMembers(benchmark::State& state) {
+    for (auto _ : state) {
+        QList<QStringList> rows;
+        const auto listed = list_members_for_export(program_session(), kMembers,
+                                                    [&rows](const QList<QStringList>& page) { rows += page; });
+        if (!listed || rows.size() != kMembers) {
+            state.SkipWithError("members missing");
+            break;
+        }
+        if (!write_spreadsheet(workbook_path, member_export_header(), rows))
+            state.SkipWithError("workbook not written");
+    }
+    state.SetItemsProcessed(state.iterations() * kMembers);
+}
+
+BENCHMARK(BM_ExportOfHundredThousandMembers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    TestServer test_server;
+    if (!test_server.start() || !log_in_test_store(test_server))
+        return 1;
+    QList<QStringList> members;
+    for (int i = 0; i < kMembers; ++i)
+        members << QStringList{QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("会员%1").arg(i),
+                               QStringLiteral("138%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("100"),
+                               QStringLiteral("acct1"), QStringLiteral("总店")};
+    if (!test_server.insert_rows(QStringLiteral("会员资料表"), {"卡号", "客户姓名", "客户手机号", "卡片余额", "授权账号", "授权门店"},
+                                 members))
+        return 1;
+    const QTemporaryDir folder;
+    workbook_path = folder.filePath(QStringLiteral("会员信息.xlsx"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
