@@ -61,23 +61,20 @@ Result<bool> member_export_allowed(StoreSession& session) {
     return right != kRefused;
 }
 
-Result<void> list_members_for_export(StoreSession& session, int member_count,
-                                     const std::function<void(const QList<QStringList>&)>& page) {
+Result<int> list_members_for_export(StoreSession& session, int member_count,
+                                    const std::function<void(const QList<QStringList>&)>& page) {
     if (session.offline) {
         const auto rows = local_members(session);
         if (!rows)
             return std::unexpected(rows.error());
         page(*rows);
-        return {};
+        return 0;
     }
     if (auto connected = connect_server(); !connected)
-        return connected;
+        return std::unexpected(connected.error());
     const PageRequest request{command::member_export_page, kPageSize, QStringLiteral("卡号"),
                               std::max(member_count, 0) / kPageSize + 2};
-    const auto asked = request_pages(session, request, [&](const RecordSet& reply) { page(reply.rows_in(member_export_fields())); });
-    if (!asked)
-        return std::unexpected(asked.error());
-    return {};
+    return request_pages(session, request, [&](const RecordSet& reply) { page(reply.rows_in(member_export_fields())); });
 }
 
 Result<void> log_member_export(StoreSession& session) {

@@ -20,9 +20,10 @@ Result<bool> member_export_allowed(StoreSession& session);
 
 // Every member of the store in the header's columns (卡密码 "已设置" or empty), handed to `page` one
 // page at a time. Online pages of 100 (65) until a page is short, empty or repeats the previous one's
-// first card, and at most member_count ÷ 100 + 2 pages; offline the local rows as one page.
-Result<void> list_members_for_export(StoreSession& session, int member_count,
-                                     const std::function<void(const QList<QStringList>&)>& page);
+// first card, and at most member_count ÷ 100 + 2 pages; offline the local rows as one page. Answers
+// how many requests it took.
+Result<int> list_members_for_export(StoreSession& session, int member_count,
+                                    const std::function<void(const QList<QStringList>&)>& page);
 
 // "导出会员资料": online command 1 and the local row; offline the local row and the queue.
 Result<void> log_member_export(StoreSession& session);

@@ -115,6 +115,23 @@ QList<int> marked_rows(const QTreeWidget& list) {
 }
 } // namespace
 
+TEST_F(Lockers, CountsOnBothRoadsPutAnotherStateOnlyInAll) {
+    const auto expect_counts = [&](int all, int used, int free, int damaged) {
+        for (const bool offline : {false, true}) {
+            session().offline = offline;
+            const auto counts = locker_counts(session());
+            ASSERT_TRUE(counts) << offline;
+            EXPECT_EQ((QList<int>{counts->all, counts->used, counts->free, counts->damaged}),
+                      (QList<int>{all, used, free, damaged}))
+                << offline;
+        }
+        session().offline = false;
+    };
+    expect_counts(0, 0, 0, 0);
+    seed({kLockerUsed, kLockerFree, kLockerFree, kLockerDamaged, QStringLiteral("维修中")});
+    expect_counts(5, 1, 2, 1);
+}
+
 TEST_F(Lockers, CreationChecksTheCountAndThePasswordInOrder) {
     LockerCreationWindow window(session());
     const struct {

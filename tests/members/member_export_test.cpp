@@ -29,8 +29,6 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <gtest/gtest.h>
-#include <numeric>
-#include <tuple>
 
 namespace {
 const QString kMembers = QStringLiteral("会员资料表");
@@ -139,12 +137,16 @@ TEST_F(MemberExport, OnlineExportWritesEveryPageAsTextAndOpensTheFile) {
         EXPECT_EQ(server_log(), QList<QStringList>(exports, kLogLine));
         EXPECT_EQ(local_log(), QList<QStringList>(exports, kLogLine));
     }
-    // Pages of 100 until a short one; never more than the count's pages and two.
-    for (const auto& [count, pages, rows] : {std::tuple{250, 3, 250}, {0, 2, 200}, {100, 3, 250}}) {
-        QList<int> sizes;
-        ASSERT_TRUE(list_members_for_export(session(), count, [&](const QList<QStringList>& page) { sizes << int(page.size()); }));
-        EXPECT_EQ(sizes.size(), pages) << count;
-        EXPECT_EQ(std::accumulate(sizes.begin(), sizes.end(), 0), rows) << count;
+    // Pages of 100 until a short or empty one; never more than the count's pages and two.
+    const struct {
+        int seeded, count, requests, rows;
+    } cases[] = {{0, 0, 1, 0}, {100, 100, 2, 100}, {250, 250, 3, 250}, {250, 0, 2, 200}, {250, 100, 3, 250}};
+    for (const auto& c : cases) {
+        seed_server(c.seeded);
+        int rows = 0;
+        const auto requests = list_members_for_export(session(), c.count, [&](const QList<QStringList>& page) { rows += int(page.size()); });
+        EXPECT_EQ(requests, c.requests) << c.seeded << "/" << c.count;
+        EXPECT_EQ(rows, c.rows) << c.seeded << "/" << c.count;
     }
     EXPECT_TRUE(read_offline_queue().isEmpty());
 }
@@ -201,6 +203,24 @@ TEST_F(MemberExport, ACancelledDialogWritesAndLogsNothing) {
     EXPECT_TRUE(opened.paths.isEmpty());
     EXPECT_TRUE(server_log().isEmpty());
     EXPECT_TRUE(local_log().isEmpty());
+}
+
+TEST_F(MemberExport, ALogLineThatFailsAfterTheFileWasWrittenIsReported) {
+    seed_server(2);
+    MemberExportWindow window(session());
+    const QString path = folder.filePath(QStringLiteral("written.xlsx"));
+    const auto answer = when_modal<QFileDialog>([&](QFileDialog* dialog) {
+        server.stop(); // the members are loaded; the log line will find no server
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    recorder.click_and_check(window.export_button());
+    EXPECT_EQ(recorder.messages, (QStringList{kExportDoneMessage, kConnectFailedMessage}));
+    EXPECT_EQ(opened.paths, QStringList{path});
+    EXPECT_EQ(read_workbook(path).rows.size(), 3);
+    EXPECT_TRUE(local_log().isEmpty());
+    EXPECT_TRUE(read_offline_queue().isEmpty());
+    EXPECT_TRUE(window.export_button()->isEnabled());
 }
 
 TEST_F(MemberExport, TheCsvChoiceWritesRealCsv) {
