@@ -5,8 +5,10 @@
 #include "app/program.h"
 #include "core/field_rules.h"
 #include "data/global_objects.h"
+#include "settings/float_cash_window.h"
 
 #include "app/screen_1280.h"
+#include "support/modal_dialogs.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -103,15 +105,36 @@ TEST_F(MainWindowHome, TheWindowFollowsTheIconSizeBothWaysAndStaysOnTheScreen) {
     EXPECT_EQ(window.icons().first()->width(), 80);
 }
 
-TEST_F(MainWindowHome, HelpVideoButtonsWorkOnlyWithTheirAddress) {
+TEST_F(MainWindowHome, HelpVideoAndClipButtonsWorkOnlyWithTheirAddress) {
     qputenv("QELMAR_HELP_VIDEO2", "http://127.0.0.1:1/video2.mp4");
+    qputenv("QELMAR_HELP_CLIP1", "http://127.0.0.1:1/clip1.mp4");
     MainWindow window;
     add_window_buttons(window);
     qunsetenv("QELMAR_HELP_VIDEO2");
-    for (int video = 1; video <= 4; ++video) {
-        const auto* button = window.findChild<QToolButton*>(QStringLiteral("帮助视频%1").arg(video));
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->isEnabled(), video == 2) << video;
-        EXPECT_EQ(button->toolTip().isEmpty(), video == 2) << video;
+    qunsetenv("QELMAR_HELP_CLIP1");
+    const struct {
+        QString caption;
+        bool set;
+    } cases[] = {{"帮助视频1", false}, {"帮助视频2", true}, {"帮助视频3", false}, {"帮助视频4", false},
+                 {"教学视频1", true},  {"教学视频2", false}};
+    for (const auto& c : cases) {
+        const auto* button = window.findChild<QToolButton*>(c.caption);
+        ASSERT_NE(button, nullptr) << c.caption.toStdString();
+        EXPECT_EQ(button->isEnabled(), c.set) << c.caption.toStdString();
+        EXPECT_EQ(button->toolTip().isEmpty(), c.set) << c.caption.toStdString();
     }
+}
+
+TEST_F(MainWindowHome, TheFloatCashButtonOpensItsWindow) {
+    MainWindow window;
+    add_window_buttons(window);
+    auto* button = window.findChild<QToolButton*>(QStringLiteral("底钱设置"));
+    ASSERT_NE(button, nullptr);
+    QString title;
+    const auto close = when_modal<FloatCashWindow>([&](FloatCashWindow* opened) {
+        title = opened->windowTitle();
+        opened->reject();
+    });
+    button->click();
+    EXPECT_EQ(title, QStringLiteral("底钱设置"));
 }
