@@ -1,6 +1,7 @@
 // The member export end to end against the real qelmar-server: the pages of 65 read back from the
 // written file, the export right on both roads and on the server, the cancelled dialog, the CSV choice,
 // the offline road with its queued log line, and the opening of the written file.
+#include "app/export_file_dialog.h"
 #include "core/gbk_text.h"
 #include "core/password_hash.h"
 #include "data/data_sync.h"
@@ -20,11 +21,13 @@
 #include "support/workbook_reader.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QUrl>
@@ -47,7 +50,9 @@ public slots:
 
 // Member i of the store: a card number with leading zeros, every second card with a password.
 QStringList member(int i, const QString& store = QStringLiteral("总店")) {
-    const QString password = i % 2 == 0 ? QString::fromLatin1(hash_password(QStringLiteral("1234")).toUtf8().toHex()) : QString();
+    // One hash for all: each one takes its key derivation's time.
+    static const QString hashed = QString::fromLatin1(hash_password(QStringLiteral("1234")).toUtf8().toHex());
+    const QString password = i % 2 == 0 ? hashed : QString();
     return {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("会员%1").arg(i), QStringLiteral("0138%1").arg(i),
             password, QStringLiteral("12.50"), QString(), QStringLiteral("维护%1").arg(i), QString(), "acct1", store};
 }
@@ -91,8 +96,11 @@ protected:
     void export_to(MemberExportWindow& window, const QString& path) {
         const auto answer = when_modal<QFileDialog>([path](QFileDialog* dialog) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("请选择保存位置"));
-            EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(QStringLiteral("会员信息.xlsx")))
-                << dialog->selectedFiles().join(u'|').toStdString();
+            EXPECT_EQ(dialog->selectedFiles().value(0),
+                      QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).filePath(QStringLiteral("会员信息.xlsx")));
+            EXPECT_EQ(dialog->nameFilters(), spreadsheet_or_csv_filters());
+            EXPECT_EQ(dialog->selectedNameFilter(), spreadsheet_or_csv_filters().value(1));
+            EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("xlsx"));
             if (path.isEmpty())
                 return dialog->reject();
             dialog->selectFile(path);
