@@ -125,6 +125,7 @@ TEST_F(MemberExport, OnlineExportWritesEveryPageAsTextAndOpensTheFile) {
         seed_server(count);
         MemberExportWindow window(session());
         EXPECT_EQ(window.count_label()->text(), QString::number(count));
+        EXPECT_EQ(window.progress_bar()->maximum(), std::max(count, 1)); // 0 would make it a busy bar
         const QString path = folder.filePath(QStringLiteral("members%1").arg(count));
         export_to(window, path);
         ++exports;
