@@ -23,7 +23,7 @@ Result<std::optional<QString>> card_balance(StoreSession& session, const QString
             return std::unexpected(rows.error());
         return rows->isEmpty() ? std::optional<QString>() : std::optional(rows->first().first());
     }
-    const auto reply = request_record_set(session, command::card_balance, {{kCardNumber, card_number}});
+    const auto reply = query_once(session, command::card_balance, {{kCardNumber, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
     return reply->record_count() == 0 ? std::optional<QString>() : std::optional(reply->field_of(0, kBalance));
