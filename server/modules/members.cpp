@@ -211,7 +211,6 @@ CommandResult recharge_consumption(CommandContext& context) {
 // The card list's fields of a member row; the maintenance list adds the balance.
 const QStringList kListFields{kCardNumber, QStringLiteral("客户姓名"), QStringLiteral("客户手机号"), kCardKind, kExpiry,
                               kState};
-constexpr int kPageSize = 500;
 
 QStringList list_fields(const CommandContext& context) {
     const bool maintenance =
@@ -220,31 +219,29 @@ QStringList list_fields(const CommandContext& context) {
     return maintenance ? kListFields + QStringList{kBalance} : kListFields;
 }
 
-// The store's members that the condition (after the store's own) finds, in row order, at most `limit`
-// from `offset`.
-CommandResult listed_members(CommandContext& context, const QString& condition, QVariantList binds, int limit = -1,
-                             qlonglong offset = 0) {
+// The store's members that the condition (after the store's own) finds, in row order.
+QString listed_members_sql(const CommandContext& context, const QString& condition) {
     QStringList columns;
     for (const QString& field : list_fields(context))
         columns << quoted_name(field);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?%5 ORDER BY _id")
-                      .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members),
-                           quoted_name(kAccountField), quoted_name(kStoreField), condition);
-    if (limit >= 0) {
-        sql += QStringLiteral(" LIMIT %1 OFFSET ?").arg(limit);
-        binds << offset;
-    }
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?%5 ORDER BY _id")
+        .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members), quoted_name(kAccountField),
+             quoted_name(kStoreField), condition);
+}
+
+// The same, all of them, or at most a page when `limit` is set.
+CommandResult listed_members(CommandContext& context, const QString& condition, const QVariantList& binds,
+                             bool limit = false) {
+    QString sql = listed_members_sql(context, condition);
+    if (limit)
+        sql += QStringLiteral(" LIMIT %1").arg(kPageRows);
     const auto rows = context.storage.select(sql, QVariantList{context.account, context.store} + binds);
     return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
 }
 
-// One page of the store's members in row order, from the request's offset.
+// A page of the store's members in row order.
 CommandResult member_page(CommandContext& context) {
-    bool ok = false;
-    const qlonglong offset = context.field(QStringLiteral("偏移")).toLongLong(&ok);
-    if (!ok || offset < 0)
-        return CommandResult::refused(QStringLiteral("偏移错误"));
-    return listed_members(context, {}, {}, kPageSize, offset);
+    return paged_rows(context, listed_members_sql(context, {}), {context.account, context.store});
 }
 
 QString exact_match_condition() {
@@ -284,7 +281,7 @@ CommandResult maintenance_prefix_search(CommandContext& context) {
         ranges << QStringLiteral("(") + range + QStringLiteral(")");
     }
     return listed_members(context, QStringLiteral(" AND (") + ranges.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
-                          binds, kPageSize);
+                          binds, true);
 }
 const QString kFreezeReason = QStringLiteral("冻结理由");
 

@@ -8,7 +8,6 @@ namespace {
 const QString kCardNumber = QStringLiteral("卡号");
 const QStringList kCardFields{kCardNumber, QStringLiteral("客户姓名"), QStringLiteral("客户手机号"), QStringLiteral("卡类型"),
                               QStringLiteral("到期日期"), QStringLiteral("状态")};
-constexpr int kPageSize = 500;
 const QString kOfflineRefused = QStringLiteral("断网情况下不支持此操作！");
 
 QStringList fields_of(MemberList list) {
@@ -55,26 +54,8 @@ Result<void> list_members(StoreSession& session, MemberList list, const std::fun
         page(*rows);
         return {};
     }
-    if (auto connected = connect_server(); !connected)
-        return connected;
     const int command = list == MemberList::cards ? command::member_page : command::maintenance_page;
-    QString previous_first;
-    for (qlonglong offset = 0;; offset += kPageSize) {
-        const auto reply = request_record_set(session, command, {{QStringLiteral("偏移"), QString::number(offset)}});
-        if (!reply) {
-            disconnect_server();
-            return std::unexpected(reply.error());
-        }
-        const MemberRows rows = rows_of(*reply, fields);
-        if (rows.isEmpty() || (offset > 0 && rows.first().first() == previous_first))
-            break;
-        previous_first = rows.first().first();
-        page(rows);
-        if (rows.size() < kPageSize)
-            break;
-    }
-    disconnect_server();
-    return {};
+    return read_pages(session, command, {}, [&](const RecordSet& reply) { page(rows_of(reply, fields)); });
 }
 
 Result<MemberRows> search_members(StoreSession& session, const QString& text) {

@@ -141,7 +141,7 @@ QList<CommandEntry> make_catalogue() {
     QList<CommandEntry> entries = {
         {add_log_line, "add_log_line",
          store_around({"日志表", "时间", "行为", "金额", "操作员", "类型"}), K::Write},
-        {day_log_lines, "day_log_lines", QStringList{A, S, "日志表", "日期"}, K::Query},
+        {day_log_lines, "day_log_lines", QStringList{A, S, "日志表", "日期", "偏移"}, K::Query},
         {card_types, "card_types", store_first(), K::Query},
         {send_message, "send_message", store_around({"短信内容", "手机号"}), K::Write},
         {manager_check, "manager_check", store_first({manager_password}), K::Query},
@@ -218,7 +218,7 @@ QList<CommandEntry> make_catalogue() {
         {save_hot_keys, "save_hot_keys", store_around(hot_key_setting_fields()), K::Write},
         {vouchers, "vouchers", store_first(), K::Query},
         {add_voucher, "add_voucher", store_around({"代金券名称", "代金券金额"}), K::PrivilegedWrite},
-        {queried_log_lines, "queried_log_lines", QStringList{A, S, "日志表", "日期"}, K::Query},
+        {queried_log_lines, "queried_log_lines", QStringList{A, S, "日志表", "日期", "偏移"}, K::Query},
         {delete_voucher, "delete_voucher", store_first({"代金券名称", "代金券金额"}), K::PrivilegedWrite},
         {settlement_merchants, "settlement_merchants", store_first(), K::Query},
         {merchant_day_amounts, "merchant_day_amounts", store_first({"日期", "商家名称"}), K::Query},
@@ -274,6 +274,8 @@ bool repeats_agree(const QStringList& names, const QStringList& values) {
     return true;
 }
 } // namespace
+
+bool CommandEntry::pages() const { return kind == CommandKind::Query && fields.contains(kPageOffsetField); }
 
 FieldKind field_kind(const QString& field) {
     static const QSet<QString> money{"金额",     "代金券金额", "项目价格", "续费金额", "消费金额",

@@ -21,7 +21,12 @@ struct CommandEntry {
     QStringList fields;
     CommandKind kind;
     bool writes() const { return kind == CommandKind::Write || kind == CommandKind::PrivilegedWrite; }
+    // A paged list: its field 偏移 names the first row of the page (0 first); each reply names the next.
+    bool pages() const;
 };
+
+// The field of a paged command that asks for a page: the row offset of its first row.
+inline const QString kPageOffsetField = QStringLiteral("偏移");
 
 // A request's values by field name. The identity fields (授权账号, 授权门店) stand more than once in
 // most commands; each place of a name carries the one value.
