@@ -180,6 +180,15 @@ inline constexpr int create_lockers = 801;
 inline constexpr int delete_locker = 802;
 inline constexpr int send_trial_message = 811;
 inline constexpr int server_hour = 812;
+inline constexpr int online_purchases = 22;
+inline constexpr int issue_online_ticket = 23;
+inline constexpr int online_purchases_range = 25;
+inline constexpr int file_online_refund = 7;
+inline constexpr int mark_online_refund = 2;
+inline constexpr int payment_details = 27;
+inline constexpr int alipay_details = 28;
+inline constexpr int wechat_details = 29;
+inline constexpr int wechat_version = 93;
 } // namespace command
 
 // What a field's value must be. Money: a decimal number the front desk writes ("12", "12.5"), not
