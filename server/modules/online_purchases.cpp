@@ -54,9 +54,9 @@ struct Purchase {
     qlonglong key = 0;
 };
 
-// The keyed purchase of the store, read locked, when its date and information are those the desk
-// shows; a refusal text otherwise.
-std::expected<Purchase, QString> locked_purchase(CommandContext& context) {
+// The keyed purchase of the store, read locked; with `shown`, only when its date and information are
+// those the desk shows. A refusal text otherwise.
+std::expected<Purchase, QString> locked_purchase(CommandContext& context, bool shown = true) {
     bool whole = false;
     const qlonglong key = context.field(kKey).toLongLong(&whole);
     if (!whole)
@@ -68,8 +68,8 @@ std::expected<Purchase, QString> locked_purchase(CommandContext& context) {
         {key, context.account, context.store});
     if (!rows)
         return std::unexpected(kReadFailedMessage);
-    if (rows->record_count() == 0 || rows->field_of(0, kDate) != context.field(kDate)
-        || rows->field_of(0, kInfo) != context.field(kInfo))
+    if (rows->record_count() == 0
+        || (shown && (rows->field_of(0, kDate) != context.field(kDate) || rows->field_of(0, kInfo) != context.field(kInfo))))
         return std::unexpected(kNoSuchPurchaseMessage);
     return Purchase{rows->field_of(0, kState), rows->field_of(0, kPrice), key};
 }
@@ -116,7 +116,7 @@ CommandResult file_refund(CommandContext& context) {
                                                 context.field(QStringLiteral("客户电话")));
     if (!refusal.isEmpty())
         return CommandResult::refused(refusal);
-    const auto purchase = locked_purchase(context);
+    const auto purchase = locked_purchase(context, false);
     if (!purchase)
         return CommandResult::refused(purchase.error());
     QVariantList binds;
