@@ -131,7 +131,7 @@ TEST_F(OnlineTicketsTest, ListsTheStoresPurchasesNotRefundedByDate) {
     OnlineTicketsWindow window(session());
     window.load_online_purchases();
     EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
-    EXPECT_FALSE(window.all_busy()->isVisible());
+    EXPECT_TRUE(window.all_busy()->isHidden());
     EXPECT_EQ(column(window.all_list(), 0),
               (QStringList{"2026-05-09 10:00:00", "2026-12-31 23:59:59", "2027-01-01 00:00:00"}));
     EXPECT_EQ(column(window.all_list(), 1), (QStringList{"洗剪吹", "按摩", "淘气堡"}));
@@ -163,7 +163,7 @@ TEST_F(OnlineTicketsTest, TheRangeRunsFromTheStartDayToTheEndDayIncluded) {
         window.end_picker()->setDate(c.to);
         window.query_online_purchases();
         EXPECT_EQ(column(window.range_list(), 1), c.items);
-        EXPECT_FALSE(window.range_busy()->isVisible());
+        EXPECT_TRUE(window.range_busy()->isHidden());
     }
     EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
     // The server takes days only.
