@@ -46,6 +46,14 @@ QPixmap showcase_picture(int topic) {
     return picture;
 }
 
+// The whole address in view, up to a width that still fits a small screen.
+void show_address(QLineEdit* field, const QString& address) {
+    constexpr int kWidest = 900;
+    field->setText(address);
+    field->setCursorPosition(0);
+    field->setMinimumWidth(qMin(field->fontMetrics().horizontalAdvance(address) + 16, kWidest));
+}
+
 void close_group_buy_details() {
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* details = qobject_cast<GroupBuyDetailsWindow*>(widget))
@@ -105,8 +113,9 @@ void WechatWindow::show_pages() {
         show_failure(addresses.error());
     else
         for (int i = 0; i < page_fields_.size(); ++i)
-            page_fields_[i]->setText(addresses->at(i));
+            show_address(page_fields_[i], addresses->at(i));
     notice_label_->setText(QStringLiteral("修复bug中，暂不可用"));
+    resize(sizeHint().expandedTo(size()));
 }
 
 WechatShowcaseWindow::WechatShowcaseWindow(QWidget* parent) : QDialog(parent), picture_(new QLabel) {
