@@ -1,6 +1,8 @@
 // The store's online purchases (在线购买表), each known by its 编号 (the row's _id): the lists, the
 // ticket issued once under the row lock with the server's own price credited to 网络资金表, the
 // refund filed and marked; the Alipay/WeChat lines of a day; the WeChat window's version text.
+#include "server/modules/online_purchases.h"
+
 #include "core/date_text.h"
 #include "core/number_text.h"
 #include "core/online_purchase_rules.h"
@@ -166,6 +168,17 @@ CommandResult wechat_version(CommandContext&) {
     return CommandResult::rows(single_row({QStringLiteral("版本号")}, {setting(QStringLiteral("server/wechat_version"))}));
 }
 } // namespace
+
+std::optional<QList<QStringList>> refund_request_lines(Storage& storage) {
+    const auto rows = storage.select(
+        QStringLiteral("SELECT r.时间, r.授权账号, r.授权门店, r.编号, p.购买项目, p.项目价格, r.支付方式, r.支付凭证, "
+                       "r.客户姓名, r.客户电话, r.状态 FROM %1 r LEFT JOIN %2 p ON CAST(p._id AS TEXT) = r.编号 "
+                       "AND p.授权账号 = r.授权账号 AND p.授权门店 = r.授权门店 ORDER BY r._id")
+            .arg(quoted_name(server_tables::refund_requests), quoted_name(table_names::online_purchases)));
+    if (!rows)
+        return std::nullopt;
+    return rows->rows();
+}
 
 void register_online_purchase_commands(HandlerTable& table) {
     table.insert(command::online_purchases, all_purchases);

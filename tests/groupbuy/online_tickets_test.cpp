@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -369,4 +370,15 @@ TEST_F(OnlineTicketsTest, TheRefundFormChecksInOrderAndFilesTheRefund) {
     EXPECT_EQ(state_of("张三 138"), QStringList{"是"});
     EXPECT_EQ(refund_requests().size(), 1);
     EXPECT_EQ(server.rows(table_names::operation_log, kLogFields), log);
+
+    // The platform's operator lists the request with its purchase.
+    QProcess tool;
+    tool.setProcessEnvironment(server.environment());
+    tool.start(QStringLiteral(QELMAR_SERVER_PATH), {QStringLiteral("refunds")});
+    ASSERT_TRUE(tool.waitForFinished(20000));
+    EXPECT_EQ(tool.exitCode(), 0);
+    const QStringList listed = QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_TRUE(listed[0].endsWith("\tacct1\t总店\t" + purchase_key("李四 139") + "\t按摩\t88\t微信支付\twx001\t钱七\t135\t待处理"))
+        << listed[0].toStdString();
 }
