@@ -18,6 +18,10 @@
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "groupbuy/group_buy_details_window.h"
+#include "groupbuy/online_tickets_window.h"
+#include "groupbuy/payment_details_window.h"
+#include "groupbuy/withdrawal_window.h"
+#include "sms/wechat_window.h"
 #include "members/card_freeze_window.h"
 #include "members/card_password_window.h"
 #include "members/card_type_chooser.h"
@@ -139,6 +143,14 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { open_settlement_payment_window(window.session(), &window); });
     window.add_window_button(button_group::lockers, QStringLiteral("储物柜"),
                              [&window] { open_locker_window(window.session(), &window); });
+    window.add_window_button(button_group::group_buy, QStringLiteral("网络购票"),
+                             [&window] { open_online_tickets(window.session(), &window); });
+    window.add_window_button(button_group::group_buy, QStringLiteral("支付宝/微信明细"),
+                             [&window] { open_payment_details(window.session(), &window); });
+    window.add_window_button(button_group::group_buy, QStringLiteral("提现"),
+                             [&window] { open_withdrawal_window(window.session(), &window); });
+    window.add_window_button(button_group::group_buy, QStringLiteral("微信互动"),
+                             [&window] { open_wechat_window(window.session(), &window); });
 
     window.add_window_button(button_group::help, QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
     for (int video = 1; video <= 4; ++video)

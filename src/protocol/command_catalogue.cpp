@@ -132,6 +132,26 @@ QList<CommandEntry> member_checkout_entries() {
     };
 }
 
+// The store's online purchases (在线购买表), each known by its 编号, and the Alipay/WeChat payment lines.
+QList<CommandEntry> online_entries() {
+    using K = CommandKind;
+    using namespace command;
+    const QStringList purchase{"购买日期", "购买人预留信息", "编号"};
+    const QStringList day{"日期"};
+    return {
+        {online_purchases, "online_purchases", store_first(), K::Query},
+        {issue_online_ticket, "issue_online_ticket", store_first(purchase), K::Write},
+        {online_purchases_range, "online_purchases_range", store_first({"起始日期", "结束日期"}), K::Query},
+        {file_online_refund, "file_online_refund",
+         store_around({"时间", "支付凭证", "支付方式", "客户姓名", "客户电话"}) + QStringList{"编号"}, K::Write},
+        {mark_online_refund, "mark_online_refund", store_first(purchase), K::Write},
+        {payment_details, "payment_details", store_first(day), K::Query},
+        {alipay_details, "alipay_details", store_first(day), K::Query},
+        {wechat_details, "wechat_details", store_first(day), K::Query},
+        {wechat_version, "wechat_version", store_first(), K::Query},
+    };
+}
+
 QList<CommandEntry> make_catalogue() {
     using K = CommandKind;
     using namespace command;
@@ -261,6 +281,7 @@ QList<CommandEntry> make_catalogue() {
     entries += message_entries();
     entries += locker_entries();
     entries += member_checkout_entries();
+    entries += online_entries();
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return entries;
 }

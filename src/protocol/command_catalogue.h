@@ -202,6 +202,15 @@ inline constexpr int card_payment = 148;
 inline constexpr int consumption_notice = 245;
 inline constexpr int member_mobile = 246;
 inline constexpr int check_card_password = 803;
+inline constexpr int online_purchases = 22;
+inline constexpr int issue_online_ticket = 23;
+inline constexpr int online_purchases_range = 25;
+inline constexpr int file_online_refund = 7;
+inline constexpr int mark_online_refund = 2;
+inline constexpr int payment_details = 27;
+inline constexpr int alipay_details = 28;
+inline constexpr int wechat_details = 29;
+inline constexpr int wechat_version = 93;
 } // namespace command
 
 // What a field's value must be. Money: a decimal number the front desk writes ("12", "12.5"), not
