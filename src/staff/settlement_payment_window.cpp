@@ -137,7 +137,7 @@ Result<void> SettlementPaymentWindow::settle_by_card_box(const Settlement& settl
     // A card with a password pays only once the holder typed it; the prompt says what went wrong.
     if (!card_password_given(session_, card_number, card->has_password, this))
         return failure(QString());
-    return settle_by_card(session_, settlement, card_number, card->balance);
+    return settle_by_card(session_, settlement, card_number, *card);
 }
 
 void SettlementPaymentWindow::add_to_list(const QString& merchant, const QString& amount) {

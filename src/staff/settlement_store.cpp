@@ -59,7 +59,8 @@ Result<double> merchant_day_sum(StoreSession& session, const QString& merchant, 
 
 namespace {
 // 149 and, once applied or queued, the local 商家信息表 row.
-void add_settlement_row(WriteOperation& operation, const Settlement& settlement, const QString& method, const QDate& day) {
+void add_settlement_row(WriteOperation& operation, const Settlement& settlement, const QString& method,
+                        const QDate& day) {
     const QList<FieldValue> values{{kDay, date_text(day)}, {kMerchant, settlement.merchant},
                                    {kTicket, settlement.ticket}, {kAmount, settlement.amount}, {kMethod, method}};
     NamedFields fields;
@@ -126,11 +127,11 @@ Result<SettlementCard> settlement_card(StoreSession& session, const QString& car
         return std::unexpected(card.error());
     if (!*card)
         return failure(kNoCardMessage);
-    return SettlementCard{**balance, (*card)->has_password};
+    return SettlementCard{**balance, (*card)->items, (*card)->has_password};
 }
 
 Result<void> settle_by_card(StoreSession& session, const Settlement& settlement, const QString& card_number,
-                            const QString& balance) {
+                            const SettlementCard& card) {
     const QDate today = QDate::currentDate();
     WriteOperation operation(session);
     // 148 first: the server's 97 then writes the balance this debit left, not the desk's estimate.
@@ -141,8 +142,8 @@ Result<void> settle_by_card(StoreSession& session, const Settlement& settlement,
         {QStringLiteral("时间"), date_text(today)},
         {QStringLiteral("消费项目"), QStringLiteral("商家结算-票据号:") + settlement.ticket},
         {kSpent, settlement.amount},
-        {QStringLiteral("剩余项目"), QString()},
-        {QStringLiteral("卡片余额"), number_to_text(text_to_number(balance) - text_to_number(settlement.amount))},
+        {QStringLiteral("剩余项目"), card.items},
+        {QStringLiteral("卡片余额"), number_to_text(text_to_number(card.balance) - text_to_number(settlement.amount))},
         {QStringLiteral("增加积分"), settlement.amount},
         {QStringLiteral("操作员"), session.operator_name}};
     add_consumption_line(operation, line);

@@ -18,6 +18,7 @@ struct Settlement {
 // The card that is to pay, as the settlement reads it before paying.
 struct SettlementCard {
     QString balance; // 卡片余额 as stored
+    QString items;   // 包含项目, the line's 剩余项目 as the server writes it
     bool has_password = false;
 };
 
@@ -34,7 +35,7 @@ Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement)
 Result<SettlementCard> settlement_card(StoreSession& session, const QString& card_number, double amount);
 // The card's payment (148, checked again by the server under the card's lock; offline against the local
 // row), the consumption line (97, 98), the settlement row (149, "储值卡消费") and the log line, as one
-// operation. `balance` is the card's as settlement_card read it: the line's estimate, which the server
-// replaces with the balance its debit left.
+// operation. `card` is as settlement_card read it: the line's estimate, which the server replaces with
+// the card as its debit left it.
 Result<void> settle_by_card(StoreSession& session, const Settlement& settlement, const QString& card_number,
-                            const QString& balance);
+                            const SettlementCard& card);

@@ -32,7 +32,7 @@
 
 namespace {
 const QString kMembers = QStringLiteral("会员资料表");
-const QStringList kMemberFields{"卡号", "卡片余额", "积分", "到期日期", "状态", "卡密码", "授权账号", "授权门店"};
+const QStringList kMemberFields{"卡号", "卡片余额", "积分", "到期日期", "状态", "卡密码", "包含项目", "授权账号", "授权门店"};
 const QStringList kMerchantFields{"日期", "商家名称", "票据号", "金额", "收银方式", "授权账号", "授权门店"};
 const QStringList kLineFields{"卡号", "时间", "消费项目", "消费金额", "剩余项目", "卡片余额", "增加积分", "操作员"};
 const QStringList kLogFields{"行为", "金额", "类型"};
@@ -47,11 +47,11 @@ protected:
         qputenv("QELMAR_PRINTING_PDF_FILE", pdf_dir.filePath(QStringLiteral("receipt.pdf")).toLocal8Bit());
         ASSERT_TRUE(open_test_store(server));
         session().stub_flag = QStringLiteral("否");
-        add_card({"S1", "50", "5", day_text(365), "正常", ""}, "总店");
-        add_card({"P1", "50", "0", day_text(365), "正常", card_password_text("1234")}, "总店");
-        add_card({"F1", "50", "0", day_text(365), "冻结", ""}, "总店");
-        add_card({"E1", "50", "0", day_text(-1), "正常", ""}, "总店");
-        add_card({"O1", "50", "0", day_text(365), "正常", ""}, "别店");
+        add_card({"S1", "50", "5", day_text(365), "正常", "", "A:2&丨"}, "总店");
+        add_card({"P1", "50", "0", day_text(365), "正常", card_password_text("1234"), ""}, "总店");
+        add_card({"F1", "50", "0", day_text(365), "冻结", "", ""}, "总店");
+        add_card({"E1", "50", "0", day_text(-1), "正常", "", ""}, "总店");
+        add_card({"O1", "50", "0", day_text(365), "正常", "", ""}, "别店");
     }
     void TearDown() override {
         disconnect_server();
@@ -115,7 +115,7 @@ TEST_F(CardSettlements, ABalanceEqualToTheAmountPaysAndLeavesZeroWithoutTakings)
     const QStringList merchant_row{day_text(0), "甲店", "T1", "50", "储值卡消费", "acct1", "总店"};
     EXPECT_EQ(server.rows("商家信息表", kMerchantFields), QList<QStringList>{merchant_row});
     EXPECT_EQ(local_rows("商家信息表", kMerchantFields), QList<QStringList>{merchant_row});
-    const QStringList line{"S1", day_text(0), "商家结算-票据号:T1", "50", "", "0", "50", "老板"};
+    const QStringList line{"S1", day_text(0), "商家结算-票据号:T1", "50", "A:2&丨", "0", "50", "老板"};
     EXPECT_EQ(server.rows("会员消费明细表", kLineFields), QList<QStringList>{line});
     EXPECT_EQ(local_rows("会员消费明细表", kLineFields), QList<QStringList>{line});
     EXPECT_TRUE(server.rows("账目数据", {"日期"}).isEmpty());
@@ -130,7 +130,8 @@ TEST_F(CardSettlements, ABalanceEqualToTheAmountPaysAndLeavesZeroWithoutTakings)
     EXPECT_TRUE(window.card_box()->text().isEmpty() && window.amount_box()->text().isEmpty());
     QFile copy(receipt_copy_path());
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(from_gbk(copy.readAll()).contains(QStringLiteral("商家结算:    甲店\r\n结算票据号:    T1\r\n\r\n结算金额:    50\r\n")));
+    EXPECT_TRUE(from_gbk(copy.readAll())
+                    .contains(QStringLiteral("商家结算:    甲店\r\n结算票据号:    T1\r\n\r\n结算金额:    50\r\n")));
     EXPECT_GT(QFileInfo(pdf_dir.filePath(QStringLiteral("receipt.pdf"))).size(), 0);
 }
 
@@ -191,7 +192,7 @@ TEST_F(CardSettlements, ACardWithAPasswordPaysOnlyOnceItIsTyped) {
 TEST_F(CardSettlements, TheServerChecksAgainWhatTheDeskReadBefore) {
     // The server refuses amounts that are no positive number whatever the desk let through.
     for (const char* amount : {"abc", "0", "-5"}) {
-        const auto settled = settle_by_card(session(), {"甲店", "T1", QString::fromUtf8(amount), ""}, "S1", "50");
+        const auto settled = settle_by_card(session(), {"甲店", "T1", QString::fromUtf8(amount), ""}, "S1", {"50", ""});
         ASSERT_FALSE(settled) << amount;
         const auto paid = pay_from_card(session(), "S1", QString::fromUtf8(amount));
         ASSERT_FALSE(paid) << amount;
@@ -203,11 +204,11 @@ TEST_F(CardSettlements, TheServerChecksAgainWhatTheDeskReadBefore) {
     const auto read = settlement_card(session(), "S1", 30);
     ASSERT_TRUE(read);
     ASSERT_TRUE(pay_from_card(session(), "S1", "20"));
-    ASSERT_TRUE(settle_by_card(session(), {"甲店", "T1", "30", ""}, "S1", read->balance));
+    ASSERT_TRUE(settle_by_card(session(), {"甲店", "T1", "30", ""}, "S1", *read));
     EXPECT_EQ(server.rows("会员消费明细表", {"卡片余额"}), QList<QStringList>{{"0"}});
     EXPECT_EQ(server_card("S1"), QStringList({"0", "55"}));
     // The second spending of the same balance is refused whole.
-    const auto again = settle_by_card(session(), {"甲店", "T2", "30", ""}, "S1", read->balance);
+    const auto again = settle_by_card(session(), {"甲店", "T2", "30", ""}, "S1", *read);
     ASSERT_FALSE(again);
     EXPECT_EQ(again.error().message, "该储值卡片余额为:0元 不足以支付本次商品价格！");
     EXPECT_EQ(server.rows("商家信息表", {"票据号"}), QList<QStringList>{{"T1"}});
