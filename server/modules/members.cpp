@@ -522,15 +522,17 @@ CommandResult card_balance(CommandContext& context) {
 
 // A sale paid from a stored-value card: 卡片余额 − 金额, 积分 + 增加积分.
 CommandResult card_payment(CommandContext& context) {
-    const double amount = text_to_number(context.field(kAmount));
+    const std::optional<double> amount = number_from_text(context.field(kAmount));
+    if (!amount || *amount <= 0)
+        return CommandResult::refused(QStringLiteral("金额填写错误！"));
     const std::optional<double> points = amount_field(context, QStringLiteral("增加积分"));
     if (!points)
         return CommandResult::refused(QStringLiteral("积分错误！"));
     const DebitCard card = checked_debit_card(
-        context, {amount, amount > 0, QDate::currentDate(), QStringLiteral("该储值卡片余额为:%1元 不足以支付本次商品价格！")});
+        context, {*amount, true, QDate::currentDate(), QStringLiteral("该储值卡片余额为:%1元 不足以支付本次商品价格！")});
     if (!card.refusal.isEmpty())
         return CommandResult::refused(card.refusal);
-    return update_card(context, {{kBalance, number_to_text(text_to_number(card.balance) - amount)},
+    return update_card(context, {{kBalance, number_to_text(text_to_number(card.balance) - *amount)},
                                  {kPoints, number_to_text(text_to_number(card.points) + *points)}});
 }
 
