@@ -235,13 +235,40 @@ CommandResult listed_members(CommandContext& context, const QString& condition, 
     return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
 }
 
-// One page of the store's members in row order, from the request's offset.
-CommandResult member_page(CommandContext& context) {
+// The request's page offset: a whole number, not negative.
+std::optional<qlonglong> page_offset(const CommandContext& context) {
     bool ok = false;
     const qlonglong offset = context.field(QStringLiteral("偏移")).toLongLong(&ok);
     if (!ok || offset < 0)
-        return CommandResult::refused(QStringLiteral("偏移错误"));
-    return listed_members(context, {}, {}, kPageSize, offset);
+        return std::nullopt;
+    return offset;
+}
+const QString kWrongOffset = QStringLiteral("偏移错误");
+
+// One page of the store's members in row order, from the request's offset.
+CommandResult member_page(CommandContext& context) {
+    const std::optional<qlonglong> offset = page_offset(context);
+    if (!offset)
+        return CommandResult::refused(kWrongOffset);
+    return listed_members(context, {}, {}, kPageSize, *offset);
+}
+
+// One page of the store's active (正常) members with their birthdays, in row order.
+CommandResult birthday_page(CommandContext& context) {
+    const std::optional<qlonglong> offset = page_offset(context);
+    if (!offset)
+        return CommandResult::refused(kWrongOffset);
+    QStringList columns;
+    for (const QString& field : {kCardNumber, kCardKind, QStringLiteral("客户姓名"), QStringLiteral("客户生日"),
+                                 QStringLiteral("客户手机号")})
+        columns << quoted_name(field);
+    const auto rows = context.storage.select(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? ORDER BY _id LIMIT %6 OFFSET ?")
+            .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members), quoted_name(kAccountField),
+                 quoted_name(kStoreField), quoted_name(kState))
+            .arg(kPageSize),
+        {context.account, context.store, QStringLiteral("正常"), *offset});
+    return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
 }
 
 QString exact_match_condition() {
@@ -389,4 +416,5 @@ void register_member_commands(HandlerTable& table) {
     table.insert(command::edit_member, edit_member);
     table.insert(command::follow_up, follow_up);
     table.insert(command::save_follow_up, save_follow_up);
+    table.insert(command::birthday_page, birthday_page);
 }

@@ -43,6 +43,9 @@
 #include "staff/settlement_payment_window.h"
 #include "staff/staff_window.h"
 #include "lockers/locker_window.h"
+#include "sms/birthday_list_window.h"
+#include "sms/member_card_list_window.h"
+#include "staff/commission_window.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -133,6 +136,13 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { open_settlement_payment_window(window.session(), &window); });
     window.add_window_button(button_group::lockers, QStringLiteral("储物柜"),
                              [&window] { open_locker_window(window.session(), &window); });
+
+    window.add_window_button(button_group::staff, QStringLiteral("提成管理"),
+                             [&window] { open_commission_window(window.session(), &window); });
+    window.add_window_button(button_group::messages, QStringLiteral("生日提醒"),
+                             [&window] { open_birthday_list_window(window.session(), &window); });
+    window.add_window_button(button_group::messages, QStringLiteral("会员卡列表"),
+                             [&window] { open_member_card_list_window(window.session(), &window); });
 
     window.add_window_button(button_group::help, QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
     for (int video = 1; video <= 4; ++video)

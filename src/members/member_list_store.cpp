@@ -55,9 +55,14 @@ Result<void> list_members(StoreSession& session, MemberList list, const std::fun
         page(*rows);
         return {};
     }
+    return read_member_pages(session, list == MemberList::cards ? command::member_page : command::maintenance_page,
+                             fields, page);
+}
+
+Result<void> read_member_pages(StoreSession& session, int command, const QStringList& fields,
+                               const std::function<void(const MemberRows&)>& page) {
     if (auto connected = connect_server(); !connected)
         return connected;
-    const int command = list == MemberList::cards ? command::member_page : command::maintenance_page;
     QString previous_first;
     for (qlonglong offset = 0;; offset += kPageSize) {
         const auto reply = request_record_set(session, command, {{QStringLiteral("偏移"), QString::number(offset)}});

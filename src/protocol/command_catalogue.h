@@ -180,6 +180,11 @@ inline constexpr int create_lockers = 801;
 inline constexpr int delete_locker = 802;
 inline constexpr int send_trial_message = 811;
 inline constexpr int server_hour = 812;
+inline constexpr int consumption_records = 56;
+inline constexpr int card_sales_commission = 126;
+inline constexpr int renewal_commission = 127;
+inline constexpr int service_commission = 128;
+inline constexpr int birthday_page = 171;
 } // namespace command
 
 // What a field's value must be. Money: a decimal number the front desk writes ("12", "12.5"), not

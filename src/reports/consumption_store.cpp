@@ -1,0 +1,36 @@
+#include "reports/consumption_store.h"
+
+#include "data/local_rows.h"
+#include "data/server_link.h"
+
+namespace {
+const QString kCardNumber = QStringLiteral("卡号");
+
+Result<QList<QStringList>> server_records(StoreSession& session, const QString& card_number) {
+    const auto reply = query_once(
+        session, command::consumption_records,
+        {{QStringLiteral("明细表"), session.account + session.store + table_names::member_consumption},
+         {kCardNumber, card_number}});
+    if (!reply)
+        return std::unexpected(reply.error());
+    QList<int> columns;
+    for (const QString& field : kConsumptionFields)
+        columns << int(reply->fields().indexOf(field));
+    QList<QStringList> lines;
+    lines.reserve(reply->record_count());
+    for (const QStringList& row : reply->rows()) {
+        QStringList line;
+        for (const int column : columns)
+            line << row.value(column);
+        lines << line;
+    }
+    return lines;
+}
+} // namespace
+
+Result<QList<QStringList>> consumption_records(StoreSession& session, const QString& card_number) {
+    if (!session.offline)
+        return server_records(session, card_number);
+    return read_local_rows_by_index(table_names::member_consumption, kConsumptionFields,
+                                    store_filter(session, {{kCardNumber, card_number}}));
+}
