@@ -15,22 +15,11 @@ QStringList fields_of(MemberList list) {
     return list == MemberList::cards ? kCardFields : kCardFields + QStringList{QStringLiteral("卡片余额")};
 }
 
-MemberRows rows_of(const RecordSet& reply, const QStringList& fields) {
-    MemberRows rows;
-    for (int i = 0; i < reply.record_count(); ++i) {
-        QStringList row;
-        for (const QString& field : fields)
-            row << reply.field_of(i, field);
-        rows << row;
-    }
-    return rows;
-}
-
 Result<MemberRows> query_rows(StoreSession& session, int command, const NamedFields& values, const QStringList& fields) {
     const auto reply = query_once(session, command, values);
     if (!reply)
         return std::unexpected(reply.error());
-    return rows_of(*reply, fields);
+    return reply->rows_of_fields(fields);
 }
 } // namespace
 
@@ -70,7 +59,7 @@ Result<void> read_member_pages(StoreSession& session, int command, const QString
             disconnect_server();
             return std::unexpected(reply.error());
         }
-        const MemberRows rows = rows_of(*reply, fields);
+        const MemberRows rows = reply->rows_of_fields(fields);
         if (rows.isEmpty() || (offset > 0 && rows.first().first() == previous_first))
             break;
         previous_first = rows.first().first();

@@ -13,18 +13,7 @@ Result<QList<QStringList>> server_records(StoreSession& session, const QString& 
          {kCardNumber, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
-    QList<int> columns;
-    for (const QString& field : kConsumptionFields)
-        columns << int(reply->fields().indexOf(field));
-    QList<QStringList> lines;
-    lines.reserve(reply->record_count());
-    for (const QStringList& row : reply->rows()) {
-        QStringList line;
-        for (const int column : columns)
-            line << row.value(column);
-        lines << line;
-    }
-    return lines;
+    return reply->rows_of_fields(kConsumptionFields);
 }
 } // namespace
 

@@ -8,7 +8,6 @@
 #include "staff/commission_store.h"
 
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +32,9 @@ CommissionWindow::CommissionWindow(StoreSession& session, QWidget* parent)
     resize(720, 540);
     month_box_->setDisplayFormat(QStringLiteral("yyyy年M月"));
     month_box_->setCalendarPopup(true);
+    month_box_->setMinimumWidth(120);
+    task_box_->setMaximumWidth(120);
+    ratio_box_->setMaximumWidth(120);
     task_box_->setPlaceholderText(QStringLiteral("0"));
     ratio_box_->setPlaceholderText(QStringLiteral("例如 10"));
     commission_list_->setColumnCount(int(kColumns.size()));
@@ -49,16 +51,19 @@ CommissionWindow::CommissionWindow(StoreSession& session, QWidget* parent)
     auto* hint = new QLabel(kCommissionHint);
     hint->setWordWrap(true);
 
-    auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("统计月份：")), 0, 0);
-    fields->addWidget(month_box_, 0, 1);
-    fields->addWidget(card_sales_button_, 0, 2);
-    fields->addWidget(service_button_, 0, 3);
-    fields->addWidget(new QLabel(QStringLiteral("任务金额：")), 1, 0);
-    fields->addWidget(task_box_, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("提成比例(%)：")), 1, 2, Qt::AlignRight);
-    fields->addWidget(ratio_box_, 1, 3);
-    fields->addWidget(calculate_button_, 1, 4);
+    auto* query_row = new QHBoxLayout;
+    query_row->addWidget(new QLabel(QStringLiteral("统计月份：")));
+    query_row->addWidget(month_box_);
+    query_row->addWidget(card_sales_button_);
+    query_row->addWidget(service_button_);
+    query_row->addStretch(1);
+    auto* calculation_row = new QHBoxLayout;
+    calculation_row->addWidget(new QLabel(QStringLiteral("任务金额：")));
+    calculation_row->addWidget(task_box_);
+    calculation_row->addWidget(new QLabel(QStringLiteral("提成比例(%)：")));
+    calculation_row->addWidget(ratio_box_);
+    calculation_row->addWidget(calculate_button_);
+    calculation_row->addStretch(1);
     auto* bar = new QHBoxLayout;
     bar->addWidget(help_button);
     bar->addStretch(1);
@@ -66,7 +71,8 @@ CommissionWindow::CommissionWindow(StoreSession& session, QWidget* parent)
     bar->addWidget(close_button);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hint);
-    layout->addLayout(fields);
+    layout->addLayout(query_row);
+    layout->addLayout(calculation_row);
     layout->addWidget(commission_list_, 1);
     layout->addLayout(bar);
 

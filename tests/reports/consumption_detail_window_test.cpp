@@ -4,6 +4,7 @@
 #include "reports/consumption_detail_window.h"
 
 #include "support/export_answers.h"
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
@@ -32,17 +33,6 @@ const QList<QStringList> kLines{
 };
 const QList<QStringList> kShown{kLines[0].mid(0, 8), kLines[2].mid(0, 8), kLines[4].mid(0, 8)};
 
-QList<QStringList> shown(const QTreeWidget& list) {
-    QList<QStringList> rows;
-    for (int row = 0; row < list.topLevelItemCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < list.columnCount(); ++column)
-            cells << list.topLevelItem(row)->text(column);
-        rows << cells;
-    }
-    return rows;
-}
-
 class ConsumptionDetails : public testing::Test {
 protected:
     void SetUp() override {
@@ -69,7 +59,7 @@ TEST_F(ConsumptionDetails, ACardsLinesInTheOrderWrittenOnBothRoads) {
         session().offline = offline;
         ConsumptionDetailWindow window(session(), QStringLiteral("000123"));
         EXPECT_EQ(window.record_list()->columnCount(), 8);
-        EXPECT_EQ(shown(*window.record_list()), kShown) << offline;
+        EXPECT_EQ(list_rows(*window.record_list()), kShown) << offline;
         ConsumptionDetailWindow none(session(), QStringLiteral("00012"));
         EXPECT_EQ(none.record_list()->topLevelItemCount(), 0) << offline;
     }

@@ -7,6 +7,7 @@
 #include "sms/member_care_store.h"
 
 #include "support/export_answers.h"
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
@@ -30,17 +31,6 @@ QStringList member(const QString& card, const QString& birthday, const QString& 
                    const QString& expiry = {}, const QString& balance = {}, const QString& store = QStringLiteral("总店")) {
     return {card, QStringLiteral("客户") + card, QStringLiteral("0138") + card, birthday, QStringLiteral("储值卡"),
             expiry, state, balance, QStringLiteral("acct1"), store};
-}
-
-QList<QStringList> shown(const QTreeWidget& list) {
-    QList<QStringList> rows;
-    for (int row = 0; row < list.topLevelItemCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < list.columnCount(); ++column)
-            cells << list.topLevelItem(row)->text(column);
-        rows << cells;
-    }
-    return rows;
 }
 
 QStringList column(const QTreeWidget& list, int index) {
@@ -177,7 +167,7 @@ TEST_F(MemberCare, IntervalChecksAndTheListOfTheWindow) {
         EXPECT_TRUE(window.busy_indicator()->isHidden());
         EXPECT_TRUE(window.query_button()->isEnabled());
     }
-    EXPECT_EQ(shown(*window.birthday_list()),
+    EXPECT_EQ(list_rows(*window.birthday_list()),
               (QList<QStringList>{{"000123", "储值卡", "客户000123", birthday_of(tomorrow), "0138000123", "1"}}));
 
     server.stop();
@@ -207,7 +197,7 @@ TEST_F(MemberCare, BirthdayExportEndsWithItsTip) {
     const WorkbookContent content = read_workbook(written);
     ASSERT_TRUE(content.error.isEmpty()) << content.error.toStdString();
     const QStringList header{"卡号", "卡类型", "客户姓名", "客户生日", "客户手机号", "距生日天数"};
-    EXPECT_EQ(content.rows, QList<QStringList>{header} + shown(*window.birthday_list()));
+    EXPECT_EQ(content.rows, QList<QStringList>{header} + list_rows(*window.birthday_list()));
     EXPECT_TRUE(content.all_text_cells);
 }
 
@@ -227,7 +217,7 @@ TEST_F(MemberCare, CardListKeepsUnexpiredCardsSortedByExpiryOrBalance) {
     window.load_button()->click();
     EXPECT_EQ(column(*window.card_list(), 0), (QStringList{"K2", "K6", "K1", "K4"}));
     const QStringList first{"K2", "客户K2", "0138K2", "储值卡", day(0), "冻结", "100"};
-    EXPECT_EQ(shown(*window.card_list()).first(), first);
+    EXPECT_EQ(list_rows(*window.card_list()).first(), first);
     EXPECT_TRUE(window.text_box()->text().isEmpty());
 
     window.sort_option()->setCurrentText(kSortByBalance);

@@ -6,6 +6,7 @@
 #include "staff/commission_window.h"
 
 #include "support/export_answers.h"
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
@@ -51,17 +52,6 @@ const QList<QStringList> kLogRows{
 };
 const QList<QStringList> kCardSalesTotals{{"小王", "1050.5"}, {"小李", "500"}};
 const QList<QStringList> kServiceTotals{{"小张", "118.3"}, {"小李", "20"}};
-
-QList<QStringList> shown(const QTreeWidget& list, int columns = 2) {
-    QList<QStringList> rows;
-    for (int row = 0; row < list.topLevelItemCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < columns; ++column)
-            cells << list.topLevelItem(row)->text(column);
-        rows << cells;
-    }
-    return rows;
-}
 
 class Commission : public testing::Test {
 protected:
@@ -127,9 +117,9 @@ TEST_F(Commission, TheMonthsTotalsAreTheSameOnlineAndOffline) {
     for (const bool offline : {false, true}) {
         session().offline = offline;
         window.card_sales_button()->click();
-        EXPECT_EQ(shown(*window.commission_list()), kCardSalesTotals) << offline;
+        EXPECT_EQ(list_rows(*window.commission_list(), 2), kCardSalesTotals) << offline;
         window.service_button()->click();
-        EXPECT_EQ(shown(*window.commission_list()), kServiceTotals) << offline;
+        EXPECT_EQ(list_rows(*window.commission_list(), 2), kServiceTotals) << offline;
     }
     window.month_box()->setDate(QDate(2024, 3, 1));
     window.card_sales_button()->click();
@@ -152,17 +142,17 @@ TEST_F(Commission, CalculatingTwiceGivesTheSameRowsAndAQueryStartsAgain) {
     window.card_sales_button()->click();
     window.calculate_button()->click();
     EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("请输入提成比例！")});
-    EXPECT_EQ(shown(*window.commission_list(), 4), (QList<QStringList>{{"小王", "1050.5", "", ""}, {"小李", "500", "", ""}}));
+    EXPECT_EQ(list_rows(*window.commission_list(), 4), (QList<QStringList>{{"小王", "1050.5", "", ""}, {"小李", "500", "", ""}}));
 
     window.task_box()->setText(QStringLiteral("500"));
     window.ratio_box()->setText(QStringLiteral("10"));
     const QList<QStringList> calculated{{"小王", "550.5", "10%", "55.05"}, {"小李", "0", "10%", "未达标"}};
     window.calculate_button()->click();
-    EXPECT_EQ(shown(*window.commission_list(), 4), calculated);
+    EXPECT_EQ(list_rows(*window.commission_list(), 4), calculated);
     window.calculate_button()->click();
-    EXPECT_EQ(shown(*window.commission_list(), 4), calculated);
+    EXPECT_EQ(list_rows(*window.commission_list(), 4), calculated);
     window.card_sales_button()->click();
-    EXPECT_EQ(shown(*window.commission_list(), 4), (QList<QStringList>{{"小王", "1050.5", "", ""}, {"小李", "500", "", ""}}));
+    EXPECT_EQ(list_rows(*window.commission_list(), 4), (QList<QStringList>{{"小王", "1050.5", "", ""}, {"小李", "500", "", ""}}));
 }
 
 TEST_F(Commission, BothQueryButtonsAreOffWhileAQueryRuns) {
