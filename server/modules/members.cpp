@@ -210,7 +210,13 @@ const QStringList kListFields{kCardNumber, QStringLiteral("客户姓名"), QStri
                               kState};
 constexpr int kPageSize = 500;
 
+// The birthday list's fields of a member row.
+const QStringList kBirthdayFields{kCardNumber, kCardKind, QStringLiteral("客户姓名"), QStringLiteral("客户生日"),
+                                  QStringLiteral("客户手机号")};
+
 QStringList list_fields(const CommandContext& context) {
+    if (context.entry.number == command::birthday_page)
+        return kBirthdayFields;
     const bool maintenance =
         context.entry.number == command::maintenance_page || context.entry.number == command::maintenance_search
         || context.entry.number == command::maintenance_prefix_search;
@@ -235,40 +241,17 @@ CommandResult listed_members(CommandContext& context, const QString& condition, 
     return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
 }
 
-// The request's page offset: a whole number, not negative.
-std::optional<qlonglong> page_offset(const CommandContext& context) {
+// One page of the store's members in row order, from the request's offset (a whole number, not
+// negative); the birthday list's page holds only the active (正常) members.
+CommandResult member_page(CommandContext& context) {
     bool ok = false;
     const qlonglong offset = context.field(QStringLiteral("偏移")).toLongLong(&ok);
     if (!ok || offset < 0)
-        return std::nullopt;
-    return offset;
-}
-const QString kWrongOffset = QStringLiteral("偏移错误");
-
-// One page of the store's members in row order, from the request's offset.
-CommandResult member_page(CommandContext& context) {
-    const std::optional<qlonglong> offset = page_offset(context);
-    if (!offset)
-        return CommandResult::refused(kWrongOffset);
-    return listed_members(context, {}, {}, kPageSize, *offset);
-}
-
-// One page of the store's active (正常) members with their birthdays, in row order.
-CommandResult birthday_page(CommandContext& context) {
-    const std::optional<qlonglong> offset = page_offset(context);
-    if (!offset)
-        return CommandResult::refused(kWrongOffset);
-    QStringList columns;
-    for (const QString& field : {kCardNumber, kCardKind, QStringLiteral("客户姓名"), QStringLiteral("客户生日"),
-                                 QStringLiteral("客户手机号")})
-        columns << quoted_name(field);
-    const auto rows = context.storage.select(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? ORDER BY _id LIMIT %6 OFFSET ?")
-            .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members), quoted_name(kAccountField),
-                 quoted_name(kStoreField), quoted_name(kState))
-            .arg(kPageSize),
-        {context.account, context.store, QStringLiteral("正常"), *offset});
-    return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
+        return CommandResult::refused(QStringLiteral("偏移错误"));
+    if (context.entry.number == command::birthday_page)
+        return listed_members(context, QStringLiteral(" AND %1 = ?").arg(quoted_name(kState)),
+                              {QStringLiteral("正常")}, kPageSize, offset);
+    return listed_members(context, {}, {}, kPageSize, offset);
 }
 
 QString exact_match_condition() {
@@ -416,5 +399,5 @@ void register_member_commands(HandlerTable& table) {
     table.insert(command::edit_member, edit_member);
     table.insert(command::follow_up, follow_up);
     table.insert(command::save_follow_up, save_follow_up);
-    table.insert(command::birthday_page, birthday_page);
+    table.insert(command::birthday_page, member_page);
 }

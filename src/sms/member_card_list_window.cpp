@@ -7,11 +7,12 @@
 #include "sms/member_care_store.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@ const QStringList kColumns{QStringLiteral("卡号"),     QStringLiteral("客户�
                            QStringLiteral("卡片余额")};
 constexpr int kExpiryColumn = 4;
 constexpr int kBalanceColumn = 6;
+constexpr int kPagePauseMs = 50;
 } // namespace
 
 MemberCardListWindow::MemberCardListWindow(StoreSession& session, QWidget* parent)
@@ -64,7 +66,10 @@ void MemberCardListWindow::load_card_list() {
         for (const QStringList& row : rows)
             items << new QTreeWidgetItem(row);
         card_list_->addTopLevelItems(items);
-        QCoreApplication::processEvents();
+        // A short pause between pages spares the server; the window keeps answering meanwhile.
+        QEventLoop pause;
+        QTimer::singleShot(kPagePauseMs, &pause, &QEventLoop::quit);
+        pause.exec();
     });
     load_button_->setEnabled(true);
     if (!listed) {
