@@ -3,17 +3,15 @@
 // local 会员消费明细表, each into the window's list; and the export of 100,000 shown lines.
 #include "data/global_objects.h"
 #include "data/local_files.h"
-#include "data/local_rows.h"
 #include "reports/consumption_detail_window.h"
+
+#include "seed_rows.h"
 
 #include "support/export_answers.h"
 #include "support/message_recorder.h"
 #include "support/test_server.h"
 
 #include <QApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -35,41 +33,21 @@ QVariantList line(int number, const QString& store) {
             QString::number(number % 30), QStringLiteral("收银%1").arg(number % 7), QStringLiteral("acct1"), store};
 }
 
-// All lines in one transaction, through one prepared statement.
-bool seed(QSqlDatabase db, const QString& insert) {
-    if (!db.isOpen() || !db.transaction())
-        return false;
-    QSqlQuery query(db);
-    if (!query.prepare(insert))
-        return false;
-    for (int number = 0; number < kLines + kOtherStoreLines; ++number) {
-        for (const QVariant& value : line(number, number >= kLines ? QStringLiteral("分店") : QStringLiteral("总店")))
-            query.addBindValue(value);
-        if (!query.exec()) {
-            std::fprintf(stderr, "%s\n", qPrintable(query.lastError().text()));
-            return false;
-        }
-    }
-    return db.commit();
+QVariantList seeded_line(int number) {
+    return line(number, number >= kLines ? QStringLiteral("分店") : QStringLiteral("总店"));
 }
 
-bool seed_server(const TestServer& server) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-server"));
-    db.setDatabaseName(server.environment().value(QStringLiteral("QELMAR_SERVER_DATABASE")));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    db.open();
-    return seed(db, QStringLiteral("INSERT INTO \"会员消费明细表\" (卡号, 时间, 消费项目, 消费金额, 剩余项目, 卡片余额, "
-                                   "增加积分, 操作员, 授权账号, 授权门店) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-}
-
-// Straight into the local table file's records: a million appends of their own would each be a
-// transaction.
-bool seed_local() {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-local"));
-    db.setDatabaseName(local_table_path(QStringLiteral("会员消费明细表")));
-    db.open();
-    return seed(db, QStringLiteral("INSERT INTO records (f1, f2, f3, f4, f5, f6, f7, f8, f9, f10) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+// The server's table, and straight into the local table file's records (f1… in field order).
+bool seed(const TestServer& server) {
+    const int count = kLines + kOtherStoreLines;
+    return seed_rows(server_database(server),
+                     QStringLiteral("INSERT INTO \"会员消费明细表\" (卡号, 时间, 消费项目, 消费金额, 剩余项目, 卡片余额, "
+                                    "增加积分, 操作员, 授权账号, 授权门店) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     count, seeded_line)
+        && seed_rows(local_table_database(QStringLiteral("会员消费明细表")),
+                     QStringLiteral("INSERT INTO records (f1, f2, f3, f4, f5, f6, f7, f8, f9, f10) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     count, seeded_line);
 }
 
 ConsumptionDetailWindow* window = nullptr;
@@ -119,7 +97,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     TestServer server;
     if (!server.start() || !log_in_test_store(server) || !ensure_data_folders() || !define_local_tables()
-        || !seed_server(server) || !seed_local()) {
+        || !seed(server)) {
         std::fprintf(stderr, "set-up failed\n");
         return 1;
     }
