@@ -1,7 +1,5 @@
 #include "app/program.h"
 
-#include "core/program_name.h"
-
 #include "app/icon_animation.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
@@ -10,6 +8,8 @@
 #include "app/startup.h"
 #include "app/startup_store.h"
 #include "app/update_window.h"
+#include "app/notes_window.h"
+#include "checkout/member_checkout_window.h"
 #include "checkout/project_cashier_window.h"
 #include "core/program_name.h"
 #include "core/settings.h"
@@ -34,9 +34,6 @@
 #include "settings/receipt_settings.h"
 #include "settings/system_parameters_window.h"
 #include "settings/voucher_settings_window.h"
-#include "sms/reminder_schedule.h"
-#include "sms/reminder_settings_window.h"
-#include "sms/sms_mass_send_window.h"
 #include "sms/reminder_schedule.h"
 #include "sms/reminder_settings_window.h"
 #include "sms/sms_mass_send_window.h"
@@ -104,6 +101,8 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { open_reminder_settings_window(window.session(), &window); });
     window.add_window_button(button_group::messages, QStringLiteral("短信群发"),
                              [&window] { open_sms_mass_send_window(window.session(), &window); });
+    window.add_window_button(button_group::checkout, QStringLiteral("会员刷卡"),
+                             [&window] { open_member_checkout(window.session(), &window); });
     window.add_window_button(button_group::checkout, QStringLiteral("非会员收费"),
                              [&window] { open_project_cashier(window.session(), &window); });
     window.add_window_button(button_group::checkout, QStringLiteral("团购明细"),
@@ -130,6 +129,8 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { AccountsWindow(window.session(), &window).exec(); });
     window.add_window_button(button_group::reports, QStringLiteral("操作日志"),
                              [&window] { open_operation_log_window(window.session(), &window); });
+    window.add_window_button(button_group::reports, QStringLiteral("记事本"),
+                             [&window] { NotesWindow(window.session(), &window).exec(); });
     window.add_window_button(button_group::staff, QStringLiteral("员工管理"),
                              [&window] { open_staff_window(window.session(), &window); });
     window.add_window_button(button_group::staff, QStringLiteral("商家结算"),
@@ -168,7 +169,6 @@ int program_init(int argc, char** argv) {
     if (startup_main_window(window, steps) == StartupResult::EndProgram)
         return 0;
     window.show();
-    start_member_reminders(window.session(), &window);
     start_member_reminders(window.session(), &window);
     IconAnimation animation(window.icons());
     QObject::connect(&animation, &IconAnimation::finished, &window, &MainWindow::show_icon_size_setting);

@@ -1,6 +1,5 @@
 #include "sms/member_care_store.h"
 
-#include "core/date_linear.h"
 #include "core/date_text.h"
 #include "data/local_rows.h"
 #include "members/member_list_store.h"
@@ -10,6 +9,11 @@ const QStringList kBirthdayFields{QStringLiteral("卡号"), QStringLiteral("卡�
                                   QStringLiteral("客户生日"), QStringLiteral("客户手机号")};
 constexpr int kBirthdayCell = 3;
 constexpr double kNumberTolerance = 0.0000001;
+
+// The whole day number of a date; a date that is none lies before every day.
+double linear_day(const QDate& date) {
+    return date.isValid() ? date_to_linear(day_number(QDateTime(date, QTime(0, 0)))) : -1e9;
+}
 
 // The birthday of a year; 29 February is 28 February in a year without it.
 QDate birthday_in(int year, int month, int day) {
@@ -49,7 +53,7 @@ std::optional<int> days_to_next_birthday(const QString& birthday, const QDate& t
     QDate next = birthday_in(today.year(), month, day);
     if (next <= today)
         next = birthday_in(today.year() + 1, month, day);
-    return date_to_linear(next) - date_to_linear(today);
+    return int(today.daysTo(next));
 }
 
 Result<void> list_birthdays(StoreSession& session, double interval, const QDate& today,
@@ -67,11 +71,11 @@ Result<void> list_birthdays(StoreSession& session, double interval, const QDate&
 
 Result<void> list_unexpired_cards(StoreSession& session, const QDate& today,
                                   const std::function<void(const CareRows&)>& page) {
-    const int today_number = date_to_linear(today);
+    const double today_number = linear_day(today);
     return list_members(session, MemberList::maintenance, [&](const MemberRows& cards) {
         CareRows kept;
         for (const QStringList& card : cards)
-            if (date_to_linear(date_from_text(card[kExpiryCell])) >= today_number)
+            if (linear_day(date_from_text(card[kExpiryCell])) >= today_number)
                 kept << card;
         page(kept);
     });

@@ -1,5 +1,6 @@
 // The consumption records of a card against the real qelmar-server and offline, and their export.
 #include "data/global_objects.h"
+#include "checkout/member_checkout_window.h"
 #include "data/server_link.h"
 #include "reports/consumption_detail_window.h"
 
@@ -7,11 +8,14 @@
 #include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
+#include "support/modal_dialogs.h"
 #include "support/qt_app.h"
 #include "support/test_server.h"
 #include "support/workbook_reader.h"
 
 #include <QFile>
+#include <QInputDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -64,6 +68,38 @@ TEST_F(ConsumptionDetails, ACardsLinesInTheOrderWrittenOnBothRoads) {
         EXPECT_EQ(none.record_list()->topLevelItemCount(), 0) << offline;
     }
     EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(ConsumptionDetails, TheMemberCheckoutsDetailButtonListsItsCard) {
+    const QStringList member_fields{"卡号", "客户姓名", "卡类型", "卡片余额", "到期日期", "状态", "授权账号", "授权门店"};
+    const QStringList member{"000123", "张三", "次卡", "1170.5", "2099年1月1日", "正常", "acct1", "总店"};
+    ASSERT_TRUE(server.insert_row(QStringLiteral("会员资料表"), member_fields, member));
+    ASSERT_TRUE(seed_local_row(QStringLiteral("会员资料表"), member_fields, member));
+    for (const QStringList& line : kLines) {
+        ASSERT_TRUE(server.insert_row(kTable, kFields, line));
+        ASSERT_TRUE(seed_local_row(kTable, kFields, line));
+    }
+    for (const bool offline : {false, true}) {
+        session().offline = offline;
+        QList<QStringList> listed;
+        QString shown_card;
+        const auto card = when_modal<QInputDialog>([](QInputDialog* dialog) {
+            dialog->setTextValue(QStringLiteral("000123"));
+            dialog->accept();
+        });
+        const auto details = when_modal<ConsumptionDetailWindow>([&](ConsumptionDetailWindow* window) {
+            listed = list_rows(*window->record_list());
+            window->reject();
+        });
+        const auto checkout = when_modal<MemberCheckoutWindow>([&](MemberCheckoutWindow* window) {
+            shown_card = window->card_label(QStringLiteral("卡号"))->text();
+            window->details_button()->click();
+            window->reject();
+        });
+        open_member_checkout(session());
+        EXPECT_EQ(shown_card, QStringLiteral("000123")) << offline;
+        EXPECT_EQ(listed, kShown) << offline;
+    }
 }
 
 TEST_F(ConsumptionDetails, AnotherStoresTableKeyIsRefused) {
