@@ -119,6 +119,10 @@ QStringList schema_statements(const Storage& storage) {
                       .arg(quoted_name(table_names::alipay_wechat + QStringLiteral("_时间")),
                            quoted_name(table_names::alipay_wechat), store_keys, quoted_name(QStringLiteral("时间")),
                            log_time_collation(storage));
+    // A card's consumption lines.
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
+                      .arg(quoted_name(table_names::member_consumption + QStringLiteral("_卡号")),
+                           quoted_name(table_names::member_consumption), store_keys, quoted_name(QStringLiteral("卡号")));
     return statements;
 }
 

@@ -212,7 +212,13 @@ CommandResult recharge_consumption(CommandContext& context) {
 const QStringList kListFields{kCardNumber, QStringLiteral("客户姓名"), QStringLiteral("客户手机号"), kCardKind, kExpiry,
                               kState};
 
+// The birthday list's fields of a member row.
+const QStringList kBirthdayFields{kCardNumber, kCardKind, QStringLiteral("客户姓名"), QStringLiteral("客户生日"),
+                                  QStringLiteral("客户手机号")};
+
 QStringList list_fields(const CommandContext& context) {
+    if (context.entry.number == command::birthday_page)
+        return kBirthdayFields;
     const bool maintenance =
         context.entry.number == command::maintenance_page || context.entry.number == command::maintenance_search
         || context.entry.number == command::maintenance_prefix_search;
@@ -239,9 +245,15 @@ CommandResult listed_members(CommandContext& context, const QString& condition, 
     return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
 }
 
-// A page of the store's members in row order.
+// A page of the store's members in row order; the birthday list's page holds only the active (正常) ones.
 CommandResult member_page(CommandContext& context) {
-    return paged_rows(context, listed_members_sql(context, {}), {context.account, context.store});
+    QString condition;
+    QVariantList binds{context.account, context.store};
+    if (context.entry.number == command::birthday_page) {
+        condition = QStringLiteral(" AND %1 = ?").arg(quoted_name(kState));
+        binds << QStringLiteral("正常");
+    }
+    return paged_rows(context, listed_members_sql(context, condition), binds);
 }
 
 QString exact_match_condition() {
@@ -597,6 +609,7 @@ void register_member_commands(HandlerTable& table) {
     table.insert(command::edit_member, edit_member);
     table.insert(command::follow_up, follow_up);
     table.insert(command::save_follow_up, save_follow_up);
+    table.insert(command::birthday_page, member_page);
     table.insert(command::checkout_card, checkout_card);
     table.insert(command::checkout_debit, checkout_debit);
     table.insert(command::check_card_password, check_card_password);

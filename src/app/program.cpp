@@ -1,7 +1,5 @@
 #include "app/program.h"
 
-#include "core/program_name.h"
-
 #include "app/icon_animation.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
@@ -43,12 +41,12 @@
 #include "sms/reminder_schedule.h"
 #include "sms/reminder_settings_window.h"
 #include "sms/sms_mass_send_window.h"
-#include "sms/reminder_schedule.h"
-#include "sms/reminder_settings_window.h"
-#include "sms/sms_mass_send_window.h"
 #include "staff/settlement_payment_window.h"
 #include "staff/staff_window.h"
 #include "lockers/locker_window.h"
+#include "sms/birthday_list_window.h"
+#include "sms/member_card_list_window.h"
+#include "staff/commission_window.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -152,6 +150,13 @@ void add_window_buttons(MainWindow& window) {
     window.add_window_button(button_group::group_buy, QStringLiteral("微信互动"),
                              [&window] { open_wechat_window(window.session(), &window); });
 
+    window.add_window_button(button_group::staff, QStringLiteral("提成管理"),
+                             [&window] { open_commission_window(window.session(), &window); });
+    window.add_window_button(button_group::messages, QStringLiteral("生日提醒"),
+                             [&window] { open_birthday_list_window(window.session(), &window); });
+    window.add_window_button(button_group::messages, QStringLiteral("会员卡列表"),
+                             [&window] { open_member_card_list_window(window.session(), &window); });
+
     window.add_window_button(button_group::help, QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
     for (int video = 1; video <= 4; ++video)
         add_help_video_button(window, video);
@@ -176,7 +181,6 @@ int program_init(int argc, char** argv) {
     if (startup_main_window(window, steps) == StartupResult::EndProgram)
         return 0;
     window.show();
-    start_member_reminders(window.session(), &window);
     start_member_reminders(window.session(), &window);
     IconAnimation animation(window.icons());
     QObject::connect(&animation, &IconAnimation::finished, &window, &MainWindow::show_icon_size_setting);

@@ -14,22 +14,11 @@ QStringList fields_of(MemberList list) {
     return list == MemberList::cards ? kCardFields : kCardFields + QStringList{QStringLiteral("卡片余额")};
 }
 
-MemberRows rows_of(const RecordSet& reply, const QStringList& fields) {
-    MemberRows rows;
-    for (int i = 0; i < reply.record_count(); ++i) {
-        QStringList row;
-        for (const QString& field : fields)
-            row << reply.field_of(i, field);
-        rows << row;
-    }
-    return rows;
-}
-
 Result<MemberRows> query_rows(StoreSession& session, int command, const NamedFields& values, const QStringList& fields) {
     const auto reply = query_once(session, command, values);
     if (!reply)
         return std::unexpected(reply.error());
-    return rows_of(*reply, fields);
+    return reply->rows_of_fields(fields);
 }
 } // namespace
 
@@ -54,8 +43,13 @@ Result<void> list_members(StoreSession& session, MemberList list, const std::fun
         page(*rows);
         return {};
     }
-    const int command = list == MemberList::cards ? command::member_page : command::maintenance_page;
-    return read_pages(session, command, {}, [&](const RecordSet& reply) { page(rows_of(reply, fields)); });
+    return read_member_pages(session, list == MemberList::cards ? command::member_page : command::maintenance_page,
+                             fields, page);
+}
+
+Result<void> read_member_pages(StoreSession& session, int command, const QStringList& fields,
+                               const std::function<void(const MemberRows&)>& page) {
+    return read_pages(session, command, {}, [&](const RecordSet& reply) { page(reply.rows_of_fields(fields)); });
 }
 
 Result<MemberRows> search_members(StoreSession& session, const QString& text) {

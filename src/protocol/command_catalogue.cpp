@@ -277,6 +277,11 @@ QList<CommandEntry> make_catalogue() {
         {clear_receipt_logo, "clear_receipt_logo", store_around({"备用1", "备用3"}), K::Write},
         {set_paper_width, "set_paper_width", store_around({"备用1", "备用3"}), K::Write},
         {picture_settings, "picture_settings", store_first(), K::Query},
+        {consumption_records, "consumption_records", QStringList{A, S, "明细表", A, S, "卡号"}, K::Query},
+        {card_sales_commission, "card_sales_commission", store_first({month}), K::Query},
+        {renewal_commission, "renewal_commission", store_first({month}), K::Query},
+        {service_commission, "service_commission", QStringList{A, S, "日志表", month}, K::Query},
+        {birthday_page, "birthday_page", store_around({"偏移"}), K::Query},
     };
     entries += message_entries();
     entries += locker_entries();

@@ -185,6 +185,11 @@ inline constexpr int create_lockers = 801;
 inline constexpr int delete_locker = 802;
 inline constexpr int send_trial_message = 811;
 inline constexpr int server_hour = 812;
+inline constexpr int consumption_records = 56;
+inline constexpr int card_sales_commission = 126;
+inline constexpr int renewal_commission = 127;
+inline constexpr int service_commission = 128;
+inline constexpr int birthday_page = 171;
 // The member checkout, points, notes, card payments and the settlement delete.
 inline constexpr int delete_settlement = 45;
 inline constexpr int points_card = 57;
