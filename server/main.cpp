@@ -6,12 +6,15 @@
 //                                      add a card type ("次卡", "储值卡" or "年限卡"), checked as the
 //                                      card type settings window's save is
 //   qelmar-server outbox               list the text messages waiting for delivery
+//   qelmar-server refunds              list the refund requests of online purchases
 //   qelmar-server sms-quota A S N      add N to the store's message count
+//   qelmar-server sms-notice A S 是|否 whether a member sale sends its message
 //   qelmar-server export-right A S 是|否  allow or refuse the store's member export
 // Waiting messages go to the message gateway when server/sms_gateway_url is set.
 #include "core/program_name.h"
 #include "server/modules/cards.h"
 #include "server/modules/member_export.h"
+#include "server/modules/online_purchases.h"
 #include "server/modules/sms_delivery.h"
 #include "server/modules/sms_outbox.h"
 #include "server/modules/staff.h"
@@ -91,6 +94,16 @@ int list_outbox(Storage& storage) {
                     qPrintable(m.store), qPrintable(m.mobile), m.pieces, qPrintable(m.text));
     return 0;
 }
+int list_refunds(Storage& storage) {
+    const auto lines = refund_request_lines(storage);
+    if (!lines) {
+        std::fprintf(stderr, "cannot read the refund requests: %s\n", qPrintable(storage.last_error()));
+        return 1;
+    }
+    for (const QStringList& line : *lines)
+        std::printf("%s\n", qPrintable(line.join(u'\t')));
+    return 0;
+}
 // Prints the new count.
 int add_quota(Storage& storage, const QStringList& args) {
     bool number = false;
@@ -108,6 +121,7 @@ int add_quota(Storage& storage, const QStringList& args) {
     std::printf("%s\n", qPrintable(QString::number(*quota, 'g', 13)));
     return 0;
 }
+// The store's member export allowed or refused.
 int export_right(Storage& storage, const QStringList& args) {
     if (args.size() != 3 || (args[2] != QStringLiteral("是") && args[2] != QStringLiteral("否"))) {
         std::fprintf(stderr, "usage: qelmar-server export-right ACCOUNT STORE 是|否\n");
@@ -115,6 +129,21 @@ int export_right(Storage& storage, const QStringList& args) {
     }
     if (!set_export_right(storage, args[0], args[1], args[2])) {
         std::fprintf(stderr, "cannot set the export right: %s\n", qPrintable(storage.last_error()));
+        return 1;
+    }
+    return 0;
+}
+// The store's switch of the member sale's message.
+int set_consumption_notice(Storage& storage, const QStringList& args) {
+    if (args.size() != 3 || (args[2] != QStringLiteral("是") && args[2] != QStringLiteral("否"))) {
+        std::fprintf(stderr, "usage: qelmar-server sms-notice ACCOUNT STORE 是|否\n");
+        return 2;
+    }
+    if (!storage.begin()
+        || !set_sms_signature(storage, args[0], args[1], sms_account_fields::consumption_notice, args[2])
+        || !storage.commit()) {
+        storage.rollback();
+        std::fprintf(stderr, "cannot change the switch: %s\n", qPrintable(storage.last_error()));
         return 1;
     }
     return 0;
@@ -128,7 +157,9 @@ const char kUsage[] =
     "  add-card-type ACCOUNT STORE KIND NAME PRICE IN-STORE PROMOTION MONTHS ITEMS\n"
     "                                              add a card type (次卡, 储值卡 or 年限卡)\n"
     "  outbox                                      list the text messages waiting for delivery\n"
+    "  refunds                                     list the refund requests of online purchases\n"
     "  sms-quota ACCOUNT STORE N                   add N to the store's message count\n"
+    "  sms-notice ACCOUNT STORE 是|否              whether a member sale sends the member its message\n"
     "  export-right ACCOUNT STORE 是|否            allow or refuse the store's member export\n"
     "Settings (file ~/.config/qelmar/qelmar.conf or $QELMAR_CONFIG; each overridden by its environment\n"
     "variable, server/port -> QELMAR_SERVER_PORT), read once at start:\n"
@@ -136,13 +167,14 @@ const char kUsage[] =
     "  server/database (SQLite file), server/durability (process or power),\n"
     "  server/pg_host, server/pg_port, server/pg_database, server/pg_user, server/pg_password,\n"
     "  server/workers, server/idle_timeout_ms, server/frame_timeout_ms, server/max_connections (1024),\n"
-    "  server/session_hours,\n"
+    "  server/max_incomplete_frames_mib (256), server/session_hours,\n"
     "  server/sms_quota_default, server/sms_price, server/sms_gateway_url, server/sms_gateway_timeout_ms,\n"
     "  server/sms_delivery_interval_ms, server/latest_version, server/update_url, server/update_notes,\n"
     "  server/update_forced\n";
 
 const QStringList kTools{QStringLiteral("add-staff"), QStringLiteral("add-card-type"), QStringLiteral("sms-quota"),
-                         QStringLiteral("outbox"), QStringLiteral("export-right")};
+                         QStringLiteral("outbox"), QStringLiteral("sms-notice"), QStringLiteral("refunds"),
+                         QStringLiteral("export-right")};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -173,8 +205,12 @@ int main(int argc, char** argv) {
         return add_card_type(*storage, args.mid(1));
     if (!args.isEmpty() && args.first() == QStringLiteral("sms-quota"))
         return add_quota(*storage, args.mid(1));
+    if (!args.isEmpty() && args.first() == QStringLiteral("sms-notice"))
+        return set_consumption_notice(*storage, args.mid(1));
     if (!args.isEmpty() && args.first() == QStringLiteral("outbox"))
         return list_outbox(*storage);
+    if (!args.isEmpty() && args.first() == QStringLiteral("refunds"))
+        return list_refunds(*storage);
     if (!args.isEmpty() && args.first() == QStringLiteral("export-right"))
         return export_right(*storage, args.mid(1));
     WorkerPool pool;

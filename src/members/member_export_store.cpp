@@ -2,42 +2,41 @@
 
 #include "data/local_rows.h"
 #include "data/operation_log.h"
-#include "data/record_pages.h"
 #include "data/server_link.h"
 #include "settings/system_parameters_store.h"
 
 namespace {
 const QString kRefused = QStringLiteral("否");
 const QString kLogText = QStringLiteral("导出会员资料");
-constexpr int kPageSize = 100;
 
 // The local rows hold the password's hash: the file only says whether there is one.
-Result<QList<QStringList>> local_members(const StoreSession& session) {
+Result<QList<QStringList>> local_members(const StoreSession &session) {
     auto rows = read_local_rows(table_names::members, member_export_fields(), store_filter(session));
     if (!rows)
         return rows;
     const qsizetype password = member_export_fields().indexOf(QStringLiteral("卡密码"));
-    for (QStringList& row : *rows)
+    for (QStringList &row : *rows)
         row[password] = row[password].isEmpty() ? QString() : kCardPasswordSet;
     return rows;
 }
 
-Result<QString> local_export_right(const StoreSession& session) {
-    const auto rows = read_local_rows(table_names::system_settings, {settings_fields::export_right}, store_filter(session));
+Result<QString> local_export_right(const StoreSession &session) {
+    const auto rows =
+        read_local_rows(table_names::system_settings, {settings_fields::export_right}, store_filter(session));
     if (!rows)
         return std::unexpected(rows.error());
     return rows->isEmpty() ? QString() : rows->first().first();
 }
 
 // The server's answer kept for the offline road, in the store's record (made as the settings window would).
-Result<void> mirror_export_right(const StoreSession& session, const QString& right) {
+Result<void> mirror_export_right(const StoreSession &session, const QString &right) {
     if (auto made = make_local_settings_record(session); !made)
         return made;
     return put_store_rows(session, table_names::system_settings, {{settings_fields::export_right, right}});
 }
 } // namespace
 
-const QStringList& member_export_header() {
+const QStringList &member_export_header() {
     static const QStringList header{"卡号",     "客户姓名", "客户手机号", "客户生日", "接待客服", "备注",
                                     "卡密码",   "卡名称",   "卡类型",     "办卡价格", "办理日期", "到期日期",
                                     "场内折扣", "包含项目", "卡片余额",   "状态",     "积分",     "办理员",
@@ -45,7 +44,7 @@ const QStringList& member_export_header() {
     return header;
 }
 
-Result<bool> member_export_allowed(StoreSession& session) {
+Result<bool> member_export_allowed(StoreSession &session) {
     if (session.offline) {
         const auto right = local_export_right(session);
         if (!right)
@@ -61,8 +60,8 @@ Result<bool> member_export_allowed(StoreSession& session) {
     return right != kRefused;
 }
 
-Result<int> list_members_for_export(StoreSession& session, int member_count,
-                                    const std::function<void(const QList<QStringList>&)>& page) {
+Result<int> list_members_for_export(StoreSession &session,
+                                    const std::function<void(const QList<QStringList> &)> &page) {
     if (session.offline) {
         const auto rows = local_members(session);
         if (!rows)
@@ -70,14 +69,17 @@ Result<int> list_members_for_export(StoreSession& session, int member_count,
         page(*rows);
         return 0;
     }
-    if (auto connected = connect_server(); !connected)
-        return std::unexpected(connected.error());
-    const PageRequest request{command::member_export_page, kPageSize, QStringLiteral("卡号"),
-                              std::max(member_count, 0) / kPageSize + 2};
-    return request_pages(session, request, [&](const RecordSet& reply) { page(reply.rows_in(member_export_fields())); });
+    int pages = 0;
+    const auto read = read_pages(session, command::member_export_page, {}, [&](const RecordSet &reply) {
+        ++pages;
+        page(reply.rows_of_fields(member_export_fields()));
+    });
+    if (!read)
+        return std::unexpected(read.error());
+    return pages;
 }
 
-Result<void> log_member_export(StoreSession& session) {
+Result<void> log_member_export(StoreSession &session) {
     WriteOperation operation(session);
     add_operation_log(operation, kLogText, kLogText, QStringLiteral("0"), kLogText, LocalLogRow::always);
     const auto applied = operation.commit();

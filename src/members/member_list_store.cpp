@@ -2,14 +2,12 @@
 
 #include "core/date_text.h"
 #include "data/local_rows.h"
-#include "data/record_pages.h"
 #include "data/server_link.h"
 
 namespace {
 const QString kCardNumber = QStringLiteral("卡号");
 const QStringList kCardFields{kCardNumber, QStringLiteral("客户姓名"), QStringLiteral("客户手机号"), QStringLiteral("卡类型"),
                               QStringLiteral("到期日期"), QStringLiteral("状态")};
-constexpr int kPageSize = 500;
 const QString kOfflineRefused = QStringLiteral("断网情况下不支持此操作！");
 
 QStringList fields_of(MemberList list) {
@@ -20,7 +18,7 @@ Result<MemberRows> query_rows(StoreSession& session, int command, const NamedFie
     const auto reply = query_once(session, command, values);
     if (!reply)
         return std::unexpected(reply.error());
-    return reply->rows_in(fields);
+    return reply->rows_of_fields(fields);
 }
 } // namespace
 
@@ -45,14 +43,13 @@ Result<void> list_members(StoreSession& session, MemberList list, const std::fun
         page(*rows);
         return {};
     }
-    if (auto connected = connect_server(); !connected)
-        return connected;
-    const int command = list == MemberList::cards ? command::member_page : command::maintenance_page;
-    const auto asked = request_pages(session, {command, kPageSize, kCardNumber},
-                                     [&](const RecordSet& reply) { page(reply.rows_in(fields)); });
-    if (!asked)
-        return std::unexpected(asked.error());
-    return {};
+    return read_member_pages(session, list == MemberList::cards ? command::member_page : command::maintenance_page,
+                             fields, page);
+}
+
+Result<void> read_member_pages(StoreSession& session, int command, const QStringList& fields,
+                               const std::function<void(const MemberRows&)>& page) {
+    return read_pages(session, command, {}, [&](const RecordSet& reply) { page(reply.rows_of_fields(fields)); });
 }
 
 Result<MemberRows> search_members(StoreSession& session, const QString& text) {

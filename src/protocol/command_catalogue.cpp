@@ -101,6 +101,57 @@ QList<CommandEntry> locker_entries() {
     };
 }
 
+// The member checkout and points: the card read, the debit and its lines; notes; a card paying a sale.
+QList<CommandEntry> member_checkout_entries() {
+    using K = CommandKind;
+    using namespace command;
+    const QStringList card{"卡号"};
+    // 消费说明 goes to 消费金额: the checkout writes its amount text there.
+    const QStringList line{"卡号", "时间", "消费项目", "消费说明", "剩余项目", "卡片余额", "增加积分", "操作员"};
+    const QStringList points_line{"卡号", "时间", "剩余项目", "卡片余额", "增加积分", "操作员"};
+    return {
+        {delete_settlement, "delete_settlement", store_first({"日期", "商家名称", "票据号", "金额", "收银方式"}),
+         K::PrivilegedWrite},
+        {points_card, "points_card", store_first(card), K::Query},
+        {spend_points, "spend_points", store_around({"消费积分"}) + card, K::Write},
+        {points_consumption, "points_consumption", store_around(QStringList{"明细表"} + points_line), K::Write},
+        {points_consumption_copy, "points_consumption_copy", store_around(points_line), K::Write},
+        {checkout_card, "checkout_card", store_first(card), K::Query},
+        {checkout_debit, "checkout_debit",
+         store_around({"备注", "使用项目", "余额消费", "增加积分", "状态", "冻结理由"}) + QStringList{"卡号", "日期"},
+         K::Write},
+        {member_consumption, "member_consumption", store_around(QStringList{"明细表"} + line), K::Write},
+        {member_consumption_copy, "member_consumption_copy", store_around(line), K::Write},
+        takings(member_sale_takings, "member_sale_takings"),
+        {add_note, "add_note", store_around({"日期", "录入者", "内容"}), K::Write},
+        {card_balance, "card_balance", store_first(card), K::Query},
+        {card_payment, "card_payment", store_around({"金额", "增加积分"}) + card, K::Write},
+        {consumption_notice, "consumption_notice", store_first(), K::Query},
+        {member_mobile, "member_mobile", store_first(card), K::Query},
+        {check_card_password, "check_card_password", store_first({"卡号", "卡片密码"}), K::Query},
+    };
+}
+
+// The store's online purchases (在线购买表), each known by its 编号, and the Alipay/WeChat payment lines.
+QList<CommandEntry> online_entries() {
+    using K = CommandKind;
+    using namespace command;
+    const QStringList purchase{"购买日期", "购买人预留信息", "编号"};
+    const QStringList day{"日期"};
+    return {
+        {online_purchases, "online_purchases", store_first(), K::Query},
+        {issue_online_ticket, "issue_online_ticket", store_first(purchase), K::Write},
+        {online_purchases_range, "online_purchases_range", store_first({"起始日期", "结束日期"}), K::Query},
+        {file_online_refund, "file_online_refund",
+         store_around({"时间", "支付凭证", "支付方式", "客户姓名", "客户电话"}) + QStringList{"编号"}, K::Write},
+        {mark_online_refund, "mark_online_refund", store_first(purchase), K::Write},
+        {payment_details, "payment_details", store_first(day), K::Query},
+        {alipay_details, "alipay_details", store_first(day), K::Query},
+        {wechat_details, "wechat_details", store_first(day), K::Query},
+        {wechat_version, "wechat_version", store_first(), K::Query},
+    };
+}
+
 QList<CommandEntry> make_catalogue() {
     using K = CommandKind;
     using namespace command;
@@ -110,7 +161,7 @@ QList<CommandEntry> make_catalogue() {
     QList<CommandEntry> entries = {
         {add_log_line, "add_log_line",
          store_around({"日志表", "时间", "行为", "金额", "操作员", "类型"}), K::Write},
-        {day_log_lines, "day_log_lines", QStringList{A, S, "日志表", "日期"}, K::Query},
+        {day_log_lines, "day_log_lines", QStringList{A, S, "日志表", "日期", "偏移"}, K::Query},
         {card_types, "card_types", store_first(), K::Query},
         {send_message, "send_message", store_around({"短信内容", "手机号"}), K::Write},
         {manager_check, "manager_check", store_first({manager_password}), K::Query},
@@ -187,7 +238,7 @@ QList<CommandEntry> make_catalogue() {
         {save_hot_keys, "save_hot_keys", store_around(hot_key_setting_fields()), K::Write},
         {vouchers, "vouchers", store_first(), K::Query},
         {add_voucher, "add_voucher", store_around({"代金券名称", "代金券金额"}), K::PrivilegedWrite},
-        {queried_log_lines, "queried_log_lines", QStringList{A, S, "日志表", "日期"}, K::Query},
+        {queried_log_lines, "queried_log_lines", QStringList{A, S, "日志表", "日期", "偏移"}, K::Query},
         {delete_voucher, "delete_voucher", store_first({"代金券名称", "代金券金额"}), K::PrivilegedWrite},
         {settlement_merchants, "settlement_merchants", store_first(), K::Query},
         {merchant_day_amounts, "merchant_day_amounts", store_first({"日期", "商家名称"}), K::Query},
@@ -231,9 +282,16 @@ QList<CommandEntry> make_catalogue() {
         {export_right, "export_right", store_first(), K::Query},
         {member_export_page, "member_export_page", store_around({"偏移"}), K::Query},
         {set_float_cash, "set_float_cash", store_around({"金额"}) + QStringList{"日期"}, K::PrivilegedWrite},
+        {consumption_records, "consumption_records", QStringList{A, S, "明细表", A, S, "卡号"}, K::Query},
+        {card_sales_commission, "card_sales_commission", store_first({month}), K::Query},
+        {renewal_commission, "renewal_commission", store_first({month}), K::Query},
+        {service_commission, "service_commission", QStringList{A, S, "日志表", month}, K::Query},
+        {birthday_page, "birthday_page", store_around({"偏移"}), K::Query},
     };
     entries += message_entries();
     entries += locker_entries();
+    entries += member_checkout_entries();
+    entries += online_entries();
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return entries;
 }
@@ -248,8 +306,11 @@ bool repeats_agree(const QStringList& names, const QStringList& values) {
 }
 } // namespace
 
+bool CommandEntry::pages() const { return kind == CommandKind::Query && fields.contains(kPageOffsetField); }
+
 FieldKind field_kind(const QString& field) {
-    static const QSet<QString> money{"金额", "代金券金额", "项目价格", "续费金额", "消费金额", "卡种价格", "套票金额"};
+    static const QSet<QString> money{"金额",     "代金券金额", "项目价格", "续费金额", "消费金额",
+                                     "卡种价格", "套票金额",   "余额消费"};
     if (field == QStringLiteral("卡片余额"))
         return FieldKind::MoneyOrEmpty;
     return money.contains(field) ? FieldKind::Money : FieldKind::Text;

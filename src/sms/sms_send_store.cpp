@@ -5,7 +5,6 @@
 #include "core/sms_rules.h"
 #include "core/text_helpers.h"
 #include "data/operation_log.h"
-#include "data/record_pages.h"
 #include "data/server_link.h"
 #include "staff/staff_store.h"
 
@@ -45,15 +44,14 @@ Result<void> send_trial_message(StoreSession& session, const QString& full_text,
 
 Result<MobileNumbers> member_mobile_numbers(StoreSession& session) {
     MobileNumbers found;
-    const auto asked = request_pages(session, {command::member_mobile_page, kMembersPerPage, QStringLiteral("卡号")},
-                                     [&found](const RecordSet& page) {
-                                         for (int row = 0; row < page.record_count(); ++row)
-                                             add_number(found, page.field_of(row, QStringLiteral("客户手机号")));
-                                         QCoreApplication::processEvents();
-                                     });
-    if (!asked)
-        return std::unexpected(asked.error());
-    found.pages = *asked;
+    const auto read = read_pages(session, command::member_mobile_page, {}, [&](const RecordSet& page) {
+        ++found.pages;
+        for (int row = 0; row < page.record_count(); ++row)
+            add_number(found, page.field_of(row, QStringLiteral("客户手机号")));
+        QCoreApplication::processEvents();
+    });
+    if (!read)
+        return std::unexpected(read.error());
     return found;
 }
 
