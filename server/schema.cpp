@@ -100,6 +100,13 @@ QStringList schema_statements(const Storage& storage) {
                               .arg(quoted_name(table_names::members + QStringLiteral("_前缀_") + field),
                                    quoted_name(table_names::members), quoted_name(kAccountField),
                                    quoted_name(kStoreField), quoted_name(field), log_time_collation(storage));
+    // One goods of a name per store, and one of a bar code (goods without one leave it empty).
+    for (const QString& field : {QStringLiteral("商品名称"), QStringLiteral("条码")})
+        statements << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)%5")
+                          .arg(quoted_name(table_names::goods + QStringLiteral("_") + field),
+                               quoted_name(table_names::goods), store_keys, quoted_name(field),
+                               field == QStringLiteral("条码") ? QStringLiteral(" WHERE %1 <> ''").arg(quoted_name(field))
+                                                               : QString());
     return statements;
 }
 

@@ -43,6 +43,8 @@
 #include "staff/settlement_payment_window.h"
 #include "staff/staff_window.h"
 #include "lockers/locker_window.h"
+#include "goods/goods_list_window.h"
+#include "goods/supermarket_checkout_window.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -133,6 +135,10 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { open_settlement_payment_window(window.session(), &window); });
     window.add_window_button(button_group::lockers, QStringLiteral("储物柜"),
                              [&window] { open_locker_window(window.session(), &window); });
+    window.add_window_button(button_group::goods, QStringLiteral("商品管理"),
+                             [&window] { open_goods_window(window.session(), &window); });
+    window.add_window_button(button_group::goods, QStringLiteral("超市收银"),
+                             [&window] { open_supermarket_checkout(window.session(), &window); });
 
     window.add_window_button(button_group::help, QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
     for (int video = 1; video <= 4; ++video)

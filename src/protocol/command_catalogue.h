@@ -180,6 +180,23 @@ inline constexpr int create_lockers = 801;
 inline constexpr int delete_locker = 802;
 inline constexpr int send_trial_message = 811;
 inline constexpr int server_hour = 812;
+// Goods and the supermarket checkout.
+inline constexpr int goods_outbound = 46;
+inline constexpr int change_goods = 48;
+inline constexpr int goods_categories = 175;
+inline constexpr int goods_list = 176;
+inline constexpr int goods_by_name = 177;
+inline constexpr int goods_by_bar_code = 178;
+inline constexpr int add_goods = 179;
+inline constexpr int checkout_goods = 182;
+inline constexpr int member_goods_takings = 183;
+inline constexpr int add_commission_log_line = 184;
+inline constexpr int goods_takings_cash = 185;
+inline constexpr int goods_takings_pos = 186;
+inline constexpr int goods_takings_alipay = 187;
+inline constexpr int goods_takings_wechat = 188;
+inline constexpr int goods_takings_group_buy = 189;
+inline constexpr int sell_goods = 190;
 } // namespace command
 
 // What a field's value must be. Money: a decimal number the front desk writes ("12", "12.5"), not
