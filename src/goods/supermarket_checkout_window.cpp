@@ -70,7 +70,7 @@ SupermarketCheckoutWindow::SupermarketCheckoutWindow(StoreSession& session, QWid
     lists->addWidget(category_tree_);
     lists->addWidget(cart_);
     lists->addWidget(goods_list_);
-    lists->setSizes({240, 460, 400});
+    lists->setSizes({220, 400, 480});
 
     auto* methods = new QHBoxLayout;
     methods->addWidget(new QLabel(QStringLiteral("收银方式")));

@@ -20,7 +20,9 @@
 #include "support/test_server.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -251,6 +253,13 @@ TEST_F(SupermarketCheckoutTest, OneSalePerMethodBooksEverythingOnceAndPrintsTheR
             EXPECT_EQ(printed, receipt(printed, "可乐/3  X2 次=6元\r\n衬衫/88  X1 次=88元\r\n", "94"));
             EXPECT_EQ(file_bytes(receipt_copy_path()), to_gbk(printed));
             EXPECT_TRUE(QFile::exists(pdf_path()));
+        }
+        // Kept to be looked at: output/receipts/supermarket.pdf.
+        if (methods.isEmpty()) {
+            const QString kept = QStringLiteral(QELMAR_TEST_OUTPUT_DIR "/receipts/supermarket.pdf");
+            QDir().mkpath(QFileInfo(kept).path());
+            QFile::remove(kept);
+            EXPECT_TRUE(QFile::copy(pdf_path(), kept));
         }
         methods << method;
         ++sold;
