@@ -41,8 +41,8 @@ bool seed_server(const TestServer& server) {
         for (int goods = 0; goods < kGoods; ++goods) {
             const bool scanned = goods % 2 == 0;
             query.addBindValue(scanned ? QStringLiteral("有条码商品") : QStringLiteral("无条码商品"));
-            query.addBindValue(scanned ? QString() : QStringLiteral("类目%1").arg(goods % kCategories));
-            query.addBindValue(scanned ? bar_code(store, goods) : QString());
+            query.addBindValue(scanned ? QStringLiteral("") : QStringLiteral("类目%1").arg(goods / 2 % kCategories));
+            query.addBindValue(scanned ? bar_code(store, goods) : QStringLiteral(""));
             query.addBindValue(QStringLiteral("商品%1").arg(goods));
             query.addBindValue(QString::number(goods % 50 + 1));
             query.addBindValue(QStringLiteral("100"));

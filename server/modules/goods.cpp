@@ -34,16 +34,15 @@ QList<FieldValue> named(const CommandContext& context, const QString& field, con
     return QList<FieldValue>{{field, value}} + store_of(context);
 }
 
-// The 商品名称 of the store's goods whose `field` holds the value; no row when none does.
+// The 商品名称 of the store's goods whose `field` holds the (non-empty) value; no row when none does.
+// The "<> ''" lets the bar code's partial index answer.
 CommandResult goods_named_by(CommandContext& context, const QString& field) {
-    const QString value = context.field(field);
-    if (value.isEmpty())
-        return CommandResult::rows(RecordSet({kName}, {}));
-    const auto rows = context.storage.select_rows(goods(), {kName}, named(context, field, value));
-    if (!rows)
-        return kReadFailed;
-    return CommandResult::rows(rows->record_count() == 0 ? RecordSet({kName}, {})
-                                                         : single_row({kName}, {rows->field_of(0, kName)}));
+    const auto rows = context.storage.select(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %5 <> '' LIMIT 1")
+            .arg(quoted_name(kName), quoted_name(table_names::goods), quoted_name(kAccountField),
+                 quoted_name(kStoreField), quoted_name(field)),
+        {context.account, context.store, context.field(field)});
+    return rows ? CommandResult::rows(RecordSet({kName}, rows->rows())) : kReadFailed;
 }
 
 CommandResult goods_by_name(CommandContext& context) { return goods_named_by(context, kName); }
