@@ -166,10 +166,7 @@ void GoodsListWindow::choose_entry_kind(const QString& kind) {
 
 void GoodsListWindow::enter_goods() {
     GoodsForm& form = *entry_form_;
-    const auto refuse = [](const QString& message) {
-        show_message(message);
-        return;
-    };
+    const auto refuse = [](const QString& message) { show_message(message); };
     if (!form.with_bar_code() && form.category_box()->currentText().isEmpty())
         return refuse(QStringLiteral("非扫码商品请输入一个类目，比如衣服，方便收银时查找！"));
     if (form.with_bar_code() && form.bar_code_box()->text().isEmpty())
