@@ -10,6 +10,8 @@
 #include "app/startup.h"
 #include "app/startup_store.h"
 #include "app/update_window.h"
+#include "app/notes_window.h"
+#include "checkout/member_checkout_window.h"
 #include "checkout/project_cashier_window.h"
 #include "core/program_name.h"
 #include "core/settings.h"
@@ -103,6 +105,8 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { open_reminder_settings_window(window.session(), &window); });
     window.add_window_button(button_group::messages, QStringLiteral("短信群发"),
                              [&window] { open_sms_mass_send_window(window.session(), &window); });
+    window.add_window_button(button_group::checkout, QStringLiteral("会员刷卡"),
+                             [&window] { open_member_checkout(window.session(), &window); });
     window.add_window_button(button_group::checkout, QStringLiteral("非会员收费"),
                              [&window] { open_project_cashier(window.session(), &window); });
     window.add_window_button(button_group::checkout, QStringLiteral("团购明细"),
@@ -129,6 +133,8 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { AccountsWindow(window.session(), &window).exec(); });
     window.add_window_button(button_group::reports, QStringLiteral("操作日志"),
                              [&window] { open_operation_log_window(window.session(), &window); });
+    window.add_window_button(button_group::reports, QStringLiteral("记事本"),
+                             [&window] { NotesWindow(window.session(), &window).exec(); });
     window.add_window_button(button_group::staff, QStringLiteral("员工管理"),
                              [&window] { open_staff_window(window.session(), &window); });
     window.add_window_button(button_group::staff, QStringLiteral("商家结算"),

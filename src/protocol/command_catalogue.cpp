@@ -130,6 +130,37 @@ QList<CommandEntry> goods_entries() {
     };
 }
 
+// The member checkout and points: the card read, the debit and its lines; notes; a card paying a sale.
+QList<CommandEntry> member_checkout_entries() {
+    using K = CommandKind;
+    using namespace command;
+    const QStringList card{"卡号"};
+    // 消费说明 goes to 消费金额: the checkout writes its amount text there.
+    const QStringList line{"卡号", "时间", "消费项目", "消费说明", "剩余项目", "卡片余额", "增加积分", "操作员"};
+    const QStringList points_line{"卡号", "时间", "剩余项目", "卡片余额", "增加积分", "操作员"};
+    return {
+        {delete_settlement, "delete_settlement", store_first({"日期", "商家名称", "票据号", "金额", "收银方式"}),
+         K::PrivilegedWrite},
+        {points_card, "points_card", store_first(card), K::Query},
+        {spend_points, "spend_points", store_around({"消费积分"}) + card, K::Write},
+        {points_consumption, "points_consumption", store_around(QStringList{"明细表"} + points_line), K::Write},
+        {points_consumption_copy, "points_consumption_copy", store_around(points_line), K::Write},
+        {checkout_card, "checkout_card", store_first(card), K::Query},
+        {checkout_debit, "checkout_debit",
+         store_around({"备注", "使用项目", "余额消费", "增加积分", "状态", "冻结理由"}) + QStringList{"卡号", "日期"},
+         K::Write},
+        {member_consumption, "member_consumption", store_around(QStringList{"明细表"} + line), K::Write},
+        {member_consumption_copy, "member_consumption_copy", store_around(line), K::Write},
+        takings(member_sale_takings, "member_sale_takings"),
+        {add_note, "add_note", store_around({"日期", "录入者", "内容"}), K::Write},
+        {card_balance, "card_balance", store_first(card), K::Query},
+        {card_payment, "card_payment", store_around({"金额", "增加积分"}) + card, K::Write},
+        {consumption_notice, "consumption_notice", store_first(), K::Query},
+        {member_mobile, "member_mobile", store_first(card), K::Query},
+        {check_card_password, "check_card_password", store_first({"卡号", "卡片密码"}), K::Query},
+    };
+}
+
 QList<CommandEntry> make_catalogue() {
     using K = CommandKind;
     using namespace command;
@@ -259,6 +290,7 @@ QList<CommandEntry> make_catalogue() {
     entries += message_entries();
     entries += locker_entries();
     entries += goods_entries();
+    entries += member_checkout_entries();
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return entries;
 }
@@ -274,7 +306,8 @@ bool repeats_agree(const QStringList& names, const QStringList& values) {
 } // namespace
 
 FieldKind field_kind(const QString& field) {
-    static const QSet<QString> money{"金额", "代金券金额", "项目价格", "续费金额", "消费金额", "卡种价格", "套票金额"};
+    static const QSet<QString> money{"金额",     "代金券金额", "项目价格", "续费金额", "消费金额",
+                                     "卡种价格", "套票金额",   "余额消费"};
     if (field == QStringLiteral("卡片余额"))
         return FieldKind::MoneyOrEmpty;
     return money.contains(field) ? FieldKind::Money : FieldKind::Text;

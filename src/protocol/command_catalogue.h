@@ -197,6 +197,23 @@ inline constexpr int goods_takings_alipay = 187;
 inline constexpr int goods_takings_wechat = 188;
 inline constexpr int goods_takings_group_buy = 189;
 inline constexpr int sell_goods = 190;
+// The member checkout, points, notes, card payments and the settlement delete.
+inline constexpr int delete_settlement = 45;
+inline constexpr int points_card = 57;
+inline constexpr int spend_points = 58;
+inline constexpr int points_consumption = 59;
+inline constexpr int points_consumption_copy = 60;
+inline constexpr int checkout_card = 95;
+inline constexpr int checkout_debit = 96;
+inline constexpr int member_consumption = 97;
+inline constexpr int member_consumption_copy = 98;
+inline constexpr int member_sale_takings = 99;
+inline constexpr int add_note = 120;
+inline constexpr int card_balance = 147;
+inline constexpr int card_payment = 148;
+inline constexpr int consumption_notice = 245;
+inline constexpr int member_mobile = 246;
+inline constexpr int check_card_password = 803;
 } // namespace command
 
 // What a field's value must be. Money: a decimal number the front desk writes ("12", "12.5"), not
