@@ -3,6 +3,7 @@
 #include "app/messages.h"
 #include "app/payment_buttons.h"
 #include "checkout/booking_store.h"
+#include "checkout/card_password_prompt.h"
 #include "core/date_text.h"
 #include "printing/goods_receipts.h"
 #include "printing/receipt_layout.h"
@@ -40,7 +41,7 @@ SupermarketCheckoutWindow::SupermarketCheckoutWindow(StoreSession& session, QWid
       goods_list_(report_list({"商品名称", "商品单价", "商品库存", "条码", "分类", "类目"})),
       category_tree_(new QTreeWidget), staff_picker_(new QComboBox),
       cart_(report_list({"商品名称", "单价", "数量", "库存", "金额"})), scan_box_(new QLineEdit),
-      discount_box_(new QLineEdit(QStringLiteral("10"))), method_field_(new QLineEdit),
+      discount_box_(new QLineEdit(QStringLiteral("10"))), card_box_(new QLineEdit), method_field_(new QLineEdit),
       total_label_(new QLabel(QStringLiteral("0"))), count_label_(new QLabel(QStringLiteral("0"))),
       confirm_button_(new QPushButton(QStringLiteral("确认收银"))) {
     setWindowTitle(QStringLiteral("超市收银"));
@@ -49,6 +50,7 @@ SupermarketCheckoutWindow::SupermarketCheckoutWindow(StoreSession& session, QWid
     scan_box_->setPlaceholderText(QStringLiteral("扫码枪扫描商品条码"));
     discount_box_->setToolTip(kDiscountHint);
     discount_box_->setPlaceholderText(QStringLiteral("10表示不打折"));
+    card_box_->setPlaceholderText(QStringLiteral("会员储值卡付款时填写"));
     method_field_->setReadOnly(true);
     method_field_->setPlaceholderText(QStringLiteral("请选择收银方式"));
     confirm_button_->setAutoDefault(false);
@@ -65,6 +67,8 @@ SupermarketCheckoutWindow::SupermarketCheckoutWindow(StoreSession& session, QWid
     top->addWidget(staff_picker_, 1);
     top->addWidget(new QLabel(QStringLiteral("折扣：")));
     top->addWidget(discount_box_);
+    top->addWidget(new QLabel(QStringLiteral("会员卡号：")));
+    top->addWidget(card_box_, 1);
 
     auto* lists = new QSplitter;
     lists->addWidget(category_tree_);
@@ -199,7 +203,8 @@ void SupermarketCheckoutWindow::confirm_supermarket_checkout() {
         show_message(QStringLiteral("没有收银操作无法确认！"));
         return;
     }
-    if (method_field_->text().isEmpty()) {
+    const QString card_number = card_box_->text().trimmed();
+    if (card_number.isEmpty() && method_field_->text().isEmpty()) {
         show_message(QStringLiteral("请选择收银方式！"));
         return;
     }
@@ -211,18 +216,36 @@ void SupermarketCheckoutWindow::confirm_supermarket_checkout() {
     }
     confirm_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { confirm_button_->setEnabled(true); });
-    const GoodsSale sale{lines_, discount_box_->text().trimmed().isEmpty() ? QStringLiteral("10") : discount_box_->text().trimmed(),
-                         discounted_total(lines_, *discount), method_field_->text(), staff_picker_->currentText()};
-    if (const auto settled = settle_goods_sale(session_, sale); !settled) {
-        show_failure(settled.error());
+    GoodsSale sale{lines_, discount_box_->text().trimmed().isEmpty() ? QStringLiteral("10") : discount_box_->text().trimmed(),
+                   discounted_total(lines_, *discount), method_field_->text(), staff_picker_->currentText(), {}};
+    if (!card_number.isEmpty()) {
+        sale.card = paying_card(sale.total);
+        if (!sale.card)
+            return;
+    }
+    const auto balance_after = settle_goods_sale(session_, sale);
+    if (!balance_after) {
+        show_failure(balance_after.error());
         return;
     }
     ReceiptWindow receipt = open_receipt_window(session_.account);
-    receipt.text = supermarket_receipt_text(
-        {session_.store, sale.lines, !session_.offline, sale.total, time_text(), session_.operator_name});
+    receipt.text = supermarket_receipt_text({session_.store, sale.lines, !session_.offline, sale.total, time_text(),
+                                             session_.operator_name, card_number, *balance_after});
     // The sale stands whatever the printer does; the operator is told why there is no receipt.
     (void)passed(print_checkout_receipt(device_, receipt, {session_.account, session_.store, session_.stub_flag}));
     accept();
+}
+
+std::optional<MemberCardInfo> SupermarketCheckoutWindow::paying_card(const QString& total) {
+    const QString card_number = card_box_->text().trimmed();
+    const auto card = card_to_pay(session_, card_number, total);
+    if (!card) {
+        show_failure(card.error());
+        return std::nullopt;
+    }
+    if (!card_password_given(session_, card_number, card->has_password, this))
+        return std::nullopt;
+    return *card;
 }
 
 void open_supermarket_checkout(StoreSession& session, QWidget* parent) {

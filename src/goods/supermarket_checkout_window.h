@@ -1,7 +1,7 @@
 #pragma once
-// "超市收银": goods sold to walk-in customers, picked from the category tree or scanned, paid by a
-// payment method, online and offline; stock, takings, the log line naming the commission person and
-// the receipt.
+// "超市收银": goods picked from the category tree or scanned, sold to a walk-in customer paying by a
+// payment method or to a member paying from the stored-value card (its password asked when it has
+// one), online and offline; stock, takings, the log line naming the commission person and the receipt.
 #include "goods/goods_cart.h"
 #include "platform/print_device.h"
 
@@ -34,6 +34,7 @@ public:
     QTreeWidget* cart() const { return cart_; }
     QLineEdit* scan_box() const { return scan_box_; }
     QLineEdit* discount_box() const { return discount_box_; }
+    QLineEdit* card_box() const { return card_box_; }
     QLineEdit* method_field() const { return method_field_; }
     QPushButton* payment_button(const QString& method) const;
     QLabel* total_label() const { return total_label_; }
@@ -47,6 +48,8 @@ protected:
 private:
     void add_unit(const TreeEntry& goods, CartPick pick);
     void show_cart();
+    // A member sale: the card read and, when it has one, its password asked; nullopt stops the sale.
+    std::optional<MemberCardInfo> paying_card(const QString& total);
 
     StoreSession& session_;
     PrintDevice device_;
@@ -58,6 +61,7 @@ private:
     QTreeWidget* cart_;
     QLineEdit* scan_box_;
     QLineEdit* discount_box_;
+    QLineEdit* card_box_;
     QLineEdit* method_field_;
     QList<QPushButton*> payment_buttons_;
     QLabel* total_label_;

@@ -13,7 +13,10 @@ QString supermarket_receipt_text(const SupermarketReceipt& r) {
         text += line.name + (r.online ? QStringLiteral("/") + line.price + QStringLiteral("  X") : QStringLiteral("   X"))
                 + line.quantity + QStringLiteral(" 次=") + line.amount + QStringLiteral("元") + kBreak;
     text += kStars + kBreak;
-    // A member-card sale adds its card number, the amount taken and the balance left before this line.
+    if (!r.card_number.isEmpty())
+        text += QStringLiteral("消费会员卡号:    ") + r.card_number + kBreak + QStringLiteral("本次余额消费:    ") + r.total
+                + QStringLiteral("元") + kBreak + QStringLiteral("卡片余额:    ") + r.balance_after + QStringLiteral("元")
+                + kBreak;
     text += QStringLiteral("本次消费:    ") + r.total + QStringLiteral("元") + kBreak;
     text += QStringLiteral("总消费:") + r.total + kBreak + QStringLiteral("时间: ") + r.time_text + kBreak
             + QStringLiteral("收银员: ") + r.operator_name + kBreak;

@@ -13,9 +13,12 @@ struct SupermarketReceipt {
     QString total;      // what was charged
     QString time_text;
     QString operator_name;
+    QString card_number;   // a member sale: the card that paid; empty for a walk-in sale
+    QString balance_after; // the card's balance after the sale
 };
 
-// A walk-in sale's receipt: the goods lines, "本次消费:" and the frame's closing lines.
+// The sale's receipt: the goods lines, for a member sale the card, the amount it paid and its balance
+// left, then "本次消费:" and the frame's closing lines.
 QString supermarket_receipt_text(const SupermarketReceipt& receipt);
 
 QString outbound_form_text(const QString& store_name, const QList<OutboundLine>& lines, const QString& time_text,

@@ -1,7 +1,9 @@
 // The supermarket checkout end to end against the real qelmar-server: the goods, staff and category
-// tree, the cart, a walk-in sale per payment method, refused sales, the offline road and the receipt.
+// tree, the cart, a walk-in sale per payment method, a member's card paying, refused sales, the
+// offline road and the receipt.
 #include "goods/supermarket_checkout_window.h"
 
+#include "checkout/card_password_prompt.h"
 #include "core/date_text.h"
 #include "core/gbk_text.h"
 #include "core/number_text.h"
@@ -10,12 +12,15 @@
 #include "data/global_objects.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
+#include "members/card_payment_store.h"
+#include "members/member_store.h"
 #include "printing/receipt_layout.h"
 #include "protocol/table_definitions.h"
 
 #include "support/file_helpers.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
+#include "support/modal_dialogs.h"
 #include "support/qt_app.h"
 #include "support/test_server.h"
 
@@ -56,14 +61,19 @@ const QString kStars = QString(32, u'*') + QStringLiteral("\r\n");
 // The day line after one sale of `amount` per method in `methods`.
 QStringList day_line_after(const QStringList& methods, const QString& amount) {
     QStringList line;
-    for (const QString& method : {"现金", "刷卡", "支付宝", "微信", "团购"})
+    for (const QString& method : QStringList{"现金", "刷卡", "支付宝", "微信", "团购"})
         line << (methods.contains(method) ? QStringList{"1", amount} : QStringList{"", ""});
     return line << QString::number(methods.size() * text_to_number(amount)) << "";
 }
 
-QString receipt(const QString& printed, const QString& lines, const QString& total) {
+// A member sale's receipt adds the card, the amount it paid and its balance after `lines`.
+QString receipt(const QString& printed, const QString& lines, const QString& total, const QString& card = {},
+                const QString& balance = {}) {
     const QString time = quote_text(printed, QStringLiteral("时间: "), QStringLiteral("\r\n"));
-    return "\r\n门店名称:总店\r\n" + kStars + "消费项目:    \r\n" + lines + kStars + "\r\n" + "本次消费:    " + total
+    const QString member = card.isEmpty() ? QString()
+                                          : "消费会员卡号:    " + card + "\r\n本次余额消费:    " + total + "元\r\n卡片余额:    "
+                                                + balance + "元\r\n";
+    return "\r\n门店名称:总店\r\n" + kStars + "消费项目:    \r\n" + lines + kStars + "\r\n" + member + "本次消费:    " + total
            + "元\r\n总消费:" + total + "\r\n时间: " + time + "\r\n收银员: 老板\r\n感谢您的光临，祝您生活愉快\r\n\r\n" + kStars
            + "\r\n";
 }
@@ -119,7 +129,7 @@ protected:
         ASSERT_TRUE(open_test_store(server));
         session().stub_flag = QStringLiteral("否");
         ASSERT_TRUE(server.add_staff("acct1", "总店", "wang", "小王", "员工", "pw9"));
-        for (const QString& name : {"老板", "小王"})
+        for (const QString& name : QStringList{"老板", "小王"})
             ASSERT_TRUE(seed_local_row(table_names::staff, {{"姓名", name}, {"授权账号", "acct1"}, {"授权门店", "总店"}}));
         ASSERT_TRUE(seed_local_row(table_names::staff, {{"姓名", "别店员工"}, {"授权账号", "acct2"}, {"授权门店", "分店"}}));
     }
@@ -237,7 +247,7 @@ TEST_F(SupermarketCheckoutTest, OneSalePerMethodBooksEverythingOnceAndPrintsTheR
     seed(shop_goods());
     QStringList methods;
     int sold = 0;
-    for (const QString& method : {"现金", "刷卡", "支付宝", "微信", "团购"}) {
+    for (const QString& method : QStringList{"现金", "刷卡", "支付宝", "微信", "团购"}) {
         SCOPED_TRACE(method.toStdString());
         QFile::remove(pdf_path());
         {
@@ -399,4 +409,215 @@ TEST_F(SupermarketCheckoutTest, OfflineSaleIsOneQueueEntryReplayedOnceEvenBelowZ
     EXPECT_EQ(server_logs(), QList<QStringList>{log});
     EXPECT_EQ(server_stock(), (QList<QStringList>{{"可乐", "18"}, {"衬衫", "-1"}}));
     EXPECT_EQ(server.rows(table_names::alipay_wechat, {"金额", "类型"}), (QList<QStringList>{{"94", "微信支付"}}));
+}
+
+namespace {
+const QStringList kCardFields{"卡号", "卡片余额", "积分", "到期日期", "状态", "卡密码", "授权账号", "授权门店"};
+const QStringList kLineFields{"卡号", "时间", "消费项目", "消费金额", "剩余项目", "卡片余额", "增加积分", "操作员"};
+const QString kCardLog = QStringLiteral("会员卡超市消费:消费卡号:%1 消费内容:") + kSaleContent + QStringLiteral(" 折扣:10折");
+
+QString day_after(int days) { return date_text(QDate::currentDate().addDays(days)); }
+
+// Cards of 总店: plain, holding the sale exactly, with the password "1234", frozen, expired today;
+// and another store's B1 and C1.
+QList<QStringList> shop_cards() {
+    return {{"C1", "100", "10", day_after(365), "正常", "", "acct1", "总店"},
+            {"Q1", "94", "0", day_after(365), "正常", "", "acct1", "总店"},
+            {"P1", "200", "0", day_after(365), "正常", card_password_text("1234"), "acct1", "总店"},
+            {"F1", "100", "0", day_after(365), "冻结", "", "acct1", "总店"},
+            {"E1", "100", "0", day_after(0), "正常", "", "acct1", "总店"},
+            {"B1", "999", "0", day_after(365), "正常", "", "acct1", "别店"},
+            {"C1", "999", "0", day_after(365), "正常", "", "acct1", "别店"}};
+}
+
+// The password prompt answered with `typed`; a prompt still open after it is closed as cancelled.
+std::unique_ptr<QTimer> answer_password(const QString& typed) {
+    return when_modal<CardPasswordPrompt>([typed](CardPasswordPrompt* prompt) {
+        prompt->password_field()->setText(typed);
+        prompt->confirm_button()->click();
+        if (prompt->isVisible())
+            prompt->reject();
+    });
+}
+} // namespace
+
+class SupermarketCardSaleTest : public SupermarketCheckoutTest {
+protected:
+    void SetUp() override {
+        SupermarketCheckoutTest::SetUp();
+        seed(shop_goods());
+        ASSERT_TRUE(server.insert_rows(table_names::members, kCardFields, shop_cards()));
+        for (const QStringList& card : shop_cards())
+            ASSERT_TRUE(seed_local_row(table_names::members, kCardFields, card));
+    }
+    // The balance and points of 总店's card.
+    QStringList server_card(const QString& number) {
+        for (const QStringList& row : server.rows(table_names::members, {"卡号", "授权门店", "卡片余额", "积分"}))
+            if (row[0] == number && row[1] == QStringLiteral("总店"))
+                return row.mid(2);
+        return {};
+    }
+    QStringList local_card(const QString& number) {
+        for (const QStringList& row : local_rows(table_names::members, {"卡号", "授权门店", "卡片余额", "积分"}))
+            if (row[0] == number && row[1] == QStringLiteral("总店"))
+                return row.mid(2);
+        return {};
+    }
+    // The cart of fill_sale paid by the card; the password prompt, when it opens, answered with `typed`.
+    void sell_to(SupermarketCheckoutWindow& window, const QString& card, const QString& typed = {}) {
+        fill_sale(window, QString());
+        window.card_box()->setText(card);
+        const auto prompt = typed.isEmpty() ? nullptr : answer_password(typed);
+        window.confirm_button()->click();
+    }
+};
+
+TEST_F(SupermarketCardSaleTest, TheCardPaysWithItsLinesTheGoodsTakingsAndTheCommissionLog) {
+    // A card holding exactly the total passes; a card with a password pays once it was typed.
+    const QList<std::tuple<QString, QString, QStringList>> cases{
+        {"C1", "", {"6", "104"}}, {"Q1", "", {"0", "94"}}, {"P1", "1234", {"106", "94"}}};
+    int sold = 0;
+    for (const auto& [card, typed, after] : cases) {
+        SCOPED_TRACE(card.toStdString());
+        QFile::remove(pdf_path());
+        SupermarketCheckoutWindow window(session());
+        sell_to(window, card, typed);
+        EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
+        ASSERT_EQ(window.result(), QDialog::Accepted);
+        ++sold;
+        EXPECT_EQ(server_card(card), after);
+        EXPECT_EQ(local_card(card), after);
+        const QString printed = window.print_device().pages().value(0).value(0).text;
+        EXPECT_EQ(printed, receipt(printed, "可乐/3  X2 次=6元\r\n衬衫/88  X1 次=88元\r\n", "94", card, after[0]));
+        EXPECT_EQ(file_bytes(receipt_copy_path()), to_gbk(printed));
+        const QStringList line{card, date_text(QDate::currentDate()), "超市消费:" + kSaleContent, "94", "", after[0], "94", "老板"};
+        EXPECT_EQ(server.rows(table_names::member_consumption, kLineFields).value(sold - 1), line);
+        QStringList local_line = line;
+        local_line[2] = "超市消费-" + kSaleContent;
+        EXPECT_EQ(local_rows(table_names::member_consumption, kLineFields).value(sold - 1), local_line);
+        const QStringList log{kCardLog.arg(card), "94", "老板", "超市收银/", "小王", "acct1", "总店"};
+        EXPECT_EQ(server_logs().value(sold - 1), log);
+        EXPECT_EQ(local_logs().value(sold - 1), log);
+        // 183: 商品销售 alone, no method's takings and no walk-in sale.
+        QStringList day(10);
+        day << QString::number(94 * sold) << "";
+        EXPECT_EQ(server_day_line(), day);
+        EXPECT_EQ(local_day_line(), day);
+        const QList<QStringList> stock{{"可乐", QString::number(20 - 2 * sold)}, {"衬衫", QString::number(10 - sold)}};
+        EXPECT_EQ(server_stock(), stock);
+        EXPECT_EQ(local_stock(), stock);
+    }
+    EXPECT_EQ(server_card("C1"), (QStringList{"6", "104"}));
+    EXPECT_EQ(server.rows(table_names::members, {"卡号", "授权门店", "卡片余额"}).last(), (QStringList{"C1", "别店", "999"}));
+    EXPECT_TRUE(server.rows(table_names::alipay_wechat, {"金额"}).isEmpty());
+}
+
+TEST_F(SupermarketCardSaleTest, RefusedCardSalesWriteNothing) {
+    struct Case {
+        const char* what;
+        QString card;
+        QString typed;
+        QString card_balance; // the card's balance set on the server before the sale; empty: as seeded
+        bool shirt_sold_out_meanwhile;
+        QStringList messages;
+    };
+    const QList<Case> cases{
+        {"an unknown card", "NONE", "", "", false, {"未找到卡片信息！"}},
+        {"another store's card", "B1", "", "", false, {"未找到卡片信息！"}},
+        {"a short balance", "C1", "", "93.9", false, {"该储值卡片余额为:93.9元 不足以支付本次商品价格！"}},
+        {"a frozen card", "F1", "", "", false, {"卡片状态异常，可能已冻结！"}},
+        {"an expired card", "E1", "", "", false, {"卡片已过期，请提示客人！"}},
+        {"a wrong password", "P1", "0000", "", false, {"卡片密码输入错误，请重新输入"}},
+        {"the last shirt sold by another desk", "C1", "", "", true, {"数量超出库存范围！商品:衬衫 库存:0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.messages.clear();
+        ASSERT_TRUE(server.clear_table(table_names::goods));
+        ASSERT_TRUE(server.insert_rows(table_names::goods, kGoodsFields, shop_goods("20", c.shirt_sold_out_meanwhile ? "1" : "10")));
+        ASSERT_TRUE(server.clear_table(table_names::members));
+        QList<QStringList> cards = shop_cards();
+        if (!c.card_balance.isEmpty())
+            cards[0][1] = c.card_balance;
+        ASSERT_TRUE(server.insert_rows(table_names::members, kCardFields, cards));
+        SupermarketCheckoutWindow window(session());
+        if (c.shirt_sold_out_meanwhile) {
+            WriteOperation other_desk(session());
+            other_desk.add(command::sell_goods, {{"商品名称", "衬衫"}, {"数量", "1"}, {"离线", ""}});
+            ASSERT_TRUE(other_desk.commit());
+        }
+        const auto cards_before = server.rows(table_names::members, {"卡号", "授权门店", "卡片余额", "积分"});
+        const auto stock_before = server_stock();
+        sell_to(window, c.card, c.typed);
+        EXPECT_EQ(recorder.messages, c.messages);
+        EXPECT_NE(window.result(), QDialog::Accepted);
+        EXPECT_TRUE(window.confirm_button()->isEnabled());
+        EXPECT_TRUE(window.print_device().pages().value(0).isEmpty());
+        EXPECT_EQ(server.rows(table_names::members, {"卡号", "授权门店", "卡片余额", "积分"}), cards_before);
+        EXPECT_EQ(server_stock(), stock_before);
+        EXPECT_TRUE(server.rows(table_names::member_consumption, {"卡号"}).isEmpty());
+        EXPECT_TRUE(server.rows(table_names::accounts, {"日期"}).isEmpty());
+        EXPECT_TRUE(server_logs().isEmpty());
+        EXPECT_EQ(local_card("C1"), (QStringList{"100", "10"}));
+        EXPECT_EQ(local_stock(), (QList<QStringList>{{"可乐", "20"}, {"衬衫", "10"}}));
+        EXPECT_TRUE(local_rows(table_names::member_consumption, {"卡号"}).isEmpty());
+        EXPECT_TRUE(local_rows(table_names::accounts, {"日期"}).isEmpty());
+        EXPECT_TRUE(local_logs().isEmpty());
+    }
+}
+
+TEST_F(SupermarketCardSaleTest, ACardSpentElsewhereSinceItWasReadIsRefusedByTheServer) {
+    const auto card = card_to_pay(session(), "C1", "94");
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(pay_from_card(session(), "C1", "50"));
+    const GoodsSale sale{{{"衬衫", "88", "1", "10", "88"}}, "10", "88", "", "小王", *card};
+    const auto sold = settle_goods_sale(session(), sale);
+    ASSERT_FALSE(sold);
+    EXPECT_EQ(sold.error().message, "该储值卡片余额为:50元 不足以支付本次商品价格！");
+    EXPECT_EQ(server_card("C1"), (QStringList{"50", "60"}));
+    EXPECT_EQ(server_stock().value(1), (QStringList{"衬衫", "10"}));
+    EXPECT_TRUE(server.rows(table_names::member_consumption, {"卡号"}).isEmpty());
+    EXPECT_TRUE(server_logs().isEmpty());
+}
+
+TEST_F(SupermarketCardSaleTest, OfflineTheLocalCardPaysAndTheSaleIsReplayedOnce) {
+    session().offline = true;
+    // Offline the local rows refuse alike; a card with a password does not pay at all.
+    const QList<std::pair<QString, QString>> refusals{
+        {"NONE", "未找到卡片信息！"}, {"F1", "卡片状态异常，可能已冻结！"}, {"P1", "断网情况下不支持此操作！"}};
+    for (const auto& [card, message] : refusals) {
+        SCOPED_TRACE(card.toStdString());
+        recorder.messages.clear();
+        SupermarketCheckoutWindow window(session());
+        sell_to(window, card);
+        EXPECT_EQ(recorder.messages, QStringList{message});
+        EXPECT_TRUE(read_offline_queue().isEmpty());
+        EXPECT_TRUE(local_logs().isEmpty());
+        EXPECT_EQ(local_stock(), (QList<QStringList>{{"可乐", "20"}, {"衬衫", "10"}}));
+    }
+    recorder.messages.clear();
+    {
+        SupermarketCheckoutWindow window(session());
+        sell_to(window, "C1");
+        EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
+        const QString printed = window.print_device().pages().value(0).value(0).text;
+        EXPECT_EQ(printed, receipt(printed, "可乐   X2 次=6元\r\n衬衫   X1 次=88元\r\n", "94", "C1", "6"));
+    }
+    EXPECT_EQ(local_card("C1"), (QStringList{"6", "104"}));
+    EXPECT_EQ(local_rows(table_names::member_consumption, {"卡号", "消费项目", "卡片余额"}),
+              (QList<QStringList>{{"C1", "超市消费-" + kSaleContent, "6"}}));
+    EXPECT_EQ(local_stock(), (QList<QStringList>{{"可乐", "18"}, {"衬衫", "9"}}));
+    ASSERT_EQ(read_offline_queue().size(), 1);
+    EXPECT_EQ(server_card("C1"), (QStringList{"100", "10"}));
+
+    session().offline = false;
+    EXPECT_EQ(synchronise_offline_queue(session()).result, SyncResult::Done);
+    EXPECT_EQ(synchronise_offline_queue(session()).result, SyncResult::NothingToDo);
+    EXPECT_EQ(server_card("C1"), (QStringList{"6", "104"}));
+    EXPECT_EQ(server.rows(table_names::member_consumption, {"卡号", "消费项目", "卡片余额"}),
+              (QList<QStringList>{{"C1", "超市消费:" + kSaleContent, "6"}}));
+    const QStringList log{kCardLog.arg("C1"), "94", "老板", "超市收银/", "小王", "acct1", "总店"};
+    EXPECT_EQ(server_logs(), QList<QStringList>{log});
+    EXPECT_EQ(server_stock(), (QList<QStringList>{{"可乐", "18"}, {"衬衫", "9"}}));
+    EXPECT_EQ(server_day_line().value(10), "94");
 }
