@@ -490,6 +490,12 @@ TEST_F(SupermarketCardSaleTest, TheCardPaysWithItsLinesTheGoodsTakingsAndTheComm
         const QString printed = window.print_device().pages().value(0).value(0).text;
         EXPECT_EQ(printed, receipt(printed, "可乐/3  X2 次=6元\r\n衬衫/88  X1 次=88元\r\n", "94", card, after[0]));
         EXPECT_EQ(file_bytes(receipt_copy_path()), to_gbk(printed));
+        if (sold == 1) { // kept to be looked at: output/receipts/supermarket_member.pdf
+            const QString kept = QStringLiteral(QELMAR_TEST_OUTPUT_DIR "/receipts/supermarket_member.pdf");
+            QDir().mkpath(QFileInfo(kept).path());
+            QFile::remove(kept);
+            EXPECT_TRUE(QFile::copy(pdf_path(), kept));
+        }
         const QStringList line{card, date_text(QDate::currentDate()), "超市消费:" + kSaleContent, "94", "", after[0], "94", "老板"};
         EXPECT_EQ(server.rows(table_names::member_consumption, kLineFields).value(sold - 1), line);
         QStringList local_line = line;
