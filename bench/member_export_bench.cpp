@@ -15,11 +15,11 @@ namespace {
 constexpr int kMembers = 100000;
 QString workbook_path;
 
-void BM_ExportOfHundredThousandMembers(benchmark::State &state) {
+void BM_ExportOfHundredThousandMembers(benchmark::State& state) {
     for (auto _ : state) {
         QList<QStringList> rows;
-        const auto listed = list_members_for_export(
-            program_session(), [&rows](const QList<QStringList> &page) { rows += page; });
+        const auto listed = list_members_for_export(program_session(),
+                                                    [&rows](const QList<QStringList>& page) { rows += page; });
         if (!listed || rows.size() != kMembers) {
             state.SkipWithError("members missing");
             break;
@@ -33,21 +33,17 @@ void BM_ExportOfHundredThousandMembers(benchmark::State &state) {
 BENCHMARK(BM_ExportOfHundredThousandMembers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     QApplication application(argc, argv);
     TestServer test_server;
     if (!test_server.start() || !log_in_test_store(test_server))
         return 1;
     QList<QStringList> members;
     for (int i = 0; i < kMembers; ++i)
-        members << QStringList{QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')),
-                               QStringLiteral("会员%1").arg(i),
-                               QStringLiteral("138%1").arg(i, 8, 10, QLatin1Char('0')),
-                               QStringLiteral("100"),
-                               QStringLiteral("acct1"),
-                               QStringLiteral("总店")};
-    if (!test_server.insert_rows(QStringLiteral("会员资料表"),
-                                 {"卡号", "客户姓名", "客户手机号", "卡片余额", "授权账号", "授权门店"},
+        members << QStringList{QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("会员%1").arg(i),
+                               QStringLiteral("138%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("100"),
+                               QStringLiteral("acct1"), QStringLiteral("总店")};
+    if (!test_server.insert_rows(QStringLiteral("会员资料表"), {"卡号", "客户姓名", "客户手机号", "卡片余额", "授权账号", "授权门店"},
                                  members))
         return 1;
     const QTemporaryDir folder;

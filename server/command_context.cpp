@@ -79,7 +79,8 @@ qsizetype row_bytes(const QStringList& row) {
 }
 } // namespace
 
-CommandResult paged_rows(CommandContext& context, const QString& sql, const QVariantList& binds, int page_rows) {
+CommandResult paged_rows(CommandContext& context, const QString& sql, const QVariantList& binds,
+                         int page_rows) {
     static const QRegularExpression whole_number(QStringLiteral("^[0-9]{1,15}$"));
     const QString offset_text = context.field(kPageOffsetField);
     if (!whole_number.match(offset_text).hasMatch())

@@ -10,12 +10,10 @@ const QString kNoRight = QStringLiteral("没有导出会员权限！");
 const QString kCardPassword = QStringLiteral("卡密码");
 constexpr int kPageSize = 100;
 
-const TableDefinition &system_settings() {
-    return shop_table(table_names::system_settings);
-}
+const TableDefinition& system_settings() { return shop_table(table_names::system_settings); }
 
 // nullopt when the settings cannot be read.
-std::optional<bool> export_allowed(Storage &storage, const QString &account, const QString &store) {
+std::optional<bool> export_allowed(Storage& storage, const QString& account, const QString& store) {
     const auto rows = storage.select_rows(system_settings(), {settings_fields::export_right},
                                           {{kAccountField, account}, {kStoreField, store}});
     if (!rows)
@@ -23,7 +21,7 @@ std::optional<bool> export_allowed(Storage &storage, const QString &account, con
     return rows->field_of(0, settings_fields::export_right) != kRefused;
 }
 
-CommandResult export_right(CommandContext &context) {
+CommandResult export_right(CommandContext& context) {
     const auto allowed = export_allowed(context.storage, context.account, context.store);
     if (!allowed)
         return CommandResult::refused(kReadFailedMessage);
@@ -31,15 +29,15 @@ CommandResult export_right(CommandContext &context) {
 }
 
 // A page of at most 100 of the store's members in row order; only a store with the right.
-CommandResult member_export_page(CommandContext &context) {
+CommandResult member_export_page(CommandContext& context) {
     const auto allowed = export_allowed(context.storage, context.account, context.store);
     if (!allowed)
         return CommandResult::refused(kReadFailedMessage);
     if (!*allowed)
         return CommandResult::refused(kNoRight);
-    const QStringList &fields = member_export_fields();
+    const QStringList& fields = member_export_fields();
     QStringList columns;
-    for (const QString &field : fields)
+    for (const QString& field : fields)
         columns << quoted_name(field);
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY _id")
                             .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members),
@@ -50,17 +48,17 @@ CommandResult member_export_page(CommandContext &context) {
     // The password's hash never leaves the server.
     const qsizetype password = fields.indexOf(kCardPassword);
     QList<QStringList> rows = page.records.rows();
-    for (QStringList &row : rows)
+    for (QStringList& row : rows)
         row[password] = row[password].isEmpty() ? QString() : kCardPasswordSet;
     page.records = RecordSet(fields, rows);
     return page;
 }
 } // namespace
 
-bool set_export_right(Storage &storage, const QString &account, const QString &store, const QString &right) {
+bool set_export_right(Storage& storage, const QString& account, const QString& store, const QString& right) {
     if (right != kAllowed && right != kRefused)
         return false;
-    const TableDefinition &table = system_settings();
+    const TableDefinition& table = system_settings();
     const QList<FieldValue> where{{kAccountField, account}, {kStoreField, store}};
     const int changed = storage.update_rows(table, {{settings_fields::export_right, right}}, where);
     if (changed != 0)
@@ -72,7 +70,7 @@ bool set_export_right(Storage &storage, const QString &account, const QString &s
     return storage.insert_row(table, row);
 }
 
-void register_member_export_commands(HandlerTable &table) {
+void register_member_export_commands(HandlerTable& table) {
     table.insert(command::export_right, export_right);
     table.insert(command::member_export_page, member_export_page);
 }

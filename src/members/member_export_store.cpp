@@ -10,33 +10,32 @@ const QString kRefused = QStringLiteral("否");
 const QString kLogText = QStringLiteral("导出会员资料");
 
 // The local rows hold the password's hash: the file only says whether there is one.
-Result<QList<QStringList>> local_members(const StoreSession &session) {
+Result<QList<QStringList>> local_members(const StoreSession& session) {
     auto rows = read_local_rows(table_names::members, member_export_fields(), store_filter(session));
     if (!rows)
         return rows;
     const qsizetype password = member_export_fields().indexOf(QStringLiteral("卡密码"));
-    for (QStringList &row : *rows)
+    for (QStringList& row : *rows)
         row[password] = row[password].isEmpty() ? QString() : kCardPasswordSet;
     return rows;
 }
 
-Result<QString> local_export_right(const StoreSession &session) {
-    const auto rows =
-        read_local_rows(table_names::system_settings, {settings_fields::export_right}, store_filter(session));
+Result<QString> local_export_right(const StoreSession& session) {
+    const auto rows = read_local_rows(table_names::system_settings, {settings_fields::export_right}, store_filter(session));
     if (!rows)
         return std::unexpected(rows.error());
     return rows->isEmpty() ? QString() : rows->first().first();
 }
 
 // The server's answer kept for the offline road, in the store's record (made as the settings window would).
-Result<void> mirror_export_right(const StoreSession &session, const QString &right) {
+Result<void> mirror_export_right(const StoreSession& session, const QString& right) {
     if (auto made = make_local_settings_record(session); !made)
         return made;
     return put_store_rows(session, table_names::system_settings, {{settings_fields::export_right, right}});
 }
 } // namespace
 
-const QStringList &member_export_header() {
+const QStringList& member_export_header() {
     static const QStringList header{"卡号",     "客户姓名", "客户手机号", "客户生日", "接待客服", "备注",
                                     "卡密码",   "卡名称",   "卡类型",     "办卡价格", "办理日期", "到期日期",
                                     "场内折扣", "包含项目", "卡片余额",   "状态",     "积分",     "办理员",
@@ -44,7 +43,7 @@ const QStringList &member_export_header() {
     return header;
 }
 
-Result<bool> member_export_allowed(StoreSession &session) {
+Result<bool> member_export_allowed(StoreSession& session) {
     if (session.offline) {
         const auto right = local_export_right(session);
         if (!right)
@@ -60,8 +59,8 @@ Result<bool> member_export_allowed(StoreSession &session) {
     return right != kRefused;
 }
 
-Result<int> list_members_for_export(StoreSession &session,
-                                    const std::function<void(const QList<QStringList> &)> &page) {
+Result<int> list_members_for_export(StoreSession& session,
+                                    const std::function<void(const QList<QStringList>&)>& page) {
     if (session.offline) {
         const auto rows = local_members(session);
         if (!rows)
@@ -70,7 +69,7 @@ Result<int> list_members_for_export(StoreSession &session,
         return 0;
     }
     int pages = 0;
-    const auto read = read_pages(session, command::member_export_page, {}, [&](const RecordSet &reply) {
+    const auto read = read_pages(session, command::member_export_page, {}, [&](const RecordSet& reply) {
         ++pages;
         page(reply.rows_of_fields(member_export_fields()));
     });
@@ -79,7 +78,7 @@ Result<int> list_members_for_export(StoreSession &session,
     return pages;
 }
 
-Result<void> log_member_export(StoreSession &session) {
+Result<void> log_member_export(StoreSession& session) {
     WriteOperation operation(session);
     add_operation_log(operation, kLogText, kLogText, QStringLiteral("0"), kLogText, LocalLogRow::always);
     const auto applied = operation.commit();

@@ -18,10 +18,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-MemberExportWindow::MemberExportWindow(StoreSession &session, QWidget *parent)
-    : QDialog(parent), session_(session), count_label_(new QLabel(QStringLiteral("0"))),
-      progress_bar_(new QProgressBar), status_label_(new QLabel), member_list_(new QTreeWidget),
-      export_button_(new QPushButton(QStringLiteral("导出"))) {
+MemberExportWindow::MemberExportWindow(StoreSession& session, QWidget* parent)
+    : QDialog(parent), session_(session), count_label_(new QLabel(QStringLiteral("0"))), progress_bar_(new QProgressBar),
+      status_label_(new QLabel), member_list_(new QTreeWidget), export_button_(new QPushButton(QStringLiteral("导出"))) {
     setWindowTitle(QStringLiteral("导出会员"));
     member_list_->setHeaderLabels(member_export_header());
     member_list_->setRootIsDecorated(false);
@@ -31,16 +30,16 @@ MemberExportWindow::MemberExportWindow(StoreSession &session, QWidget *parent)
     export_button_->setAutoDefault(false);
     connect(export_button_, &QPushButton::clicked, this, &MemberExportWindow::export_members);
 
-    auto *top = new QHBoxLayout;
+    auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("资料将以Excel的形式导出至桌面")));
     top->addStretch();
     top->addWidget(new QLabel(QStringLiteral("共有会员资料")));
     top->addWidget(count_label_);
-    auto *bottom = new QHBoxLayout;
+    auto* bottom = new QHBoxLayout;
     bottom->addWidget(progress_bar_, 1);
     bottom->addWidget(status_label_);
     bottom->addWidget(export_button_);
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(member_list_, 1);
     layout->addLayout(bottom);
@@ -57,7 +56,7 @@ bool MemberExportWindow::show_member_count() {
     return true;
 }
 
-void MemberExportWindow::set_status(const QString &text) {
+void MemberExportWindow::set_status(const QString& text) {
     status_label_->setText(text);
     QCoreApplication::processEvents();
 }
@@ -72,10 +71,10 @@ bool MemberExportWindow::load_members() {
         return false;
     }
     set_status(QStringLiteral("加载会员资料.."));
-    const auto loaded = list_members_for_export(session_, [this](const QList<QStringList> &page) {
-        QList<QTreeWidgetItem *> items;
+    const auto loaded = list_members_for_export(session_, [this](const QList<QStringList>& page) {
+        QList<QTreeWidgetItem*> items;
         items.reserve(page.size());
-        for (const QStringList &row : page)
+        for (const QStringList& row : page)
             items << new QTreeWidgetItem(row);
         member_list_->addTopLevelItems(items);
         rows_ += page;

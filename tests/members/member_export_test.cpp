@@ -13,6 +13,7 @@
 #include "members/member_management_window.h"
 #include "members/member_store.h"
 
+#include "support/export_answers.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
@@ -20,7 +21,6 @@
 #include "support/test_server.h"
 #include "support/workbook_reader.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -30,41 +30,24 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <QUrl>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
 
 namespace {
 const QString kMembers = QStringLiteral("会员资料表");
-const QStringList kSeedFields{"卡号",     "客户姓名", "客户手机号", "卡密码",   "卡片余额",
-                              "冻结理由", "维护详情", "会员照片",   "授权账号", "授权门店"};
+const QStringList kSeedFields{"卡号", "客户姓名", "客户手机号", "卡密码", "卡片余额", "冻结理由", "维护详情", "会员照片",
+                              "授权账号", "授权门店"};
 const QStringList kLogFields{"行为", "金额", "操作员", "类型", "授权账号", "授权门店"};
 const QStringList kLogLine{"导出会员资料", "0", "老板", "导出会员资料", "acct1", "总店"};
 
-class OpenedFiles : public QObject {
-    Q_OBJECT
-  public:
-    QStringList paths;
-  public slots:
-    void open(const QUrl &url) { paths << url.toLocalFile(); }
-};
-
 // Member i of the store: a card number with leading zeros, every second card with a password.
-QStringList member(int i, const QString &store = QStringLiteral("总店")) {
+QStringList member(int i, const QString& store = QStringLiteral("总店")) {
     // One hash for all: each one takes its key derivation's time.
     static const QString hashed = QString::fromLatin1(hash_password(QStringLiteral("1234")).toUtf8().toHex());
     const QString password = i % 2 == 0 ? hashed : QString();
-    return {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')),
-            QStringLiteral("会员%1").arg(i),
-            QStringLiteral("0138%1").arg(i),
-            password,
-            QStringLiteral("12.50"),
-            QString(),
-            QStringLiteral("维护%1").arg(i),
-            QString(),
-            "acct1",
-            store};
+    return {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("会员%1").arg(i), QStringLiteral("0138%1").arg(i),
+            password, QStringLiteral("12.50"), QString(), QStringLiteral("维护%1").arg(i), QString(), "acct1", store};
 }
 
 // The file's row of member i.
@@ -81,18 +64,14 @@ QStringList exported(int i) {
 }
 
 class MemberExport : public testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { test_application(); }
-    void SetUp() override {
-        ASSERT_TRUE(open_test_store(server));
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
-    }
+    void SetUp() override { ASSERT_TRUE(open_test_store(server)); }
     void TearDown() override {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         disconnect_server();
         session().offline = false;
     }
-    static StoreSession &session() { return program_session(); }
+    static StoreSession& session() { return program_session(); }
 
     // Members 0 … count-1 of the store on the server (and one of another store).
     void seed_server(int count) {
@@ -103,19 +82,18 @@ class MemberExport : public testing::Test {
         ASSERT_TRUE(server.insert_rows(kMembers, kSeedFields, rows));
     }
     // Clicks the export; the dialog is answered with the path, or cancelled when it is empty.
-    void export_to(MemberExportWindow &window, const QString &path) {
-        const auto answer = when_modal<QFileDialog>([path](QFileDialog *dialog) {
+    void export_to(MemberExportWindow& window, const QString& path) {
+        const auto answer = when_modal<QFileDialog>([path](QFileDialog* dialog) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("请选择保存位置"));
             EXPECT_EQ(dialog->selectedFiles().value(0),
-                      QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
-                          .filePath(QStringLiteral("会员信息.xlsx")));
+                      QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).filePath(QStringLiteral("会员信息.xlsx")));
             EXPECT_EQ(dialog->nameFilters(), spreadsheet_or_csv_filters());
             EXPECT_EQ(dialog->selectedNameFilter(), spreadsheet_or_csv_filters().value(1));
             EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("xlsx"));
             if (path.isEmpty())
                 return dialog->reject();
             dialog->selectFile(path);
-            static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides it
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides it
         });
         recorder.click_and_check(window.export_button());
     }
@@ -158,12 +136,14 @@ TEST_F(MemberExport, OnlineExportWritesEveryPageAsTextAndOpensTheFile) {
         EXPECT_EQ(local_log(), QList<QStringList>(exports, kLogLine));
     }
     // Pages of 100 as the server names the next one: a page of exactly 100 needs no second request.
-    const struct { int seeded, requests; } cases[] = {{0, 1}, {99, 1}, {100, 1}, {101, 2}, {250, 3}};
-    for (const auto &c : cases) {
+    const struct {
+        int seeded, requests;
+    } cases[] = {{0, 1}, {99, 1}, {100, 1}, {101, 2}, {250, 3}};
+    for (const auto& c : cases) {
         seed_server(c.seeded);
         QList<int> sizes;
-        const auto requests = list_members_for_export(
-            session(), [&](const QList<QStringList> &page) { sizes << int(page.size()); });
+        const auto requests =
+            list_members_for_export(session(), [&](const QList<QStringList>& page) { sizes << int(page.size()); });
         EXPECT_EQ(requests, c.requests) << c.seeded;
         EXPECT_EQ(std::accumulate(sizes.begin(), sizes.end(), 0), c.seeded) << c.seeded;
         EXPECT_LE(*std::max_element(sizes.begin(), sizes.end()), 100) << c.seeded;
@@ -175,7 +155,7 @@ TEST_F(MemberExport, TheManagementWindowOpensTheExport) {
     MemberManagementWindow management(session());
     EXPECT_EQ(management.export_button()->text(), QStringLiteral("导出会员"));
     bool shown = false;
-    const auto close = when_modal<MemberExportWindow>([&](MemberExportWindow *window) {
+    const auto close = when_modal<MemberExportWindow>([&](MemberExportWindow* window) {
         shown = window->windowTitle() == QStringLiteral("导出会员");
         window->reject();
     });
@@ -210,7 +190,7 @@ TEST_F(MemberExport, AStoreWithoutTheRightIsRefusedOnBothRoadsAndByTheServer) {
     session().offline = true;
     EXPECT_EQ(member_export_allowed(session()), true); // the online answer was kept
     session().offline = false;
-    for (const char *offset : {"-1", "abc", "1.5"})
+    for (const char* offset : {"-1", "abc", "1.5"})
         EXPECT_FALSE(query_once(session(), command::member_export_page, {{"偏移", offset}})) << offset;
 }
 
@@ -229,10 +209,10 @@ TEST_F(MemberExport, ALogLineThatFailsAfterTheFileWasWrittenIsReported) {
     seed_server(2);
     MemberExportWindow window(session());
     const QString path = folder.filePath(QStringLiteral("written.xlsx"));
-    const auto answer = when_modal<QFileDialog>([&](QFileDialog *dialog) {
+    const auto answer = when_modal<QFileDialog>([&](QFileDialog* dialog) {
         server.stop(); // the members are loaded; the log line will find no server
         dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept();
+        static_cast<QDialog*>(dialog)->accept();
     });
     recorder.click_and_check(window.export_button());
     EXPECT_EQ(recorder.messages, (QStringList{kExportDoneMessage, kConnectFailedMessage}));
@@ -255,8 +235,7 @@ TEST_F(MemberExport, TheCsvChoiceWritesRealCsv) {
     const QStringList lines = from_gbk(file.readAll()).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 4); // header, two members, the empty rest after the last CR LF
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("\"卡号\",\"客户姓名\""))) << lines[0].toStdString();
-    EXPECT_TRUE(
-        lines[1].startsWith(QStringLiteral("\"000000\",\"会员0\",\"01380\",\"\",\"\",\"\",\"已设置\"")))
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"000000\",\"会员0\",\"01380\",\"\",\"\",\"\",\"已设置\"")))
         << lines[1].toStdString();
     EXPECT_FALSE(lines[1].contains(member(0)[3]));
 }
@@ -279,8 +258,7 @@ TEST_F(MemberExport, OfflineExportListsTheStoresLocalRowsAndQueuesTheLogLine) {
     const QList<QStringList> queue = read_offline_queue();
     ASSERT_EQ(queue.size(), 1);
     ASSERT_EQ(queue[0].size(), 1);
-    EXPECT_TRUE(queue[0][0].contains(QStringLiteral("}{导出会员资料}{0}{老板}{导出会员资料}{")))
-        << queue[0][0].toStdString();
+    EXPECT_TRUE(queue[0][0].contains(QStringLiteral("}{导出会员资料}{0}{老板}{导出会员资料}{"))) << queue[0][0].toStdString();
     EXPECT_TRUE(server_log().isEmpty());
 
     session().offline = false;
@@ -288,4 +266,3 @@ TEST_F(MemberExport, OfflineExportListsTheStoresLocalRowsAndQueuesTheLogLine) {
     EXPECT_EQ(server_log(), QList<QStringList>{kLogLine});
 }
 
-#include "member_export_test.moc"
