@@ -246,7 +246,8 @@ bool repeats_agree(const QStringList& names, const QStringList& values) {
 bool CommandEntry::pages() const { return kind == CommandKind::Query && fields.contains(kPageOffsetField); }
 
 FieldKind field_kind(const QString& field) {
-    static const QSet<QString> money{"金额", "代金券金额", "项目价格", "续费金额", "消费金额", "卡种价格", "套票金额"};
+    static const QSet<QString> money{"金额",     "代金券金额", "项目价格", "续费金额", "消费金额",
+                                     "卡种价格", "套票金额",   "收取租金"};
     if (field == QStringLiteral("卡片余额"))
         return FieldKind::MoneyOrEmpty;
     return money.contains(field) ? FieldKind::Money : FieldKind::Text;
