@@ -6,10 +6,13 @@
 //                                      add a card type ("次卡", "储值卡" or "年限卡"), checked as the
 //                                      card type settings window's save is
 //   qelmar-server outbox               list the text messages waiting for delivery
+//   qelmar-server refunds              list the refund requests of online purchases
 //   qelmar-server sms-quota A S N      add N to the store's message count
+//   qelmar-server sms-notice A S 是|否 whether a member sale sends its message
 // Waiting messages go to the message gateway when server/sms_gateway_url is set.
 #include "core/program_name.h"
 #include "server/modules/cards.h"
+#include "server/modules/online_purchases.h"
 #include "server/modules/sms_delivery.h"
 #include "server/modules/sms_outbox.h"
 #include "server/modules/staff.h"
@@ -89,6 +92,16 @@ int list_outbox(Storage& storage) {
                     qPrintable(m.store), qPrintable(m.mobile), m.pieces, qPrintable(m.text));
     return 0;
 }
+int list_refunds(Storage& storage) {
+    const auto lines = refund_request_lines(storage);
+    if (!lines) {
+        std::fprintf(stderr, "cannot read the refund requests: %s\n", qPrintable(storage.last_error()));
+        return 1;
+    }
+    for (const QStringList& line : *lines)
+        std::printf("%s\n", qPrintable(line.join(u'\t')));
+    return 0;
+}
 // Prints the new count.
 int add_quota(Storage& storage, const QStringList& args) {
     bool number = false;
@@ -106,6 +119,21 @@ int add_quota(Storage& storage, const QStringList& args) {
     std::printf("%s\n", qPrintable(QString::number(*quota, 'g', 13)));
     return 0;
 }
+// The store's switch of the member sale's message.
+int set_consumption_notice(Storage& storage, const QStringList& args) {
+    if (args.size() != 3 || (args[2] != QStringLiteral("是") && args[2] != QStringLiteral("否"))) {
+        std::fprintf(stderr, "usage: qelmar-server sms-notice ACCOUNT STORE 是|否\n");
+        return 2;
+    }
+    if (!storage.begin()
+        || !set_sms_signature(storage, args[0], args[1], sms_account_fields::consumption_notice, args[2])
+        || !storage.commit()) {
+        storage.rollback();
+        std::fprintf(stderr, "cannot change the switch: %s\n", qPrintable(storage.last_error()));
+        return 1;
+    }
+    return 0;
+}
 const char kUsage[] =
     "usage: qelmar-server [COMMAND ARGS...] | --help | --version\n"
     "The store server of the Qelmar front desks: serves their requests over TCP from one SQLite file or a\n"
@@ -115,7 +143,9 @@ const char kUsage[] =
     "  add-card-type ACCOUNT STORE KIND NAME PRICE IN-STORE PROMOTION MONTHS ITEMS\n"
     "                                              add a card type (次卡, 储值卡 or 年限卡)\n"
     "  outbox                                      list the text messages waiting for delivery\n"
+    "  refunds                                     list the refund requests of online purchases\n"
     "  sms-quota ACCOUNT STORE N                   add N to the store's message count\n"
+    "  sms-notice ACCOUNT STORE 是|否              whether a member sale sends the member its message\n"
     "Settings (file ~/.config/qelmar/qelmar.conf or $QELMAR_CONFIG; each overridden by its environment\n"
     "variable, server/port -> QELMAR_SERVER_PORT), read once at start:\n"
     "  server/listen (127.0.0.1), server/port (5668), server/driver (QSQLITE or QPSQL),\n"
@@ -128,7 +158,7 @@ const char kUsage[] =
     "  server/update_forced\n";
 
 const QStringList kTools{QStringLiteral("add-staff"), QStringLiteral("add-card-type"), QStringLiteral("sms-quota"),
-                         QStringLiteral("outbox")};
+                         QStringLiteral("outbox"), QStringLiteral("sms-notice"), QStringLiteral("refunds")};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -159,8 +189,12 @@ int main(int argc, char** argv) {
         return add_card_type(*storage, args.mid(1));
     if (!args.isEmpty() && args.first() == QStringLiteral("sms-quota"))
         return add_quota(*storage, args.mid(1));
+    if (!args.isEmpty() && args.first() == QStringLiteral("sms-notice"))
+        return set_consumption_notice(*storage, args.mid(1));
     if (!args.isEmpty() && args.first() == QStringLiteral("outbox"))
         return list_outbox(*storage);
+    if (!args.isEmpty() && args.first() == QStringLiteral("refunds"))
+        return list_refunds(*storage);
     WorkerPool pool;
     QString error;
     if (!pool.start(server_settings(), &error)) {

@@ -262,6 +262,14 @@ CommandResult add_reminded(CommandContext& context, const QString& kind) {
     return {};
 }
 
+// Whether a member sale sends its message, and the signature it carries.
+CommandResult consumption_notice_settings(CommandContext& context) {
+    using namespace sms_account_fields;
+    return CommandResult::rows(
+        single_row({consumption_notice, welcome_signature},
+                   {sms_signature(context.storage, context.account, context.store, consumption_notice),
+                    sms_signature(context.storage, context.account, context.store, welcome_signature)}));
+}
 } // namespace
 
 void register_message_commands(HandlerTable& table) {
@@ -298,6 +306,7 @@ void register_message_commands(HandlerTable& table) {
         {command::add_expiry_reminded, [](C& c) { return add_reminded(c, kExpiryReminded); }},
         {command::send_trial_message, send_trial_message},
         {command::server_hour, server_hour},
+        {command::consumption_notice, consumption_notice_settings},
     };
     for (const auto& [number, handler] : handlers)
         table.insert(number, handler);

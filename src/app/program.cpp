@@ -10,12 +10,18 @@
 #include "app/startup.h"
 #include "app/startup_store.h"
 #include "app/update_window.h"
+#include "app/notes_window.h"
+#include "checkout/member_checkout_window.h"
 #include "checkout/project_cashier_window.h"
 #include "core/program_name.h"
 #include "core/settings.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "groupbuy/group_buy_details_window.h"
+#include "groupbuy/online_tickets_window.h"
+#include "groupbuy/payment_details_window.h"
+#include "groupbuy/withdrawal_window.h"
+#include "sms/wechat_window.h"
 #include "members/card_freeze_window.h"
 #include "members/card_password_window.h"
 #include "members/card_type_chooser.h"
@@ -101,6 +107,8 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { open_reminder_settings_window(window.session(), &window); });
     window.add_window_button(button_group::messages, QStringLiteral("短信群发"),
                              [&window] { open_sms_mass_send_window(window.session(), &window); });
+    window.add_window_button(button_group::checkout, QStringLiteral("会员刷卡"),
+                             [&window] { open_member_checkout(window.session(), &window); });
     window.add_window_button(button_group::checkout, QStringLiteral("非会员收费"),
                              [&window] { open_project_cashier(window.session(), &window); });
     window.add_window_button(button_group::checkout, QStringLiteral("团购明细"),
@@ -127,12 +135,22 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { AccountsWindow(window.session(), &window).exec(); });
     window.add_window_button(button_group::reports, QStringLiteral("操作日志"),
                              [&window] { open_operation_log_window(window.session(), &window); });
+    window.add_window_button(button_group::reports, QStringLiteral("记事本"),
+                             [&window] { NotesWindow(window.session(), &window).exec(); });
     window.add_window_button(button_group::staff, QStringLiteral("员工管理"),
                              [&window] { open_staff_window(window.session(), &window); });
     window.add_window_button(button_group::staff, QStringLiteral("商家结算"),
                              [&window] { open_settlement_payment_window(window.session(), &window); });
     window.add_window_button(button_group::lockers, QStringLiteral("储物柜"),
                              [&window] { open_locker_window(window.session(), &window); });
+    window.add_window_button(button_group::group_buy, QStringLiteral("网络购票"),
+                             [&window] { open_online_tickets(window.session(), &window); });
+    window.add_window_button(button_group::group_buy, QStringLiteral("支付宝/微信明细"),
+                             [&window] { open_payment_details(window.session(), &window); });
+    window.add_window_button(button_group::group_buy, QStringLiteral("提现"),
+                             [&window] { open_withdrawal_window(window.session(), &window); });
+    window.add_window_button(button_group::group_buy, QStringLiteral("微信互动"),
+                             [&window] { open_wechat_window(window.session(), &window); });
 
     window.add_window_button(button_group::help, QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
     for (int video = 1; video <= 4; ++video)

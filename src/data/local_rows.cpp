@@ -115,9 +115,8 @@ Result<void> append_local_rows(const QString& table_name, const QList<QStringLis
     LocalTable table;
     if (auto opened = open_table(table, table_name); !opened)
         return opened;
-    for (const QStringList& row : rows)
-        if (!table.append(row))
-            return failure(table.error_text());
+    if (!table.append_all(rows))
+        return failure(table.error_text());
     return {};
 }
 

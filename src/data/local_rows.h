@@ -21,7 +21,7 @@ Result<QList<QStringList>> read_local_rows_with_prefix(const QString& table, con
                                                        const QString& prefix);
 // Appends a row (values in field order) to a shop table.
 Result<void> append_local_row(const QString& table, const QStringList& row);
-// Several rows, the table opened once.
+// Several rows in one transaction: all are appended or none.
 Result<void> append_local_rows(const QString& table, const QList<QStringList>& rows);
 // A new row of the table for the session's store: the given fields set, the store fields, every other
 // field empty.

@@ -55,6 +55,8 @@ public:
     // Appends a record (values in field order; missing trailing fields empty; more values than fields
     // refused) and makes it current.
     bool append(const QStringList& values);
+    // Appends the records in one transaction, all or none; the last becomes current.
+    bool append_all(const QList<QStringList>& records);
     // Overwrites the current record: values in field order, std::nullopt (or a missing trailing value)
     // leaves that field unchanged.
     bool modify(const QList<std::optional<QString>>& values);
@@ -70,6 +72,7 @@ private:
     bool missing_field() const;
     int field_index(const QString& name) const;
     bool write(const QString& statement, const QVariantList& values);
+    bool write_each(const QString& statement, const QList<QVariantList>& value_sets);
 
     QString connection_;
     QString table_name_;

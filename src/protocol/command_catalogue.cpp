@@ -101,6 +101,57 @@ QList<CommandEntry> locker_entries() {
     };
 }
 
+// The member checkout and points: the card read, the debit and its lines; notes; a card paying a sale.
+QList<CommandEntry> member_checkout_entries() {
+    using K = CommandKind;
+    using namespace command;
+    const QStringList card{"卡号"};
+    // 消费说明 goes to 消费金额: the checkout writes its amount text there.
+    const QStringList line{"卡号", "时间", "消费项目", "消费说明", "剩余项目", "卡片余额", "增加积分", "操作员"};
+    const QStringList points_line{"卡号", "时间", "剩余项目", "卡片余额", "增加积分", "操作员"};
+    return {
+        {delete_settlement, "delete_settlement", store_first({"日期", "商家名称", "票据号", "金额", "收银方式"}),
+         K::PrivilegedWrite},
+        {points_card, "points_card", store_first(card), K::Query},
+        {spend_points, "spend_points", store_around({"消费积分"}) + card, K::Write},
+        {points_consumption, "points_consumption", store_around(QStringList{"明细表"} + points_line), K::Write},
+        {points_consumption_copy, "points_consumption_copy", store_around(points_line), K::Write},
+        {checkout_card, "checkout_card", store_first(card), K::Query},
+        {checkout_debit, "checkout_debit",
+         store_around({"备注", "使用项目", "余额消费", "增加积分", "状态", "冻结理由"}) + QStringList{"卡号", "日期"},
+         K::Write},
+        {member_consumption, "member_consumption", store_around(QStringList{"明细表"} + line), K::Write},
+        {member_consumption_copy, "member_consumption_copy", store_around(line), K::Write},
+        takings(member_sale_takings, "member_sale_takings"),
+        {add_note, "add_note", store_around({"日期", "录入者", "内容"}), K::Write},
+        {card_balance, "card_balance", store_first(card), K::Query},
+        {card_payment, "card_payment", store_around({"金额", "增加积分"}) + card, K::Write},
+        {consumption_notice, "consumption_notice", store_first(), K::Query},
+        {member_mobile, "member_mobile", store_first(card), K::Query},
+        {check_card_password, "check_card_password", store_first({"卡号", "卡片密码"}), K::Query},
+    };
+}
+
+// The store's online purchases (在线购买表), each known by its 编号, and the Alipay/WeChat payment lines.
+QList<CommandEntry> online_entries() {
+    using K = CommandKind;
+    using namespace command;
+    const QStringList purchase{"购买日期", "购买人预留信息", "编号"};
+    const QStringList day{"日期"};
+    return {
+        {online_purchases, "online_purchases", store_first(), K::Query},
+        {issue_online_ticket, "issue_online_ticket", store_first(purchase), K::Write},
+        {online_purchases_range, "online_purchases_range", store_first({"起始日期", "结束日期"}), K::Query},
+        {file_online_refund, "file_online_refund",
+         store_around({"时间", "支付凭证", "支付方式", "客户姓名", "客户电话"}) + QStringList{"编号"}, K::Write},
+        {mark_online_refund, "mark_online_refund", store_first(purchase), K::Write},
+        {payment_details, "payment_details", store_first(day), K::Query},
+        {alipay_details, "alipay_details", store_first(day), K::Query},
+        {wechat_details, "wechat_details", store_first(day), K::Query},
+        {wechat_version, "wechat_version", store_first(), K::Query},
+    };
+}
+
 QList<CommandEntry> make_catalogue() {
     using K = CommandKind;
     using namespace command;
@@ -229,6 +280,8 @@ QList<CommandEntry> make_catalogue() {
     };
     entries += message_entries();
     entries += locker_entries();
+    entries += member_checkout_entries();
+    entries += online_entries();
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return entries;
 }
@@ -247,7 +300,7 @@ bool CommandEntry::pages() const { return kind == CommandKind::Query && fields.c
 
 FieldKind field_kind(const QString& field) {
     static const QSet<QString> money{"金额",     "代金券金额", "项目价格", "续费金额", "消费金额",
-                                     "卡种价格", "套票金额",   "收取租金"};
+                                     "卡种价格", "套票金额",   "余额消费"};
     if (field == QStringLiteral("卡片余额"))
         return FieldKind::MoneyOrEmpty;
     return money.contains(field) ? FieldKind::Money : FieldKind::Text;

@@ -185,6 +185,32 @@ inline constexpr int create_lockers = 801;
 inline constexpr int delete_locker = 802;
 inline constexpr int send_trial_message = 811;
 inline constexpr int server_hour = 812;
+// The member checkout, points, notes, card payments and the settlement delete.
+inline constexpr int delete_settlement = 45;
+inline constexpr int points_card = 57;
+inline constexpr int spend_points = 58;
+inline constexpr int points_consumption = 59;
+inline constexpr int points_consumption_copy = 60;
+inline constexpr int checkout_card = 95;
+inline constexpr int checkout_debit = 96;
+inline constexpr int member_consumption = 97;
+inline constexpr int member_consumption_copy = 98;
+inline constexpr int member_sale_takings = 99;
+inline constexpr int add_note = 120;
+inline constexpr int card_balance = 147;
+inline constexpr int card_payment = 148;
+inline constexpr int consumption_notice = 245;
+inline constexpr int member_mobile = 246;
+inline constexpr int check_card_password = 803;
+inline constexpr int online_purchases = 22;
+inline constexpr int issue_online_ticket = 23;
+inline constexpr int online_purchases_range = 25;
+inline constexpr int file_online_refund = 7;
+inline constexpr int mark_online_refund = 2;
+inline constexpr int payment_details = 27;
+inline constexpr int alipay_details = 28;
+inline constexpr int wechat_details = 29;
+inline constexpr int wechat_version = 93;
 } // namespace command
 
 // What a field's value must be. Money: a decimal number the front desk writes ("12", "12.5"), not

@@ -9,6 +9,10 @@
 #include "checkout/project_cashier_window.h"
 #include "groupbuy/group_buy_details_window.h"
 #include "groupbuy/group_buy_entry_window.h"
+#include "groupbuy/online_tickets_window.h"
+#include "groupbuy/payment_details_window.h"
+#include "groupbuy/withdrawal_window.h"
+#include "sms/wechat_window.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "lockers/locker_creation_window.h"
@@ -36,6 +40,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QRadioButton>
@@ -245,5 +250,46 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
         MessageWindow tip(MessageKind::Tip, QStringLiteral("无法连接服务器，软件将在断网模式下运行。"));
         render(QStringLiteral("tip"), tip);
     }
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
+}
+
+TEST_F(WindowRenders, OnlinePurchaseAndWechatWindows) {
+    const QStringList purchase_fields{"购买日期", "购买项目", "项目价格", "卡号", "购买人预留信息", "是否验证", "授权账号", "授权门店"};
+    ASSERT_TRUE(server.insert_rows("在线购买表", purchase_fields,
+                                   {{"2026-12-31 10:15:00", "洗剪吹", "50", "V100", "张三 13800000000", "是", "acct1", "总店"},
+                                    {"2026-12-31 11:20:00", "vip储值卡", "398", "", "李四", "", "acct1", "总店"}}));
+    ASSERT_TRUE(server.insert_rows("支付宝微信明细表", {"时间", "金额", "类型", "授权账号", "授权门店"},
+                                   {{"2026年12月31日10时15分00秒", "50", "微信支付", "acct1", "总店"},
+                                    {"2026年12月31日11时20分00秒", "398", "支付宝支付", "acct1", "总店"}}));
+    qputenv("QELMAR_WECHAT_BASE_ADDRESS", "http://127.0.0.1:8080/");
+    {
+        OnlineTicketsWindow tickets(session);
+        tickets.load_online_purchases();
+        render(QStringLiteral("online_tickets"), tickets);
+    }
+    {
+        OnlineRefundWindow refund(session, {"2026-12-31 11:20:00", "vip储值卡", "398", "", "李四", "", "2"});
+        render(QStringLiteral("online_refund"), refund);
+    }
+    {
+        PaymentDetailsWindow details(session);
+        details.day_picker()->setDate(QDate(2026, 12, 31));
+        details.refresh_all_payment_details();
+        render(QStringLiteral("payment_details"), details);
+    }
+    {
+        WithdrawalWindow withdrawal(session);
+        render(QStringLiteral("withdrawal"), withdrawal);
+    }
+    {
+        WechatWindow wechat(session);
+        wechat.show_pages();
+        render(QStringLiteral("wechat"), wechat);
+    }
+    {
+        WechatShowcaseWindow showcase;
+        render(QStringLiteral("wechat_showcase"), showcase);
+    }
+    qunsetenv("QELMAR_WECHAT_BASE_ADDRESS");
     EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
 }

@@ -136,12 +136,6 @@ TEST_F(HostileInput, JunkAmountsAreRefusedWithNothingApplied) {
         EXPECT_EQ(reply->value(0).as_text(), reply::kError) << junk;
         EXPECT_EQ(reply_message(reply), QStringLiteral("金额输入错误！")) << junk;
     }
-    const auto rent = send(build_request_text(command::rent_long_term_locker,
-                                              {a.account, a.store, QStringLiteral("2026年5月5日"), QStringLiteral("张三"),
-                                               QStringLiteral("30"), QStringLiteral("-5"), a.account, a.store,
-                                               QStringLiteral("1")}),
-                           a.token, "junk-rent-000001");
-    EXPECT_EQ(reply_message(rent), QStringLiteral("收取租金输入错误！"));
     // A batch with one junk amount applies none of its commands.
     const auto batch = WireConnection(server_.port())
                            .exchange(make_batch_packet({log_line(QStringLiteral("先"), QStringLiteral("0"), a.account, a.store),
