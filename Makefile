@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test run bench fuzz clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -36,5 +36,22 @@ bench: deps
 	$(BUILD)/bench/qelmar-consumption-bench
 	$(BUILD)/bench/qelmar-member-export-bench
 
+# The decoders under libFuzzer, each target for FUZZ_RUNS inputs from its kept corpus (tests/fuzz/corpus);
+# new inputs go to a scratch folder, a crash is written into the kept corpus so that it stays a test.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_RUNS ?= 2500000
+FUZZ_TARGETS = wire_values request_text record_set offline_queue
+
+fuzz:
+	bash scripts/install-deps.sh fuzz
+	CC=clang-19 CXX=clang++-19 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQELMAR_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	for name in $(FUZZ_TARGETS); do \
+	    mkdir -p $(FUZZ_BUILD)/found/$$name && \
+	    $(FUZZ_BUILD)/tests/fuzz/fuzz_$$name -runs=$(FUZZ_RUNS) -max_len=65536 \
+	        -artifact_prefix=tests/fuzz/corpus/$$name/crash- $(FUZZ_BUILD)/found/$$name tests/fuzz/corpus/$$name \
+	        || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)

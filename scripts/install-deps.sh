@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
+#   install-deps.sh          the build, the tests and the benchmarks
+#   install-deps.sh fuzz     and the compiler of the fuzz targets (make fuzz)
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -9,6 +11,8 @@ packages=(
   postgresql fonts-wqy-zenhei poppler-utils
   python3 python3-pyftpdlib python3-openpyxl faketime
 )
+# The default clang (14) lacks std::expected, which the decoders use; the runtime holds libFuzzer.
+[ "${1:-}" = fuzz ] && packages+=(clang-19 libclang-rt-19-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -139,6 +139,10 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
             QString refusal =
                 !handler ? QStringLiteral("未知指令 %1").arg(entry.number)
                          : access_refusal_checked(storage, entry.kind, session, request.token, read_again, account, store);
+            // A batch's last text may read back what the writes before it left; any other read in a
+            // batch would be answered to nobody.
+            if (refusal.isEmpty() && !entry.writes() && i + 1 < request.commands.size())
+                refusal = kQueryInsideBatchMessage;
             if (refusal.isEmpty())
                 refusal = number_refusal(entry, decoded->fields);
             if (!refusal.isEmpty()) {

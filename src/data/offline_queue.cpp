@@ -3,15 +3,13 @@
 #include "core/gbk_text.h"
 #include "core/atomic_file.h"
 #include "data/local_files.h"
+#include "data/offline_queue_format.h"
 #include "data/request_filter.h"
 
 #include <QDebug>
 #include <QFile>
 
 namespace {
-const QString kEntrySeparator = QStringLiteral("\r\n@#￥");
-const QString kRequestSeparator = QStringLiteral("\r\n@&￥");
-
 bool read_queue_bytes(QByteArray* bytes) {
     QFile file(offline_queue_path());
     if (!file.exists()) {
@@ -26,7 +24,7 @@ bool read_queue_bytes(QByteArray* bytes) {
 
 // A separator inside a value would cut its entry apart, or join it to the next, when the queue is read.
 Result<void> holds_no_separator(const QString& text) {
-    for (const QString& separator : {kEntrySeparator, kRequestSeparator})
+    for (const QString& separator : {kQueueEntrySeparator, kQueueRequestSeparator})
         if (text.contains(separator))
             return failure(QStringLiteral("内容不能包含“%1”").arg(separator.trimmed()));
     return {};
@@ -43,7 +41,7 @@ QString offline_queue_path() { return data_folder() + QStringLiteral("/cutting.d
 
 QString sync_marker_path() { return offline_queue_path() + QStringLiteral(".sync"); }
 
-QByteArray offline_queue_separator() { return to_gbk(kEntrySeparator); }
+QByteArray offline_queue_separator() { return to_gbk(kQueueEntrySeparator); }
 
 Result<void> queue_offline_requests(const QStringList& texts) {
     for (const QString& text : texts)
@@ -60,7 +58,7 @@ Result<void> queue_offline_requests(const QStringList& texts) {
     // A cut-short last entry is closed first, so it stays apart from the new one.
     if (!bytes.isEmpty() && !bytes.endsWith(offline_queue_separator()))
         bytes += offline_queue_separator();
-    bytes += to_gbk(texts.join(kRequestSeparator)) + offline_queue_separator();
+    bytes += to_gbk(texts.join(kQueueRequestSeparator)) + offline_queue_separator();
     if (!write_file_atomically(offline_queue_path(), bytes, FileAccess::owner_only))
         return failure(kQueueWriteFailedMessage);
     return {};
@@ -70,14 +68,9 @@ QList<QStringList> read_offline_queue() {
     QByteArray bytes;
     if (!read_queue_bytes(&bytes))
         qWarning() << "offline queue unreadable:" << offline_queue_path();
-    const QByteArray separator = offline_queue_separator();
-    QList<QStringList> entries;
-    qsizetype start = 0;
-    for (qsizetype end; (end = bytes.indexOf(separator, start)) >= 0; start = end + separator.size())
-        entries << from_gbk(bytes.mid(start, end - start)).split(kRequestSeparator);
-    if (start < bytes.size()) {
+    bool cut_short = false;
+    QList<QStringList> entries = offline_queue_entries(bytes, &cut_short);
+    if (cut_short)
         qWarning() << "offline queue ends without a separator:" << offline_queue_path();
-        entries << from_gbk(bytes.mid(start)).split(kRequestSeparator);
-    }
     return entries;
 }

@@ -106,6 +106,8 @@ TEST_F(HostileInput, TokensAreKeptAsDigestsAndTheDatabaseIsPrivate) {
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << suffix.toStdString();
             EXPECT_FALSE(file.readAll().contains(a.token.toLatin1())) << suffix.toStdString();
         }
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            EXPECT_EQ(mode_of(database + suffix), kOwnerFile) << suffix.toStdString();
     }
 
     QTemporaryDir dir;
@@ -146,6 +148,23 @@ TEST_F(HostileInput, JunkAmountsAreRefusedWithNothingApplied) {
     EXPECT_TRUE(reply_ok(send(takings(QStringLiteral("12.5")), a.token, "good-amount-0001")));
     EXPECT_EQ(server_.rows(table_names::accounts, {QStringLiteral("现金金额"), QStringLiteral("现金笔数")}),
               (QList<QStringList>{{QStringLiteral("12.5"), QStringLiteral("1")}}));
+}
+
+TEST_F(HostileInput, ABatchReadsOnlyInItsLastText) {
+    const StoreLogin a = log_in(QStringLiteral("acct1"), QStringLiteral("总店"));
+    const QString day = QStringLiteral("2026年5月5日");
+    const QString create = build_request_text(command::create_day_line, {a.account, a.store, day, a.account, a.store});
+    const QString read = build_request_text(command::day_line, {a.account, a.store, a.account, a.store, day});
+    const auto refused = WireConnection(server_.port()).exchange(make_batch_packet({read, create}, a.token));
+    EXPECT_EQ(reply_message(refused), kQueryInsideBatchMessage);
+    EXPECT_EQ(server_.rows(table_names::accounts, {QStringLiteral("日期")}), QList<QStringList>{});
+
+    // The last text reads what the writes before it left, in the same transaction.
+    const auto answered = WireConnection(server_.port()).exchange(make_batch_packet({create, read}, a.token));
+    ASSERT_TRUE(reply_ok(answered)) << reply_message(answered).toStdString();
+    const auto records = RecordSet::decode(answered->value(4).bytes);
+    ASSERT_TRUE(records);
+    EXPECT_EQ(records->field(QStringLiteral("日期")), day);
 }
 
 TEST_F(HostileInput, TextsAreKeptExactlyOrRefused) {
