@@ -5,12 +5,11 @@
 #include "groupbuy/online_purchase_store.h"
 #include "groupbuy/payment_details_store.h"
 
+#include "seed_rows.h"
+
 #include "support/test_server.h"
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -21,27 +20,7 @@ constexpr int kPurchases = 10000;
 const QDate kFirstDay(2024, 1, 1);
 const QDate kBenchDay = kFirstDay.addDays(500);
 
-bool insert_all(QSqlDatabase& db, const QString& sql, int count, const std::function<QVariantList(int)>& row) {
-    QSqlQuery query(db);
-    if (!query.prepare(sql))
-        return false;
-    for (int number = 0; number < count; ++number) {
-        for (const QVariant& value : row(number))
-            query.addBindValue(value);
-        if (!query.exec()) {
-            std::fprintf(stderr, "%s\n", qPrintable(query.lastError().text()));
-            return false;
-        }
-    }
-    return true;
-}
-
 bool seed_server(const TestServer& server) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-server"));
-    db.setDatabaseName(server.environment().value(QStringLiteral("QELMAR_SERVER_DATABASE")));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open() || !db.transaction())
-        return false;
     const auto detail = [](int number) {
         const QDate day = kFirstDay.addDays(number % kDays);
         return QVariantList{time_text(QDateTime(day, QTime(9, 0).addSecs(number % 36000))), QString::number(number % 300),
@@ -55,15 +34,15 @@ bool seed_server(const TestServer& server) {
                             number % 3 ? QStringLiteral("否") : QStringLiteral("是"), QStringLiteral("acct1"),
                             QStringLiteral("总店")};
     };
-    return insert_all(db,
-                      QStringLiteral("INSERT INTO \"支付宝微信明细表\" (时间, 金额, 类型, 授权账号, 授权门店) "
-                                     "VALUES (?, ?, ?, ?, ?)"),
-                      kLines, detail)
-           && insert_all(db,
-                         QStringLiteral("INSERT INTO \"在线购买表\" (购买日期, 购买项目, 项目价格, 卡号, 购买人预留信息, "
-                                        "是否验证, 授权账号, 授权门店) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                         kPurchases, purchase)
-           && db.commit();
+    const QSqlDatabase db = server_database(server);
+    return seed_rows(db,
+                     QStringLiteral("INSERT INTO \"支付宝微信明细表\" (时间, 金额, 类型, 授权账号, 授权门店) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     kLines, detail)
+           && seed_rows(db,
+                        QStringLiteral("INSERT INTO \"在线购买表\" (购买日期, 购买项目, 项目价格, 卡号, 购买人预留信息, "
+                                       "是否验证, 授权账号, 授权门店) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                        kPurchases, purchase);
 }
 
 void BM_ServerDayOfPaymentLines(benchmark::State& state) {

@@ -7,7 +7,7 @@ packages=(
   libcurl4-openssl-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   postgresql fonts-wqy-zenhei poppler-utils
-  python3 python3-pyftpdlib faketime
+  python3 python3-pyftpdlib python3-openpyxl faketime
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 //   qelmar-server outbox               list the text messages waiting for delivery
 //   qelmar-server refunds              list the refund requests of online purchases
 //   qelmar-server sms-quota A S N      add N to the store's message count
+//   qelmar-server sms-notice A S 是|否 whether a member sale sends its message
 // Waiting messages go to the message gateway when server/sms_gateway_url is set.
 #include "core/program_name.h"
 #include "server/modules/cards.h"
@@ -118,6 +119,21 @@ int add_quota(Storage& storage, const QStringList& args) {
     std::printf("%s\n", qPrintable(QString::number(*quota, 'g', 13)));
     return 0;
 }
+// The store's switch of the member sale's message.
+int set_consumption_notice(Storage& storage, const QStringList& args) {
+    if (args.size() != 3 || (args[2] != QStringLiteral("是") && args[2] != QStringLiteral("否"))) {
+        std::fprintf(stderr, "usage: qelmar-server sms-notice ACCOUNT STORE 是|否\n");
+        return 2;
+    }
+    if (!storage.begin()
+        || !set_sms_signature(storage, args[0], args[1], sms_account_fields::consumption_notice, args[2])
+        || !storage.commit()) {
+        storage.rollback();
+        std::fprintf(stderr, "cannot change the switch: %s\n", qPrintable(storage.last_error()));
+        return 1;
+    }
+    return 0;
+}
 const char kUsage[] =
     "usage: qelmar-server [COMMAND ARGS...] | --help | --version\n"
     "The store server of the Qelmar front desks: serves their requests over TCP from one SQLite file or a\n"
@@ -129,19 +145,20 @@ const char kUsage[] =
     "  outbox                                      list the text messages waiting for delivery\n"
     "  refunds                                     list the refund requests of online purchases\n"
     "  sms-quota ACCOUNT STORE N                   add N to the store's message count\n"
+    "  sms-notice ACCOUNT STORE 是|否              whether a member sale sends the member its message\n"
     "Settings (file ~/.config/qelmar/qelmar.conf or $QELMAR_CONFIG; each overridden by its environment\n"
     "variable, server/port -> QELMAR_SERVER_PORT), read once at start:\n"
     "  server/listen (127.0.0.1), server/port (5668), server/driver (QSQLITE or QPSQL),\n"
     "  server/database (SQLite file), server/durability (process or power),\n"
     "  server/pg_host, server/pg_port, server/pg_database, server/pg_user, server/pg_password,\n"
     "  server/workers, server/idle_timeout_ms, server/frame_timeout_ms, server/max_connections (1024),\n"
-    "  server/session_hours,\n"
+    "  server/max_incomplete_frames_mib (256), server/session_hours,\n"
     "  server/sms_quota_default, server/sms_price, server/sms_gateway_url, server/sms_gateway_timeout_ms,\n"
     "  server/sms_delivery_interval_ms, server/latest_version, server/update_url, server/update_notes,\n"
     "  server/update_forced\n";
 
 const QStringList kTools{QStringLiteral("add-staff"), QStringLiteral("add-card-type"), QStringLiteral("sms-quota"),
-                         QStringLiteral("outbox"), QStringLiteral("refunds")};
+                         QStringLiteral("outbox"), QStringLiteral("sms-notice"), QStringLiteral("refunds")};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -172,6 +189,8 @@ int main(int argc, char** argv) {
         return add_card_type(*storage, args.mid(1));
     if (!args.isEmpty() && args.first() == QStringLiteral("sms-quota"))
         return add_quota(*storage, args.mid(1));
+    if (!args.isEmpty() && args.first() == QStringLiteral("sms-notice"))
+        return set_consumption_notice(*storage, args.mid(1));
     if (!args.isEmpty() && args.first() == QStringLiteral("outbox"))
         return list_outbox(*storage);
     if (!args.isEmpty() && args.first() == QStringLiteral("refunds"))

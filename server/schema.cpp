@@ -23,7 +23,8 @@ QStringList schema_statements(const Storage& storage) {
     using namespace server_tables;
     statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (令牌 TEXT PRIMARY KEY, 授权账号 TEXT NOT NULL, "
                                  "授权门店 TEXT NOT NULL, 操作员 TEXT NOT NULL DEFAULT '', "
-                                 "登录时间 BIGINT NOT NULL, 管理验证时间 BIGINT NOT NULL DEFAULT 0)")
+                                 "登录时间 BIGINT NOT NULL, 管理验证时间 BIGINT NOT NULL DEFAULT 0, "
+                                 "卡片验证卡号 TEXT NOT NULL DEFAULT '', 卡片验证时间 BIGINT NOT NULL DEFAULT 0)")
                       .arg(quoted_name(sessions))
                << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
                                  "请求编号 TEXT NOT NULL, 时间 BIGINT NOT NULL, PRIMARY KEY (授权账号, 授权门店, 请求编号))")
@@ -35,7 +36,8 @@ QStringList schema_statements(const Storage& storage) {
                << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
                                  "短信条数 TEXT NOT NULL DEFAULT '', 会员办理提醒签名 TEXT NOT NULL DEFAULT '', "
                                  "短信群发价格 TEXT NOT NULL DEFAULT '', 会员生日提醒签名 TEXT NOT NULL DEFAULT '', "
-                                 "会员到期提醒签名 TEXT NOT NULL DEFAULT '', UNIQUE (授权账号, 授权门店))")
+                                 "会员到期提醒签名 TEXT NOT NULL DEFAULT '', 消费明细提醒 TEXT NOT NULL DEFAULT '', "
+                                 "UNIQUE (授权账号, 授权门店))")
                       .arg(quoted_name(sms_accounts), id_column)
                << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
                                  "类型 TEXT NOT NULL, 年份 TEXT NOT NULL, 手机号 TEXT NOT NULL, "
@@ -120,18 +122,32 @@ QStringList schema_statements(const Storage& storage) {
                       .arg(quoted_name(table_names::alipay_wechat + QStringLiteral("_时间")),
                            quoted_name(table_names::alipay_wechat), store_keys, quoted_name(QStringLiteral("时间")),
                            log_time_collation(storage));
+    // A card's consumption lines.
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
+                      .arg(quoted_name(table_names::member_consumption + QStringLiteral("_卡号")),
+                           quoted_name(table_names::member_consumption), store_keys, quoted_name(QStringLiteral("卡号")));
     return statements;
 }
 
-// Columns of 门店短信 that a database made by an earlier server lacks.
-bool add_sms_account_columns(Storage& storage) {
-    const QString table = quoted_name(server_tables::sms_accounts);
-    for (const QString& column : {QStringLiteral("短信群发价格"), QStringLiteral("会员生日提醒签名"),
-                                 QStringLiteral("会员到期提醒签名")}) {
-        if (storage.select(QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(quoted_name(column), table)))
+// Columns that a database made by an earlier server lacks.
+bool add_missing_columns(Storage& storage) {
+    struct Column {
+        QString table, name, type;
+    };
+    const QString text = QStringLiteral("TEXT NOT NULL DEFAULT ''");
+    const QList<Column> columns{
+        {server_tables::sms_accounts, QStringLiteral("短信群发价格"), text},
+        {server_tables::sms_accounts, QStringLiteral("会员生日提醒签名"), text},
+        {server_tables::sms_accounts, QStringLiteral("会员到期提醒签名"), text},
+        {server_tables::sms_accounts, QStringLiteral("消费明细提醒"), text},
+        {server_tables::sessions, QStringLiteral("卡片验证卡号"), text},
+        {server_tables::sessions, QStringLiteral("卡片验证时间"), QStringLiteral("BIGINT NOT NULL DEFAULT 0")},
+    };
+    for (const Column& column : columns) {
+        const QString table = quoted_name(column.table);
+        if (storage.select(QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(quoted_name(column.name), table)))
             continue;
-        if (!storage.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT NOT NULL DEFAULT ''")
-                                 .arg(table, quoted_name(column))))
+        if (!storage.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, quoted_name(column.name), column.type)))
             return false;
     }
     return true;
@@ -163,5 +179,5 @@ bool create_schema(Storage& storage) {
     for (const QString& statement : schema_statements(storage))
         if (!storage.execute(statement))
             return false;
-    return add_sms_account_columns(storage) && move_old_request_ids(storage);
+    return add_missing_columns(storage) && move_old_request_ids(storage);
 }

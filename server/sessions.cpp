@@ -74,7 +74,8 @@ SessionMemory& memory() {
 }
 
 // What the transaction changed about a session counts for every worker once it has committed.
-void learn_after_commit(Storage& storage, const QString& token, const Session& session) {
+void learn_after_commit(Storage& storage, const QString& token, Session session) {
+    session.batch_debited_card.clear();
     storage.after_commit([token, session] { memory().learn(token, session, now_ms()); });
 }
 } // namespace
@@ -84,7 +85,8 @@ Session read_session(Storage& storage, const QString& token) {
         return {};
     const qint64 started = now_ms();
     const auto rows = storage.select(
-        QStringLiteral("SELECT 令牌, 授权账号, 授权门店, 操作员, 管理验证时间, 登录时间 FROM %1 WHERE 令牌 = ?")
+        QStringLiteral("SELECT 令牌, 授权账号, 授权门店, 操作员, 管理验证时间, 登录时间, 卡片验证卡号, 卡片验证时间 FROM %1 "
+                       "WHERE 令牌 = ?")
             .arg(quoted_name(server_tables::sessions)),
         {token_digest(token)});
     if (!rows)
@@ -92,7 +94,7 @@ Session read_session(Storage& storage, const QString& token) {
     Session session;
     if (rows->record_count() > 0) {
         const QStringList& row = rows->rows().first();
-        session = {token, row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong()};
+        session = {token, row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong(), row[6], row[7].toLongLong(), {}};
     }
     // Inside a transaction the row may hold its own changes, which count only once they are committed.
     storage.after_commit([token, session, started] { memory().learn(token, session, started); });
@@ -108,7 +110,7 @@ Session load_session(Storage& storage, const QString& token) {
 }
 
 Session create_session(Storage& storage, const QString& account, const QString& store, const QString& operator_name) {
-    Session session{new_token(), account, store, operator_name, 0, now_seconds()};
+    Session session{new_token(), account, store, operator_name, 0, now_seconds(), {}, 0, {}};
     storage.execute(QStringLiteral("INSERT INTO %1 (令牌, 授权账号, 授权门店, 操作员, 登录时间) VALUES (?, ?, ?, ?, ?)")
                         .arg(quoted_name(server_tables::sessions)),
                     {token_digest(session.token), account, store, operator_name, session.logged_in_at});
@@ -134,6 +136,36 @@ void approve_manager(Storage& storage, Session& session, const QString& account,
 
 bool manager_recently_approved(const Session& session) {
     return session.manager_verified_at > 0 && now_seconds() - session.manager_verified_at <= kManagerApprovalSeconds;
+}
+
+namespace {
+void store_card_approval(Storage& storage, Session& session) {
+    storage.execute(QStringLiteral("UPDATE %1 SET 卡片验证卡号 = ?, 卡片验证时间 = ? WHERE 令牌 = ?")
+                        .arg(quoted_name(server_tables::sessions)),
+                    {session.card_verified, session.card_verified_at, token_digest(session.token)});
+    learn_after_commit(storage, session.token, session);
+}
+} // namespace
+
+void approve_card(Storage& storage, Session& session, const QString& card_number) {
+    if (!session.valid())
+        return;
+    session.card_verified = card_number;
+    session.card_verified_at = now_seconds();
+    store_card_approval(storage, session);
+}
+
+bool card_recently_approved(const Session& session, const QString& card_number) {
+    return session.card_verified_at > 0 && session.card_verified == card_number
+        && now_seconds() - session.card_verified_at <= kManagerApprovalSeconds;
+}
+
+void spend_card_approval(Storage& storage, Session& session) {
+    if (session.card_verified_at == 0)
+        return;
+    session.card_verified.clear();
+    session.card_verified_at = 0;
+    store_card_approval(storage, session);
 }
 
 bool password_checks_blocked(Storage& storage, const QString& account, const QString& store, const QString& user,

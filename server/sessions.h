@@ -14,6 +14,9 @@ struct Session {
     QString operator_name;
     qint64 manager_verified_at = 0; // seconds since the epoch, 0 = never
     qint64 logged_in_at = 0;
+    QString card_verified;          // the card whose password this session matched last
+    qint64 card_verified_at = 0;    // seconds since the epoch, 0 = none to spend
+    QString batch_debited_card;     // the card a debit of the batch being run took from (not stored)
     bool valid() const { return !token.isEmpty(); }
 };
 
@@ -35,6 +38,11 @@ void end_session(Storage& storage, const QString& token);
 void approve_manager(Storage& storage, Session& session, const QString& account, const QString& store);
 bool manager_recently_approved(const Session& session);
 qint64 now_seconds();
+// A matched card password: good for one debit of that card within kManagerApprovalSeconds.
+void approve_card(Storage& storage, Session& session, const QString& card_number);
+bool card_recently_approved(const Session& session, const QString& card_number);
+// The approval is used up by the debit it allowed.
+void spend_card_approval(Storage& storage, Session& session);
 // What the database keeps of a token (its SHA-256, in hex), so that a copy of the file holds no live session.
 QString token_digest(const QString& token);
 

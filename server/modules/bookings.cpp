@@ -75,6 +75,7 @@ std::optional<TakingsFields> takings_fields(int number) {
         {sale_takings_group_buy, {QStringLiteral("团购笔数"), QStringLiteral("团购金额")}},
         {walk_in_takings, {QStringLiteral("非会员消费数量"), QStringLiteral("非会员消费金额")}},
         {voucher_takings, {QStringLiteral("代金券数"), QStringLiteral("代金券金额")}},
+        {member_sale_takings, {QStringLiteral("会员消费数量"), QStringLiteral("会员消费金额")}},
         {card_issue_takings_cash, {QStringLiteral("现金笔数"), QStringLiteral("现金金额"), true}},
         {card_issue_takings_pos, {QStringLiteral("pos笔数"), QStringLiteral("pos金额"), true}},
         {card_issue_takings_alipay, {QStringLiteral("支付宝笔数"), QStringLiteral("支付宝金额"), true}},

@@ -26,13 +26,25 @@ CommandResult add_log_line(CommandContext& context) {
     return {};
 }
 
-// The store's lines whose time begins with the day text, in the order they were written: a range over
-// the index on (授权账号, 授权门店, 时间), compared by code point on both backends.
+// A page of the store's lines whose time begins with the day text, in the order they were written: a
+// range over the index on (授权账号, 授权门店, 时间), compared by code point on both backends.
 CommandResult day_log_lines(CommandContext& context) {
     if (!own_log_table(context))
         return CommandResult::refused(kLogTableRefused);
-    const QString day = context.field(kDay);
-    return store_rows_of_day(context, table_names::operation_log, kLineFields, kTime, day);
+    const StoreStatement statement =
+        store_day_statement(context, table_names::operation_log, kLineFields, kTime, context.field(kDay));
+    return paged_rows(context, statement.sql, statement.binds);
+}
+
+// A note of the notebook (记事本表); an empty one is no note.
+CommandResult add_note(CommandContext& context) {
+    if (context.field(QStringLiteral("内容")).isEmpty())
+        return CommandResult::refused(QStringLiteral("请输入记录内容！"));
+    QList<FieldValue> note;
+    for (const QString& field : {QStringLiteral("日期"), QStringLiteral("录入者"), QStringLiteral("内容")})
+        note.append({field, context.field(field)});
+    return insert_store_row(context, shop_table(table_names::notebook), note) ? CommandResult{}
+                                                                             : CommandResult::refused(kWriteFailedMessage);
 }
 } // namespace
 
@@ -40,4 +52,5 @@ void register_log_commands(HandlerTable& table) {
     table.insert(command::add_log_line, add_log_line);
     table.insert(command::day_log_lines, day_log_lines);
     table.insert(command::queried_log_lines, day_log_lines);
+    table.insert(command::add_note, add_note);
 }

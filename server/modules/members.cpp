@@ -2,11 +2,14 @@
 // types and the staff names the registration window offers, and the card renewal and recharge with
 // their records.
 #include "core/card_renewal.h"
+#include "core/date_text.h"
+#include "core/included_items.h"
 #include "core/number_text.h"
 #include "core/password_hash.h"
 #include "core/text_helpers.h"
 #include "server/modules/modules.h"
 #include "server/schema.h"
+#include "server/sessions.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -208,40 +211,49 @@ CommandResult recharge_consumption(CommandContext& context) {
 // The card list's fields of a member row; the maintenance list adds the balance.
 const QStringList kListFields{kCardNumber, QStringLiteral("客户姓名"), QStringLiteral("客户手机号"), kCardKind, kExpiry,
                               kState};
-constexpr int kPageSize = 500;
+
+// The birthday list's fields of a member row.
+const QStringList kBirthdayFields{kCardNumber, kCardKind, QStringLiteral("客户姓名"), QStringLiteral("客户生日"),
+                                  QStringLiteral("客户手机号")};
 
 QStringList list_fields(const CommandContext& context) {
+    if (context.entry.number == command::birthday_page)
+        return kBirthdayFields;
     const bool maintenance =
         context.entry.number == command::maintenance_page || context.entry.number == command::maintenance_search
         || context.entry.number == command::maintenance_prefix_search;
     return maintenance ? kListFields + QStringList{kBalance} : kListFields;
 }
 
-// The store's members that the condition (after the store's own) finds, in row order, at most `limit`
-// from `offset`.
-CommandResult listed_members(CommandContext& context, const QString& condition, QVariantList binds, int limit = -1,
-                             qlonglong offset = 0) {
+// The store's members that the condition (after the store's own) finds, in row order.
+QString listed_members_sql(const CommandContext& context, const QString& condition) {
     QStringList columns;
     for (const QString& field : list_fields(context))
         columns << quoted_name(field);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?%5 ORDER BY _id")
-                      .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members),
-                           quoted_name(kAccountField), quoted_name(kStoreField), condition);
-    if (limit >= 0) {
-        sql += QStringLiteral(" LIMIT %1 OFFSET ?").arg(limit);
-        binds << offset;
-    }
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?%5 ORDER BY _id")
+        .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members), quoted_name(kAccountField),
+             quoted_name(kStoreField), condition);
+}
+
+// The same, all of them, or at most a page when `limit` is set.
+CommandResult listed_members(CommandContext& context, const QString& condition, const QVariantList& binds,
+                             bool limit = false) {
+    QString sql = listed_members_sql(context, condition);
+    if (limit)
+        sql += QStringLiteral(" LIMIT %1").arg(kPageRows);
     const auto rows = context.storage.select(sql, QVariantList{context.account, context.store} + binds);
     return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
 }
 
-// One page of the store's members in row order, from the request's offset.
+// A page of the store's members in row order; the birthday list's page holds only the active (正常) ones.
 CommandResult member_page(CommandContext& context) {
-    bool ok = false;
-    const qlonglong offset = context.field(QStringLiteral("偏移")).toLongLong(&ok);
-    if (!ok || offset < 0)
-        return CommandResult::refused(QStringLiteral("偏移错误"));
-    return listed_members(context, {}, {}, kPageSize, offset);
+    QString condition;
+    QVariantList binds{context.account, context.store};
+    if (context.entry.number == command::birthday_page) {
+        condition = QStringLiteral(" AND %1 = ?").arg(quoted_name(kState));
+        binds << QStringLiteral("正常");
+    }
+    return paged_rows(context, listed_members_sql(context, condition), binds);
 }
 
 QString exact_match_condition() {
@@ -281,7 +293,7 @@ CommandResult maintenance_prefix_search(CommandContext& context) {
         ranges << QStringLiteral("(") + range + QStringLiteral(")");
     }
     return listed_members(context, QStringLiteral(" AND (") + ranges.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
-                          binds, kPageSize);
+                          binds, true);
 }
 const QString kFreezeReason = QStringLiteral("冻结理由");
 
@@ -359,6 +371,214 @@ CommandResult save_follow_up(CommandContext& context) {
         return CommandResult::refused(kWriteFailedMessage);
     return changed == 0 ? CommandResult::refused(kCardGone) : CommandResult{};
 }
+
+// The member checkout, points and card payments. Every debit of a card goes through
+// checked_debit_card: the card row locked, then the refusals in one order, so no debit takes more
+// than the card holds, whichever desk asks and however late a queued one arrives.
+const QString kNoCard = QStringLiteral("未找到卡片信息！");
+const QString kNormal = QStringLiteral("正常");
+const QString kFrozen = QStringLiteral("冻结");
+const QString kExpiredReason = QStringLiteral("卡片过期");
+const QString kNotNormal = QStringLiteral("卡片状态异常，可能已冻结！");
+const QString kExpired = QStringLiteral("卡片已过期，请提示客人！");
+const QString kWrongCardPassword = QStringLiteral("卡片密码输入错误，请重新输入");
+const QString kRemark = QStringLiteral("备注");
+const QStringList kDebitFields{kBalance, kItems, kPoints, kState, kExpiry, kCardPassword};
+
+struct DebitCheck {
+    double balance = 0;     // taken from 卡片余额
+    bool takes = false;     // balance, uses or points are taken: a card password must have been matched
+    QDate day;              // the card must not have expired on this day; invalid: no expiry check
+    QString balance_short;  // the refusal when the balance is short; "%1" stands for the balance
+};
+
+struct DebitCard {
+    QString balance, items, points;
+    QString refusal; // empty when the debit may go on
+};
+
+QString short_balance_refusal(const QString& refusal, const QString& balance) {
+    return refusal.contains(QStringLiteral("%1")) ? refusal.arg(balance) : refusal;
+}
+
+// The store's card of the request locked for its debit, checked in this order: there, "正常", not
+// expired on the day, its password matched by a fresh 803 when it has one and something is taken, the
+// balance covering what is taken. A passing check spends the password approval and marks the card as
+// the one this batch debited.
+DebitCard checked_debit_card(CommandContext& context, const DebitCheck& check) {
+    const auto card = context.storage.select_rows_for_update(members(), kDebitFields, card_of(context));
+    if (!card)
+        return {{}, {}, {}, kWriteFailedMessage};
+    if (card->record_count() == 0)
+        return {{}, {}, {}, kNoCard};
+    DebitCard debit{card->field_of(0, kBalance), card->field_of(0, kItems), card->field_of(0, kPoints), {}};
+    const bool has_password = !card->field_of(0, kCardPassword).isEmpty();
+    if (card->field_of(0, kState) != kNormal)
+        debit.refusal = kNotNormal;
+    else if (expired_on(card->field_of(0, kExpiry), check.day))
+        debit.refusal = kExpired;
+    else if (check.takes && has_password && !card_recently_approved(context.session, context.field(kCardNumber)))
+        debit.refusal = kWrongCardPassword;
+    else if (check.balance > 0 && check.balance > text_to_number(debit.balance) + 1e-7)
+        debit.refusal = short_balance_refusal(check.balance_short, debit.balance);
+    if (!debit.refusal.isEmpty())
+        return debit;
+    if (check.takes && has_password)
+        spend_card_approval(context.storage, context.session);
+    context.session.batch_debited_card = context.field(kCardNumber);
+    return debit;
+}
+
+CommandResult update_card(CommandContext& context, const QList<FieldValue>& set) {
+    return context.storage.update_rows(members(), set, card_of(context)) > 0 ? CommandResult{}
+                                                                              : CommandResult::refused(kWriteFailedMessage);
+}
+
+// A non-negative number of a request field.
+std::optional<double> amount_field(const CommandContext& context, const QString& field) {
+    const std::optional<double> value = number_from_text(context.field(field));
+    return value && *value >= 0 ? value : std::nullopt;
+}
+
+CommandResult checkout_card(CommandContext& context) {
+    const QStringList fields{kCardNumber, kName, kCardKind, kBalance, kPoints, QStringLiteral("场内折扣"),
+                             kExpiry, kRemark, kItems, kState};
+    const auto rows = context.storage.select_rows(members(), fields + QStringList{kCardPassword}, card_of(context));
+    if (!rows)
+        return CommandResult::refused(kReadFailedMessage);
+    const QStringList reply = fields + QStringList{QStringLiteral("已设密码")};
+    if (rows->record_count() == 0)
+        return CommandResult::rows(RecordSet(reply, {}));
+    QStringList values = rows->rows().first().mid(0, fields.size());
+    values << (rows->field_of(0, kCardPassword).isEmpty() ? QString() : QStringLiteral("是"));
+    return CommandResult::rows(single_row(reply, values));
+}
+
+// A member sale: the balance part, the uses and the points, relative to the card as it stands, and
+// the new state (frozen only for an expired card).
+CommandResult checkout_debit(CommandContext& context) {
+    const std::optional<double> balance = amount_field(context, QStringLiteral("余额消费"));
+    const std::optional<double> points = amount_field(context, QStringLiteral("增加积分"));
+    const QString state = context.field(kState), reason = context.field(kFreezeReason);
+    const QString uses = context.field(QStringLiteral("使用项目"));
+    if (!balance || !points)
+        return CommandResult::refused(QStringLiteral("消费金额错误！"));
+    if (!(state == kNormal && reason.isEmpty()) && !(state == kFrozen && reason == kExpiredReason))
+        return CommandResult::refused(QStringLiteral("卡片状态错误"));
+    const bool takes_uses = takes_item_uses(uses);
+    QDate day = date_from_text(context.field(QStringLiteral("日期")));
+    // An expired card may still be frozen, as long as nothing is taken and no points given.
+    if (state == kFrozen && *balance == 0 && *points == 0 && !takes_uses)
+        day = QDate();
+    else if (!day.isValid())
+        day = QDate::currentDate();
+    const DebitCard card = checked_debit_card(
+        context, {*balance, *balance > 0 || takes_uses, day, QStringLiteral("卡片余额不足，请重新读卡！")});
+    if (!card.refusal.isEmpty())
+        return CommandResult::refused(card.refusal);
+    const TakenUses taken = take_item_uses(card.items, uses);
+    if (!taken.refusal.isEmpty())
+        return CommandResult::refused(taken.refusal);
+    return update_card(context, {{kRemark, context.field(kRemark)},
+                                 {kItems, taken.items},
+                                 {kBalance, number_to_text(text_to_number(card.balance) - *balance)},
+                                 {kPoints, number_to_text(text_to_number(card.points) + *points)},
+                                 {kState, state},
+                                 {kFreezeReason, reason}});
+}
+
+// A matched card password stamps the session for one debit of the card; failures are counted as the
+// manager checks are, by session and source, and by the store against a flood.
+CommandResult check_card_password(CommandContext& context) {
+    const QString card_number = context.field(kCardNumber);
+    const QString typed = QString::fromUtf8(QByteArray::fromHex(context.field(QStringLiteral("卡片密码")).toLatin1()));
+    const QString prefix = QStringLiteral("#卡片密码");
+    QList<QPair<QString, int>> keys{{prefix + QStringLiteral("@") + context.source, kFreePasswordFailures},
+                                    {prefix, kStoreFloodFailures}};
+    if (context.session.valid())
+        keys.prepend({prefix + QStringLiteral("#") + token_digest(context.session.token), kFreePasswordFailures});
+    for (const auto& [key, limit] : keys)
+        if (password_checks_blocked(context.storage, context.account, context.store, key, limit))
+            return CommandResult::refused(QStringLiteral("密码错误次数过多，请%1秒后再试").arg(kPasswordBlockSeconds));
+    const auto card = context.storage.select_rows(members(), {kCardPassword}, card_of(context));
+    if (!card)
+        return CommandResult::refused(kReadFailedMessage);
+    const QString stored = card->record_count() ? card_password_hash(card->field_of(0, kCardPassword)) : QString();
+    const bool matched = !stored.isEmpty() && password_matches(typed, stored);
+    for (const auto& [key, limit] : keys)
+        record_password_check(context.storage, context.account, context.store, key, matched);
+    if (!matched)
+        return CommandResult::rows(RecordSet({kCardNumber}, {}));
+    approve_card(context.storage, context.session, card_number);
+    return CommandResult::rows(single_row({kCardNumber}, {card_number}));
+}
+
+CommandResult points_card(CommandContext& context) { return card_fields(context, {kPoints, kBalance, kItems}); }
+
+CommandResult spend_points(CommandContext& context) {
+    const std::optional<double> points = number_from_text(context.field(QStringLiteral("消费积分")));
+    if (!points || *points <= 1e-7)
+        return CommandResult::refused(QStringLiteral("请输入正数积分值"));
+    const DebitCard card = checked_debit_card(context, {0, true, QDate(), {}});
+    if (!card.refusal.isEmpty())
+        return CommandResult::refused(card.refusal);
+    if (*points - text_to_number(card.points) > 1e-7)
+        return CommandResult::refused(QStringLiteral("输入积分大于现有积分"));
+    return update_card(context, {{kPoints, number_to_text(text_to_number(card.points) - *points)}});
+}
+
+CommandResult card_balance(CommandContext& context) {
+    const auto rows = context.storage.select_rows(members(), {kBalance}, card_of(context));
+    return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
+}
+
+// A sale paid from a stored-value card: 卡片余额 − 金额, 积分 + 增加积分.
+CommandResult card_payment(CommandContext& context) {
+    const std::optional<double> amount = number_from_text(context.field(kAmount));
+    if (!amount || *amount <= 0)
+        return CommandResult::refused(QStringLiteral("金额填写错误！"));
+    const std::optional<double> points = amount_field(context, QStringLiteral("增加积分"));
+    if (!points)
+        return CommandResult::refused(QStringLiteral("积分错误！"));
+    const DebitCard card = checked_debit_card(
+        context, {*amount, true, QDate::currentDate(), QStringLiteral("该储值卡片余额为:%1元 不足以支付本次商品价格！")});
+    if (!card.refusal.isEmpty())
+        return CommandResult::refused(card.refusal);
+    return update_card(context, {{kBalance, number_to_text(text_to_number(card.balance) - *amount)},
+                                 {kPoints, number_to_text(text_to_number(card.points) + *points)}});
+}
+
+CommandResult member_mobile(CommandContext& context) { return card_fields(context, {kMobile}); }
+
+// The member checkout's line: items and balance as the debit of this batch left the card, or as sent
+// when the batch debited no card (the card's row is then not this line's business).
+CommandResult member_consumption(CommandContext& context) {
+    if (context.field(kConsumptionKey) != context.account + context.store + table_names::member_consumption)
+        return CommandResult::refused(QStringLiteral("明细表名与门店不符"));
+    QString items = context.field(QStringLiteral("剩余项目")), balance = context.field(kBalance);
+    if (context.session.batch_debited_card == context.field(kCardNumber)) {
+        const auto card = context.storage.select_rows(members(), {kItems, kBalance}, card_of(context));
+        if (!card)
+            return CommandResult::refused(kWriteFailedMessage);
+        if (card->record_count() > 0) {
+            items = card->field_of(0, kItems);
+            balance = card->field_of(0, kBalance);
+        }
+    }
+    const bool points_line = context.entry.number == command::points_consumption;
+    const QList<FieldValue> line{
+        {kCardNumber, context.field(kCardNumber)},
+        {QStringLiteral("时间"), context.field(QStringLiteral("时间"))},
+        {QStringLiteral("消费项目"), points_line ? QStringLiteral("积分消费") : context.field(QStringLiteral("消费项目"))},
+        {QStringLiteral("消费金额"), points_line ? QStringLiteral("0") : context.field(QStringLiteral("消费说明"))},
+        {QStringLiteral("剩余项目"), items},
+        {kBalance, balance},
+        {QStringLiteral("增加积分"), context.field(QStringLiteral("增加积分"))},
+        {QStringLiteral("操作员"), context.field(QStringLiteral("操作员"))}};
+    return insert_store_row(context, shop_table(table_names::member_consumption), line)
+        ? CommandResult{}
+        : CommandResult::refused(kWriteFailedMessage);
+}
 } // namespace
 
 void register_member_commands(HandlerTable& table) {
@@ -389,4 +609,17 @@ void register_member_commands(HandlerTable& table) {
     table.insert(command::edit_member, edit_member);
     table.insert(command::follow_up, follow_up);
     table.insert(command::save_follow_up, save_follow_up);
+    table.insert(command::birthday_page, member_page);
+    table.insert(command::checkout_card, checkout_card);
+    table.insert(command::checkout_debit, checkout_debit);
+    table.insert(command::check_card_password, check_card_password);
+    table.insert(command::member_consumption, member_consumption);
+    table.insert(command::member_consumption_copy, renewal_consumption_copy);
+    table.insert(command::points_card, points_card);
+    table.insert(command::spend_points, spend_points);
+    table.insert(command::points_consumption, member_consumption);
+    table.insert(command::points_consumption_copy, renewal_consumption_copy);
+    table.insert(command::card_balance, card_balance);
+    table.insert(command::card_payment, card_payment);
+    table.insert(command::member_mobile, member_mobile);
 }

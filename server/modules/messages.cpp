@@ -33,10 +33,8 @@ const QString kText = QStringLiteral("短信内容");
 const QString kMobile = QStringLiteral("手机号");
 const QString kNumbers = QStringLiteral("号码");
 const QString kYear = QStringLiteral("年份");
-const QString kOffset = QStringLiteral("偏移");
 const QString kHour = QStringLiteral("小时");
 const QString kMemberMobile = QStringLiteral("客户手机号");
-constexpr int kMembersPerPage = 500;
 
 const QString kWrongMobile = QStringLiteral("请输入正确的手机号码！");
 const QString kTrialNotCovered = QStringLiteral("短信条数不足，不能试发！");
@@ -196,18 +194,12 @@ CommandResult server_hour(CommandContext&) {
     return CommandResult::rows(single_row({kHour}, {QString::number(QTime::currentTime().hour())}));
 }
 
-// At most one page of the store's members' card numbers and mobile numbers, in row order.
+// A page of the store's members' card numbers and mobile numbers, in row order.
 CommandResult member_mobile_page(CommandContext& context) {
-    static const QRegularExpression whole_number(QStringLiteral("^[0-9]{1,15}$"));
-    const QString offset = context.field(kOffset);
-    if (!whole_number.match(offset).hasMatch())
-        return CommandResult::refused(QStringLiteral("页码偏移错误"));
-    const auto rows = context.storage.select(
-        QStringLiteral("SELECT 卡号, 客户手机号 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? ORDER BY _id LIMIT %2 OFFSET ?")
-            .arg(quoted_name(table_names::members))
-            .arg(kMembersPerPage),
-        {context.account, context.store, offset.toLongLong()});
-    return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
+    return paged_rows(context,
+                      QStringLiteral("SELECT 卡号, 客户手机号 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? ORDER BY _id")
+                          .arg(quoted_name(table_names::members)),
+                      {context.account, context.store});
 }
 
 CommandResult members_with(CommandContext& context, const QString& date_field) {
@@ -270,6 +262,14 @@ CommandResult add_reminded(CommandContext& context, const QString& kind) {
     return {};
 }
 
+// Whether a member sale sends its message, and the signature it carries.
+CommandResult consumption_notice_settings(CommandContext& context) {
+    using namespace sms_account_fields;
+    return CommandResult::rows(
+        single_row({consumption_notice, welcome_signature},
+                   {sms_signature(context.storage, context.account, context.store, consumption_notice),
+                    sms_signature(context.storage, context.account, context.store, welcome_signature)}));
+}
 } // namespace
 
 void register_message_commands(HandlerTable& table) {
@@ -306,6 +306,7 @@ void register_message_commands(HandlerTable& table) {
         {command::add_expiry_reminded, [](C& c) { return add_reminded(c, kExpiryReminded); }},
         {command::send_trial_message, send_trial_message},
         {command::server_hour, server_hour},
+        {command::consumption_notice, consumption_notice_settings},
     };
     for (const auto& [number, handler] : handlers)
         table.insert(number, handler);

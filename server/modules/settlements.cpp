@@ -3,6 +3,7 @@
 #include "server/modules/modules.h"
 
 #include "core/number_text.h"
+#include "server/storage.h"
 
 namespace {
 const QString kDay = QStringLiteral("日期");
@@ -45,10 +46,30 @@ CommandResult add_settlement(CommandContext& context) {
         row.append({field, context.field(field)});
     return insert_store_row(context, merchants(), row) ? CommandResult{} : CommandResult::refused(kWriteFailedMessage);
 }
+
+// One settlement record of the store, the first of those alike; the takings it booked stay.
+CommandResult delete_settlement(CommandContext& context) {
+    QStringList conditions;
+    QVariantList binds;
+    for (const QString& field : {kDay, kMerchant, kTicket, kAmount, kMethod}) {
+        conditions << quoted_name(field) + QStringLiteral(" = ?");
+        binds << context.field(field);
+    }
+    binds << context.account << context.store;
+    const QString table = quoted_name(table_names::merchants);
+    const int deleted = context.storage.execute_counted(
+        QStringLiteral("DELETE FROM %1 WHERE _id = (SELECT MIN(_id) FROM %1 WHERE %2 AND %3 = ? AND %4 = ?)")
+            .arg(table, conditions.join(QStringLiteral(" AND ")), quoted_name(kAccountField), quoted_name(kStoreField)),
+        binds);
+    if (deleted < 0)
+        return CommandResult::refused(kWriteFailedMessage);
+    return deleted == 0 ? CommandResult::refused(QStringLiteral("未找到该结算记录！")) : CommandResult{};
+}
 } // namespace
 
 void register_settlement_commands(HandlerTable& table) {
     table.insert(command::settlement_merchants, settlement_merchants);
     table.insert(command::merchant_day_amounts, merchant_day_amounts);
     table.insert(command::add_settlement, add_settlement);
+    table.insert(command::delete_settlement, delete_settlement);
 }

@@ -16,6 +16,7 @@ inline const QString price = QStringLiteral("短信群发价格");
 inline const QString welcome_signature = QStringLiteral("会员办理提醒签名");
 inline const QString birthday_signature = QStringLiteral("会员生日提醒签名");
 inline const QString expiry_signature = QStringLiteral("会员到期提醒签名");
+inline const QString consumption_notice = QStringLiteral("消费明细提醒"); // "是": a member sale sends its message
 } // namespace sms_account_fields
 
 struct OutboxMessage {

@@ -1,7 +1,5 @@
 #include "app/program.h"
 
-#include "core/program_name.h"
-
 #include "app/icon_animation.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
@@ -10,6 +8,8 @@
 #include "app/startup.h"
 #include "app/startup_store.h"
 #include "app/update_window.h"
+#include "app/notes_window.h"
+#include "checkout/member_checkout_window.h"
 #include "checkout/project_cashier_window.h"
 #include "core/program_name.h"
 #include "core/settings.h"
@@ -41,12 +41,12 @@
 #include "sms/reminder_schedule.h"
 #include "sms/reminder_settings_window.h"
 #include "sms/sms_mass_send_window.h"
-#include "sms/reminder_schedule.h"
-#include "sms/reminder_settings_window.h"
-#include "sms/sms_mass_send_window.h"
 #include "staff/settlement_payment_window.h"
 #include "staff/staff_window.h"
 #include "lockers/locker_window.h"
+#include "sms/birthday_list_window.h"
+#include "sms/member_card_list_window.h"
+#include "staff/commission_window.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -105,6 +105,8 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { open_reminder_settings_window(window.session(), &window); });
     window.add_window_button(button_group::messages, QStringLiteral("短信群发"),
                              [&window] { open_sms_mass_send_window(window.session(), &window); });
+    window.add_window_button(button_group::checkout, QStringLiteral("会员刷卡"),
+                             [&window] { open_member_checkout(window.session(), &window); });
     window.add_window_button(button_group::checkout, QStringLiteral("非会员收费"),
                              [&window] { open_project_cashier(window.session(), &window); });
     window.add_window_button(button_group::checkout, QStringLiteral("团购明细"),
@@ -131,6 +133,8 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { AccountsWindow(window.session(), &window).exec(); });
     window.add_window_button(button_group::reports, QStringLiteral("操作日志"),
                              [&window] { open_operation_log_window(window.session(), &window); });
+    window.add_window_button(button_group::reports, QStringLiteral("记事本"),
+                             [&window] { NotesWindow(window.session(), &window).exec(); });
     window.add_window_button(button_group::staff, QStringLiteral("员工管理"),
                              [&window] { open_staff_window(window.session(), &window); });
     window.add_window_button(button_group::staff, QStringLiteral("商家结算"),
@@ -145,6 +149,13 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { open_withdrawal_window(window.session(), &window); });
     window.add_window_button(button_group::group_buy, QStringLiteral("微信互动"),
                              [&window] { open_wechat_window(window.session(), &window); });
+
+    window.add_window_button(button_group::staff, QStringLiteral("提成管理"),
+                             [&window] { open_commission_window(window.session(), &window); });
+    window.add_window_button(button_group::messages, QStringLiteral("生日提醒"),
+                             [&window] { open_birthday_list_window(window.session(), &window); });
+    window.add_window_button(button_group::messages, QStringLiteral("会员卡列表"),
+                             [&window] { open_member_card_list_window(window.session(), &window); });
 
     window.add_window_button(button_group::help, QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
     for (int video = 1; video <= 4; ++video)
@@ -170,7 +181,6 @@ int program_init(int argc, char** argv) {
     if (startup_main_window(window, steps) == StartupResult::EndProgram)
         return 0;
     window.show();
-    start_member_reminders(window.session(), &window);
     start_member_reminders(window.session(), &window);
     IconAnimation animation(window.icons());
     QObject::connect(&animation, &IconAnimation::finished, &window, &MainWindow::show_icon_size_setting);

@@ -12,11 +12,14 @@
 #include <QUrl>
 #include <utility>
 
+QString picture_server_url(const QString& file_name) {
+    return setting(QStringLiteral("photo/http_base"), QStringLiteral("http://127.0.0.1"))
+        + QStringLiteral("/lpra/images/upload/kehuziliao/") + file_name;
+}
+
 namespace {
 QString picture_url(const QString& account, const QString& suffix) {
-    return setting(QStringLiteral("photo/http_base"), QStringLiteral("http://127.0.0.1"))
-        + QStringLiteral("/lpra/images/upload/kehuziliao/") + QString::fromLatin1(QUrl::toPercentEncoding(account))
-        + suffix;
+    return picture_server_url(QString::fromLatin1(QUrl::toPercentEncoding(account)) + suffix);
 }
 
 using Fetch = std::pair<QString, QString>; // url, local file

@@ -5,6 +5,9 @@
 
 class QThread;
 
+// The address of a file of the picture server's folder (setting photo/http_base); the name as it is.
+QString picture_server_url(const QString& file_name);
+
 // With both markers empty the local pictures are deleted and no thread starts; otherwise one thread
 // fetches the marked pictures (logo first). The thread deletes itself when done; nullptr when none
 // started.

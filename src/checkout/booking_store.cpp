@@ -119,6 +119,11 @@ Result<void> add_booking(WriteOperation& operation, const Booking& booking) {
         additions << DayLineAddition{QStringLiteral("非会员消费数量"), 1}
                   << DayLineAddition{QStringLiteral("非会员消费金额"), text_to_number(booking.amount)};
     }
+    if (!booking.member_sale_total.isEmpty()) {
+        operation.add(command::member_sale_takings, {{kAmountField, booking.member_sale_total}, {kDateField, day}});
+        additions << DayLineAddition{QStringLiteral("会员消费数量"), 1}
+                  << DayLineAddition{QStringLiteral("会员消费金额"), text_to_number(booking.member_sale_total)};
+    }
     operation.after_commit([&session, day, additions] { raise_local_day_line(session, day, additions); });
     if (booking.method)
         add_detail_line(operation, *booking.method, booking.amount);

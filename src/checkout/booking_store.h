@@ -38,10 +38,12 @@ struct Booking {
     TakingsCommands commands;
     bool new_member = false; // 新增会员 + 1 on the day line (card issue)
     bool walk_in = false;    // a walk-in sale: 196 raises 非会员消费数量 by 1 and 非会员消费金额 by the amount
+    QString member_sale_total{}; // a member sale: 99 raises 会员消费数量 by 1 and 会员消费金额 by this total
 };
 
 // Adds the whole booking: the day's line (online the server is asked with 36, offline the local
-// table; 37 creates it when there is none), the method's takings command, 196 for a walk-in sale, 43
+// table; 37 creates it when there is none), the method's takings command, 196 for a walk-in sale, 99
+// for a member sale, 43
 // or 44 with the Alipay/WeChat detail line, and the local mirror (the day line raised, the detail row
 // appended).
 // A failure when the day line could not be looked up; the operation should then stop.

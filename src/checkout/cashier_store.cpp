@@ -85,17 +85,26 @@ QString tile_price(const QString& price, const QString& discount) {
     return number_to_text(std::round(value * 10) / 10);
 }
 
+Result<QList<CashierItem>> load_service_items(StoreSession& session) {
+    const auto rows = named_rows(session, command::cashier_items, kItemFields);
+    if (!rows)
+        return std::unexpected(rows.error());
+    QList<CashierItem> items;
+    for (const QStringList& row : *rows)
+        items << CashierItem{row[0], tile_price(row[1], row[2])};
+    return items;
+}
+
 Result<CashierLists> load_cashier_lists(StoreSession& session) {
     const auto disconnect = qScopeGuard([&session] {
         if (!session.offline)
             disconnect_server();
     });
     CashierLists lists;
-    const auto items = named_rows(session, command::cashier_items, kItemFields);
+    const auto items = load_service_items(session);
     if (!items)
         return std::unexpected(items.error());
-    for (const QStringList& row : *items)
-        lists.items << CashierItem{row[0], tile_price(row[1], row[2])};
+    lists.items = *items;
     if (lists.items.isEmpty())
         return lists;
     const auto tickets = entries(session, command::cashier_tickets, {kTicketName, kTicketAmount});

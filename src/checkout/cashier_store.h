@@ -30,6 +30,9 @@ struct CashierLists {
 // List price × discount ÷ 10 to one decimal, halves away from zero; a text that is no number counts 0.
 QString tile_price(const QString& price, const QString& discount);
 
+// The service items with their shown prices: online 94, offline the store's local rows; in row order.
+Result<QList<CashierItem>> load_service_items(StoreSession& session);
+
 // Online the server's rows (94, 191, 192), offline the store's rows of the local 项目设置表; in row
 // order. No items: no tickets or vouchers are read either.
 Result<CashierLists> load_cashier_lists(StoreSession& session);

@@ -1,5 +1,8 @@
 #include "core/date_text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QRegularExpression>
 
 QString date_text(const QDate& date) {
@@ -40,3 +43,30 @@ QDate date_from_text(const QString& text) {
 QString month_text(const QDate& date) { return QStringLiteral("%1年%2月").arg(date.year()).arg(date.month()); }
 
 QString day_key(const QString& month_text, int day) { return month_text + QString::number(day) + QStringLiteral("日"); }
+
+bool expired_on(const QString& expiry, const QDate& day) {
+    const QDate end = date_from_text(expiry.section(QStringLiteral("日"), 0, 0) + QStringLiteral("日"));
+    return end.isValid() && day.isValid() && day >= end;
+}
+
+double clamp_date(double day_number) { return std::clamp(day_number, -657434.0, 2958465.0); }
+
+double date_to_linear(double day_number) {
+    if (day_number >= 0)
+        return day_number;
+    const double whole = std::trunc(day_number);
+    return whole - (day_number - whole);
+}
+
+int compare_dates(double a, double b) {
+    const double x = date_to_linear(clamp_date(a)), y = date_to_linear(clamp_date(b));
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+double day_number(const QDateTime& when) {
+    static const QDate origin(1899, 12, 30);
+    const double days = double(origin.daysTo(when.date()));
+    const double fraction = when.time().msecsSinceStartOfDay() / 86400000.0;
+    // Before the origin the whole part is negative and the fraction still counts forward.
+    return days >= 0 ? days + fraction : days - fraction;
+}

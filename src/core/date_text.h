@@ -19,3 +19,17 @@ QDateTime text_to_date_time(const QString& text);
 QString month_text(const QDate& date);
 // "2024年5月7日": a day of a month text; day keys of another month text's form find nothing.
 QString day_key(const QString& month_text, int day);
+
+// Whether a card of the expiry text is over its term on the day: from the start of its 到期日期 day
+// on (a time after the date is not read); an expiry that is no date, or no day, never is.
+bool expired_on(const QString& expiry, const QDate& day);
+
+// Day numbers of the automation form: whole days since 30 December 1899, the fraction the time of day.
+// The number kept within 1 January 100 (−657434) and 31 December 9999 (2958465).
+double clamp_date(double day_number);
+// A number that grows steadily with time: before 1899-12-30 the fraction counts forward in time too.
+double date_to_linear(double day_number);
+// −1, 0 or 1 as a is before, at or after b, both clamped and made linear first.
+int compare_dates(double a, double b);
+// The day number of a date and time.
+double day_number(const QDateTime& when);

@@ -18,3 +18,20 @@ struct IncludedItem {
 QList<IncludedItem> parse_included_items(const QString& text);
 // name ":" count "&丨" for every item, in order.
 QString included_items_text(const QList<IncludedItem>& items);
+
+// The whole uses a count text stands for: its whole part, 0 for no number or one below 0.
+int whole_uses(const QString& count);
+
+// The uses of one sale, "name:n&丨…" with n a whole number ≥ 0, taken off the card's items (the first
+// entry of each name; a fractional count counts by its whole part). The new items text, or the refusal:
+// kUsesShortMessage when an item is not on the card or holds fewer uses, kUsesWrongMessage when a use
+// is no whole number.
+struct TakenUses {
+    QString items;   // the card's items afterwards
+    QString refusal; // empty when the uses were taken
+};
+inline const QString kUsesShortMessage = QStringLiteral("卡内剩余次数不足，请重新读卡！");
+inline const QString kUsesWrongMessage = QStringLiteral("使用次数错误！");
+TakenUses take_item_uses(const QString& card_items, const QString& uses);
+// Whether the uses text takes any use.
+bool takes_item_uses(const QString& uses);

@@ -107,6 +107,11 @@ Result<QList<QStringList>> read_local_rows_with_prefix(const QString& table_name
     return rows;
 }
 
+Result<QList<QStringList>> read_local_rows_by_index(const QString& table_name, const QStringList& fields,
+                                                    const QList<FieldValue>& filter) {
+    return read_local_rows_with_prefix(table_name, fields, filter, {}, {});
+}
+
 Result<void> append_local_row(const QString& table_name, const QStringList& row) {
     return append_local_rows(table_name, {row});
 }
@@ -115,9 +120,8 @@ Result<void> append_local_rows(const QString& table_name, const QList<QStringLis
     LocalTable table;
     if (auto opened = open_table(table, table_name); !opened)
         return opened;
-    for (const QStringList& row : rows)
-        if (!table.append(row))
-            return failure(table.error_text());
+    if (!table.append_all(rows))
+        return failure(table.error_text());
     return {};
 }
 

@@ -67,15 +67,12 @@ bool valid_fields(const QStringList& fields) {
     return true;
 }
 
-bool exec(QSqlDatabase& db, const QString& statement, const QVariantList& values = {}, QString* error = nullptr) {
+bool exec(QSqlDatabase& db, const QString& statement, const QVariantList& values = {}) {
     QSqlQuery query(db);
     bool done = query.prepare(statement);
     for (const QVariant& value : values)
         query.addBindValue(value);
-    done = done && query.exec();
-    if (!done && error)
-        *error = query.lastError().text();
-    return done;
+    return done && query.exec();
 }
 
 bool write_schema(QSqlDatabase& db, const QString& table_name, const QStringList& fields,
@@ -279,14 +276,26 @@ QString LocalTable::field(const QString& name) const {
 }
 
 bool LocalTable::write(const QString& statement, const QVariantList& values) {
+    return write_each(statement, {values});
+}
+
+// One transaction for every set of values: all are written or none.
+bool LocalTable::write_each(const QString& statement, const QList<QVariantList>& value_sets) {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (!db.transaction())
         return fail(db.lastError().text());
-    QString text;
-    if (exec(db, statement, values, &text) && db.commit())
+    QSqlQuery query(db);
+    bool done = query.prepare(statement);
+    for (auto values = value_sets.cbegin(); done && values != value_sets.cend(); ++values) {
+        for (int i = 0; i < values->size(); ++i)
+            query.bindValue(i, values->at(i));
+        done = query.exec();
+    }
+    if (done && db.commit())
         return true;
+    const QString text = query.lastError().text();
     db.rollback();
-    return fail(text.isEmpty() ? db.lastError().text() : text);
+    return fail(text.trimmed().isEmpty() ? db.lastError().text() : text);
 }
 
 std::optional<QList<QStringList>> LocalTable::records_with_prefix(const QList<QPair<QString, QString>>& equal,
@@ -305,15 +314,17 @@ std::optional<QList<QStringList>> LocalTable::records_with_prefix(const QList<QP
         conditions << column(index) + QStringLiteral(" = ?");
         bound << value;
     }
-    const int prefix_index = field_index(prefix_field);
-    if (prefix_index < 0)
-        return std::nullopt;
-    keys << column(prefix_index);
-    conditions << column(prefix_index) + QStringLiteral(" >= ?");
-    bound << prefix;
-    if (const QString upper = prefix_upper_bound(prefix); !upper.isEmpty()) {
-        conditions << column(prefix_index) + QStringLiteral(" < ?");
-        bound << upper;
+    if (!prefix_field.isEmpty()) {
+        const int prefix_index = field_index(prefix_field);
+        if (prefix_index < 0)
+            return std::nullopt;
+        keys << column(prefix_index);
+        conditions << column(prefix_index) + QStringLiteral(" >= ?");
+        bound << prefix;
+        if (const QString upper = prefix_upper_bound(prefix); !upper.isEmpty()) {
+            conditions << column(prefix_index) + QStringLiteral(" < ?");
+            bound << upper;
+        }
     }
     if (!write(QStringLiteral("CREATE INDEX IF NOT EXISTS by_%1 ON records (%2)")
                    .arg(keys.join(QLatin1Char('_')), keys.join(QLatin1Char(','))),
@@ -339,20 +350,28 @@ std::optional<QList<QStringList>> LocalTable::records_with_prefix(const QList<QP
 }
 
 bool LocalTable::append(const QStringList& values) {
+    return append_all({values});
+}
+
+bool LocalTable::append_all(const QList<QStringList>& records) {
     if (!is_open())
         return fail(kNoTableText);
-    if (values.size() > fields_.size())
-        return fail(QStringLiteral("值的个数多于字段数"));
-    QVariantList bound;
-    QStringList marks;
-    for (int i = 0; i < fields_.size(); ++i) {
-        // A null text is stored as the empty one: fields are never NULL.
-        bound << (i < values.size() && !values[i].isNull() ? values[i] : QString(""));
-        marks << QStringLiteral("?");
+    if (records.isEmpty())
+        return true;
+    QList<QVariantList> value_sets;
+    for (const QStringList& values : records) {
+        if (values.size() > fields_.size())
+            return fail(QStringLiteral("值的个数多于字段数"));
+        QVariantList bound;
+        for (int i = 0; i < fields_.size(); ++i)
+            // A null text is stored as the empty one: fields are never NULL.
+            bound << (i < values.size() && !values[i].isNull() ? values[i] : QString(""));
+        value_sets << bound;
     }
-    if (!write(QStringLiteral("INSERT INTO records (%1) VALUES (%2)")
-                   .arg(column_list(fields_.size()), marks.join(QLatin1Char(','))),
-               bound))
+    const QStringList marks(fields_.size(), QStringLiteral("?"));
+    if (!write_each(QStringLiteral("INSERT INTO records (%1) VALUES (%2)")
+                        .arg(column_list(fields_.size()), marks.join(QLatin1Char(','))),
+                    value_sets))
         return false;
     return go_to(record_count());
 }

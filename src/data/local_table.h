@@ -48,13 +48,16 @@ public:
 
     // The records (values in field order, in record order) whose fields hold the given values and whose
     // `prefix_field` begins with `prefix`; nullopt, with error_text(), for an unknown field or a failed
-    // read. Read as a range of an index on those fields, made on first use, so no record is walked.
+    // read. Read as a range of an index on those fields, made on first use, so no record is walked. An
+    // empty `prefix_field` reads the records of the given values alone.
     std::optional<QList<QStringList>> records_with_prefix(const QList<QPair<QString, QString>>& equal,
                                                           const QString& prefix_field, const QString& prefix);
 
     // Appends a record (values in field order; missing trailing fields empty; more values than fields
     // refused) and makes it current.
     bool append(const QStringList& values);
+    // Appends the records in one transaction, all or none; the last becomes current.
+    bool append_all(const QList<QStringList>& records);
     // Overwrites the current record: values in field order, std::nullopt (or a missing trailing value)
     // leaves that field unchanged.
     bool modify(const QList<std::optional<QString>>& values);
@@ -70,6 +73,7 @@ private:
     bool missing_field() const;
     int field_index(const QString& name) const;
     bool write(const QString& statement, const QVariantList& values);
+    bool write_each(const QString& statement, const QList<QVariantList>& value_sets);
 
     QString connection_;
     QString table_name_;

@@ -101,6 +101,37 @@ QList<CommandEntry> locker_entries() {
     };
 }
 
+// The member checkout and points: the card read, the debit and its lines; notes; a card paying a sale.
+QList<CommandEntry> member_checkout_entries() {
+    using K = CommandKind;
+    using namespace command;
+    const QStringList card{"卡号"};
+    // 消费说明 goes to 消费金额: the checkout writes its amount text there.
+    const QStringList line{"卡号", "时间", "消费项目", "消费说明", "剩余项目", "卡片余额", "增加积分", "操作员"};
+    const QStringList points_line{"卡号", "时间", "剩余项目", "卡片余额", "增加积分", "操作员"};
+    return {
+        {delete_settlement, "delete_settlement", store_first({"日期", "商家名称", "票据号", "金额", "收银方式"}),
+         K::PrivilegedWrite},
+        {points_card, "points_card", store_first(card), K::Query},
+        {spend_points, "spend_points", store_around({"消费积分"}) + card, K::Write},
+        {points_consumption, "points_consumption", store_around(QStringList{"明细表"} + points_line), K::Write},
+        {points_consumption_copy, "points_consumption_copy", store_around(points_line), K::Write},
+        {checkout_card, "checkout_card", store_first(card), K::Query},
+        {checkout_debit, "checkout_debit",
+         store_around({"备注", "使用项目", "余额消费", "增加积分", "状态", "冻结理由"}) + QStringList{"卡号", "日期"},
+         K::Write},
+        {member_consumption, "member_consumption", store_around(QStringList{"明细表"} + line), K::Write},
+        {member_consumption_copy, "member_consumption_copy", store_around(line), K::Write},
+        takings(member_sale_takings, "member_sale_takings"),
+        {add_note, "add_note", store_around({"日期", "录入者", "内容"}), K::Write},
+        {card_balance, "card_balance", store_first(card), K::Query},
+        {card_payment, "card_payment", store_around({"金额", "增加积分"}) + card, K::Write},
+        {consumption_notice, "consumption_notice", store_first(), K::Query},
+        {member_mobile, "member_mobile", store_first(card), K::Query},
+        {check_card_password, "check_card_password", store_first({"卡号", "卡片密码"}), K::Query},
+    };
+}
+
 // The store's online purchases (在线购买表), each known by its 编号, and the Alipay/WeChat payment lines.
 QList<CommandEntry> online_entries() {
     using K = CommandKind;
@@ -130,7 +161,7 @@ QList<CommandEntry> make_catalogue() {
     QList<CommandEntry> entries = {
         {add_log_line, "add_log_line",
          store_around({"日志表", "时间", "行为", "金额", "操作员", "类型"}), K::Write},
-        {day_log_lines, "day_log_lines", QStringList{A, S, "日志表", "日期"}, K::Query},
+        {day_log_lines, "day_log_lines", QStringList{A, S, "日志表", "日期", "偏移"}, K::Query},
         {card_types, "card_types", store_first(), K::Query},
         {send_message, "send_message", store_around({"短信内容", "手机号"}), K::Write},
         {manager_check, "manager_check", store_first({manager_password}), K::Query},
@@ -207,7 +238,7 @@ QList<CommandEntry> make_catalogue() {
         {save_hot_keys, "save_hot_keys", store_around(hot_key_setting_fields()), K::Write},
         {vouchers, "vouchers", store_first(), K::Query},
         {add_voucher, "add_voucher", store_around({"代金券名称", "代金券金额"}), K::PrivilegedWrite},
-        {queried_log_lines, "queried_log_lines", QStringList{A, S, "日志表", "日期"}, K::Query},
+        {queried_log_lines, "queried_log_lines", QStringList{A, S, "日志表", "日期", "偏移"}, K::Query},
         {delete_voucher, "delete_voucher", store_first({"代金券名称", "代金券金额"}), K::PrivilegedWrite},
         {settlement_merchants, "settlement_merchants", store_first(), K::Query},
         {merchant_day_amounts, "merchant_day_amounts", store_first({"日期", "商家名称"}), K::Query},
@@ -246,9 +277,15 @@ QList<CommandEntry> make_catalogue() {
         {clear_receipt_logo, "clear_receipt_logo", store_around({"备用1", "备用3"}), K::Write},
         {set_paper_width, "set_paper_width", store_around({"备用1", "备用3"}), K::Write},
         {picture_settings, "picture_settings", store_first(), K::Query},
+        {consumption_records, "consumption_records", QStringList{A, S, "明细表", A, S, "卡号"}, K::Query},
+        {card_sales_commission, "card_sales_commission", store_first({month}), K::Query},
+        {renewal_commission, "renewal_commission", store_first({month}), K::Query},
+        {service_commission, "service_commission", QStringList{A, S, "日志表", month}, K::Query},
+        {birthday_page, "birthday_page", store_around({"偏移"}), K::Query},
     };
     entries += message_entries();
     entries += locker_entries();
+    entries += member_checkout_entries();
     entries += online_entries();
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return entries;
@@ -264,8 +301,11 @@ bool repeats_agree(const QStringList& names, const QStringList& values) {
 }
 } // namespace
 
+bool CommandEntry::pages() const { return kind == CommandKind::Query && fields.contains(kPageOffsetField); }
+
 FieldKind field_kind(const QString& field) {
-    static const QSet<QString> money{"金额", "代金券金额", "项目价格", "续费金额", "消费金额", "卡种价格", "套票金额"};
+    static const QSet<QString> money{"金额",     "代金券金额", "项目价格", "续费金额", "消费金额",
+                                     "卡种价格", "套票金额",   "余额消费"};
     if (field == QStringLiteral("卡片余额"))
         return FieldKind::MoneyOrEmpty;
     return money.contains(field) ? FieldKind::Money : FieldKind::Text;

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/message_window.h"
 #include "app/program.h"
+#include "app/progress_window.h"
 #include "checkout/project_cashier_window.h"
 #include "groupbuy/group_buy_details_window.h"
 #include "groupbuy/group_buy_entry_window.h"
@@ -32,6 +33,10 @@
 #include "settings/receipt_settings.h"
 #include "settings/system_parameters_window.h"
 #include "settings/voucher_settings_window.h"
+#include "sms/birthday_list_window.h"
+#include "sms/member_card_list_window.h"
+#include "reports/consumption_detail_window.h"
+#include "staff/commission_window.h"
 #include "staff/settlement_payment_window.h"
 
 #include "app/screen_1280.h"
@@ -39,6 +44,8 @@
 #include "support/test_server.h"
 
 #include <QAbstractButton>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -90,6 +97,8 @@ void render(const QString& name, QWidget& window) {
     EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
     window.hide(); // not close(): the main window would end the session
 }
+
+QString birthday_text(const QDate& day) { return QStringLiteral("1990年%1月%2日").arg(day.month()).arg(day.day()); }
 
 const CardType kCard{"vip储值卡", "398", "9", "7", "洗车&丨打蜡&丨", "12", "储值卡"};
 
@@ -249,6 +258,36 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
     {
         MessageWindow tip(MessageKind::Tip, QStringLiteral("无法连接服务器，软件将在断网模式下运行。"));
         render(QStringLiteral("tip"), tip);
+    }
+    {
+        ASSERT_TRUE(server.insert_row("会员资料表", {"卡号", "客户姓名", "客户手机号", "客户生日", "卡类型", "接待客服",
+                                                     "办卡价格", "办理日期", "到期日期", "状态", "卡片余额", "授权账号", "授权门店"},
+                                      {"000123", "张三", "13800000000", birthday_text(QDate::currentDate().addDays(2)),
+                                       "储值卡", "小王", "1280", "2024年5月3日", "2030年1月2日", "正常", "350.5", "acct1", "总店"}));
+        ASSERT_TRUE(server.insert_row("会员消费明细表", {"卡号", "时间", "消费项目", "消费金额", "剩余项目", "卡片余额",
+                                                        "增加积分", "操作员", "授权账号", "授权门店"},
+                                      {"000123", "2024年5月3日10时05分00秒", "洗剪吹", "50", "洗车*3", "350.5", "5", "老板",
+                                       "acct1", "总店"}));
+        CommissionWindow commission(session);
+        commission.month_box()->setDate(QDate(2024, 5, 1));
+        commission.query_card_sales_commission();
+        commission.ratio_box()->setText(QStringLiteral("10"));
+        commission.calculate_commission();
+        render(QStringLiteral("commission"), commission);
+        ConsumptionDetailWindow consumption(session, QStringLiteral("000123"));
+        render(QStringLiteral("consumption_details"), consumption);
+        BirthdayListWindow birthdays(session);
+        birthdays.interval_box()->setText(QStringLiteral("7"));
+        birthdays.query_birthdays();
+        render(QStringLiteral("birthday_list"), birthdays);
+        MemberCardListWindow cards(session);
+        cards.load_card_list();
+        render(QStringLiteral("member_card_list"), cards);
+        ProgressWindow progress;
+        progress.set_maximum(10);
+        for (int step = 0; step < 4; ++step)
+            progress.advance();
+        render(QStringLiteral("progress"), progress);
     }
     EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
 }

@@ -112,6 +112,19 @@ TEST_F(LocalTableTest, RecordsKeepInsertionOrderAndFieldOrder) {
                                                       {"003", "王五", "7", "acc", "店"}}));
 }
 
+TEST_F(LocalTableTest, AppendAllWritesEveryRecordOrNone) {
+    LocalTable table;
+    make_table(table, {{"001"}});
+    EXPECT_FALSE(table.append_all({{"002"}, {"1", "2", "3", "4", "5", "6"}}));
+    EXPECT_TRUE(table.append_all({}));
+    EXPECT_EQ(all_records(table), (QList<QStringList>{{"001", "", "", "", ""}}));
+
+    ASSERT_TRUE(table.append_all({{"002", "李四"}, {"003"}}));
+    EXPECT_EQ(table.current_number(), 3);
+    EXPECT_EQ(table.current_record(), (QStringList{"003", "", "", "", ""}));
+    EXPECT_EQ(table.record_count(), 3);
+}
+
 TEST_F(LocalTableTest, ModifyLeavesOmittedFieldsUnchanged) {
     LocalTable table;
     make_table(table, {{"001", "张三", "100", "acc", "店"}, {"002", "李四", "50", "acc", "店"}});

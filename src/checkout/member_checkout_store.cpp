@@ -1,0 +1,214 @@
+#include "checkout/member_checkout_store.h"
+
+#include "checkout/booking_store.h"
+#include "core/date_text.h"
+#include "core/included_items.h"
+#include "core/number_text.h"
+#include "core/text_helpers.h"
+#include "data/local_rows.h"
+#include "data/operation_log.h"
+#include "data/server_link.h"
+
+namespace {
+const QString kCardNumber = QStringLiteral("卡号");
+const QString kBalance = QStringLiteral("卡片余额");
+const QString kPoints = QStringLiteral("积分");
+const QString kItems = QStringLiteral("包含项目");
+const QString kState = QStringLiteral("状态");
+const QString kFreezeReason = QStringLiteral("冻结理由");
+const QString kRemark = QStringLiteral("备注");
+const QString kFrozen = QStringLiteral("冻结");
+const QString kExpiredReason = QStringLiteral("卡片过期");
+
+QList<FieldValue> card_filter(const StoreSession& session, const QString& card_number) {
+    return store_filter(session, {{kCardNumber, card_number}});
+}
+
+struct CardChange {
+    QString remark, uses, balance_part, points, state, reason;
+};
+
+// 96 and, once applied or queued, the local card: online the server's values read back in the batch,
+// offline the change applied to the local row.
+void add_card_change(WriteOperation& operation, const QString& card_number, const CardChange& change, const QDate& day) {
+    operation.add(command::checkout_debit, {{kRemark, change.remark},
+                                            {QStringLiteral("使用项目"), change.uses},
+                                            {QStringLiteral("余额消费"), change.balance_part},
+                                            {QStringLiteral("增加积分"), change.points},
+                                            {kState, change.state},
+                                            {kFreezeReason, change.reason},
+                                            {kCardNumber, card_number},
+                                            {QStringLiteral("日期"), date_text(day)}});
+}
+
+void mirror_card(const StoreSession& session, const QString& card_number, const CardChange& change,
+                 const std::optional<MemberCardInfo>& server_card) {
+    const QList<FieldValue> filter = card_filter(session, card_number);
+    QList<FieldValue> set{{kRemark, change.remark}, {kState, change.state}, {kFreezeReason, change.reason}};
+    if (server_card) {
+        set << FieldValue{kBalance, server_card->balance} << FieldValue{kPoints, server_card->points}
+            << FieldValue{kItems, server_card->items};
+    } else {
+        const auto rows = read_local_rows(table_names::members, {kBalance, kPoints, kItems}, filter);
+        if (!rows || rows->isEmpty())
+            return;
+        const QStringList& row = rows->first();
+        set << FieldValue{kBalance, number_to_text(text_to_number(row[0]) - text_to_number(change.balance_part))}
+            << FieldValue{kPoints, number_to_text(text_to_number(row[1]) + text_to_number(change.points))}
+            << FieldValue{kItems, take_item_uses(row[2], change.uses).items};
+    }
+    (void)modify_local_rows(table_names::members, filter, set);
+}
+
+// The card as the checkout reads it, from 95's reply.
+std::optional<MemberCardInfo> card_from_reply(const RecordSet& reply) {
+    if (reply.record_count() == 0 || reply.field_of(0, kCardNumber).isEmpty())
+        return std::nullopt;
+    return MemberCardInfo{reply.field_of(0, kCardNumber), reply.field_of(0, QStringLiteral("客户姓名")),
+                          reply.field_of(0, QStringLiteral("卡类型")), reply.field_of(0, kBalance),
+                          reply.field_of(0, kPoints), reply.field_of(0, QStringLiteral("场内折扣")),
+                          reply.field_of(0, QStringLiteral("到期日期")), reply.field_of(0, kRemark),
+                          reply.field_of(0, kItems), reply.field_of(0, kState),
+                          reply.field_of(0, QStringLiteral("已设密码")) == QStringLiteral("是")};
+}
+
+void add_consumption_lines(WriteOperation& operation, const MemberSale& sale, const QString& day,
+                           const QString& left_items, const QString& balance) {
+    const StoreSession& session = operation.session();
+    const QString consumed = member_sale_lines(sale.lines, QStringLiteral("丨"));
+    const QString amount = sale_amount_text(sale.balance_part, sale.cash_due, sale.total);
+    const NamedFields line{{kCardNumber, sale.card.card_number}, {QStringLiteral("时间"), day},
+                           {QStringLiteral("消费项目"), consumed}, {QStringLiteral("消费说明"), amount},
+                           {QStringLiteral("剩余项目"), left_items}, {kBalance, balance},
+                           {QStringLiteral("增加积分"), sale.total}, {QStringLiteral("操作员"), session.operator_name}};
+    NamedFields keyed = line;
+    keyed.insert(QStringLiteral("明细表"), session.account + session.store + table_names::member_consumption);
+    operation.add(command::member_consumption, keyed);
+    operation.add(command::member_consumption_copy, line);
+}
+
+void append_local_line(const StoreSession& session, const MemberSale& sale, const QString& day,
+                       const MemberCardInfo& after) {
+    (void)append_local_row(table_names::member_consumption,
+                           new_store_row(session, table_names::member_consumption,
+                                         {{kCardNumber, sale.card.card_number}, {QStringLiteral("时间"), day},
+                                          {QStringLiteral("消费项目"), member_sale_lines(sale.lines, QStringLiteral("丨"))},
+                                          {QStringLiteral("消费金额"),
+                                           sale_amount_text(sale.balance_part, sale.cash_due, sale.total)},
+                                          {QStringLiteral("剩余项目"), after.items}, {kBalance, after.balance},
+                                          {QStringLiteral("增加积分"), sale.total},
+                                          {QStringLiteral("操作员"), session.operator_name}}));
+}
+
+// The card after the local row took the sale.
+MemberCardInfo local_card_after(const StoreSession& session, const MemberCardInfo& before) {
+    const auto rows = read_local_rows(table_names::members, {kBalance, kPoints, kItems, kState},
+                                      card_filter(session, before.card_number));
+    MemberCardInfo after = before;
+    if (rows && !rows->isEmpty()) {
+        after.balance = rows->first()[0];
+        after.points = rows->first()[1];
+        after.items = rows->first()[2];
+        after.state = rows->first()[3];
+    }
+    return after;
+}
+} // namespace
+
+QString member_sale_lines(const QList<SaleLine>& lines, const QString& ending) {
+    QString text;
+    for (const SaleLine& line : lines)
+        text += sale_item_line(line.name, line.count, line.amount, ending);
+    return text;
+}
+
+Result<MemberCardInfo> record_member_checkout(StoreSession& session, const MemberSale& sale) {
+    const QDate today = QDate::currentDate();
+    const QString uses = taken_uses_text(sale.uses);
+    const bool takes = text_to_number(sale.balance_part) > 0 || !uses.isEmpty();
+    if (session.offline) {
+        const auto checked = check_local_debit(session, sale.card.card_number,
+                                               {text_to_number(sale.balance_part), takes, today,
+                                                QStringLiteral("卡片余额不足，请重新读卡！")});
+        if (!checked)
+            return std::unexpected(checked.error());
+    }
+    std::optional<PaymentMethod> method;
+    if (!sale.method.isEmpty()) {
+        method = payment_method_from_text(sale.method);
+        if (!method)
+            return failure(QStringLiteral("请选择收银方式！"));
+    }
+    const CardChange change{sale.card.remark, uses, sale.balance_part, sale.total,
+                            sale.freeze ? kFrozen : QStringLiteral("正常"), sale.freeze ? kExpiredReason : QString()};
+    WriteOperation operation(session);
+    add_card_change(operation, sale.card.card_number, change, today);
+    if (auto booked = add_booking(operation, {method, sale.cash_due, today, kSaleTakings, false, false, sale.total});
+        !booked) {
+        disconnect_server();
+        return std::unexpected(booked.error());
+    }
+    // The desk's estimate; online the server writes the line with the card as its debit left it.
+    const QString planned_balance = number_to_text(text_to_number(sale.card.balance) - text_to_number(sale.balance_part));
+    add_consumption_lines(operation, sale, date_text(today), left_items_text(sale.uses), planned_balance);
+    add_operation_log(operation,
+                      QStringLiteral("会员消费 卡号:") + sale.card.card_number + QStringLiteral(" 消费项目:")
+                          + member_sale_lines(sale.lines, QStringLiteral("丨")),
+                      QStringLiteral("会员消费 卡号:") + sale.card.card_number + QStringLiteral(" 消费项目:")
+                          + member_sale_lines(sale.lines, QStringLiteral("丨")),
+                      sale.total, QStringLiteral("会员消费/") + sale.method);
+    if (!session.offline)
+        operation.add(command::checkout_card, {{kCardNumber, sale.card.card_number}});
+    MemberCardInfo after = sale.card;
+    operation.after_commit([&] {
+        const std::optional<MemberCardInfo> server_card =
+            session.offline ? std::nullopt : card_from_reply(operation.last_reply());
+        mirror_card(session, sale.card.card_number, change, server_card);
+        after = server_card ? *server_card : local_card_after(session, sale.card);
+        append_local_line(session, sale, date_text(today), after);
+    });
+    const auto applied = operation.commit();
+    disconnect_server();
+    if (!applied)
+        return std::unexpected(applied.error());
+    return after;
+}
+
+Result<void> freeze_expired_card(StoreSession& session, const MemberCardInfo& card) {
+    const CardChange change{card.remark, {}, QStringLiteral("0"), QStringLiteral("0"), kFrozen, kExpiredReason};
+    WriteOperation operation(session);
+    add_card_change(operation, card.card_number, change, QDate::currentDate());
+    const QString text = QStringLiteral("冻结会员卡-卡号:") + card.card_number + QStringLiteral("  理由:") + kExpiredReason;
+    add_operation_log(operation, text, text, QStringLiteral("0"), QStringLiteral("冻结会员卡"));
+    operation.after_commit([&session, card] {
+        (void)modify_local_rows(table_names::members, card_filter(session, card.card_number),
+                                {{kState, kFrozen}, {kFreezeReason, kExpiredReason}});
+    });
+    const auto applied = operation.commit();
+    disconnect_server();
+    return applied;
+}
+
+bool send_consumption_message(StoreSession& session, const MemberSale& sale, const MemberCardInfo& after) {
+    if (session.offline)
+        return false;
+    const auto notice = request_record_set(session, command::consumption_notice);
+    if (!notice || notice->field_of(0, QStringLiteral("消费明细提醒")) != QStringLiteral("是")) {
+        disconnect_server();
+        return false;
+    }
+    const auto mobile = request_record_set(session, command::member_mobile, {{kCardNumber, sale.card.card_number}});
+    const QString number = mobile ? mobile->field_of(0, QStringLiteral("客户手机号")) : QString();
+    if (number.isEmpty()) {
+        disconnect_server();
+        return false;
+    }
+    const QString text = consumption_message(notice->field_of(0, QStringLiteral("会员办理提醒签名")),
+                                             sale.total, after.items, after.balance, date_text(QDate::currentDate()));
+    WriteOperation operation(session);
+    operation.add(command::send_message,
+                  {{QStringLiteral("短信内容"), percent_encode(text, false, true)}, {QStringLiteral("手机号"), number}});
+    const bool sent = operation.commit().has_value();
+    disconnect_server();
+    return sent;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The member checkout of one card: one row per service item (quantity box, item button, amount), the
+// card's data and photo, the items the card includes with this sale's uses, the split between the
+// card's balance and the payment method, and the checkout: the card's password when the sale takes
+// from a card that has one, the freeze prompts, the sale written as one operation, the member's
+// message and the receipt.
+#include "core/member_checkout_rules.h"
+#include "members/member_card_store.h"
+#include "platform/print_device.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class DeskClockWindow;
+class HelpTopicsWindow;
+
+class MemberCheckoutWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Reads the items and the card; a card the store does not have leaves the card fields empty.
+    MemberCheckoutWindow(StoreSession& session, const QString& card_number, QWidget* parent = nullptr);
+    ~MemberCheckoutWindow() override;
+
+    struct Row {
+        QLineEdit* quantity;
+        QPushButton* button;
+        QLabel* amount;
+        QString name;
+        double price = 0;
+        double amount_value = 0;
+    };
+    const QList<Row>& rows() const { return rows_; }
+    const MemberCardInfo& card() const { return card_; }
+    const PaymentSplit& split() const { return split_; }
+    QTreeWidget* included_list() const { return included_list_; }
+    QLabel* card_label(const QString& field) const;
+    QLabel* photo_label() const { return photo_label_; }
+    QLabel* cash_due_label() const { return cash_due_label_; }
+    QLabel* balance_part_label() const { return balance_part_label_; }
+    QLabel* total_label() const { return total_label_; }
+    QLineEdit* method_field() const { return method_field_; }
+    QPushButton* payment_button(const QString& method) const;
+    QLineEdit* received_field() const { return received_field_; }
+    QLineEdit* change_field() const { return change_field_; }
+    QPushButton* checkout_button() const { return checkout_button_; }
+    QPushButton* points_button() const { return points_button_; }
+    QPushButton* details_button() const { return details_button_; }
+    PrintDevice& print_device() { return device_; }
+
+    // The item button: one more after the card's guards. The right click: one less, down to 0.
+    void add_one(int row);
+    void remove_one(int row);
+    void member_checkout();
+    // A click on the strip of six regions at x (region 2: the desk clock, 6: the help topics).
+    void toolbar_region_click(int x);
+    DeskClockWindow* clock_window() const;
+    HelpTopicsWindow* help_window() const;
+
+signals:
+    void consumption_details_requested(const QString& card_number);
+
+protected:
+    void done(int result) override;
+
+private:
+    void load_rows();
+    void load_card(const QString& card_number);
+    void show_photo();
+    void quantity_changed(int row);
+    void show_money();
+    bool card_usable();
+    QList<ItemUse> item_uses() const;
+    QTreeWidgetItem* included_item(const QString& name) const;
+    // The freeze prompts; false when the checkout stops here.
+    bool passes_card_kind_checks(const QList<ItemUse>& uses, bool& freeze);
+    void finish_sale(const struct MemberSale& sale, const MemberCardInfo& after);
+    void open_points();
+
+    StoreSession& session_;
+    PrintDevice device_;
+    MemberCardInfo card_;
+    QList<Row> rows_;
+    PaymentSplit split_;
+    QWidget* row_panel_;
+    QList<QLabel*> card_labels_;
+    QLabel* photo_label_;
+    QTreeWidget* included_list_;
+    QLabel* cash_due_label_;
+    QLabel* balance_part_label_;
+    QLabel* total_label_;
+    QLineEdit* method_field_;
+    QList<QPushButton*> payment_buttons_;
+    QLineEdit* received_field_;
+    QLineEdit* change_field_;
+    QPushButton* checkout_button_;
+    QPushButton* points_button_;
+    QPushButton* details_button_;
+    QPointer<DeskClockWindow> clock_window_;
+    QPointer<HelpTopicsWindow> help_window_;
+};
+
+// "会员刷卡": asks the card number, then opens the checkout, or says "未找到卡片信息！".
+void open_member_checkout(StoreSession& session, QWidget* parent = nullptr);

@@ -1,0 +1,62 @@
+#include "members/card_payment_store.h"
+
+#include "core/number_text.h"
+#include "data/local_rows.h"
+#include "members/member_card_store.h"
+
+#include <QDate>
+
+namespace {
+const QString kCardNumber = QStringLiteral("卡号");
+const QString kBalance = QStringLiteral("卡片余额");
+const QString kPoints = QStringLiteral("积分");
+} // namespace
+
+QString card_short_message(const QString& balance) {
+    return QStringLiteral("该储值卡片余额为:") + balance + QStringLiteral("元 不足以支付本次商品价格！");
+}
+
+Result<std::optional<QString>> card_balance(StoreSession& session, const QString& card_number) {
+    if (session.offline) {
+        const auto rows = read_local_rows(table_names::members, {kBalance}, store_filter(session, {{kCardNumber, card_number}}));
+        if (!rows)
+            return std::unexpected(rows.error());
+        return rows->isEmpty() ? std::optional<QString>() : std::optional(rows->first().first());
+    }
+    const auto reply = query_once(session, command::card_balance, {{kCardNumber, card_number}});
+    if (!reply)
+        return std::unexpected(reply.error());
+    return reply->record_count() == 0 ? std::optional<QString>() : std::optional(reply->field_of(0, kBalance));
+}
+
+Result<void> add_card_payment(WriteOperation& operation, const QString& card_number, const QString& amount) {
+    StoreSession& session = operation.session();
+    const double value = text_to_number(amount);
+    if (session.offline) {
+        const auto checked = check_local_debit(session, card_number,
+                                               {value, value > 0, QDate::currentDate(), card_short_message(QStringLiteral("%1"))});
+        if (!checked)
+            return std::unexpected(checked.error());
+    }
+    operation.add(command::card_payment, {{QStringLiteral("金额"), amount}, {QStringLiteral("增加积分"), amount},
+                                          {kCardNumber, card_number}});
+    operation.after_commit([&session, card_number, value] {
+        const QList<FieldValue> filter = store_filter(session, {{kCardNumber, card_number}});
+        const auto rows = read_local_rows(table_names::members, {kBalance, kPoints}, filter);
+        if (!rows || rows->isEmpty())
+            return;
+        (void)modify_local_rows(table_names::members, filter,
+                                {{kBalance, number_to_text(text_to_number(rows->first()[0]) - value)},
+                                 {kPoints, number_to_text(text_to_number(rows->first()[1]) + value)}});
+    });
+    return {};
+}
+
+Result<void> pay_from_card(StoreSession& session, const QString& card_number, const QString& amount) {
+    WriteOperation operation(session);
+    if (auto added = add_card_payment(operation, card_number, amount); !added)
+        return added;
+    const auto applied = operation.commit();
+    disconnect_server();
+    return applied;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The exports' files: one sheet, a header row, then the rows, every cell stored as text so that card
+// numbers keep their leading zeros. A name ending in ".csv" gets a CSV file (GBK, CR LF, every value
+// quoted); any other name gets a workbook (".xlsx" added to a name without an extension).
+#include "core/result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The path the file is written to: the chosen one, with ".xlsx" added when it has no extension.
+QString spreadsheet_path(const QString& chosen_path);
+
+// Writes the sheet to spreadsheet_path(chosen_path) and answers that path, or why nothing was written.
+Result<QString> write_spreadsheet(const QString& chosen_path, const QStringList& header, const QList<QStringList>& rows);
+
+// 12 when the workbook writer works here (a temporary workbook written and closed), else 0: the
+// version the export dialogs' default extension is chosen by.
+int spreadsheet_version();
+
+// "没有安装 Microsoft Office！" when the writer does not work, else empty.
+QString spreadsheet_missing_message();
+
+// Opens exactly the written file with the desktop's default program.
+bool open_written_file(const QString& path);

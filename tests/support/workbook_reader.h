@@ -1,0 +1,13 @@
+#pragma once
+// Reads an exported workbook back with openpyxl, as a spreadsheet program would see it.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct WorkbookContent {
+    QList<QStringList> rows;   // every row of the first sheet, cells as their texts
+    bool all_text_cells = false; // every written cell is a text cell with the text format "@"
+    QString error;             // why the file could not be read
+};
+
+WorkbookContent read_workbook(const QString& path);
