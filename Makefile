@@ -23,13 +23,14 @@ run: build
 bench: deps
 	$(CONFIGURE) -DQELMAR_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target qelmar-bench qelmar-log-bench qelmar-reports-bench qelmar-sms-bench \
-	    qelmar-group-buy-bench qelmar-members-bench qelmar-lockers-bench qelmar-consumption-bench \
+	    qelmar-group-buy-bench qelmar-goods-bench qelmar-members-bench qelmar-lockers-bench qelmar-consumption-bench \
 	    qelmar-online-purchases-bench
 	$(BUILD)/bench/qelmar-bench
 	$(BUILD)/bench/qelmar-log-bench
 	$(BUILD)/bench/qelmar-reports-bench
 	$(BUILD)/bench/qelmar-sms-bench
 	$(BUILD)/bench/qelmar-group-buy-bench
+	$(BUILD)/bench/qelmar-goods-bench
 	$(BUILD)/bench/qelmar-members-bench
 	$(BUILD)/bench/qelmar-lockers-bench
 	$(BUILD)/bench/qelmar-consumption-bench

@@ -18,6 +18,7 @@ const HandlerTable& command_handlers() {
         register_locker_commands(built);
         register_settlement_commands(built);
         register_online_purchase_commands(built);
+        register_goods_commands(built);
         for (const int number : built.keys())
             if (!find_command(number))
                 qFatal("command %d has a handler but no catalogue entry", number);

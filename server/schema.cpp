@@ -126,6 +126,13 @@ QStringList schema_statements(const Storage& storage) {
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
                       .arg(quoted_name(table_names::member_consumption + QStringLiteral("_卡号")),
                            quoted_name(table_names::member_consumption), store_keys, quoted_name(QStringLiteral("卡号")));
+    // One goods of a name per store, and one of a bar code (goods without one leave it empty).
+    for (const QString& field : {QStringLiteral("商品名称"), QStringLiteral("条码")})
+        statements << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)%5")
+                          .arg(quoted_name(table_names::goods + QStringLiteral("_") + field),
+                               quoted_name(table_names::goods), store_keys, quoted_name(field),
+                               field == QStringLiteral("条码") ? QStringLiteral(" WHERE %1 <> ''").arg(quoted_name(field))
+                                                               : QString());
     return statements;
 }
 

@@ -102,6 +102,48 @@ CommandResult trial_card_takings(CommandContext& context) {
                                                                                           : kWriteFailed;
 }
 
+const QString kGoodsSales = QStringLiteral("商品销售");
+
+// A goods sale's takings are above 0.
+std::optional<double> goods_amount(const CommandContext& context) {
+    const double amount = text_to_number(context.field(kAmount));
+    return amount > 0 ? std::optional(amount) : std::nullopt;
+}
+
+const CommandResult kGoodsAmountRefused = CommandResult::refused(QStringLiteral("商品销售金额必须大于0！"));
+
+// A member's goods sale: 商品销售 raised by the amount.
+CommandResult member_goods_takings(CommandContext& context) {
+    const auto amount = goods_amount(context);
+    if (!amount)
+        return kGoodsAmountRefused;
+    return raise_day_line(context, context.field(kDate), {{kGoodsSales, *amount}}) ? CommandResult{} : kWriteFailed;
+}
+
+// The sale command whose count and sum a walk-in goods sale of the same method raises.
+int sale_takings_of_goods(int number) {
+    using namespace command;
+    static const QHash<int, int> sale{{goods_takings_cash, sale_takings_cash},
+                                      {goods_takings_pos, sale_takings_pos},
+                                      {goods_takings_alipay, sale_takings_alipay},
+                                      {goods_takings_wechat, sale_takings_wechat},
+                                      {goods_takings_group_buy, sale_takings_group_buy}};
+    return sale.value(number);
+}
+
+// A walk-in goods sale: the method's count and sum, and 商品销售, by the one amount it carries twice.
+CommandResult goods_takings(CommandContext& context) {
+    const auto amount = goods_amount(context);
+    if (!amount)
+        return kGoodsAmountRefused;
+    if (context.field(QStringLiteral("商品金额")) != context.field(kAmount))
+        return CommandResult::refused(QStringLiteral("商品销售金额不一致！"));
+    const TakingsFields fields = *takings_fields(sale_takings_of_goods(context.entry.number));
+    return raise_day_line(context, context.field(kDate), {{fields.count, 1}, {fields.sum, *amount}, {kGoodsSales, *amount}})
+               ? CommandResult{}
+               : kWriteFailed;
+}
+
 CommandResult payment_detail(CommandContext& context) {
     const QString type = context.entry.number == command::alipay_detail ? QStringLiteral("支付宝支付")
                                                                          : QStringLiteral("微信支付");
@@ -120,4 +162,8 @@ void register_booking_commands(HandlerTable& table) {
     table.insert(command::trial_card_takings, trial_card_takings);
     table.insert(command::alipay_detail, payment_detail);
     table.insert(command::wechat_detail, payment_detail);
+    table.insert(command::member_goods_takings, member_goods_takings);
+    for (const CommandEntry& entry : command_catalogue())
+        if (sale_takings_of_goods(entry.number))
+            table.insert(entry.number, goods_takings);
 }

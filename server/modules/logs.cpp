@@ -8,6 +8,7 @@ const QString kLogTableKey = QStringLiteral("日志表"); // request field: acco
 const QString kLogTableRefused = QStringLiteral("日志表名与门店不符");
 const QString kDay = QStringLiteral("日期");
 const QString kTime = QStringLiteral("时间");
+const QString kCommissionField = QStringLiteral("提成人员");
 const QStringList kLineFields{kTime, QStringLiteral("行为"), QStringLiteral("金额"), QStringLiteral("操作员"),
                               QStringLiteral("类型")};
 
@@ -15,12 +16,15 @@ bool own_log_table(const CommandContext& context) {
     return context.field(kLogTableKey) == context.account + context.store + table_names::operation_log;
 }
 
+// 184 names the commission person as well.
 CommandResult add_log_line(CommandContext& context) {
     if (!own_log_table(context))
         return CommandResult::refused(kLogTableRefused);
     QList<FieldValue> line;
     for (const QString& field : kLineFields)
         line.append({field, context.field(field)});
+    if (context.entry.number == command::add_commission_log_line)
+        line.append({kCommissionField, context.field(kCommissionField)});
     if (!insert_store_row(context, shop_table(table_names::operation_log), line))
         return CommandResult::refused(kWriteFailedMessage);
     return {};
@@ -50,6 +54,7 @@ CommandResult add_note(CommandContext& context) {
 
 void register_log_commands(HandlerTable& table) {
     table.insert(command::add_log_line, add_log_line);
+    table.insert(command::add_commission_log_line, add_log_line);
     table.insert(command::day_log_lines, day_log_lines);
     table.insert(command::queried_log_lines, day_log_lines);
     table.insert(command::add_note, add_note);

@@ -15,3 +15,4 @@ void register_group_buy_commands(HandlerTable& table);  // group-buy codes
 void register_locker_commands(HandlerTable& table);
 void register_settlement_commands(HandlerTable& table);
 void register_online_purchase_commands(HandlerTable& table); // online purchases, payment details, WeChat
+void register_goods_commands(HandlerTable& table);

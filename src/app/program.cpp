@@ -47,6 +47,8 @@
 #include "sms/birthday_list_window.h"
 #include "sms/member_card_list_window.h"
 #include "staff/commission_window.h"
+#include "goods/goods_list_window.h"
+#include "goods/supermarket_checkout_window.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -156,6 +158,10 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { open_birthday_list_window(window.session(), &window); });
     window.add_window_button(button_group::messages, QStringLiteral("会员卡列表"),
                              [&window] { open_member_card_list_window(window.session(), &window); });
+    window.add_window_button(button_group::goods, QStringLiteral("商品管理"),
+                             [&window] { open_goods_window(window.session(), &window); });
+    window.add_window_button(button_group::goods, QStringLiteral("超市收银"),
+                             [&window] { open_supermarket_checkout(window.session(), &window); });
 
     window.add_window_button(button_group::help, QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
     for (int video = 1; video <= 4; ++video)

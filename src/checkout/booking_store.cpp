@@ -8,6 +8,7 @@ namespace {
 const QString kDateField = QStringLiteral("日期");
 const QString kAmountField = QStringLiteral("金额");
 const QString kTimeField = QStringLiteral("时间");
+const QString kGoodsAmountField = QStringLiteral("商品金额"); // only the goods takings carry it
 
 // The day line's count and sum fields of each payment method, in PaymentMethod order.
 struct MethodFields {
@@ -108,10 +109,14 @@ Result<void> add_booking(WriteOperation& operation, const Booking& booking) {
     QList<DayLineAddition> additions;
     if (booking.method) {
         operation.add(booking.commands[size_t(*booking.method)],
-                      {{kAmountField, booking.amount}, {kDateField, day}});
+                      {{kAmountField, booking.amount}, {kGoodsAmountField, booking.amount}, {kDateField, day}});
         const MethodFields& fields = kMethodFields[size_t(*booking.method)];
         additions << DayLineAddition{fields.count, 1} << DayLineAddition{fields.sum, text_to_number(booking.amount)};
+    } else if (booking.goods_sale) {
+        operation.add(command::member_goods_takings, {{kAmountField, booking.amount}, {kDateField, day}});
     }
+    if (booking.goods_sale)
+        additions << DayLineAddition{QStringLiteral("商品销售"), text_to_number(booking.amount)};
     if (booking.new_member)
         additions.prepend({QStringLiteral("新增会员"), 1});
     if (booking.walk_in) {

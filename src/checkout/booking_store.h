@@ -31,6 +31,11 @@ inline constexpr TakingsCommands kCardIssueTakings{
     command::card_issue_takings_cash, command::card_issue_takings_pos, command::card_issue_takings_alipay,
     command::card_issue_takings_wechat, command::card_issue_takings_group_buy};
 
+// A walk-in goods sale's takings: the method's pair and 商品销售, the amount sent twice.
+inline constexpr TakingsCommands kGoodsTakings{command::goods_takings_cash, command::goods_takings_pos,
+                                               command::goods_takings_alipay, command::goods_takings_wechat,
+                                               command::goods_takings_group_buy};
+
 struct Booking {
     std::optional<PaymentMethod> method = PaymentMethod::cash; // none: a sale of 0 books no takings
     QString amount;
@@ -39,13 +44,14 @@ struct Booking {
     bool new_member = false; // 新增会员 + 1 on the day line (card issue)
     bool walk_in = false;    // a walk-in sale: 196 raises 非会员消费数量 by 1 and 非会员消费金额 by the amount
     QString member_sale_total{}; // a member sale: 99 raises 会员消费数量 by 1 and 会员消费金额 by this total
+    // A goods sale: 商品销售 raised by the amount as well; without a method (paid by card) 183 alone.
+    bool goods_sale = false;
 };
 
 // Adds the whole booking: the day's line (online the server is asked with 36, offline the local
 // table; 37 creates it when there is none), the method's takings command, 196 for a walk-in sale, 99
-// for a member sale, 43
-// or 44 with the Alipay/WeChat detail line, and the local mirror (the day line raised, the detail row
-// appended).
+// for a member sale, 43 or 44 with the Alipay/WeChat detail line, and the local mirror (the day line
+// raised, the detail row appended).
 // A failure when the day line could not be looked up; the operation should then stop.
 Result<void> add_booking(WriteOperation& operation, const Booking& booking);
 

@@ -72,32 +72,10 @@ std::optional<MemberCardInfo> card_from_reply(const RecordSet& reply) {
                           reply.field_of(0, QStringLiteral("已设密码")) == QStringLiteral("是")};
 }
 
-void add_consumption_lines(WriteOperation& operation, const MemberSale& sale, const QString& day,
-                           const QString& left_items, const QString& balance) {
-    const StoreSession& session = operation.session();
-    const QString consumed = member_sale_lines(sale.lines, QStringLiteral("丨"));
-    const QString amount = sale_amount_text(sale.balance_part, sale.cash_due, sale.total);
-    const NamedFields line{{kCardNumber, sale.card.card_number}, {QStringLiteral("时间"), day},
-                           {QStringLiteral("消费项目"), consumed}, {QStringLiteral("消费说明"), amount},
-                           {QStringLiteral("剩余项目"), left_items}, {kBalance, balance},
-                           {QStringLiteral("增加积分"), sale.total}, {QStringLiteral("操作员"), session.operator_name}};
-    NamedFields keyed = line;
-    keyed.insert(QStringLiteral("明细表"), session.account + session.store + table_names::member_consumption);
-    operation.add(command::member_consumption, keyed);
-    operation.add(command::member_consumption_copy, line);
-}
-
-void append_local_line(const StoreSession& session, const MemberSale& sale, const QString& day,
-                       const MemberCardInfo& after) {
-    (void)append_local_row(table_names::member_consumption,
-                           new_store_row(session, table_names::member_consumption,
-                                         {{kCardNumber, sale.card.card_number}, {QStringLiteral("时间"), day},
-                                          {QStringLiteral("消费项目"), member_sale_lines(sale.lines, QStringLiteral("丨"))},
-                                          {QStringLiteral("消费金额"),
-                                           sale_amount_text(sale.balance_part, sale.cash_due, sale.total)},
-                                          {QStringLiteral("剩余项目"), after.items}, {kBalance, after.balance},
-                                          {QStringLiteral("增加积分"), sale.total},
-                                          {QStringLiteral("操作员"), session.operator_name}}));
+ConsumptionLine consumption_line(const MemberSale& sale, const QString& day, const QString& left_items,
+                                 const QString& balance) {
+    return {sale.card.card_number, day, member_sale_lines(sale.lines, QStringLiteral("丨")),
+            sale_amount_text(sale.balance_part, sale.cash_due, sale.total), left_items, balance, sale.total};
 }
 
 // The card after the local row took the sale.
@@ -114,6 +92,28 @@ MemberCardInfo local_card_after(const StoreSession& session, const MemberCardInf
     return after;
 }
 } // namespace
+
+void add_consumption_lines(WriteOperation& operation, const ConsumptionLine& line) {
+    const StoreSession& session = operation.session();
+    const NamedFields fields{{kCardNumber, line.card_number}, {QStringLiteral("时间"), line.day},
+                             {QStringLiteral("消费项目"), line.content}, {QStringLiteral("消费说明"), line.amount},
+                             {QStringLiteral("剩余项目"), line.left_items}, {kBalance, line.balance},
+                             {QStringLiteral("增加积分"), line.points}, {QStringLiteral("操作员"), session.operator_name}};
+    NamedFields keyed = fields;
+    keyed.insert(QStringLiteral("明细表"), session.account + session.store + table_names::member_consumption);
+    operation.add(command::member_consumption, keyed);
+    operation.add(command::member_consumption_copy, fields);
+}
+
+void append_local_consumption_line(const StoreSession& session, const ConsumptionLine& line) {
+    (void)append_local_row(table_names::member_consumption,
+                           new_store_row(session, table_names::member_consumption,
+                                         {{kCardNumber, line.card_number}, {QStringLiteral("时间"), line.day},
+                                          {QStringLiteral("消费项目"), line.content}, {QStringLiteral("消费金额"), line.amount},
+                                          {QStringLiteral("剩余项目"), line.left_items}, {kBalance, line.balance},
+                                          {QStringLiteral("增加积分"), line.points},
+                                          {QStringLiteral("操作员"), session.operator_name}}));
+}
 
 QString member_sale_lines(const QList<SaleLine>& lines, const QString& ending) {
     QString text;
@@ -150,7 +150,7 @@ Result<MemberCardInfo> record_member_checkout(StoreSession& session, const Membe
     }
     // The desk's estimate; online the server writes the line with the card as its debit left it.
     const QString planned_balance = number_to_text(text_to_number(sale.card.balance) - text_to_number(sale.balance_part));
-    add_consumption_lines(operation, sale, date_text(today), left_items_text(sale.uses), planned_balance);
+    add_consumption_lines(operation, consumption_line(sale, date_text(today), left_items_text(sale.uses), planned_balance));
     add_operation_log(operation,
                       QStringLiteral("会员消费 卡号:") + sale.card.card_number + QStringLiteral(" 消费项目:")
                           + member_sale_lines(sale.lines, QStringLiteral("丨")),
@@ -165,7 +165,7 @@ Result<MemberCardInfo> record_member_checkout(StoreSession& session, const Membe
             session.offline ? std::nullopt : card_from_reply(operation.last_reply());
         mirror_card(session, sale.card.card_number, change, server_card);
         after = server_card ? *server_card : local_card_after(session, sale.card);
-        append_local_line(session, sale, date_text(today), after);
+        append_local_consumption_line(session, consumption_line(sale, date_text(today), after.items, after.balance));
     });
     const auto applied = operation.commit();
     disconnect_server();

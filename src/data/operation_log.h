@@ -4,8 +4,13 @@
 // local row online too, beside the server's; a few give the local row a type of its own.
 #include "data/server_link.h"
 
+#include <optional>
+
 enum class LocalLogRow { offline_only, always };
 
+// With a commission person the line is sent as 184, which names them (提成人员), and the local row
+// names them too.
 void add_operation_log(WriteOperation& operation, const QString& online_action, const QString& offline_action,
                        const QString& amount, const QString& type,
-                       LocalLogRow local_row = LocalLogRow::offline_only, const QString& local_type = QString());
+                       LocalLogRow local_row = LocalLogRow::offline_only, const QString& local_type = QString(),
+                       const std::optional<QString>& commission = std::nullopt);

@@ -101,6 +101,35 @@ QList<CommandEntry> locker_entries() {
     };
 }
 
+// Goods (商品管理表) and their sale: a goods record's nine fields, the stock lowered by a quantity, the
+// takings of a goods sale (the amount twice) and the log line naming the commission person.
+QList<CommandEntry> goods_entries() {
+    using K = CommandKind;
+    using namespace command;
+    const QStringList record{"分类", "类目", "条码", "位置", "商品名称", "商品单价", "商品库存", "商品备注", "保质期"};
+    const QStringList goods_takings{A, S, "金额", "商品金额", A, S, "日期"};
+    return {
+        {goods_outbound, "goods_outbound", store_around({"商品名称", "数量"}), K::PrivilegedWrite},
+        {change_goods, "change_goods", store_around(record) + QStringList{"原商品名称", "原商品库存"},
+         K::PrivilegedWrite},
+        {goods_categories, "goods_categories", store_first(), K::Query},
+        {goods_list, "goods_list", store_first(), K::Query},
+        {goods_by_name, "goods_by_name", store_first({"商品名称"}), K::Query},
+        {goods_by_bar_code, "goods_by_bar_code", store_first({"条码"}), K::Query},
+        {add_goods, "add_goods", store_around(record), K::Write},
+        {checkout_goods, "checkout_goods", store_first(), K::Query},
+        takings(member_goods_takings, "member_goods_takings"),
+        {add_commission_log_line, "add_commission_log_line",
+         store_around({"日志表", "时间", "行为", "金额", "操作员", "类型"}) + QStringList{"提成人员"}, K::Write},
+        {goods_takings_cash, "goods_takings_cash", goods_takings, K::Write},
+        {goods_takings_pos, "goods_takings_pos", goods_takings, K::Write},
+        {goods_takings_alipay, "goods_takings_alipay", goods_takings, K::Write},
+        {goods_takings_wechat, "goods_takings_wechat", goods_takings, K::Write},
+        {goods_takings_group_buy, "goods_takings_group_buy", goods_takings, K::Write},
+        {sell_goods, "sell_goods", QStringList{A, S, "数量", A, S, "商品名称", "离线"}, K::Write},
+    };
+}
+
 // The member checkout and points: the card read, the debit and its lines; notes; a card paying a sale.
 QList<CommandEntry> member_checkout_entries() {
     using K = CommandKind;
@@ -285,6 +314,7 @@ QList<CommandEntry> make_catalogue() {
     };
     entries += message_entries();
     entries += locker_entries();
+    entries += goods_entries();
     entries += member_checkout_entries();
     entries += online_entries();
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.number < b.number; });

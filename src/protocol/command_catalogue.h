@@ -190,6 +190,23 @@ inline constexpr int card_sales_commission = 126;
 inline constexpr int renewal_commission = 127;
 inline constexpr int service_commission = 128;
 inline constexpr int birthday_page = 171;
+// Goods and the supermarket checkout.
+inline constexpr int goods_outbound = 46;
+inline constexpr int change_goods = 48;
+inline constexpr int goods_categories = 175;
+inline constexpr int goods_list = 176;
+inline constexpr int goods_by_name = 177;
+inline constexpr int goods_by_bar_code = 178;
+inline constexpr int add_goods = 179;
+inline constexpr int checkout_goods = 182;
+inline constexpr int member_goods_takings = 183;
+inline constexpr int add_commission_log_line = 184;
+inline constexpr int goods_takings_cash = 185;
+inline constexpr int goods_takings_pos = 186;
+inline constexpr int goods_takings_alipay = 187;
+inline constexpr int goods_takings_wechat = 188;
+inline constexpr int goods_takings_group_buy = 189;
+inline constexpr int sell_goods = 190;
 // The member checkout, points, notes, card payments and the settlement delete.
 inline constexpr int delete_settlement = 45;
 inline constexpr int points_card = 57;

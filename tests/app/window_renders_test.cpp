@@ -8,6 +8,10 @@
 #include "app/program.h"
 #include "app/progress_window.h"
 #include "checkout/project_cashier_window.h"
+#include "goods/goods_list_window.h"
+#include "goods/goods_outbound_window.h"
+#include "goods/goods_settings_window.h"
+#include "goods/supermarket_checkout_window.h"
 #include "groupbuy/group_buy_details_window.h"
 #include "groupbuy/group_buy_entry_window.h"
 #include "groupbuy/online_tickets_window.h"
@@ -50,9 +54,11 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -242,6 +248,25 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
     {
         LockerCreationWindow creation(session);
         render(QStringLiteral("locker_creation"), creation);
+    }
+    {
+        const QStringList fields{"分类", "类目", "条码", "商品名称", "商品单价", "商品库存", "授权账号", "授权门店"};
+        ASSERT_TRUE(server.insert_rows("商品管理表", fields,
+                                       {{"有条码商品", "", "6901234567890", "可口可乐500ml", "3", "100", "acct1", "总店"},
+                                        {"无条码商品", "衣服", "", "纯棉短袖衬衫", "88", "12", "acct1", "总店"}}));
+        GoodsListWindow goods(session);
+        render(QStringLiteral("goods"), goods);
+        goods.goods_list()->setCurrentItem(goods.goods_list()->topLevelItem(1));
+        GoodsSettingsWindow settings(session, goods.goods_list()->currentItem(), goods.category_list(), goods.goods_list());
+        render(QStringLiteral("goods_settings"), settings);
+        GoodsOutboundWindow outbound(session);
+        outbound.quantity_box()->setText(QStringLiteral("2"));
+        outbound.add_outbound_line();
+        render(QStringLiteral("goods_outbound"), outbound);
+        SupermarketCheckoutWindow checkout(session);
+        checkout.scan_box()->setText(QStringLiteral("6901234567890"));
+        checkout.scan_bar_code();
+        render(QStringLiteral("supermarket_checkout"), checkout);
     }
     {
         ManagerPasswordWindow password(session);

@@ -1,0 +1,73 @@
+#pragma once
+// "商品管理": the goods window, online only. Its tabs: "入库" (the entry form), "修改" (the goods list and
+// its settings window), "出库" (the batch outbound) and "统计" (the goods takings by day); above them the
+// search "条码/商品名称" and the section indicator.
+#include "goods/goods_store.h"
+
+#include <QDialog>
+
+class GoodsForm;
+class GoodsSalesView;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+
+class GoodsListWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit GoodsListWindow(StoreSession& session, QWidget* parent = nullptr);
+
+    // The category list (the entry form's category drop-down) reloaded from the server (175).
+    void load_goods_categories();
+    // The goods list emptied and loaded again (176); the section indicator shows 1 or 2.
+    void refresh_goods_list(int section);
+    // The entry form's save.
+    void enter_goods();
+    // The two kind buttons of the entry form.
+    void choose_entry_kind(const QString& kind);
+    // The first row whose bar code or name is the search text, selected and shown.
+    void search_goods();
+    // The settings window of the selected row; "未选中项目！" without one.
+    void open_goods_settings();
+    void open_goods_outbound();
+
+    QTabWidget* tabs() const { return tabs_; }
+    GoodsForm* entry_form() const { return entry_form_; }
+    QComboBox* category_list() const;
+    QPushButton* with_bar_code_button() const { return with_bar_code_button_; }
+    QPushButton* without_bar_code_button() const { return without_bar_code_button_; }
+    QPushButton* save_button() const { return save_button_; }
+    QTreeWidget* goods_list() const { return goods_list_; }
+    QPushButton* list_button() const { return list_button_; }
+    QPushButton* settings_button() const { return settings_button_; }
+    QPushButton* outbound_button() const { return outbound_button_; }
+    QLineEdit* search_box() const { return search_box_; }
+    QPushButton* search_button() const { return search_button_; }
+    QPushButton* section_indicator() const { return section_indicator_; }
+    GoodsSalesView* sales_view() const { return sales_view_; }
+
+private:
+    QWidget* make_entry_page();
+    QWidget* make_list_page();
+    void set_section(int section);
+
+    StoreSession& session_;
+    QTabWidget* tabs_;
+    GoodsForm* entry_form_;
+    QPushButton* with_bar_code_button_;
+    QPushButton* without_bar_code_button_;
+    QPushButton* save_button_;
+    QTreeWidget* goods_list_;
+    QPushButton* list_button_;
+    QPushButton* settings_button_;
+    QPushButton* outbound_button_;
+    QLineEdit* search_box_;
+    QPushButton* search_button_;
+    QPushButton* section_indicator_;
+    GoodsSalesView* sales_view_;
+};
+
+// Offline: "断网情况下不支持此操作！"; otherwise the goods window, modally.
+void open_goods_window(StoreSession& session, QWidget* parent = nullptr);

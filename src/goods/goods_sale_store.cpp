@@ -1,0 +1,155 @@
+#include "goods/goods_sale_store.h"
+
+#include "checkout/booking_store.h"
+#include "checkout/member_checkout_store.h"
+#include "core/date_text.h"
+#include "core/number_text.h"
+#include "data/local_rows.h"
+#include "data/operation_log.h"
+#include "data/server_link.h"
+#include "goods/goods_store.h"
+#include "members/card_payment_store.h"
+
+#include <QScopeGuard>
+
+namespace {
+const QStringList kCheckoutFields{"商品名称", "商品单价", "商品库存", "条码", "分类", "类目"};
+const QString kName = QStringLiteral("商品名称");
+const QString kStock = QStringLiteral("商品库存");
+
+CheckoutGoods goods_of(const QStringList& v) { return {v[0], v[1], v[2], v[3], v[4], v[5]}; }
+
+// Offline the local stock must hold every line's quantity.
+Result<void> check_local_stock(const StoreSession& session, const QList<CartLine>& lines) {
+    for (const CartLine& line : lines) {
+        const auto rows = read_local_rows(table_names::goods, {kStock}, store_filter(session, {{kName, line.name}}));
+        if (!rows)
+            return std::unexpected(rows.error());
+        if (rows->isEmpty())
+            return failure(QStringLiteral("未找到该商品！"));
+        const QString stock = rows->first().first();
+        if (text_to_number(line.quantity) - text_to_number(stock) > 0.0000001)
+            return failure(QStringLiteral("数量超出库存范围！商品:") + line.name + QStringLiteral(" 库存:") + stock);
+    }
+    return {};
+}
+
+// The card's part of a member sale: its consumption lines with the balance it was read with less the
+// total, then the payment, which the server checks under the card's row lock.
+Result<void> add_card_part(WriteOperation& operation, const GoodsSale& sale, const QString& content) {
+    const MemberCardInfo& card = *sale.card;
+    const QString day = date_text(QDate::currentDate());
+    const QString left = number_to_text(text_to_number(card.balance) - text_to_number(sale.total));
+    add_consumption_lines(operation, {card.card_number, day, QStringLiteral("超市消费:") + content, sale.total, QString(),
+                                      left, sale.total});
+    if (auto paid = add_card_payment(operation, card.card_number, sale.total); !paid)
+        return paid;
+    StoreSession& session = operation.session();
+    operation.after_commit([&session, card, day, content, left, total = sale.total] {
+        append_local_consumption_line(session, {card.card_number, day, QStringLiteral("超市消费-") + content, total,
+                                                QString(), left, total});
+    });
+    return {};
+}
+
+QString sale_log(const GoodsSale& sale, const QString& content) {
+    const QString discount = QStringLiteral(" 折扣:") + sale.discount + QStringLiteral("折");
+    if (sale.card)
+        return QStringLiteral("会员卡超市消费:消费卡号:") + sale.card->card_number + QStringLiteral(" 消费内容:") + content
+               + discount;
+    return QStringLiteral("超市消费 消费内容: ") + content + discount;
+}
+} // namespace
+
+Result<QList<CheckoutGoods>> load_checkout_goods_rows(StoreSession& session) {
+    QList<CheckoutGoods> goods;
+    if (session.offline) {
+        const auto rows = read_local_rows(table_names::goods, kCheckoutFields, store_filter(session));
+        if (!rows)
+            return std::unexpected(rows.error());
+        for (const QStringList& row : *rows)
+            goods << goods_of(row);
+        return goods;
+    }
+    const auto reply = query_once(session, command::checkout_goods);
+    if (!reply)
+        return std::unexpected(reply.error());
+    goods.reserve(reply->record_count());
+    for (int i = 0; i < reply->record_count(); ++i) {
+        QStringList row;
+        for (const QString& field : kCheckoutFields)
+            row << reply->field_of(i, field);
+        goods << goods_of(row);
+    }
+    return goods;
+}
+
+QString sale_content(const QList<CartLine>& lines) {
+    QString content;
+    for (const CartLine& line : lines)
+        content += line.name + QStringLiteral("X") + line.quantity + QStringLiteral("次 共:") + line.amount
+                   + QStringLiteral("元 ");
+    return content;
+}
+
+QString discounted_total(const QList<CartLine>& lines, double discount) {
+    double sum = 0;
+    for (const CartLine& line : lines)
+        sum += text_to_number(line.amount);
+    return number_to_text(sum * discount / 10);
+}
+
+Result<MemberCardInfo> card_to_pay(StoreSession& session, const QString& card_number, const QString& total) {
+    const auto card = load_member_card(session, card_number);
+    if (!card)
+        return std::unexpected(card.error());
+    if (!*card)
+        return failure(kNoCardMessage);
+    if (text_to_number((*card)->balance) - text_to_number(total) < -0.0000001)
+        return failure(card_short_message((*card)->balance));
+    return **card;
+}
+
+Result<QString> settle_goods_sale(StoreSession& session, const GoodsSale& sale) {
+    const auto disconnect = qScopeGuard([&session] {
+        if (!session.offline)
+            disconnect_server();
+    });
+    if (!sale.card && !payment_method_from_text(sale.method))
+        return failure(QStringLiteral("请选择收银方式！"));
+    if (session.offline)
+        if (auto stocked = check_local_stock(session, sale.lines); !stocked)
+            return std::unexpected(stocked.error());
+    WriteOperation operation(session);
+    const QString content = sale_content(sale.lines);
+    if (sale.card)
+        if (auto carded = add_card_part(operation, sale, content); !carded)
+            return std::unexpected(carded.error());
+    const QString log = sale_log(sale, content);
+    add_operation_log(operation, log, log, sale.total, QStringLiteral("超市收银/") + sale.method, LocalLogRow::always,
+                      QString(), sale.commission);
+    // A card payment books no method's takings: 183 raises 商品销售 alone.
+    const Booking booking{.method = sale.card ? std::nullopt : payment_method_from_text(sale.method),
+                          .amount = sale.total,
+                          .date = QDate::currentDate(),
+                          .commands = kGoodsTakings,
+                          .goods_sale = true};
+    if (auto booked = add_booking(operation, booking); !booked)
+        return std::unexpected(booked.error());
+    const QString offline_flag = session.offline ? QStringLiteral("是") : QString();
+    for (const CartLine& line : sale.lines) {
+        operation.add(command::sell_goods,
+                      {{QStringLiteral("数量"), line.quantity}, {kName, line.name}, {QStringLiteral("离线"), offline_flag}});
+        operation.after_commit([&session, line] { lower_local_stock(session, line.name, line.quantity); });
+    }
+    if (sale.card && !session.offline)
+        operation.add(command::card_balance, {{QStringLiteral("卡号"), sale.card->card_number}});
+    if (auto applied = operation.commit(); !applied)
+        return std::unexpected(applied.error());
+    if (!sale.card)
+        return QString();
+    if (!session.offline)
+        return operation.last_reply().field_of(0, QStringLiteral("卡片余额"));
+    const auto balance = card_balance(session, sale.card->card_number);
+    return balance && *balance ? **balance : QString();
+}

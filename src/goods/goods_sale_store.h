@@ -1,0 +1,59 @@
+#pragma once
+// The supermarket checkout's data: the goods it sells (182, offline the local goods table) and the sale
+// of a cart, booked as one operation: the log line naming the commission person (184), the day line
+// with 商品销售 and, for a walk-in sale, the method's takings (185–189, with the Alipay/WeChat detail
+// line), for a member, the card's payment (148), its consumption lines (97, 98) and 183; then the
+// stock of every line lowered (190). The local rows follow the commit.
+#include "core/result.h"
+#include "data/store_session.h"
+#include "members/member_card_store.h"
+
+#include <QList>
+#include <QString>
+
+struct CheckoutGoods {
+    QString name;
+    QString price;
+    QString stock;
+    QString bar_code;
+    QString kind;
+    QString category;
+};
+
+// The store's goods in entry order: online 182, offline the store's local rows.
+Result<QList<CheckoutGoods>> load_checkout_goods_rows(StoreSession& session);
+
+// A cart line; all texts, as the cart shows them.
+struct CartLine {
+    QString name;
+    QString price;
+    QString quantity;
+    QString stock; // when the line was added
+    QString amount;
+};
+
+struct GoodsSale {
+    QList<CartLine> lines;
+    QString discount;   // tenths, "10" for full price
+    QString total;      // Σ line amounts × discount ÷ 10: what every record carries
+    QString method;     // "现金", "刷卡", "支付宝", "微信", "团购"
+    QString commission; // 提成人员
+    // A member sale: the card that pays, as read before the sale; empty for a walk-in sale.
+    std::optional<MemberCardInfo> card;
+};
+
+// "商品" + "X" + quantity + "次 共:" + amount + "元 " per line, joined with nothing between.
+QString sale_content(const QList<CartLine>& lines);
+// The sale total: the lines' amounts × discount ÷ 10.
+QString discounted_total(const QList<CartLine>& lines, double discount);
+
+// The card that is to pay `total`: online 95, offline the local row. Refused when the store has no
+// such card (kNoCardMessage) or its balance is short (card_short_message).
+Result<MemberCardInfo> card_to_pay(StoreSession& session, const QString& card_number, const QString& total);
+
+// Books the sale. Offline each quantity is checked against the local stock first
+// ("数量超出库存范围！商品:" name " 库存:" stock) and the card against its local row; online the server
+// refuses a quantity above its stock or a card that cannot pay, and nothing is applied. A card with a
+// password pays only after verify_card_password matched. On a failure nothing was booked. For a member
+// sale, the card's balance afterwards (online read back in the same batch, offline the local row).
+Result<QString> settle_goods_sale(StoreSession& session, const GoodsSale& sale);
