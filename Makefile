@@ -23,7 +23,8 @@ run: build
 bench: deps
 	$(CONFIGURE) -DQELMAR_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target qelmar-bench qelmar-log-bench qelmar-reports-bench qelmar-sms-bench \
-	    qelmar-group-buy-bench qelmar-goods-bench qelmar-members-bench qelmar-lockers-bench qelmar-consumption-bench
+	    qelmar-group-buy-bench qelmar-goods-bench qelmar-members-bench qelmar-lockers-bench qelmar-consumption-bench \
+	    qelmar-online-purchases-bench
 	$(BUILD)/bench/qelmar-bench
 	$(BUILD)/bench/qelmar-log-bench
 	$(BUILD)/bench/qelmar-reports-bench
@@ -33,6 +34,7 @@ bench: deps
 	$(BUILD)/bench/qelmar-members-bench
 	$(BUILD)/bench/qelmar-lockers-bench
 	$(BUILD)/bench/qelmar-consumption-bench
+	$(BUILD)/bench/qelmar-online-purchases-bench
 
 # The decoders under libFuzzer, each target for FUZZ_RUNS inputs from its kept corpus (tests/fuzz/corpus);
 # new inputs go to a scratch folder, a crash is written into the kept corpus so that it stays a test.

@@ -103,7 +103,7 @@ QStringList schema_statements(const Storage& storage) {
                                    quoted_name(table_names::members), quoted_name(kAccountField),
                                    quoted_name(kStoreField), quoted_name(field), log_time_collation(storage));
     // The online purchases: a store's list by date, its funds in one row, the refund requests filed,
-    // and a day of its Alipay/WeChat lines as an index range.
+    // the platform's orders stored once, and a day of its Alipay/WeChat lines as an index range.
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4%5)")
                       .arg(quoted_name(table_names::online_purchases + QStringLiteral("_购买日期")),
                            quoted_name(table_names::online_purchases), store_keys,
@@ -115,6 +115,9 @@ QStringList schema_statements(const Storage& storage) {
                                  "支付方式 TEXT NOT NULL, 客户姓名 TEXT NOT NULL, 客户电话 TEXT NOT NULL, "
                                  "编号 TEXT NOT NULL, 状态 TEXT NOT NULL, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL)")
                       .arg(quoted_name(server_tables::refund_requests), id_column)
+               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
+                                 "订单号 TEXT NOT NULL, UNIQUE (授权账号, 授权门店, 订单号))")
+                      .arg(quoted_name(server_tables::fetched_orders), id_column)
                << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4%5)")
                       .arg(quoted_name(table_names::alipay_wechat + QStringLiteral("_时间")),
                            quoted_name(table_names::alipay_wechat), store_keys, quoted_name(QStringLiteral("时间")),
