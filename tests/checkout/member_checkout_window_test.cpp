@@ -16,6 +16,7 @@
 #include "data/offline_queue.h"
 #include "data/server_link.h"
 #include "members/card_issue_payment.h"
+#include "members/card_payment_store.h"
 #include "members/member_store.h"
 #include "members/points_consumption_window.h"
 #include "printing/receipt_layout.h"
@@ -117,6 +118,15 @@ protected:
     TestServer server;
     MessageRecorder recorder;
 };
+
+// Whether anything is printed on the page.
+bool has_ink(const QImage& page) {
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2)
+            if (page.pixelColor(x, y).lightness() < 128)
+                return true;
+    return false;
+}
 
 QList<QStringList> included_rows(const QTreeWidget* list) {
     QList<QStringList> rows;
@@ -235,6 +245,95 @@ TEST_F(MemberCheckoutTest, AStoredValueCardWithAPasswordAsksItFirst) {
     EXPECT_EQ(server.rows(table_names::operation_log, kLogFields).last(),
               QStringList({"会员消费 卡号:S1 消费项目:按摩  X 1次  64元丨", "64", "会员消费/"}));
     EXPECT_EQ(server.rows(table_names::accounts, kDayFields), QList<QStringList>({{"", "", "1", "64"}}));
+}
+
+TEST_F(MemberCheckoutTest, EachCardKindSoldByItsMethod) {
+    add_card({"Y2", "钱七", "年限卡", "0", "0", "10", next_year(), "", "洗浴:9999&丨", "正常", "", ""});
+    add_card({"S2", "孙八", "储值卡", "50", "0", "9", next_year(), "", "", "正常", "", ""});
+    const struct {
+        QString card;
+        QList<int> rows;
+        QString method;
+        QStringList card_after; // 卡片余额, 积分, 包含项目, 状态, 冻结理由
+        QStringList day_fields;
+        QStringList day_values; // the method's pair, 会员消费数量, 会员消费金额
+        QString items, amount;
+    } cases[] = {
+        // A period card: its item within, the other at list price, all by the method.
+        {"Y2", {0, 1}, "微信", {"0", "80", "洗浴:9998&丨", "正常", ""}, {"微信笔数", "微信金额"}, {"1", "80", "1", "80"},
+         "洗浴  X 1次  0元丨按摩  X 1次  80元丨", "本次余额消费:    0元  本次现金消费:    80元  总消费:80元"},
+        // A stored-value card: 72 after its discount, 50 from the balance, 22 by the method; the prompt of
+        // the emptied balance answered no.
+        {"S2", {1}, "支付宝", {"0", "72", "", "正常", ""}, {"支付宝笔数", "支付宝金额"}, {"1", "22", "2", "152"},
+         "按摩  X 1次  72元丨", "本次余额消费:    50元  本次现金消费:    22元  总消费:72元"},
+    };
+    int page = 0;
+    for (const auto& c : cases) {
+        MemberCheckoutWindow window(session(), c.card);
+        for (const int row : c.rows)
+            window.rows()[row].button->click();
+        window.payment_button(c.method)->click();
+        check_out(window);
+        ASSERT_EQ(window.result(), QDialog::Accepted) << c.card.toStdString();
+        EXPECT_EQ(server_card(c.card), c.card_after);
+        EXPECT_EQ(local_card(c.card), c.card_after);
+        const QStringList day_fields = c.day_fields + QStringList{"会员消费数量", "会员消费金额"};
+        EXPECT_EQ(server.rows(table_names::accounts, day_fields), QList<QStringList>{c.day_values});
+        EXPECT_EQ(local_rows(table_names::accounts, day_fields), QList<QStringList>{c.day_values});
+        QList<QStringList> lines;
+        for (const QStringList& line : server.rows(table_names::member_consumption, kLineFields))
+            if (line[0] == c.card)
+                lines << line;
+        EXPECT_EQ(lines, QList<QStringList>({{c.card, today(), c.items, c.amount, c.card_after[2], c.card_after[0],
+                                              c.card_after[1], "老板"}}));
+        EXPECT_EQ(server.rows(table_names::operation_log, kLogFields).last(),
+                  QStringList({"会员消费 卡号:" + c.card + " 消费项目:" + c.items, c.card_after[1], "会员消费/" + c.method}));
+        EXPECT_TRUE(receipt().contains("会员卡号:    " + c.card + "\r\n卡片余额:    " + c.card_after[0] + "\r\n"))
+            << receipt().toStdString();
+        const QImage drawn = pdf_first_page(pdf_dir.filePath("receipt.pdf"), pdf_dir.filePath(QString::number(++page)));
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_GT(drawn.height(), drawn.width()); // a receipt roll
+        EXPECT_TRUE(has_ink(drawn));
+    }
+}
+
+TEST_F(MemberCheckoutTest, ARefusedSaleWritesNothing) {
+    add_card({"S2", "孙八", "储值卡", "50", "0", "9", next_year(), "", "", "正常", "", ""});
+    MemberCheckoutWindow window(session(), "S2");
+    window.rows()[0].button->click(); // 45 from the balance
+    // Spent at another desk after this window read the card.
+    ASSERT_TRUE(pay_from_card(session(), "S2", "40"));
+    const QStringList card = server_card("S2");
+    const auto log = server.rows(table_names::operation_log, kLogFields);
+    recorder.messages.clear();
+    window.checkout_button()->click();
+    EXPECT_EQ(recorder.messages, QStringList{"卡片余额不足，请重新读卡！"});
+    EXPECT_NE(window.result(), QDialog::Accepted);
+    EXPECT_EQ(server_card("S2"), card);
+    EXPECT_EQ(local_card("S2"), card);
+    EXPECT_TRUE(server.rows(table_names::member_consumption, kLineFields).isEmpty());
+    EXPECT_EQ(server.rows(table_names::accounts, {"会员消费数量"}), QList<QStringList>());
+    EXPECT_EQ(server.rows(table_names::operation_log, kLogFields), log);
+    // The sale is still on the desk for another try.
+    EXPECT_EQ(read_sale_lines().size(), 1);
+
+    // Wrong passwords until the server holds the card back: the prompt says so and nothing is written.
+    MemberCheckoutWindow guarded(session(), "S1");
+    guarded.rows()[0].button->click();
+    recorder.messages.clear();
+    {
+        const auto prompt = when_modal<CardPasswordPrompt>([](CardPasswordPrompt* asked) {
+            for (const QString typed : {"1", "2", "3", "4", "5", "1234"}) {
+                asked->password_field()->setText(typed);
+                asked->confirm_button()->click();
+            }
+            asked->reject();
+        });
+        guarded.checkout_button()->click();
+    }
+    EXPECT_EQ(recorder.messages.last(), "密码错误次数过多，请60秒后再试");
+    EXPECT_EQ(server_card("S1"), QStringList({"100", "0", "", "正常", ""}));
+    EXPECT_TRUE(server.rows(table_names::member_consumption, kLineFields).isEmpty());
 }
 
 TEST_F(MemberCheckoutTest, FrozenAndExpiredCardsSellNothing) {
