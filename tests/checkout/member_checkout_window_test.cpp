@@ -16,10 +16,14 @@
 #include "data/offline_queue.h"
 #include "data/server_link.h"
 #include "members/card_issue_payment.h"
+#include "members/card_freeze_window.h"
 #include "members/card_payment_store.h"
+#include "members/card_type_settings_window.h"
 #include "members/member_store.h"
 #include "members/points_consumption_window.h"
+#include "members/recharge_window.h"
 #include "printing/receipt_layout.h"
+#include "reports/accounts_window.h"
 #include "protocol/table_definitions.h"
 #include "settings/help_topics_window.h"
 
@@ -118,6 +122,14 @@ protected:
     TestServer server;
     MessageRecorder recorder;
 };
+
+// The button opens a window of the type modally (closed again at once).
+template <typename Window>
+void expect_opens(QPushButton* button) {
+    const auto opened = when_modal<Window>([](Window* shown) { shown->reject(); });
+    button->click();
+    EXPECT_FALSE(opened->isActive()) << button->text().toStdString();
+}
 
 // Whether anything is printed on the page.
 bool has_ink(const QImage& page) {
@@ -452,6 +464,27 @@ TEST_F(MemberCheckoutTest, PhotoFromThePictureServerRegionsAndDetails) {
     window.details_button()->click();
     ASSERT_EQ(details.size(), 1);
     EXPECT_EQ(details.first().first().toString(), "C1");
+}
+
+TEST_F(MemberCheckoutTest, TheSmallButtonsOpenTheirWindowsForThisCard) {
+    MemberCheckoutWindow window(session(), "C1");
+    expect_opens<AccountsWindow>(window.side_button("日常账务"));
+    expect_opens<CardTypeSettingsWindow>(window.side_button("卡类型"));
+    expect_opens<RechargeWindow>(window.side_button("充值"));
+    // Frozen in its window: the checkout knows it at once.
+    {
+        const auto frozen = when_modal<CardFreezeWindow>([](CardFreezeWindow* shown) {
+            shown->reason_field()->setText("挂失");
+            shown->password_field()->setText("pw123");
+            shown->confirm_button()->click();
+        });
+        window.side_button("冻结")->click();
+    }
+    EXPECT_EQ(server_card("C1").at(3), "冻结");
+    recorder.messages.clear();
+    window.rows()[0].button->click();
+    EXPECT_EQ(recorder.messages, QStringList{"卡片状态异常，可能已冻结！"});
+    EXPECT_EQ(window.rows()[0].quantity->text(), "0");
 }
 
 TEST_F(MemberCheckoutTest, PointsAreSpentWithAReceipt) {
