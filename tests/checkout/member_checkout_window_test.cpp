@@ -406,6 +406,25 @@ TEST_F(MemberCheckoutTest, OfflineTheSaleIsOneQueuedOperationReplayedLater) {
               QList<QStringList>({{"1", "25", "1", "125"}}));
 }
 
+TEST_F(MemberCheckoutTest, AReplayedSaleIsCheckedAgainAndARefusalStopsIt) {
+    session().offline = true;
+    MemberCheckoutWindow window(session(), "C1");
+    fill_count_card_sale(window); // 100 from the balance
+    window.payment_button("现金")->click();
+    check_out(window);
+    ASSERT_EQ(window.result(), QDialog::Accepted);
+    session().offline = false;
+    // Meanwhile the balance was spent at a desk online.
+    ASSERT_TRUE(pay_from_card(session(), "C1", "100"));
+    const SyncReport report = synchronise_offline_queue(session());
+    EXPECT_EQ(report, SyncResult::Stopped);
+    EXPECT_TRUE(report.message.contains("卡片余额不足，请重新读卡！")) << report.message.toStdString();
+    EXPECT_EQ(read_offline_queue().size(), 1);
+    EXPECT_EQ(server_card("C1"), QStringList({"0", "110", "洗浴:2&丨", "正常", ""}));
+    EXPECT_TRUE(server.rows(table_names::member_consumption, kLineFields).isEmpty());
+    EXPECT_EQ(server.rows(table_names::accounts, {"会员消费数量"}), QList<QStringList>());
+}
+
 TEST_F(MemberCheckoutTest, TheMessageFollowsTheStoreSwitchAndItsCount) {
     const struct {
         QString notice, quota;
