@@ -60,14 +60,13 @@ struct ExitCallback {
     ~ExitCallback() { free_global_variables(); }
 };
 
-// A help video lives on a web host of the shop's choosing; its button stays off while none is set.
-void add_help_video_button(MainWindow& window, int video) {
-    const QString key = QStringLiteral("help/video%1").arg(video);
-    QWidget* button = window.add_window_button(button_group::help, QStringLiteral("帮助视频%1").arg(video),
-                                               [key] { open_help_link(key); });
+// A help video or the maker's page lives on a web host of the shop's choosing; its button stays off
+// while none is set.
+void add_help_link_button(MainWindow& window, const QString& caption, const QString& key) {
+    QWidget* button = window.add_window_button(button_group::help, caption, [key] { open_help_link(key); });
     button->setEnabled(!setting(key).isEmpty());
     if (setting(key).isEmpty())
-        button->setToolTip(QStringLiteral("未设置视频地址（设置项 %1）").arg(key));
+        button->setToolTip(QStringLiteral("未设置网页地址（设置项 %1）").arg(key));
 }
 
 // `qelmar --store ACCOUNT STORE` sets up the store identity of a new front desk.
@@ -165,7 +164,8 @@ void add_window_buttons(MainWindow& window) {
 
     window.add_window_button(button_group::help, QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
     for (int video = 1; video <= 4; ++video)
-        add_help_video_button(window, video);
+        add_help_link_button(window, QStringLiteral("帮助视频%1").arg(video), QStringLiteral("help/video%1").arg(video));
+    add_help_link_button(window, QStringLiteral("厂家主页"), QStringLiteral("help/maker_page"));
 }
 
 int program_init(int argc, char** argv) {

@@ -103,7 +103,7 @@ TEST_F(MainWindowHome, TheWindowFollowsTheIconSizeBothWaysAndStaysOnTheScreen) {
     EXPECT_EQ(window.icons().first()->width(), 80);
 }
 
-TEST_F(MainWindowHome, HelpVideoButtonsWorkOnlyWithTheirAddress) {
+TEST_F(MainWindowHome, HelpLinkButtonsWorkOnlyWithTheirAddress) {
     qputenv("QELMAR_HELP_VIDEO2", "http://127.0.0.1:1/video2.mp4");
     MainWindow window;
     add_window_buttons(window);
@@ -114,4 +114,12 @@ TEST_F(MainWindowHome, HelpVideoButtonsWorkOnlyWithTheirAddress) {
         EXPECT_EQ(button->isEnabled(), video == 2) << video;
         EXPECT_EQ(button->toolTip().isEmpty(), video == 2) << video;
     }
+    const auto* maker = window.findChild<QToolButton*>(QStringLiteral("厂家主页"));
+    ASSERT_NE(maker, nullptr);
+    EXPECT_FALSE(maker->isEnabled());
+    qputenv("QELMAR_HELP_MAKER_PAGE", "https://127.0.0.1:1/");
+    MainWindow with_page;
+    add_window_buttons(with_page);
+    qunsetenv("QELMAR_HELP_MAKER_PAGE");
+    EXPECT_TRUE(with_page.findChild<QToolButton*>(QStringLiteral("厂家主页"))->isEnabled());
 }
