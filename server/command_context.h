@@ -57,6 +57,8 @@ CommandResult named_store_rows(CommandContext& context, const TableDefinition& t
 // (授权账号, 授权门店, that field), compared by code point on both backends.
 CommandResult store_rows_of_day(CommandContext& context, const QString& table, const QStringList& fields,
                                 const QString& time_field, const QString& day);
+// Whether a failed statement's error names a unique index it would have broken (both backends).
+bool unique_violation(const QString& error);
 // A new row of the store: the given values, every other field empty.
 bool insert_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values);
 // One row per store: the store's row is updated, or made when there is none, so saving again never
