@@ -40,10 +40,14 @@ void add_renumbering(WriteOperation& operation, const CardReplacement& replaceme
 
 // The fee's consumption line as the local table holds it.
 QList<FieldValue> fee_line(const StoreSession& session, const CardReplacement& replacement, const QString& day) {
-    return {{kCardNumber, replacement.new_card},   {QStringLiteral("时间"), day},
-            {QStringLiteral("消费项目"), kItem},    {kFeeField, replacement.fee},
-            {QStringLiteral("剩余项目"), kUnchangedBalance}, {QStringLiteral("卡片余额"), kUnchangedBalance},
-            {QStringLiteral("增加积分"), QStringLiteral("0")}, {QStringLiteral("操作员"), session.operator_name}};
+    return {{kCardNumber, replacement.new_card},
+            {QStringLiteral("时间"), day},
+            {QStringLiteral("消费项目"), kItem},
+            {kFeeField, replacement.fee},
+            {QStringLiteral("剩余项目"), kUnchangedBalance},
+            {QStringLiteral("卡片余额"), kUnchangedBalance},
+            {QStringLiteral("增加积分"), QStringLiteral("0")},
+            {QStringLiteral("操作员"), session.operator_name}};
 }
 
 // 97 and 98 carry the same line, the fee as 消费说明.

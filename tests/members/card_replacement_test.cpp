@@ -287,3 +287,11 @@ TEST_F(LostCardReplacement, OfTwoDesksGivingOneNewNumberOneIsRefused) {
     EXPECT_EQ(left.count("N1"), 1);
     EXPECT_EQ(left.size(), kDesks);
 }
+
+TEST_F(LostCardReplacement, ADoubleClickedRowWithoutACardNumberGoesNowhere) {
+    auto* row = new QTreeWidgetItem(QStringList{"", "无卡号"});
+    window.card_list()->addTopLevelItem(row);
+    recorder.messages.clear();
+    emit window.card_list()->itemDoubleClicked(row, 0);
+    EXPECT_EQ(recorder.messages, QStringList{"卡号不能为空！"});
+}
