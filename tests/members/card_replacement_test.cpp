@@ -189,7 +189,9 @@ TEST_F(LostCardReplacement, ChecksInOrderChangeNothingOnBothRoads) {
         {"C1", "C2", "5", "pw123", kNewCardTakenMessage},
         {"C1", "C1", "5", "pw123", kNewCardTakenMessage},
         {"C9", "N1", "5", "pw123", kOldCardMissingMessage},
+        {"X7", "N2", "5", "pw123", kOldCardMissingMessage}, // another store's card
     };
+    add(kMembers, kMemberFields, {"X7", "赵六", "0", "", "acct1", "别店"});
     const QString before_server = server_tables(), before_local = local_tables();
     for (const bool offline : {false, true}) {
         session().offline = offline;
