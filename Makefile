@@ -23,7 +23,7 @@ run: build
 bench: deps
 	$(CONFIGURE) -DQELMAR_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target qelmar-bench qelmar-log-bench qelmar-reports-bench qelmar-sms-bench \
-	    qelmar-group-buy-bench qelmar-members-bench qelmar-lockers-bench
+	    qelmar-group-buy-bench qelmar-members-bench qelmar-lockers-bench qelmar-consumption-bench
 	$(BUILD)/bench/qelmar-bench
 	$(BUILD)/bench/qelmar-log-bench
 	$(BUILD)/bench/qelmar-reports-bench
@@ -31,6 +31,7 @@ bench: deps
 	$(BUILD)/bench/qelmar-group-buy-bench
 	$(BUILD)/bench/qelmar-members-bench
 	$(BUILD)/bench/qelmar-lockers-bench
+	$(BUILD)/bench/qelmar-consumption-bench
 
 clean:
 	rm -rf $(BUILD)

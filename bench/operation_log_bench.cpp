@@ -8,14 +8,13 @@
 #include "data/server_link.h"
 #include "reports/operation_log_window.h"
 
+#include "seed_rows.h"
+
 #include "support/test_server.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -39,41 +38,20 @@ QVariantList line(int number, const QString& store) {
             QStringLiteral("会员"), QStringLiteral("acct1"), store, QString("")};
 }
 
-// All lines in one transaction, through one prepared statement.
-bool seed(QSqlDatabase db, const QString& insert) {
-    if (!db.isOpen() || !db.transaction())
-        return false;
-    QSqlQuery query(db);
-    if (!query.prepare(insert))
-        return false;
-    for (int number = 0; number < kDays * kLinesPerDay + kOtherStoreLines; ++number) {
-        const bool other = number >= kDays * kLinesPerDay;
-        for (const QVariant& value : line(number, other ? QStringLiteral("分店") : QStringLiteral("总店")))
-            query.addBindValue(value);
-        if (!query.exec()) {
-            std::fprintf(stderr, "%s\n", qPrintable(query.lastError().text()));
-            return false;
-        }
-    }
-    return db.commit();
+QVariantList seeded_line(int number) {
+    return line(number, number >= kDays * kLinesPerDay ? QStringLiteral("分店") : QStringLiteral("总店"));
 }
 
-bool seed_server(const TestServer& server) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-server"));
-    db.setDatabaseName(server.environment().value(QStringLiteral("QELMAR_SERVER_DATABASE")));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    db.open();
-    return seed(db, QStringLiteral("INSERT INTO \"操作日志表\" (时间, 行为, 金额, 操作员, 类型, 授权账号, 授权门店, 提成人员) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-}
-
-// Straight into the local table file's records (f1… in field order): a million appends of their own
-// would each be a transaction.
-bool seed_local() {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-local"));
-    db.setDatabaseName(local_table_path(QStringLiteral("操作日志表")));
-    db.open();
-    return seed(db, QStringLiteral("INSERT INTO records (f1, f2, f3, f4, f5, f6, f7, f8) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+// The server's table, and straight into the local table file's records (f1… in field order).
+bool seed(const TestServer& server) {
+    const int count = kDays * kLinesPerDay + kOtherStoreLines;
+    return seed_rows(server_database(server),
+                     QStringLiteral("INSERT INTO \"操作日志表\" (时间, 行为, 金额, 操作员, 类型, 授权账号, 授权门店, 提成人员) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     count, seeded_line)
+        && seed_rows(local_table_database(QStringLiteral("操作日志表")),
+                     QStringLiteral("INSERT INTO records (f1, f2, f3, f4, f5, f6, f7, f8) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     count, seeded_line);
 }
 
 void load_day(benchmark::State& state, bool offline) {
@@ -107,7 +85,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     TestServer server;
     if (!server.start() || !log_in_test_store(server) || !ensure_data_folders() || !define_local_tables()
-        || !seed_server(server) || !seed_local()) {
+        || !seed(server)) {
         std::fprintf(stderr, "set-up failed\n");
         return 1;
     }

@@ -3,6 +3,8 @@
 #include "core/text_helpers.h"
 #include "server/schema.h"
 
+#include <QRegularExpression>
+
 const TableDefinition& shop_table(const QString& name) { return *find_table(name); }
 
 RecordSet single_row(const QStringList& fields, const QStringList& values) { return RecordSet(fields, {values}); }
@@ -46,8 +48,8 @@ CommandResult set_store_row(CommandContext& context, const TableDefinition& tabl
     return CommandResult::refused(kSettingFailedMessage);
 }
 
-CommandResult store_rows_of_day(CommandContext& context, const QString& table, const QStringList& fields,
-                                const QString& time_field, const QString& day) {
+StoreStatement store_day_statement(CommandContext& context, const QString& table, const QStringList& fields,
+                                   const QString& time_field, const QString& day) {
     const QString time = quoted_name(time_field) + log_time_collation(context.storage);
     QStringList columns;
     for (const QString& field : fields)
@@ -60,8 +62,49 @@ CommandResult store_rows_of_day(CommandContext& context, const QString& table, c
         sql += QStringLiteral(" AND %1 < ?").arg(time);
         binds << bound;
     }
-    const auto rows = context.storage.select(sql + QStringLiteral(" ORDER BY _id"), binds);
+    return {sql + QStringLiteral(" ORDER BY _id"), binds};
+}
+
+CommandResult store_rows_of_day(CommandContext& context, const QString& table, const QStringList& fields,
+                                const QString& time_field, const QString& day) {
+    const StoreStatement statement = store_day_statement(context, table, fields, time_field, day);
+    const auto rows = context.storage.select(statement.sql, statement.binds);
     if (!rows)
         return CommandResult::refused(kReadFailedMessage);
     return CommandResult::rows(*rows);
+}
+
+namespace {
+// The bytes a row takes on the wire at most: a GBK character is one or two bytes, each value has its size.
+qsizetype row_bytes(const QStringList& row) {
+    qsizetype bytes = 0;
+    for (const QString& value : row)
+        bytes += 4 + 2 * value.size();
+    return bytes;
+}
+} // namespace
+
+CommandResult paged_rows(CommandContext& context, const QString& sql, const QVariantList& binds) {
+    static const QRegularExpression whole_number(QStringLiteral("^[0-9]{1,15}$"));
+    const QString offset_text = context.field(kPageOffsetField);
+    if (!whole_number.match(offset_text).hasMatch())
+        return CommandResult::refused(QStringLiteral("偏移错误"));
+    const qlonglong offset = offset_text.toLongLong();
+    // One row more than a page tells whether another page follows.
+    const auto rows = context.storage.select(sql + QStringLiteral(" LIMIT %1 OFFSET ?").arg(kPageRows + 1),
+                                             binds + QVariantList{offset});
+    if (!rows)
+        return CommandResult::refused(kReadFailedMessage);
+    QList<QStringList> page;
+    qsizetype bytes = 0;
+    for (const QStringList& row : rows->rows()) {
+        bytes += row_bytes(row);
+        if (page.size() == kPageRows || (!page.isEmpty() && bytes > kPageBytes))
+            break;
+        page << row;
+    }
+    CommandResult result = CommandResult::rows(RecordSet(rows->fields(), page));
+    if (page.size() < rows->record_count())
+        result.next_page = QString::number(offset + page.size());
+    return result;
 }

@@ -26,9 +26,10 @@ struct CommandResult {
     QString message;
     RecordSet records;
     QString session_token; // handed to the client when a command opens or approves a session
+    QString next_page;     // a paged list: the 偏移 of its next page; empty on the last one
 
-    static CommandResult refused(const QString& why) { return {false, why, {}, {}}; }
-    static CommandResult rows(RecordSet records) { return {true, {}, std::move(records), {}}; }
+    static CommandResult refused(const QString& why) { return {false, why, {}, {}, {}}; }
+    static CommandResult rows(RecordSet records) { return {true, {}, std::move(records), {}, {}}; }
 };
 
 using CommandHandler = CommandResult (*)(CommandContext&);
@@ -55,8 +56,20 @@ CommandResult store_rows(CommandContext& context, const TableDefinition& table, 
 CommandResult named_store_rows(CommandContext& context, const TableDefinition& table, const QStringList& fields);
 // The store's rows whose time field begins with the day text, in row order: a range over an index on
 // (授权账号, 授权门店, that field), compared by code point on both backends.
+struct StoreStatement {
+    QString sql;
+    QVariantList binds;
+};
+StoreStatement store_day_statement(CommandContext& context, const QString& table, const QStringList& fields,
+                                   const QString& time_field, const QString& day);
 CommandResult store_rows_of_day(CommandContext& context, const QString& table, const QStringList& fields,
                                 const QString& time_field, const QString& day);
+// One page of a paged list: the rows of `sql` (a SELECT with its ORDER BY, no LIMIT) from the request's
+// 偏移 on, at most kPageRows, and fewer when their texts would pass kPageBytes (a page holds one row at
+// least), so that a page stays well inside a frame. Refused "偏移错误" when 偏移 is no whole number.
+constexpr int kPageRows = 500;
+constexpr qsizetype kPageBytes = 4 * 1024 * 1024;
+CommandResult paged_rows(CommandContext& context, const QString& sql, const QVariantList& binds);
 // Whether a failed statement's error names a unique index it would have broken (both backends).
 bool unique_violation(const QString& error);
 // A new row of the store: the given values, every other field empty.

@@ -157,7 +157,13 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
             session.token = result.session_token;
         last = std::move(result);
     }
-    return {make_reply({reply::kOk, last.message, QString(), last.session_token}, last.records.encode()), true, 0};
+    WireValues reply = make_reply({reply::kOk, last.message, last.next_page, last.session_token}, last.records.encode());
+    // No peer takes a frame over the limit: the request is refused instead, and a write undone.
+    if (encoded_size(reply) > kMaxFrameBytes) {
+        qWarning().noquote() << "refused: reply over the frame limit for" << request.texts.last().section(u'}', 0, 0).mid(1);
+        return refused(kReplyTooLargeMessage);
+    }
+    return {std::move(reply), true, 0};
 }
 
 // The commands on the read road; nullopt when one wanted to write.

@@ -17,6 +17,7 @@ const HandlerTable& command_handlers() {
         register_group_buy_commands(built);
         register_locker_commands(built);
         register_settlement_commands(built);
+        register_online_purchase_commands(built);
         register_card_replacement_commands(built);
         for (const int number : built.keys())
             if (!find_command(number))

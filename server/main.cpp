@@ -6,11 +6,13 @@
 //                                      add a card type ("次卡", "储值卡" or "年限卡"), checked as the
 //                                      card type settings window's save is
 //   qelmar-server outbox               list the text messages waiting for delivery
+//   qelmar-server refunds              list the refund requests of online purchases
 //   qelmar-server sms-quota A S N      add N to the store's message count
 //   qelmar-server sms-notice A S 是|否 whether a member sale sends its message
 // Waiting messages go to the message gateway when server/sms_gateway_url is set.
 #include "core/program_name.h"
 #include "server/modules/cards.h"
+#include "server/modules/online_purchases.h"
 #include "server/modules/sms_delivery.h"
 #include "server/modules/sms_outbox.h"
 #include "server/modules/staff.h"
@@ -90,6 +92,16 @@ int list_outbox(Storage& storage) {
                     qPrintable(m.store), qPrintable(m.mobile), m.pieces, qPrintable(m.text));
     return 0;
 }
+int list_refunds(Storage& storage) {
+    const auto lines = refund_request_lines(storage);
+    if (!lines) {
+        std::fprintf(stderr, "cannot read the refund requests: %s\n", qPrintable(storage.last_error()));
+        return 1;
+    }
+    for (const QStringList& line : *lines)
+        std::printf("%s\n", qPrintable(line.join(u'\t')));
+    return 0;
+}
 // Prints the new count.
 int add_quota(Storage& storage, const QStringList& args) {
     bool number = false;
@@ -131,6 +143,7 @@ const char kUsage[] =
     "  add-card-type ACCOUNT STORE KIND NAME PRICE IN-STORE PROMOTION MONTHS ITEMS\n"
     "                                              add a card type (次卡, 储值卡 or 年限卡)\n"
     "  outbox                                      list the text messages waiting for delivery\n"
+    "  refunds                                     list the refund requests of online purchases\n"
     "  sms-quota ACCOUNT STORE N                   add N to the store's message count\n"
     "  sms-notice ACCOUNT STORE 是|否              whether a member sale sends the member its message\n"
     "Settings (file ~/.config/qelmar/qelmar.conf or $QELMAR_CONFIG; each overridden by its environment\n"
@@ -139,13 +152,13 @@ const char kUsage[] =
     "  server/database (SQLite file), server/durability (process or power),\n"
     "  server/pg_host, server/pg_port, server/pg_database, server/pg_user, server/pg_password,\n"
     "  server/workers, server/idle_timeout_ms, server/frame_timeout_ms, server/max_connections (1024),\n"
-    "  server/session_hours,\n"
+    "  server/max_incomplete_frames_mib (256), server/session_hours,\n"
     "  server/sms_quota_default, server/sms_price, server/sms_gateway_url, server/sms_gateway_timeout_ms,\n"
     "  server/sms_delivery_interval_ms, server/latest_version, server/update_url, server/update_notes,\n"
     "  server/update_forced\n";
 
 const QStringList kTools{QStringLiteral("add-staff"), QStringLiteral("add-card-type"), QStringLiteral("sms-quota"),
-                         QStringLiteral("outbox"), QStringLiteral("sms-notice")};
+                         QStringLiteral("outbox"), QStringLiteral("sms-notice"), QStringLiteral("refunds")};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -180,6 +193,8 @@ int main(int argc, char** argv) {
         return set_consumption_notice(*storage, args.mid(1));
     if (!args.isEmpty() && args.first() == QStringLiteral("outbox"))
         return list_outbox(*storage);
+    if (!args.isEmpty() && args.first() == QStringLiteral("refunds"))
+        return list_refunds(*storage);
     WorkerPool pool;
     QString error;
     if (!pool.start(server_settings(), &error)) {

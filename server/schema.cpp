@@ -104,12 +104,31 @@ QStringList schema_statements(const Storage& storage) {
                               .arg(quoted_name(table_names::members + QStringLiteral("_前缀_") + field),
                                    quoted_name(table_names::members), quoted_name(kAccountField),
                                    quoted_name(kStoreField), quoted_name(field), log_time_collation(storage));
-    // A lost card's records move to the new number by these.
-    for (const auto& [table, field] : {std::pair{table_names::member_consumption, QStringLiteral("卡号")},
-                                       std::pair{table_names::renewals, QStringLiteral("续费卡号")}})
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
-                          .arg(quoted_name(table + QStringLiteral("_") + field), quoted_name(table), store_keys,
-                               quoted_name(field));
+    // The online purchases: a store's list by date, its funds in one row, the refund requests filed,
+    // and a day of its Alipay/WeChat lines as an index range.
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4%5)")
+                      .arg(quoted_name(table_names::online_purchases + QStringLiteral("_购买日期")),
+                           quoted_name(table_names::online_purchases), store_keys,
+                           quoted_name(QStringLiteral("购买日期")), log_time_collation(storage))
+               << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                      .arg(quoted_name(table_names::online_funds + QStringLiteral("_每店")),
+                           quoted_name(table_names::online_funds), store_keys)
+               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 时间 TEXT NOT NULL, 支付凭证 TEXT NOT NULL, "
+                                 "支付方式 TEXT NOT NULL, 客户姓名 TEXT NOT NULL, 客户电话 TEXT NOT NULL, "
+                                 "编号 TEXT NOT NULL, 状态 TEXT NOT NULL, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL)")
+                      .arg(quoted_name(server_tables::refund_requests), id_column)
+               << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4%5)")
+                      .arg(quoted_name(table_names::alipay_wechat + QStringLiteral("_时间")),
+                           quoted_name(table_names::alipay_wechat), store_keys, quoted_name(QStringLiteral("时间")),
+                           log_time_collation(storage));
+    // A card's consumption lines.
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
+                      .arg(quoted_name(table_names::member_consumption + QStringLiteral("_卡号")),
+                           quoted_name(table_names::member_consumption), store_keys, quoted_name(QStringLiteral("卡号")));
+    // A lost card's renewals move to the new number by this (its consumption lines by the one above).
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
+                      .arg(quoted_name(table_names::renewals + QStringLiteral("_续费卡号")),
+                           quoted_name(table_names::renewals), store_keys, quoted_name(QStringLiteral("续费卡号")));
     return statements;
 }
 

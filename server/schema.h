@@ -12,6 +12,7 @@ inline const QString failed_logins = QStringLiteral("登录失败");
 inline const QString sms_accounts = QStringLiteral("门店短信");   // 短信条数, price and signatures per store
 inline const QString sms_outbox = QStringLiteral("短信发件箱");
 inline const QString sms_reminded = QStringLiteral("短信已提醒"); // numbers reminded per store, kind and year
+inline const QString refund_requests = QStringLiteral("退款申请");  // online purchases to refund, for the platform
 } // namespace server_tables
 
 // The collation of 时间 in the index of 操作日志表 by store and time, for the statements that read by it:

@@ -1,9 +1,11 @@
 #include "server/worker.h"
 
 #include "server/dispatcher.h"
+#include "server/sessions.h"
 
 #include <QDateTime>
 #include <QDebug>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <future>
 #include <netinet/in.h>
@@ -172,6 +174,8 @@ void Worker::serve_event(Storage& storage, quint64 id, quint32 events) {
             if (!connection.frame_started_ms)
                 connection.frame_started_ms = connection.active_ms;
             connection.reader.append(QByteArrayView(buffer, received));
+            if (!count_held_bytes(id))
+                return;
         }
     }
     serve_frames(storage, id);
@@ -187,6 +191,8 @@ void Worker::serve_frames(Storage& storage, quint64 id) {
             update_watch(id);
             return;
         }
+        if (!admits_next_frame(storage, id))
+            return;
         const std::optional<QByteArray> payload = connection.reader.next();
         if (!payload) {
             if (connection.reader.failed())
@@ -195,11 +201,50 @@ void Worker::serve_frames(Storage& storage, quint64 id) {
                 update_watch(id);
             return;
         }
+        connection.frame_admitted = false;
+        count_held_bytes(id); // less than before: never past the cap
         // The next frame's time starts now when some of it is here already.
         connection.frame_started_ms = connection.reader.holds_bytes() ? now_ms() : 0;
         if (!answer_frame(storage, id, *payload))
             return;
     }
+}
+
+bool Worker::count_held_bytes(quint64 id) {
+    Connection& connection = connections_.at(id);
+    const qint64 grown = connection.reader.held_bytes() - connection.held;
+    const qint64 total = limits_.incomplete_frame_bytes->fetch_add(grown) + grown;
+    connection.held += grown;
+    if (grown > 0 && total > limits_.max_incomplete_frame_bytes) {
+        drop(id, "the server's bytes of incomplete frames at their cap");
+        return false;
+    }
+    return true;
+}
+
+bool Worker::admits_next_frame(Storage& storage, quint64 id) {
+    Connection& connection = connections_.at(id);
+    const std::optional<quint32> size = connection.reader.next_size();
+    // An oversized frame is the reader's to refuse.
+    if (connection.frame_admitted || !size || qsizetype(*size) <= kMaxFrameBytesWithoutSession ||
+        qsizetype(*size) > kMaxFrameBytes)
+        return true;
+    QByteArrayView head = connection.reader.next_head();
+    head = head.first(std::min(head.size(), kMaxFrameBytesWithoutSession));
+    const PacketHead read = read_packet_head(head);
+    if (read.read == PacketHead::More && head.size() < kMaxFrameBytesWithoutSession) {
+        update_watch(id);
+        return false;
+    }
+    if (read.read == PacketHead::Token && !read.token.isEmpty()) {
+        const Session session = load_session(storage, read.token);
+        if (session.valid() && !session.operator_name.isEmpty()) {
+            connection.frame_admitted = true;
+            return true;
+        }
+    }
+    drop(id, "large frame without a live session");
+    return false;
 }
 
 bool Worker::answer_frame(Storage& storage, quint64 id, const QByteArray& payload) {
@@ -262,6 +307,7 @@ void Worker::close_connection(quint64 id) {
     if (found == connections_.end())
         return;
     ::close(found->second.socket); // which also takes it off the poller
+    limits_.incomplete_frame_bytes->fetch_sub(found->second.held);
     connections_.erase(found);
     limits_.open_connections->fetch_sub(1);
 }

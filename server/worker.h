@@ -22,6 +22,8 @@ struct ConnectionLimits {
     int frame_timeout_ms;
     int max_connections;
     std::atomic<int>* open_connections;
+    qint64 max_incomplete_frame_bytes;
+    std::atomic<qint64>* incomplete_frame_bytes; // received and not yet cut into a frame, every worker's
 };
 
 class Worker {
@@ -45,6 +47,8 @@ private:
         qint64 active_ms = 0;
         qint64 frame_started_ms = 0; // when the first byte of the frame in progress came; 0 = none
         bool waiting = false;        // its write is at the group writer
+        qint64 held = 0;             // its part of incomplete_frame_bytes
+        bool frame_admitted = false; // the next frame is over the small limit and from a live session
         quint32 watched = EPOLLIN;
         // Read only while nothing is pending for it: a client that never reads its replies holds
         // one reply in the server, not all of them.
@@ -56,6 +60,12 @@ private:
     void serve_event(Storage& storage, quint64 id, quint32 events);
     // Answers the connection's whole frames, one after the other, while nothing else is pending.
     void serve_frames(Storage& storage, quint64 id);
+    // Counts what the connection's reader holds against the server-wide cap; false when its growth
+    // passed the cap and the connection was closed.
+    bool count_held_bytes(quint64 id);
+    // A frame over the small limit only with a live session's token in its head; false while more of
+    // the head is to come or when the connection was closed.
+    bool admits_next_frame(Storage& storage, quint64 id);
     // false when the frame closed the connection.
     bool answer_frame(Storage& storage, quint64 id, const QByteArray& payload);
     void send_reply(quint64 id, const QByteArray& frame);

@@ -66,14 +66,19 @@ bool WorkerPool::start(const ServerSettings& settings, QString* error) {
     }
     const int count = worker_count(settings);
     port_ = settings.port;
-    qInfo().noquote() << "connection cap" << settings.max_connections;
+    qInfo().noquote() << "connection cap" << settings.max_connections << ", bytes of incomplete frames at most"
+                      << settings.max_incomplete_frame_bytes;
     for (int i = 0; i < count; ++i) {
         // The first socket finds the port (0: any free one); the others join it.
         const int listener = listening_socket(settings.listen_address, port_, &port_, error);
         if (listener < 0)
             return false;
-        const ConnectionLimits limits{settings.idle_timeout_ms, settings.frame_timeout_ms, settings.max_connections,
-                                      &open_connections_};
+        const ConnectionLimits limits{settings.idle_timeout_ms,
+                                      settings.frame_timeout_ms,
+                                      settings.max_connections,
+                                      &open_connections_,
+                                      settings.max_incomplete_frame_bytes,
+                                      &incomplete_frame_bytes_};
         workers_.push_back(std::make_unique<Worker>(listener, limits, writer_.get()));
         if (!workers_.back()->start(settings.storage, error))
             return false;

@@ -24,6 +24,7 @@ public:
 
 private:
     std::atomic<int> open_connections_{0}; // of every worker, against the connection cap
+    std::atomic<qint64> incomplete_frame_bytes_{0}; // of every worker, against its cap
     std::unique_ptr<GroupWriter> writer_;
     std::vector<std::unique_ptr<Worker>> workers_;
     quint16 port_ = 0;

@@ -26,13 +26,14 @@ CommandResult add_log_line(CommandContext& context) {
     return {};
 }
 
-// The store's lines whose time begins with the day text, in the order they were written: a range over
-// the index on (授权账号, 授权门店, 时间), compared by code point on both backends.
+// A page of the store's lines whose time begins with the day text, in the order they were written: a
+// range over the index on (授权账号, 授权门店, 时间), compared by code point on both backends.
 CommandResult day_log_lines(CommandContext& context) {
     if (!own_log_table(context))
         return CommandResult::refused(kLogTableRefused);
-    const QString day = context.field(kDay);
-    return store_rows_of_day(context, table_names::operation_log, kLineFields, kTime, day);
+    const StoreStatement statement =
+        store_day_statement(context, table_names::operation_log, kLineFields, kTime, context.field(kDay));
+    return paged_rows(context, statement.sql, statement.binds);
 }
 
 // A note of the notebook (记事本表); an empty one is no note.

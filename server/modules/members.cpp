@@ -211,40 +211,49 @@ CommandResult recharge_consumption(CommandContext& context) {
 // The card list's fields of a member row; the maintenance list adds the balance.
 const QStringList kListFields{kCardNumber, QStringLiteral("客户姓名"), QStringLiteral("客户手机号"), kCardKind, kExpiry,
                               kState};
-constexpr int kPageSize = 500;
+
+// The birthday list's fields of a member row.
+const QStringList kBirthdayFields{kCardNumber, kCardKind, QStringLiteral("客户姓名"), QStringLiteral("客户生日"),
+                                  QStringLiteral("客户手机号")};
 
 QStringList list_fields(const CommandContext& context) {
+    if (context.entry.number == command::birthday_page)
+        return kBirthdayFields;
     const bool maintenance =
         context.entry.number == command::maintenance_page || context.entry.number == command::maintenance_search
         || context.entry.number == command::maintenance_prefix_search;
     return maintenance ? kListFields + QStringList{kBalance} : kListFields;
 }
 
-// The store's members that the condition (after the store's own) finds, in row order, at most `limit`
-// from `offset`.
-CommandResult listed_members(CommandContext& context, const QString& condition, QVariantList binds, int limit = -1,
-                             qlonglong offset = 0) {
+// The store's members that the condition (after the store's own) finds, in row order.
+QString listed_members_sql(const CommandContext& context, const QString& condition) {
     QStringList columns;
     for (const QString& field : list_fields(context))
         columns << quoted_name(field);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?%5 ORDER BY _id")
-                      .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members),
-                           quoted_name(kAccountField), quoted_name(kStoreField), condition);
-    if (limit >= 0) {
-        sql += QStringLiteral(" LIMIT %1 OFFSET ?").arg(limit);
-        binds << offset;
-    }
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?%5 ORDER BY _id")
+        .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members), quoted_name(kAccountField),
+             quoted_name(kStoreField), condition);
+}
+
+// The same, all of them, or at most a page when `limit` is set.
+CommandResult listed_members(CommandContext& context, const QString& condition, const QVariantList& binds,
+                             bool limit = false) {
+    QString sql = listed_members_sql(context, condition);
+    if (limit)
+        sql += QStringLiteral(" LIMIT %1").arg(kPageRows);
     const auto rows = context.storage.select(sql, QVariantList{context.account, context.store} + binds);
     return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
 }
 
-// One page of the store's members in row order, from the request's offset.
+// A page of the store's members in row order; the birthday list's page holds only the active (正常) ones.
 CommandResult member_page(CommandContext& context) {
-    bool ok = false;
-    const qlonglong offset = context.field(QStringLiteral("偏移")).toLongLong(&ok);
-    if (!ok || offset < 0)
-        return CommandResult::refused(QStringLiteral("偏移错误"));
-    return listed_members(context, {}, {}, kPageSize, offset);
+    QString condition;
+    QVariantList binds{context.account, context.store};
+    if (context.entry.number == command::birthday_page) {
+        condition = QStringLiteral(" AND %1 = ?").arg(quoted_name(kState));
+        binds << QStringLiteral("正常");
+    }
+    return paged_rows(context, listed_members_sql(context, condition), binds);
 }
 
 QString exact_match_condition() {
@@ -284,7 +293,7 @@ CommandResult maintenance_prefix_search(CommandContext& context) {
         ranges << QStringLiteral("(") + range + QStringLiteral(")");
     }
     return listed_members(context, QStringLiteral(" AND (") + ranges.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
-                          binds, kPageSize);
+                          binds, true);
 }
 const QString kFreezeReason = QStringLiteral("冻结理由");
 
@@ -525,15 +534,17 @@ CommandResult card_balance(CommandContext& context) {
 
 // A sale paid from a stored-value card: 卡片余额 − 金额, 积分 + 增加积分.
 CommandResult card_payment(CommandContext& context) {
-    const double amount = text_to_number(context.field(kAmount));
+    const std::optional<double> amount = number_from_text(context.field(kAmount));
+    if (!amount || *amount <= 0)
+        return CommandResult::refused(QStringLiteral("金额填写错误！"));
     const std::optional<double> points = amount_field(context, QStringLiteral("增加积分"));
     if (!points)
         return CommandResult::refused(QStringLiteral("积分错误！"));
     const DebitCard card = checked_debit_card(
-        context, {amount, amount > 0, QDate::currentDate(), QStringLiteral("该储值卡片余额为:%1元 不足以支付本次商品价格！")});
+        context, {*amount, true, QDate::currentDate(), QStringLiteral("该储值卡片余额为:%1元 不足以支付本次商品价格！")});
     if (!card.refusal.isEmpty())
         return CommandResult::refused(card.refusal);
-    return update_card(context, {{kBalance, number_to_text(text_to_number(card.balance) - amount)},
+    return update_card(context, {{kBalance, number_to_text(text_to_number(card.balance) - *amount)},
                                  {kPoints, number_to_text(text_to_number(card.points) + *points)}});
 }
 
@@ -599,6 +610,7 @@ void register_member_commands(HandlerTable& table) {
     table.insert(command::edit_member, edit_member);
     table.insert(command::follow_up, follow_up);
     table.insert(command::save_follow_up, save_follow_up);
+    table.insert(command::birthday_page, member_page);
     table.insert(command::checkout_card, checkout_card);
     table.insert(command::checkout_debit, checkout_debit);
     table.insert(command::check_card_password, check_card_password);

@@ -33,10 +33,8 @@ const QString kText = QStringLiteral("短信内容");
 const QString kMobile = QStringLiteral("手机号");
 const QString kNumbers = QStringLiteral("号码");
 const QString kYear = QStringLiteral("年份");
-const QString kOffset = QStringLiteral("偏移");
 const QString kHour = QStringLiteral("小时");
 const QString kMemberMobile = QStringLiteral("客户手机号");
-constexpr int kMembersPerPage = 500;
 
 const QString kWrongMobile = QStringLiteral("请输入正确的手机号码！");
 const QString kTrialNotCovered = QStringLiteral("短信条数不足，不能试发！");
@@ -196,18 +194,12 @@ CommandResult server_hour(CommandContext&) {
     return CommandResult::rows(single_row({kHour}, {QString::number(QTime::currentTime().hour())}));
 }
 
-// At most one page of the store's members' card numbers and mobile numbers, in row order.
+// A page of the store's members' card numbers and mobile numbers, in row order.
 CommandResult member_mobile_page(CommandContext& context) {
-    static const QRegularExpression whole_number(QStringLiteral("^[0-9]{1,15}$"));
-    const QString offset = context.field(kOffset);
-    if (!whole_number.match(offset).hasMatch())
-        return CommandResult::refused(QStringLiteral("页码偏移错误"));
-    const auto rows = context.storage.select(
-        QStringLiteral("SELECT 卡号, 客户手机号 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? ORDER BY _id LIMIT %2 OFFSET ?")
-            .arg(quoted_name(table_names::members))
-            .arg(kMembersPerPage),
-        {context.account, context.store, offset.toLongLong()});
-    return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
+    return paged_rows(context,
+                      QStringLiteral("SELECT 卡号, 客户手机号 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? ORDER BY _id")
+                          .arg(quoted_name(table_names::members)),
+                      {context.account, context.store});
 }
 
 CommandResult members_with(CommandContext& context, const QString& date_field) {

@@ -14,4 +14,5 @@ void register_report_commands(HandlerTable& table);   // takings and merchant re
 void register_group_buy_commands(HandlerTable& table);  // group-buy codes
 void register_locker_commands(HandlerTable& table);
 void register_settlement_commands(HandlerTable& table);
+void register_online_purchase_commands(HandlerTable& table); // online purchases, payment details, WeChat
 void register_card_replacement_commands(HandlerTable& table); // a lost card's new number

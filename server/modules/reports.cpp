@@ -1,4 +1,5 @@
-// Reports: read-only queries of the store's day lines (账目数据) and merchant settlements (商家信息表).
+// Reports: read-only queries of the store's day lines (账目数据), merchant settlements (商家信息表), a
+// card's consumption lines and the month's commission sources.
 // Every sale raises its store's day line, so a month report reads at most 31 rows and never adds up
 // sales.
 #include "core/date_text.h"
@@ -123,6 +124,49 @@ CommandResult merchant_names(CommandContext& context) {
         "SELECT n AS %1 FROM names WHERE n IS NOT NULL").arg(name, table, of_store);
     return read(context.storage.select(sql, {context.account, context.store, context.account, context.store}));
 }
+// A card's consumption lines (会员消费明细表) in the order they were written, through the index
+// (授权账号, 授权门店, 卡号); the table key must name the request's own store.
+CommandResult consumption_records(CommandContext& context) {
+    if (context.field(QStringLiteral("明细表")) != context.account + context.store + table_names::member_consumption)
+        return CommandResult::refused(QStringLiteral("明细表名与门店不符"));
+    static const QStringList fields{QStringLiteral("卡号"),     QStringLiteral("时间"),     QStringLiteral("消费项目"),
+                                    QStringLiteral("消费金额"), QStringLiteral("剩余项目"), QStringLiteral("卡片余额"),
+                                    QStringLiteral("增加积分"), QStringLiteral("操作员")};
+    const QList<FieldValue> card = QList<FieldValue>{{QStringLiteral("卡号"), context.field(QStringLiteral("卡号"))}}
+        + store_of(context);
+    return read(context.storage.select_rows(shop_table(table_names::member_consumption), fields, card));
+}
+
+// The commission sources of a month: the store's rows whose date begins with the month text
+// ("2024年5月" never finds "2024年11月": the month mark ends it), in the order they were written.
+CommandResult month_rows(CommandContext& context, const QString& table, const QStringList& fields,
+                         const QString& date_field) {
+    return store_rows_of_day(context, table, fields, date_field, context.field(kMonth));
+}
+
+CommandResult card_sales_commission(CommandContext& context) {
+    return month_rows(context, table_names::members, {QStringLiteral("接待客服"), QStringLiteral("办卡价格")},
+                      QStringLiteral("办理日期"));
+}
+
+CommandResult renewal_commission(CommandContext& context) {
+    return month_rows(context, table_names::renewals, {QStringLiteral("接待客服"), QStringLiteral("续费金额")}, kDate);
+}
+
+// The month's log lines that credit a commission person (提成人员 not empty).
+CommandResult service_commission(CommandContext& context) {
+    if (context.field(QStringLiteral("日志表")) != context.account + context.store + table_names::operation_log)
+        return CommandResult::refused(QStringLiteral("日志表名与门店不符"));
+    const QStringList fields{QStringLiteral("提成人员"), kAmount};
+    CommandResult lines = month_rows(context, table_names::operation_log, fields, QStringLiteral("时间"));
+    if (!lines.ok)
+        return lines;
+    QList<QStringList> credited;
+    for (const QStringList& row : lines.records.rows())
+        if (!row.first().isEmpty())
+            credited << row;
+    return CommandResult::rows(RecordSet(fields, credited));
+}
 } // namespace
 
 void register_report_commands(HandlerTable& table) {
@@ -132,4 +176,8 @@ void register_report_commands(HandlerTable& table) {
     table.insert(command::merchant_month, merchant_month);
     table.insert(command::ticket_records, ticket_records);
     table.insert(command::goods_sales_by_day, goods_sales_by_day);
+    table.insert(command::consumption_records, consumption_records);
+    table.insert(command::card_sales_commission, card_sales_commission);
+    table.insert(command::renewal_commission, renewal_commission);
+    table.insert(command::service_commission, service_commission);
 }

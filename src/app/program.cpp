@@ -1,7 +1,5 @@
 #include "app/program.h"
 
-#include "core/program_name.h"
-
 #include "app/icon_animation.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
@@ -18,6 +16,10 @@
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "groupbuy/group_buy_details_window.h"
+#include "groupbuy/online_tickets_window.h"
+#include "groupbuy/payment_details_window.h"
+#include "groupbuy/withdrawal_window.h"
+#include "sms/wechat_window.h"
 #include "members/card_freeze_window.h"
 #include "members/card_password_window.h"
 #include "members/card_type_chooser.h"
@@ -39,12 +41,12 @@
 #include "sms/reminder_schedule.h"
 #include "sms/reminder_settings_window.h"
 #include "sms/sms_mass_send_window.h"
-#include "sms/reminder_schedule.h"
-#include "sms/reminder_settings_window.h"
-#include "sms/sms_mass_send_window.h"
 #include "staff/settlement_payment_window.h"
 #include "staff/staff_window.h"
 #include "lockers/locker_window.h"
+#include "sms/birthday_list_window.h"
+#include "sms/member_card_list_window.h"
+#include "staff/commission_window.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -139,6 +141,21 @@ void add_window_buttons(MainWindow& window) {
                              [&window] { open_settlement_payment_window(window.session(), &window); });
     window.add_window_button(button_group::lockers, QStringLiteral("储物柜"),
                              [&window] { open_locker_window(window.session(), &window); });
+    window.add_window_button(button_group::group_buy, QStringLiteral("网络购票"),
+                             [&window] { open_online_tickets(window.session(), &window); });
+    window.add_window_button(button_group::group_buy, QStringLiteral("支付宝/微信明细"),
+                             [&window] { open_payment_details(window.session(), &window); });
+    window.add_window_button(button_group::group_buy, QStringLiteral("提现"),
+                             [&window] { open_withdrawal_window(window.session(), &window); });
+    window.add_window_button(button_group::group_buy, QStringLiteral("微信互动"),
+                             [&window] { open_wechat_window(window.session(), &window); });
+
+    window.add_window_button(button_group::staff, QStringLiteral("提成管理"),
+                             [&window] { open_commission_window(window.session(), &window); });
+    window.add_window_button(button_group::messages, QStringLiteral("生日提醒"),
+                             [&window] { open_birthday_list_window(window.session(), &window); });
+    window.add_window_button(button_group::messages, QStringLiteral("会员卡列表"),
+                             [&window] { open_member_card_list_window(window.session(), &window); });
 
     window.add_window_button(button_group::help, QStringLiteral("帮助"), [&window] { HelpTopicsWindow(&window).exec(); });
     for (int video = 1; video <= 4; ++video)
@@ -164,7 +181,6 @@ int program_init(int argc, char** argv) {
     if (startup_main_window(window, steps) == StartupResult::EndProgram)
         return 0;
     window.show();
-    start_member_reminders(window.session(), &window);
     start_member_reminders(window.session(), &window);
     IconAnimation animation(window.icons());
     QObject::connect(&animation, &IconAnimation::finished, &window, &MainWindow::show_icon_size_setting);

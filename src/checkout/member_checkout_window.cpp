@@ -19,6 +19,7 @@
 #include "platform/http_client.h"
 #include "platform/off_gui_thread.h"
 #include "printing/receipt_layout.h"
+#include "reports/consumption_detail_window.h"
 #include "settings/help_topics_window.h"
 
 #include <QCoreApplication>
@@ -448,5 +449,8 @@ void open_member_checkout(StoreSession& session, QWidget* parent) {
         show_message(kNoCardMessage);
         return;
     }
-    MemberCheckoutWindow(session, card_number, parent).exec();
+    MemberCheckoutWindow window(session, card_number, parent);
+    QObject::connect(&window, &MemberCheckoutWindow::consumption_details_requested, &window,
+                     [&session, &window](const QString& card) { open_consumption_details(session, card, &window); });
+    window.exec();
 }

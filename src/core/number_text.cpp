@@ -50,26 +50,31 @@ QString increment_digits(QString digits) {
 }
 } // namespace
 
-QString one_decimal_text(const QString& amount_text) {
+QString rounded_decimal_text(const QString& amount_text, int places) {
     // The runtime's form first: plain digits, at most 13 significant, whatever the stored text looked like.
     QString text = number_to_text(text_to_number(amount_text));
     const bool negative = text.startsWith(u'-');
     if (negative)
         text.remove(0, 1);
     const qsizetype point = text.indexOf(u'.');
-    if (point < 0 || text.size() - point <= 2)
+    if (point < 0 || text.size() - point - 1 <= places)
         return negative ? QStringLiteral("-") + text : text;
-    // Tenths as whole digits: "100.05" -> "1000", rounded up by its hundredths digit.
-    QString tenths = text.left(point) + text[point + 1];
-    if (text[point + 2] >= u'5')
-        tenths = increment_digits(tenths);
-    QString whole = tenths.left(tenths.size() - 1);
+    // The kept places as whole digits: "100.05" at one place -> "1000", rounded up by the next digit.
+    QString digits = text.left(point) + text.mid(point + 1, places);
+    if (text[point + 1 + places] >= u'5')
+        digits = increment_digits(digits);
+    QString whole = digits.left(digits.size() - places);
     while (whole.size() > 1 && whole.startsWith(u'0'))
         whole.remove(0, 1);
     if (whole.isEmpty())
         whole = QStringLiteral("0");
-    QString rounded = tenths.endsWith(u'0') ? whole : whole + u'.' + tenths.back();
+    QString fraction = digits.right(places);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    QString rounded = fraction.isEmpty() ? whole : whole + u'.' + fraction;
     if (negative && rounded != QStringLiteral("0"))
         rounded.prepend(u'-');
     return rounded;
 }
+
+QString one_decimal_text(const QString& amount_text) { return rounded_decimal_text(amount_text, 1); }

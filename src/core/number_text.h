@@ -15,3 +15,5 @@ QString number_to_text(double value);
 // runtime's form ("12.0" -> "12", "3.25" -> "3.3", "-2.25" -> "-2.3"). The decimal text is rounded, not
 // the double, so "100.05" gives "100.1". A text that is no number gives "0".
 QString one_decimal_text(const QString& amount_text);
+// The same at the given number of decimal places ("1.005" at 2 -> "1.01", "123.4567" -> "123.46").
+QString rounded_decimal_text(const QString& amount_text, int places);

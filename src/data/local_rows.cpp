@@ -107,6 +107,11 @@ Result<QList<QStringList>> read_local_rows_with_prefix(const QString& table_name
     return rows;
 }
 
+Result<QList<QStringList>> read_local_rows_by_index(const QString& table_name, const QStringList& fields,
+                                                    const QList<FieldValue>& filter) {
+    return read_local_rows_with_prefix(table_name, fields, filter, {}, {});
+}
+
 Result<void> append_local_row(const QString& table_name, const QStringList& row) {
     return append_local_rows(table_name, {row});
 }

@@ -19,6 +19,9 @@ Result<QList<QStringList>> read_local_rows(const QString& table, const QStringLi
 Result<QList<QStringList>> read_local_rows_with_prefix(const QString& table, const QStringList& fields,
                                                        const QList<FieldValue>& filter, const QString& prefix_field,
                                                        const QString& prefix);
+// The same without a prefix: the matching rows, read through an index on the filter's fields.
+Result<QList<QStringList>> read_local_rows_by_index(const QString& table, const QStringList& fields,
+                                                    const QList<FieldValue>& filter);
 // Appends a row (values in field order) to a shop table.
 Result<void> append_local_row(const QString& table, const QStringList& row);
 // Several rows in one transaction: all are appended or none.

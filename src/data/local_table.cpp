@@ -314,15 +314,17 @@ std::optional<QList<QStringList>> LocalTable::records_with_prefix(const QList<QP
         conditions << column(index) + QStringLiteral(" = ?");
         bound << value;
     }
-    const int prefix_index = field_index(prefix_field);
-    if (prefix_index < 0)
-        return std::nullopt;
-    keys << column(prefix_index);
-    conditions << column(prefix_index) + QStringLiteral(" >= ?");
-    bound << prefix;
-    if (const QString upper = prefix_upper_bound(prefix); !upper.isEmpty()) {
-        conditions << column(prefix_index) + QStringLiteral(" < ?");
-        bound << upper;
+    if (!prefix_field.isEmpty()) {
+        const int prefix_index = field_index(prefix_field);
+        if (prefix_index < 0)
+            return std::nullopt;
+        keys << column(prefix_index);
+        conditions << column(prefix_index) + QStringLiteral(" >= ?");
+        bound << prefix;
+        if (const QString upper = prefix_upper_bound(prefix); !upper.isEmpty()) {
+            conditions << column(prefix_index) + QStringLiteral(" < ?");
+            bound << upper;
+        }
     }
     if (!write(QStringLiteral("CREATE INDEX IF NOT EXISTS by_%1 ON records (%2)")
                    .arg(keys.join(QLatin1Char('_')), keys.join(QLatin1Char(','))),

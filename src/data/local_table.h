@@ -48,7 +48,8 @@ public:
 
     // The records (values in field order, in record order) whose fields hold the given values and whose
     // `prefix_field` begins with `prefix`; nullopt, with error_text(), for an unknown field or a failed
-    // read. Read as a range of an index on those fields, made on first use, so no record is walked.
+    // read. Read as a range of an index on those fields, made on first use, so no record is walked. An
+    // empty `prefix_field` reads the records of the given values alone.
     std::optional<QList<QStringList>> records_with_prefix(const QList<QPair<QString, QString>>& equal,
                                                           const QString& prefix_field, const QString& prefix);
 

@@ -40,8 +40,12 @@ bool connect_once() {
     return server_client().connect(host, 1, port);
 }
 
+// The 偏移 of the next page a paged list's last reply named; empty after its last page.
+QString next_page;
+
 // Sends one packet on the open (or a new) connection and reads the reply's header and record set.
 Result<RecordSet> exchange(StoreSession& session, const WireValues& packet) {
+    next_page.clear();
     if (server_client().current_handle() < 1) {
         if (auto connected = connect_server(); !connected)
             return std::unexpected(connected.error());
@@ -60,6 +64,7 @@ Result<RecordSet> exchange(StoreSession& session, const WireValues& packet) {
         return failure(header.message);
     if (!header.session_token.isEmpty())
         session.token = header.session_token;
+    next_page = header.command;
     auto records = RecordSet::decode(parsed);
     if (!records)
         return failure(QStringLiteral("服务器回复无法解析"));
@@ -150,6 +155,30 @@ Result<RecordSet> query_once(StoreSession& session, int command, const NamedFiel
     auto reply = request_record_set(session, command, values);
     disconnect_server();
     return reply;
+}
+
+Result<void> read_pages(StoreSession& session, int command, const NamedFields& values,
+                        const std::function<void(const RecordSet&)>& page) {
+    if (auto connected = connect_server(); !connected)
+        return connected;
+    NamedFields asked = values;
+    qlonglong offset = 0;
+    for (;;) {
+        asked[kPageOffsetField] = QString::number(offset);
+        const auto reply = request_record_set(session, command, asked);
+        if (!reply) {
+            disconnect_server();
+            return std::unexpected(reply.error());
+        }
+        page(*reply);
+        // A next page that does not move on would be asked for without end.
+        const qlonglong next = next_page.toLongLong();
+        if (next <= offset)
+            break;
+        offset = next;
+    }
+    disconnect_server();
+    return {};
 }
 
 void set_link_notice(std::function<void(const QString&)> notice) { link_notice = std::move(notice); }

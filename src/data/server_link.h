@@ -39,6 +39,11 @@ Result<void> send_without_reply(StoreSession& session, int command, const NamedF
 // One query on a connection of its own: connects, asks, disconnects.
 Result<RecordSet> query_once(StoreSession& session, int command, const NamedFields& values = {});
 
+// Every page of a paged list (command::member_page and the like), in order, on a connection of its
+// own: 偏移 from 0, then as each reply names the next page, until one names none.
+Result<void> read_pages(StoreSession& session, int command, const NamedFields& values,
+                        const std::function<void(const RecordSet&)>& page);
+
 // Notices shown while an exchange goes on (a resend); the shell installs the message window here.
 void set_link_notice(std::function<void(const QString&)> notice);
 

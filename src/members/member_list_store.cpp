@@ -8,29 +8,17 @@ namespace {
 const QString kCardNumber = QStringLiteral("卡号");
 const QStringList kCardFields{kCardNumber, QStringLiteral("客户姓名"), QStringLiteral("客户手机号"), QStringLiteral("卡类型"),
                               QStringLiteral("到期日期"), QStringLiteral("状态")};
-constexpr int kPageSize = 500;
 const QString kOfflineRefused = QStringLiteral("断网情况下不支持此操作！");
 
 QStringList fields_of(MemberList list) {
     return list == MemberList::cards ? kCardFields : kCardFields + QStringList{QStringLiteral("卡片余额")};
 }
 
-MemberRows rows_of(const RecordSet& reply, const QStringList& fields) {
-    MemberRows rows;
-    for (int i = 0; i < reply.record_count(); ++i) {
-        QStringList row;
-        for (const QString& field : fields)
-            row << reply.field_of(i, field);
-        rows << row;
-    }
-    return rows;
-}
-
 Result<MemberRows> query_rows(StoreSession& session, int command, const NamedFields& values, const QStringList& fields) {
     const auto reply = query_once(session, command, values);
     if (!reply)
         return std::unexpected(reply.error());
-    return rows_of(*reply, fields);
+    return reply->rows_of_fields(fields);
 }
 } // namespace
 
@@ -55,26 +43,13 @@ Result<void> list_members(StoreSession& session, MemberList list, const std::fun
         page(*rows);
         return {};
     }
-    if (auto connected = connect_server(); !connected)
-        return connected;
-    const int command = list == MemberList::cards ? command::member_page : command::maintenance_page;
-    QString previous_first;
-    for (qlonglong offset = 0;; offset += kPageSize) {
-        const auto reply = request_record_set(session, command, {{QStringLiteral("偏移"), QString::number(offset)}});
-        if (!reply) {
-            disconnect_server();
-            return std::unexpected(reply.error());
-        }
-        const MemberRows rows = rows_of(*reply, fields);
-        if (rows.isEmpty() || (offset > 0 && rows.first().first() == previous_first))
-            break;
-        previous_first = rows.first().first();
-        page(rows);
-        if (rows.size() < kPageSize)
-            break;
-    }
-    disconnect_server();
-    return {};
+    return read_member_pages(session, list == MemberList::cards ? command::member_page : command::maintenance_page,
+                             fields, page);
+}
+
+Result<void> read_member_pages(StoreSession& session, int command, const QStringList& fields,
+                               const std::function<void(const MemberRows&)>& page) {
+    return read_pages(session, command, {}, [&](const RecordSet& reply) { page(reply.rows_of_fields(fields)); });
 }
 
 Result<MemberRows> search_members(StoreSession& session, const QString& text) {

@@ -46,8 +46,28 @@ QString completed_headers(QString headers, const QString& cookies) {
     return headers;
 }
 
+bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool is_letter_or_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The path's GBK bytes, percent-encoded where a URL cannot hold them raw; an escape the address
+// already holds ("%D5") goes out as it is, not encoded a second time.
+QByteArray encoded_path(const QString& path) {
+    const QByteArray bytes = to_gbk(path);
+    const QByteArray kept = QByteArrayLiteral("!#$&'()*+,/:;=?@[]~-._");
+    QByteArray encoded;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        const bool escape = c == '%' && i + 2 < bytes.size() && is_hex_digit(bytes[i + 1]) && is_hex_digit(bytes[i + 2]);
+        if (is_letter_or_digit(c) || kept.contains(c) || escape)
+            encoded += c;
+        else
+            encoded += '%' + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0').toUpper();
+    }
+    return encoded;
+}
+
 // Host, port and object path after an optional "http://" or "https://"; the secure flag gives the
-// default port. The path goes out as GBK bytes, percent-encoded where a URL cannot hold them raw.
+// default port.
 QByteArray request_url(const QString& url) {
     const bool secure = is_secure(url);
     QString rest = url;
@@ -69,7 +89,7 @@ QByteArray request_url(const QString& url) {
         host = host.left(colon);
     }
     return (secure ? QByteArray("https://") : QByteArray("http://")) + QUrl::toPercentEncoding(host, "[]:") +
-           ':' + QByteArray::number(port) + QUrl::toPercentEncoding(to_gbk(path), "!#$%&'()*+,/:;=?@[]~");
+           ':' + QByteArray::number(port) + encoded_path(path);
 }
 
 QString received_cookie_text(const QString& response_headers) {

@@ -132,6 +132,26 @@ QList<CommandEntry> member_checkout_entries() {
     };
 }
 
+// The store's online purchases (在线购买表), each known by its 编号, and the Alipay/WeChat payment lines.
+QList<CommandEntry> online_entries() {
+    using K = CommandKind;
+    using namespace command;
+    const QStringList purchase{"购买日期", "购买人预留信息", "编号"};
+    const QStringList day{"日期"};
+    return {
+        {online_purchases, "online_purchases", store_first(), K::Query},
+        {issue_online_ticket, "issue_online_ticket", store_first(purchase), K::Write},
+        {online_purchases_range, "online_purchases_range", store_first({"起始日期", "结束日期"}), K::Query},
+        {file_online_refund, "file_online_refund",
+         store_around({"时间", "支付凭证", "支付方式", "客户姓名", "客户电话"}) + QStringList{"编号"}, K::Write},
+        {mark_online_refund, "mark_online_refund", store_first(purchase), K::Write},
+        {payment_details, "payment_details", store_first(day), K::Query},
+        {alipay_details, "alipay_details", store_first(day), K::Query},
+        {wechat_details, "wechat_details", store_first(day), K::Query},
+        {wechat_version, "wechat_version", store_first(), K::Query},
+    };
+}
+
 QList<CommandEntry> make_catalogue() {
     using K = CommandKind;
     using namespace command;
@@ -141,7 +161,7 @@ QList<CommandEntry> make_catalogue() {
     QList<CommandEntry> entries = {
         {add_log_line, "add_log_line",
          store_around({"日志表", "时间", "行为", "金额", "操作员", "类型"}), K::Write},
-        {day_log_lines, "day_log_lines", QStringList{A, S, "日志表", "日期"}, K::Query},
+        {day_log_lines, "day_log_lines", QStringList{A, S, "日志表", "日期", "偏移"}, K::Query},
         {card_types, "card_types", store_first(), K::Query},
         {send_message, "send_message", store_around({"短信内容", "手机号"}), K::Write},
         {manager_check, "manager_check", store_first({manager_password}), K::Query},
@@ -223,7 +243,7 @@ QList<CommandEntry> make_catalogue() {
         {save_hot_keys, "save_hot_keys", store_around(hot_key_setting_fields()), K::Write},
         {vouchers, "vouchers", store_first(), K::Query},
         {add_voucher, "add_voucher", store_around({"代金券名称", "代金券金额"}), K::PrivilegedWrite},
-        {queried_log_lines, "queried_log_lines", QStringList{A, S, "日志表", "日期"}, K::Query},
+        {queried_log_lines, "queried_log_lines", QStringList{A, S, "日志表", "日期", "偏移"}, K::Query},
         {delete_voucher, "delete_voucher", store_first({"代金券名称", "代金券金额"}), K::PrivilegedWrite},
         {settlement_merchants, "settlement_merchants", store_first(), K::Query},
         {merchant_day_amounts, "merchant_day_amounts", store_first({"日期", "商家名称"}), K::Query},
@@ -262,10 +282,16 @@ QList<CommandEntry> make_catalogue() {
         {clear_receipt_logo, "clear_receipt_logo", store_around({"备用1", "备用3"}), K::Write},
         {set_paper_width, "set_paper_width", store_around({"备用1", "备用3"}), K::Write},
         {picture_settings, "picture_settings", store_first(), K::Query},
+        {consumption_records, "consumption_records", QStringList{A, S, "明细表", A, S, "卡号"}, K::Query},
+        {card_sales_commission, "card_sales_commission", store_first({month}), K::Query},
+        {renewal_commission, "renewal_commission", store_first({month}), K::Query},
+        {service_commission, "service_commission", QStringList{A, S, "日志表", month}, K::Query},
+        {birthday_page, "birthday_page", store_around({"偏移"}), K::Query},
     };
     entries += message_entries();
     entries += locker_entries();
     entries += member_checkout_entries();
+    entries += online_entries();
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return entries;
 }
@@ -279,6 +305,8 @@ bool repeats_agree(const QStringList& names, const QStringList& values) {
     return true;
 }
 } // namespace
+
+bool CommandEntry::pages() const { return kind == CommandKind::Query && fields.contains(kPageOffsetField); }
 
 FieldKind field_kind(const QString& field) {
     static const QSet<QString> money{"金额",     "代金券金额", "项目价格", "续费金额", "消费金额",

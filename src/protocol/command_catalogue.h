@@ -21,7 +21,12 @@ struct CommandEntry {
     QStringList fields;
     CommandKind kind;
     bool writes() const { return kind == CommandKind::Write || kind == CommandKind::PrivilegedWrite; }
+    // A paged list: its field 偏移 names the first row of the page (0 first); each reply names the next.
+    bool pages() const;
 };
+
+// The field of a paged command that asks for a page: the row offset of its first row.
+inline const QString kPageOffsetField = QStringLiteral("偏移");
 
 // A request's values by field name. The identity fields (授权账号, 授权门店) stand more than once in
 // most commands; each place of a name carries the one value.
@@ -185,6 +190,11 @@ inline constexpr int create_lockers = 801;
 inline constexpr int delete_locker = 802;
 inline constexpr int send_trial_message = 811;
 inline constexpr int server_hour = 812;
+inline constexpr int consumption_records = 56;
+inline constexpr int card_sales_commission = 126;
+inline constexpr int renewal_commission = 127;
+inline constexpr int service_commission = 128;
+inline constexpr int birthday_page = 171;
 // The member checkout, points, notes, card payments and the settlement delete.
 inline constexpr int delete_settlement = 45;
 inline constexpr int points_card = 57;
@@ -202,6 +212,15 @@ inline constexpr int card_payment = 148;
 inline constexpr int consumption_notice = 245;
 inline constexpr int member_mobile = 246;
 inline constexpr int check_card_password = 803;
+inline constexpr int online_purchases = 22;
+inline constexpr int issue_online_ticket = 23;
+inline constexpr int online_purchases_range = 25;
+inline constexpr int file_online_refund = 7;
+inline constexpr int mark_online_refund = 2;
+inline constexpr int payment_details = 27;
+inline constexpr int alipay_details = 28;
+inline constexpr int wechat_details = 29;
+inline constexpr int wechat_version = 93;
 } // namespace command
 
 // What a field's value must be. Money: a decimal number the front desk writes ("12", "12.5"), not

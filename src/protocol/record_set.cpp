@@ -90,6 +90,22 @@ QString RecordSet::field_of(int row, const QString& name) const {
     return rows_[row].value(column);
 }
 
+QList<QStringList> RecordSet::rows_of_fields(const QStringList& names) const {
+    QList<qsizetype> columns;
+    for (const QString& name : names)
+        columns << fields_.indexOf(name);
+    QList<QStringList> picked;
+    picked.reserve(rows_.size());
+    for (const QStringList& row : rows_) {
+        QStringList values;
+        values.reserve(columns.size());
+        for (const qsizetype column : columns)
+            values << (column < 0 ? QString() : row.value(column));
+        picked << values;
+    }
+    return picked;
+}
+
 void RecordSet::close() {
     fields_.clear();
     rows_.clear();

@@ -21,6 +21,8 @@ public:
     // The named field of the current record; empty when there is no such field or no current record.
     QString field(const QString& name) const;
     QString field_of(int row, const QString& name) const;
+    // Every row's values of the named fields, in that order; a field the set lacks gives empty texts.
+    QList<QStringList> rows_of_fields(const QStringList& names) const;
     bool eof() const { return current_ >= rows_.size(); }
     void move_first() { current_ = 0; }
     void move_next() { if (current_ < rows_.size()) ++current_; }

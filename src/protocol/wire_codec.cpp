@@ -4,6 +4,7 @@
 #include "core/gbk_text.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <limits>
 
 WireValue WireValue::text(const QString& value) { return {Kind::Text, to_gbk(value), 0}; }
@@ -32,43 +33,78 @@ QByteArray encode_values(const WireValues& values) {
     return out;
 }
 
+qsizetype encoded_size(const WireValues& values) {
+    qsizetype size = 4;
+    for (const WireValue& value : values)
+        size += 1 + (value.kind == WireValue::Kind::Integer ? 8 : 4 + value.bytes.size());
+    return size;
+}
+
 namespace {
-std::optional<WireValues> decode_value_list(QByteArrayView payload, quint32 max_values) {
+enum class ValueRead { Ok, Truncated, Malformed };
+
+// One value from the bytes at p, which move past it.
+ValueRead read_value(const char*& p, qsizetype& left, WireValue& value) {
+    if (left < 1)
+        return ValueRead::Truncated;
+    const auto kind = static_cast<WireValue::Kind>(quint8(*p));
+    p += 1, left -= 1;
+    if (kind == WireValue::Kind::Integer) {
+        if (left < 8)
+            return ValueRead::Truncated;
+        value = WireValue::number(qFromBigEndian<qint64>(p));
+        p += 8, left -= 8;
+        return ValueRead::Ok;
+    }
+    if (kind != WireValue::Kind::Text && kind != WireValue::Kind::Bytes)
+        return ValueRead::Malformed;
+    if (left < 4)
+        return ValueRead::Truncated;
+    const quint32 size = get_u32(p);
+    p += 4, left -= 4;
+    if (qsizetype(size) > left)
+        return ValueRead::Truncated;
+    value = WireValue{kind, QByteArray(p, size), 0};
+    p += size, left -= size;
+    return ValueRead::Ok;
+}
+
+// The count and the first `wanted` values of a list (all of them when wanted < 0); nullopt when the
+// bytes do not hold them (`truncated` tells whether more bytes might), the count passes max_values or,
+// for the whole list, bytes are left over.
+std::optional<WireValues> read_values(QByteArrayView payload, quint32 max_values, qsizetype wanted,
+                                      quint32* count_out = nullptr, bool* truncated = nullptr) {
     const char* p = payload.data();
     qsizetype left = payload.size();
+    if (truncated)
+        *truncated = left < 4;
     if (left < 4)
         return std::nullopt;
     const quint32 count = get_u32(p);
     p += 4, left -= 4;
     if (count > max_values)
         return std::nullopt;
+    if (count_out)
+        *count_out = count;
+    const qsizetype reading = wanted < 0 ? qsizetype(count) : std::min(qsizetype(count), wanted);
     WireValues values;
-    for (quint32 i = 0; i < count; ++i) {
-        if (left < 1)
-            return std::nullopt;
-        const auto kind = static_cast<WireValue::Kind>(quint8(*p));
-        p += 1, left -= 1;
-        if (kind == WireValue::Kind::Integer) {
-            if (left < 8)
-                return std::nullopt;
-            values.append(WireValue::number(qFromBigEndian<qint64>(p)));
-            p += 8, left -= 8;
-        } else if (kind == WireValue::Kind::Text || kind == WireValue::Kind::Bytes) {
-            if (left < 4)
-                return std::nullopt;
-            const quint32 size = get_u32(p);
-            p += 4, left -= 4;
-            if (qsizetype(size) > left)
-                return std::nullopt;
-            values.append(WireValue{kind, QByteArray(p, size), 0});
-            p += size, left -= size;
-        } else {
+    for (qsizetype i = 0; i < reading; ++i) {
+        WireValue value;
+        const ValueRead read = read_value(p, left, value);
+        if (read != ValueRead::Ok) {
+            if (truncated)
+                *truncated = read == ValueRead::Truncated;
             return std::nullopt;
         }
+        values.append(std::move(value));
     }
-    if (left != 0)
+    if (wanted < 0 && left != 0)
         return std::nullopt;
     return values;
+}
+
+std::optional<WireValues> decode_value_list(QByteArrayView payload, quint32 max_values) {
+    return read_values(payload, max_values, -1);
 }
 } // namespace
 
@@ -109,6 +145,19 @@ std::optional<QByteArray> FrameReader::next() {
     QByteArray payload = buffer_.mid(consumed_ + 4, size);
     consumed_ += 4 + size;
     return payload;
+}
+
+std::optional<quint32> FrameReader::next_size() const {
+    if (failed_ || held_bytes() < 4)
+        return std::nullopt;
+    return get_u32(buffer_.constData() + consumed_);
+}
+
+QByteArrayView FrameReader::next_head() const {
+    const auto size = next_size();
+    if (!size)
+        return {};
+    return QByteArrayView(buffer_).sliced(consumed_ + 4, std::min(qsizetype(*size), held_bytes() - 4));
 }
 
 void FrameReader::clear() {
@@ -164,4 +213,24 @@ std::optional<QStringList> batch_texts(const WireValues& packet) {
 WireValues make_reply(const ReplyHeader& header, const QByteArray& record_set_bytes) {
     return {WireValue::text(header.status), WireValue::text(header.message), WireValue::text(header.command),
             WireValue::text(header.session_token), WireValue::byte_set(record_set_bytes)};
+}
+
+PacketHead read_packet_head(QByteArrayView head) {
+    using Kind = WireValue::Kind;
+    static const Kind kinds[] = {Kind::Text, Kind::Text, Kind::Text, Kind::Text, Kind::Text, Kind::Integer, Kind::Text};
+    constexpr qsizetype kHeadValues = packet::kTokenSlot + 1;
+    quint32 count = 0;
+    bool truncated = false;
+    const auto values = read_values(head, kMaxFrameValues, kHeadValues, &count, &truncated);
+    if (!values)
+        return {truncated ? PacketHead::More : PacketHead::NotARequest, {}};
+    if (count != packet::kSlotCount || values->size() != kHeadValues)
+        return {PacketHead::NotARequest, {}};
+    for (qsizetype i = 0; i < kHeadValues; ++i)
+        if ((*values)[i].kind != kinds[i])
+            return {PacketHead::NotARequest, {}};
+    const WireValue& token = (*values)[packet::kTokenSlot];
+    if (!token.exact())
+        return {PacketHead::NotARequest, {}};
+    return {PacketHead::Token, token.as_text()};
 }

@@ -8,6 +8,9 @@
 #include <optional>
 
 constexpr qsizetype kMaxFrameBytes = 16 * 1024 * 1024;
+// The largest frame the server takes without a live session's token in its head (a login is a few
+// hundred bytes).
+constexpr qsizetype kMaxFrameBytesWithoutSession = 64 * 1024;
 constexpr int kMaxFrameValues = 64;
 
 struct WireValue {
@@ -27,6 +30,8 @@ struct WireValue {
 using WireValues = QList<WireValue>;
 
 QByteArray encode_values(const WireValues& values);
+// The size of encode_values(values), without making it.
+qsizetype encoded_size(const WireValues& values);
 // nullopt for a payload that is truncated, has trailing bytes, an unknown kind or more than
 // kMaxFrameValues values.
 std::optional<WireValues> decode_values(QByteArrayView payload);
@@ -44,6 +49,11 @@ public:
     bool failed() const { return failed_; }
     // Bytes received and not yet handed out: a frame begun, or whole ones waiting.
     bool holds_bytes() const { return buffer_.size() > consumed_; }
+    qsizetype held_bytes() const { return buffer_.size() - consumed_; }
+    // The payload size the next frame announces, once its four length bytes are here.
+    std::optional<quint32> next_size() const;
+    // The bytes of the next frame's payload received so far.
+    QByteArrayView next_head() const;
     void clear();
 
 private:
@@ -72,12 +82,23 @@ WireValues make_batch_packet(const QStringList& request_texts, const QString& se
 // or a text is no exact GBK.
 std::optional<QStringList> batch_texts(const WireValues& packet);
 
+// The session token of a request packet read from the first bytes of its payload (the token stands
+// before the batch of slot 8): More while the bytes are a cut-short head, NotARequest when they can
+// never begin one.
+struct PacketHead {
+    enum Read { More, Token, NotARequest } read;
+    QString token;
+};
+PacketHead read_packet_head(QByteArrayView head);
+
 // The reply: four header texts (status, message, command, session token), then the record set bytes.
 namespace reply {
 inline const QString kOk = QStringLiteral("OK");
 inline const QString kError = QStringLiteral("ERROR");
 constexpr int kMinimumValues = 5;
 } // namespace reply
+// The refusal of a request whose reply would pass the frame limit.
+inline const QString kReplyTooLargeMessage = QStringLiteral("回复超过帧长上限（16 MiB），请缩小查询范围");
 // The refusal of a privileged command without the server's recent approval of the manager password.
 inline const QString kManagerApprovalNeeded = QStringLiteral("敏感操作需要先验证管理密码");
 struct ReplyHeader {

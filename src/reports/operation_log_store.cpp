@@ -23,22 +23,22 @@ Result<QList<LogLine>> local_day_log(const StoreSession& session, const QString&
 }
 
 Result<QList<LogLine>> server_day_log(StoreSession& session, int command, const QString& day) {
-    const auto reply = query_once(
-        session, command,
-        {{QStringLiteral("日志表"), session.account + session.store + table_names::operation_log}, {QStringLiteral("日期"), day}});
-    if (!reply)
-        return std::unexpected(reply.error());
-    QList<int> columns;
-    for (const QString& field : kLineFields)
-        columns << int(reply->fields().indexOf(field));
     QList<LogLine> lines;
-    lines.reserve(reply->record_count());
-    for (const QStringList& row : reply->rows()) {
-        QStringList values;
-        for (const int column : columns)
-            values << row.value(column);
-        lines << line_of(values);
-    }
+    const NamedFields asked{{QStringLiteral("日志表"), session.account + session.store + table_names::operation_log},
+                            {QStringLiteral("日期"), day}};
+    const auto read = read_pages(session, command, asked, [&](const RecordSet& page) {
+        QList<int> columns;
+        for (const QString& field : kLineFields)
+            columns << int(page.fields().indexOf(field));
+        for (const QStringList& row : page.rows()) {
+            QStringList values;
+            for (const int column : columns)
+                values << row.value(column);
+            lines << line_of(values);
+        }
+    });
+    if (!read)
+        return std::unexpected(read.error());
     return lines;
 }
 } // namespace

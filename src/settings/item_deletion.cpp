@@ -1,6 +1,7 @@
 #include "settings/item_deletion.h"
 
 #include "app/messages.h"
+#include "core/online_purchase_rules.h"
 #include "settings/item_store.h"
 #include "settings/manager_password_window.h"
 
@@ -26,6 +27,6 @@ void delete_selected_item(StoreSession& session, QTreeWidget& list) {
 bool ticket_refund_allowed(const QString& verification_text) {
     if (verification_text != QStringLiteral("已验证"))
         return true;
-    show_message(QStringLiteral("该票已经验证过，无法退款！"));
+    show_message(kTicketRefundRefusedMessage);
     return false;
 }

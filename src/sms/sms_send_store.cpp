@@ -42,29 +42,16 @@ Result<void> send_trial_message(StoreSession& session, const QString& full_text,
     return sent;
 }
 
-// A page that repeats the first card number of the page before, an empty page and a short page end it.
 Result<MobileNumbers> member_mobile_numbers(StoreSession& session) {
     MobileNumbers found;
-    QString previous_first;
-    for (;;) {
-        const auto page = request_record_set(session, command::member_mobile_page,
-                                             {{QStringLiteral("偏移"), QString::number(found.pages * kMembersPerPage)}});
+    const auto read = read_pages(session, command::member_mobile_page, {}, [&](const RecordSet& page) {
         ++found.pages;
-        if (!page) {
-            disconnect_server();
-            return std::unexpected(page.error());
-        }
-        const QString first = page->field(QStringLiteral("卡号"));
-        if (page->record_count() == 0 || (found.pages > 1 && first == previous_first))
-            break;
-        previous_first = first;
-        for (int row = 0; row < page->record_count(); ++row)
-            add_number(found, page->field_of(row, QStringLiteral("客户手机号")));
+        for (int row = 0; row < page.record_count(); ++row)
+            add_number(found, page.field_of(row, QStringLiteral("客户手机号")));
         QCoreApplication::processEvents();
-        if (page->record_count() < kMembersPerPage)
-            break;
-    }
-    disconnect_server();
+    });
+    if (!read)
+        return std::unexpected(read.error());
     return found;
 }
 

@@ -24,8 +24,7 @@ struct MobileNumbers {
     int invalid = 0;
     int pages = 0; // requests of 173 it took
 };
-inline constexpr int kMembersPerPage = 500;
-// Every member of the store, a page of 500 at a time; window events run between the pages.
+// Every member of the store, a page at a time (command 173); window events run between the pages.
 Result<MobileNumbers> member_mobile_numbers(StoreSession& session);
 // A text file of numbers, one a line (LF or CRLF); empty lines are skipped.
 Result<MobileNumbers> read_number_file(const QString& path);

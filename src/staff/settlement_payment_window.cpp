@@ -3,11 +3,11 @@
 #include "app/messages.h"
 #include "app/payment_buttons.h"
 #include "checkout/booking_store.h"
+#include "checkout/card_password_prompt.h"
 #include "core/date_text.h"
 #include "core/number_text.h"
 #include "data/store_session.h"
 #include "printing/settlement_receipt.h"
-#include "staff/settlement_store.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -20,8 +20,8 @@
 
 SettlementPaymentWindow::SettlementPaymentWindow(StoreSession& session, QWidget* parent)
     : QDialog(parent), session_(session), merchant_box_(new QComboBox), ticket_box_(new QLineEdit),
-      amount_box_(new QLineEdit), method_label_(new QLabel), settle_button_(new QPushButton(QStringLiteral("结算"))),
-      merchant_list_(new QTreeWidget) {
+      amount_box_(new QLineEdit), card_box_(new QLineEdit), method_label_(new QLabel),
+      settle_button_(new QPushButton(QStringLiteral("结算"))), merchant_list_(new QTreeWidget) {
     setWindowTitle(QStringLiteral("商家结算"));
     resize(520, 480);
     merchant_box_->setEditable(true);
@@ -32,6 +32,7 @@ SettlementPaymentWindow::SettlementPaymentWindow(StoreSession& session, QWidget*
     form->addRow(QStringLiteral("商家："), merchant_box_);
     form->addRow(QStringLiteral("票据号："), ticket_box_);
     form->addRow(QStringLiteral("金额："), amount_box_);
+    form->addRow(QStringLiteral("储值卡号："), card_box_);
     form->addRow(QStringLiteral("收银方式："), method_label_);
     auto* methods = new QHBoxLayout;
     payment_buttons_ =
@@ -94,7 +95,7 @@ bool SettlementPaymentWindow::fields_accepted() {
     const std::optional<double> amount = number_from_text(amount_box_->text());
     if (!amount || *amount <= 0)
         return refuse(amount_box_, QStringLiteral("金额填写错误！"));
-    if (method_label_->text().isEmpty())
+    if (card_box_->text().isEmpty() && method_label_->text().isEmpty())
         return refuse(nullptr, QStringLiteral("请选择收银方式！"));
     return true;
 }
@@ -107,7 +108,9 @@ void SettlementPaymentWindow::settle_merchant() {
     }
     const QString merchant = merchant_box_->currentText(), ticket = ticket_box_->text();
     const QString amount = number_to_text(text_to_number(amount_box_->text()));
-    const auto settled = settle_by_shop(session_, {merchant, ticket, amount, method_label_->text()});
+    const Settlement settlement{merchant, ticket, amount, method_label_->text()};
+    const auto settled =
+        card_box_->text().isEmpty() ? settle_by_shop(session_, settlement) : settle_by_card_box(settlement);
     if (!settled) {
         show_failure(settled.error());
         settle_button_->setEnabled(true);
@@ -121,8 +124,20 @@ void SettlementPaymentWindow::settle_merchant() {
     merchant_box_->clearEditText();
     ticket_box_->clear();
     amount_box_->clear();
+    card_box_->clear();
     method_label_->clear();
     settle_button_->setEnabled(true);
+}
+
+Result<void> SettlementPaymentWindow::settle_by_card_box(const Settlement& settlement) {
+    const QString card_number = card_box_->text();
+    const auto card = settlement_card(session_, card_number, text_to_number(settlement.amount));
+    if (!card)
+        return std::unexpected(card.error());
+    // A card with a password pays only once the holder typed it; the prompt says what went wrong.
+    if (!card_password_given(session_, card_number, card->has_password, this))
+        return failure(QString());
+    return settle_by_card(session_, settlement, card_number, *card);
 }
 
 void SettlementPaymentWindow::add_to_list(const QString& merchant, const QString& amount) {

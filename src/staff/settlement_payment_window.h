@@ -1,6 +1,10 @@
 #pragma once
-// The merchant settlement window: a partner merchant's ticket settled by one of the shop's payment
-// methods, booked, logged and printed; the list shows today's sum per merchant.
+// The merchant settlement window: a partner merchant's ticket settled from a member's stored-value card
+// (when the card box is filled) or by one of the shop's payment methods, logged and printed; the list
+// shows today's sum per merchant.
+#include "core/result.h"
+#include "staff/settlement_store.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -8,7 +12,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
-struct StoreSession;
 
 class SettlementPaymentWindow : public QDialog {
     Q_OBJECT
@@ -25,6 +28,7 @@ public:
     QComboBox* merchant_box() const { return merchant_box_; }
     QLineEdit* ticket_box() const { return ticket_box_; }
     QLineEdit* amount_box() const { return amount_box_; }
+    QLineEdit* card_box() const { return card_box_; }
     QLabel* method_label() const { return method_label_; }
     QPushButton* payment_button(const QString& method) const;
     QPushButton* settle_button() const { return settle_button_; }
@@ -32,6 +36,8 @@ public:
 
 private:
     bool fields_accepted();
+    // The card's checks, its password when it has one, then its payment.
+    Result<void> settle_by_card_box(const Settlement& settlement);
     void add_to_list(const QString& merchant, const QString& amount);
     void print_receipt(const QString& merchant, const QString& ticket, const QString& amount);
 
@@ -39,6 +45,7 @@ private:
     QComboBox* merchant_box_;
     QLineEdit* ticket_box_;
     QLineEdit* amount_box_;
+    QLineEdit* card_box_;
     QLabel* method_label_;
     QList<QPushButton*> payment_buttons_;
     QPushButton* settle_button_;

@@ -6,6 +6,8 @@
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
+#include "members/card_payment_store.h"
+#include "members/member_card_store.h"
 
 namespace {
 const QString kDay = QStringLiteral("日期");
@@ -13,6 +15,8 @@ const QString kMerchant = QStringLiteral("商家名称");
 const QString kTicket = QStringLiteral("票据号");
 const QString kAmount = QStringLiteral("金额");
 const QString kMethod = QStringLiteral("收银方式");
+const QString kCardNumber = QStringLiteral("卡号");
+const QString kSpent = QStringLiteral("消费金额");
 } // namespace
 
 Result<QStringList> settlement_merchants(StoreSession& session) {
@@ -53,29 +57,100 @@ Result<double> merchant_day_sum(StoreSession& session, const QString& merchant, 
     return sum;
 }
 
+namespace {
+// 149 and, once applied or queued, the local 商家信息表 row.
+void add_settlement_row(WriteOperation& operation, const Settlement& settlement, const QString& method,
+                        const QDate& day) {
+    const QList<FieldValue> values{{kDay, date_text(day)}, {kMerchant, settlement.merchant},
+                                   {kTicket, settlement.ticket}, {kAmount, settlement.amount}, {kMethod, method}};
+    NamedFields fields;
+    for (const FieldValue& value : values)
+        fields.insert(value.field, value.value);
+    operation.add(command::add_settlement, fields);
+    const QStringList row = new_store_row(operation.session(), table_names::merchants, values);
+    operation.after_commit([row] { (void)append_local_row(table_names::merchants, row); });
+}
+
+QString settlement_details(const Settlement& settlement) {
+    return settlement.merchant + QStringLiteral(" 单据号:") + settlement.ticket + QStringLiteral(" 结算金额:")
+        + settlement.amount;
+}
+
+// 97 and 98 (whose field 消费说明 is the table's 消费金额) and, once applied or queued, the local line.
+void add_consumption_line(WriteOperation& operation, const QList<FieldValue>& line) {
+    StoreSession& session = operation.session();
+    NamedFields sent;
+    for (const FieldValue& value : line)
+        sent.insert(value.field == kSpent ? QStringLiteral("消费说明") : value.field, value.value);
+    NamedFields keyed = sent;
+    keyed.insert(QStringLiteral("明细表"), session.account + session.store + table_names::member_consumption);
+    operation.add(command::member_consumption, keyed);
+    operation.add(command::member_consumption_copy, sent);
+    const QStringList row = new_store_row(session, table_names::member_consumption, line);
+    operation.after_commit([row] { (void)append_local_row(table_names::member_consumption, row); });
+}
+
+Result<void> committed(WriteOperation& operation) {
+    const auto applied = operation.commit();
+    disconnect_server();
+    return applied;
+}
+} // namespace
+
 Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement) {
     const std::optional<PaymentMethod> method = payment_method_from_text(settlement.method);
     if (!method)
         return failure(QStringLiteral("请选择收银方式！"));
     const QDate today = QDate::currentDate();
-    const QList<FieldValue> values{{kDay, date_text(today)}, {kMerchant, settlement.merchant}, {kTicket, settlement.ticket},
-                                   {kAmount, settlement.amount}, {kMethod, settlement.method}};
     WriteOperation operation(session);
-    NamedFields fields;
-    for (const FieldValue& value : values)
-        fields.insert(value.field, value.value);
-    operation.add(command::add_settlement, fields);
-    const QString details = settlement.merchant + QStringLiteral(" 单据号:") + settlement.ticket
-        + QStringLiteral(" 结算金额:") + settlement.amount;
+    add_settlement_row(operation, settlement, settlement.method, today);
+    const QString details = settlement_details(settlement);
     add_operation_log(operation, QStringLiteral("结算商家:") + details, QStringLiteral("结算商家-") + details,
                       settlement.amount, QStringLiteral("商家结算/") + settlement.method, LocalLogRow::always);
     if (auto booked = add_booking(operation, {*method, settlement.amount, today, kSaleTakings}); !booked) {
         disconnect_server();
         return booked;
     }
-    const QStringList row = new_store_row(session, table_names::merchants, values);
-    operation.after_commit([row] { (void)append_local_row(table_names::merchants, row); });
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
+    return committed(operation);
+}
+
+Result<SettlementCard> settlement_card(StoreSession& session, const QString& card_number, double amount) {
+    const auto balance = card_balance(session, card_number);
+    if (!balance)
+        return std::unexpected(balance.error());
+    if (!*balance || (*balance)->isEmpty())
+        return failure(kNoCardMessage);
+    if (text_to_number(**balance) - amount < -1e-7)
+        return failure(card_short_message(**balance));
+    const auto card = load_member_card(session, card_number);
+    if (!card)
+        return std::unexpected(card.error());
+    if (!*card)
+        return failure(kNoCardMessage);
+    return SettlementCard{**balance, (*card)->items, (*card)->has_password};
+}
+
+Result<void> settle_by_card(StoreSession& session, const Settlement& settlement, const QString& card_number,
+                            const SettlementCard& card) {
+    const QDate today = QDate::currentDate();
+    WriteOperation operation(session);
+    // 148 first: the server's 97 then writes the balance this debit left, not the desk's estimate.
+    if (auto paid = add_card_payment(operation, card_number, settlement.amount); !paid)
+        return paid;
+    const QList<FieldValue> line{
+        {kCardNumber, card_number},
+        {QStringLiteral("时间"), date_text(today)},
+        {QStringLiteral("消费项目"), QStringLiteral("商家结算-票据号:") + settlement.ticket},
+        {kSpent, settlement.amount},
+        {QStringLiteral("剩余项目"), card.items},
+        {QStringLiteral("卡片余额"), number_to_text(text_to_number(card.balance) - text_to_number(settlement.amount))},
+        {QStringLiteral("增加积分"), settlement.amount},
+        {QStringLiteral("操作员"), session.operator_name}};
+    add_consumption_line(operation, line);
+    add_settlement_row(operation, settlement, QStringLiteral("储值卡消费"), today);
+    const QString details = settlement_details(settlement) + QStringLiteral(" 消费卡号:") + card_number;
+    add_operation_log(operation, QStringLiteral("会员卡消费，结算商家:") + details,
+                      QStringLiteral("会员卡消费，结算商家-") + details, settlement.amount,
+                      QStringLiteral("商家结算/") + settlement.method, LocalLogRow::always);
+    return committed(operation);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Settlements with partner merchants (商家信息表): the merchant names, today's sum per merchant and a
-// settlement paid by one of the shop's methods, booked with the day's takings in one operation.
+// settlement, paid by one of the shop's methods (booked with the day's takings in one operation) or
+// from a member's stored-value card (the card's debit and consumption line in one operation, no takings).
 #include "core/result.h"
 #include "data/store_session.h"
 
@@ -11,7 +12,14 @@ struct Settlement {
     QString merchant;
     QString ticket;
     QString amount; // a number above 0
-    QString method; // "现金", "刷卡", "支付宝", "微信" or "团购"
+    QString method; // "现金", "刷卡", "支付宝", "微信" or "团购"; with a card it only names the log's kind
+};
+
+// The card that is to pay, as the settlement reads it before paying.
+struct SettlementCard {
+    QString balance; // 卡片余额 as stored
+    QString items;   // 包含项目, the line's 剩余项目 as the server writes it
+    bool has_password = false;
 };
 
 // The store's merchant names, first seen first: online 144, offline the local rows.
@@ -20,3 +28,14 @@ Result<QStringList> settlement_merchants(StoreSession& session);
 Result<double> merchant_day_sum(StoreSession& session, const QString& merchant, const QDate& day);
 // The settlement row (149), its log line and the takings of its method, as one operation.
 Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement);
+
+// The store's card for a settlement of the amount: its balance (online 147, offline the local row),
+// refused with kNoCardMessage when there is none and with card_short_message when it is short; then
+// whether it has a password, which the desk must match before paying.
+Result<SettlementCard> settlement_card(StoreSession& session, const QString& card_number, double amount);
+// The card's payment (148, checked again by the server under the card's lock; offline against the local
+// row), the consumption line (97, 98), the settlement row (149, "储值卡消费") and the log line, as one
+// operation. `card` is as settlement_card read it: the line's estimate, which the server replaces with
+// the card as its debit left it.
+Result<void> settle_by_card(StoreSession& session, const Settlement& settlement, const QString& card_number,
+                            const SettlementCard& card);

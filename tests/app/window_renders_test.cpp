@@ -6,9 +6,14 @@
 #include "app/main_window.h"
 #include "app/message_window.h"
 #include "app/program.h"
+#include "app/progress_window.h"
 #include "checkout/project_cashier_window.h"
 #include "groupbuy/group_buy_details_window.h"
 #include "groupbuy/group_buy_entry_window.h"
+#include "groupbuy/online_tickets_window.h"
+#include "groupbuy/payment_details_window.h"
+#include "groupbuy/withdrawal_window.h"
+#include "sms/wechat_window.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "lockers/locker_creation_window.h"
@@ -28,6 +33,10 @@
 #include "settings/receipt_settings.h"
 #include "settings/system_parameters_window.h"
 #include "settings/voucher_settings_window.h"
+#include "sms/birthday_list_window.h"
+#include "sms/member_card_list_window.h"
+#include "reports/consumption_detail_window.h"
+#include "staff/commission_window.h"
 #include "staff/settlement_payment_window.h"
 
 #include "app/screen_1280.h"
@@ -35,7 +44,10 @@
 #include "support/test_server.h"
 
 #include <QAbstractButton>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QRadioButton>
@@ -85,6 +97,8 @@ void render(const QString& name, QWidget& window) {
     EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
     window.hide(); // not close(): the main window would end the session
 }
+
+QString birthday_text(const QDate& day) { return QStringLiteral("1990年%1月%2日").arg(day.month()).arg(day.day()); }
 
 const CardType kCard{"vip储值卡", "398", "9", "7", "洗车&丨打蜡&丨", "12", "储值卡"};
 
@@ -245,5 +259,76 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
         MessageWindow tip(MessageKind::Tip, QStringLiteral("无法连接服务器，软件将在断网模式下运行。"));
         render(QStringLiteral("tip"), tip);
     }
+    {
+        ASSERT_TRUE(server.insert_row("会员资料表", {"卡号", "客户姓名", "客户手机号", "客户生日", "卡类型", "接待客服",
+                                                     "办卡价格", "办理日期", "到期日期", "状态", "卡片余额", "授权账号", "授权门店"},
+                                      {"000123", "张三", "13800000000", birthday_text(QDate::currentDate().addDays(2)),
+                                       "储值卡", "小王", "1280", "2024年5月3日", "2030年1月2日", "正常", "350.5", "acct1", "总店"}));
+        ASSERT_TRUE(server.insert_row("会员消费明细表", {"卡号", "时间", "消费项目", "消费金额", "剩余项目", "卡片余额",
+                                                        "增加积分", "操作员", "授权账号", "授权门店"},
+                                      {"000123", "2024年5月3日10时05分00秒", "洗剪吹", "50", "洗车*3", "350.5", "5", "老板",
+                                       "acct1", "总店"}));
+        CommissionWindow commission(session);
+        commission.month_box()->setDate(QDate(2024, 5, 1));
+        commission.query_card_sales_commission();
+        commission.ratio_box()->setText(QStringLiteral("10"));
+        commission.calculate_commission();
+        render(QStringLiteral("commission"), commission);
+        ConsumptionDetailWindow consumption(session, QStringLiteral("000123"));
+        render(QStringLiteral("consumption_details"), consumption);
+        BirthdayListWindow birthdays(session);
+        birthdays.interval_box()->setText(QStringLiteral("7"));
+        birthdays.query_birthdays();
+        render(QStringLiteral("birthday_list"), birthdays);
+        MemberCardListWindow cards(session);
+        cards.load_card_list();
+        render(QStringLiteral("member_card_list"), cards);
+        ProgressWindow progress;
+        progress.set_maximum(10);
+        for (int step = 0; step < 4; ++step)
+            progress.advance();
+        render(QStringLiteral("progress"), progress);
+    }
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
+}
+
+TEST_F(WindowRenders, OnlinePurchaseAndWechatWindows) {
+    const QStringList purchase_fields{"购买日期", "购买项目", "项目价格", "卡号", "购买人预留信息", "是否验证", "授权账号", "授权门店"};
+    ASSERT_TRUE(server.insert_rows("在线购买表", purchase_fields,
+                                   {{"2026-12-31 10:15:00", "洗剪吹", "50", "V100", "张三 13800000000", "是", "acct1", "总店"},
+                                    {"2026-12-31 11:20:00", "vip储值卡", "398", "", "李四", "", "acct1", "总店"}}));
+    ASSERT_TRUE(server.insert_rows("支付宝微信明细表", {"时间", "金额", "类型", "授权账号", "授权门店"},
+                                   {{"2026年12月31日10时15分00秒", "50", "微信支付", "acct1", "总店"},
+                                    {"2026年12月31日11时20分00秒", "398", "支付宝支付", "acct1", "总店"}}));
+    qputenv("QELMAR_WECHAT_BASE_ADDRESS", "http://127.0.0.1:8080/");
+    {
+        OnlineTicketsWindow tickets(session);
+        tickets.load_online_purchases();
+        render(QStringLiteral("online_tickets"), tickets);
+    }
+    {
+        OnlineRefundWindow refund(session, {"2026-12-31 11:20:00", "vip储值卡", "398", "", "李四", "", "2"});
+        render(QStringLiteral("online_refund"), refund);
+    }
+    {
+        PaymentDetailsWindow details(session);
+        details.day_picker()->setDate(QDate(2026, 12, 31));
+        details.refresh_all_payment_details();
+        render(QStringLiteral("payment_details"), details);
+    }
+    {
+        WithdrawalWindow withdrawal(session);
+        render(QStringLiteral("withdrawal"), withdrawal);
+    }
+    {
+        WechatWindow wechat(session);
+        wechat.show_pages();
+        render(QStringLiteral("wechat"), wechat);
+    }
+    {
+        WechatShowcaseWindow showcase;
+        render(QStringLiteral("wechat_showcase"), showcase);
+    }
+    qunsetenv("QELMAR_WECHAT_BASE_ADDRESS");
     EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
 }

@@ -66,6 +66,18 @@ TEST_F(HttpClientTest, GetWithEmptyHeadersSendsExactlyTheThreeCompletedHeaders) 
                            QStringLiteral("Content-Type: application/x-www-form-urlencoded")}));
 }
 
+TEST_F(HttpClientTest, ThePathGoesOutAsGbkBytesAndItsOwnEscapesUnchanged) {
+    const QList<std::pair<QString, QString>> cases{
+        {"/店?a=1&b=x y", "GET /%B5%EA?a=1&b=x%20y HTTP/1.1"},
+        {"/p?id=%D5%cb%26", "GET /p?id=%D5%cb%26 HTTP/1.1"},
+        {"/p?v=100%&w=%G1&z=%4", "GET /p?v=100%25&w=%25G1&z=%254 HTTP/1.1"},
+    };
+    for (const auto& [path, line] : cases) {
+        (void)get(path);
+        EXPECT_EQ(last_request().value(0), line);
+    }
+}
+
 TEST_F(HttpClientTest, OwnAcceptAndUserAgentAreKept) {
     get(QStringLiteral("/cookies"), QStringLiteral("user-agent:  QelmarTest/1.0 \r\nAccept: text/html"));
     const QStringList request = last_request();

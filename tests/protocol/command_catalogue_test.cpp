@@ -23,7 +23,8 @@ QString catalogue_table() {
     for (const CommandEntry& entry : command_catalogue())
         text += QStringLiteral("| %1 | %2 | %3 | %4 |\n")
                     .arg(entry.number)
-                    .arg(entry.name, kind_text(entry.kind), entry.fields.join(QStringLiteral(", ")));
+                    .arg(entry.name, (entry.pages() ? QStringLiteral("paged ") : QString()) + kind_text(entry.kind),
+                         entry.fields.join(QStringLiteral(", ")));
     return text;
 }
 

@@ -55,6 +55,12 @@ public:
     bool send(const QByteArray& bytes) {
         return open_ && ::send(socket_, bytes.constData(), bytes.size(), MSG_NOSIGNAL) == bytes.size();
     }
+    // True when some of a reply came within the time given.
+    bool answered_within(int ms) {
+        pollfd watched{socket_, POLLIN, 0};
+        char byte;
+        return ::poll(&watched, 1, ms) > 0 && ::recv(socket_, &byte, 1, MSG_PEEK) > 0;
+    }
     // True when the server closed the link within the time given.
     bool closed_within(int ms) {
         pollfd watched{socket_, POLLIN, 0};
@@ -93,6 +99,16 @@ protected:
     static WireValues packet(int command) {
         return make_request_packet(request_text(program_session(), command), program_session().token);
     }
+    // The frame of a logged-in desk's batch of one log line, `size` bytes in all.
+    static QByteArray large_batch(qsizetype size) {
+        const QString line = log_line(QString(), QStringLiteral("0"), program_session().account, program_session().store);
+        const qsizetype empty = frame_payload(encode_values(make_batch_packet({line}, program_session().token))).size();
+        const QString action((size - empty) / 2, QChar(u'长'));
+        QByteArray frame = frame_payload(encode_values(make_batch_packet(
+            {log_line(action, QStringLiteral("0"), program_session().account, program_session().store)},
+            program_session().token)));
+        return frame;
+    }
     // A query of another front desk, answered OK within the time given.
     bool served_within(int ms) const {
         QElapsedTimer timer;
@@ -106,29 +122,32 @@ protected:
 } // namespace
 
 TEST_F(BoundedLoad, AClientThatNeverReadsHoldsOneReplyInTheServer) {
-    const QString remark(20000, QChar(u'长'));
+    const QString name(20000, QChar(u'长'));
     QList<QStringList> members;
     for (int i = 0; i < 200; ++i)
-        members << QStringList{QStringLiteral("M%1").arg(i), remark, program_session().account, program_session().store};
+        members << QStringList{QStringLiteral("M%1").arg(i), name, program_session().account, program_session().store};
     ASSERT_TRUE(server_.insert_rows(table_names::members,
-                                    {QStringLiteral("卡号"), QStringLiteral("备注"), kAccountField, kStoreField}, members));
+                                    {QStringLiteral("卡号"), QStringLiteral("客户姓名"), kAccountField, kStoreField}, members));
     const qint64 before = resident_kib(server_.process_id());
     RawClient greedy(server_.port());
-    const QByteArray request = frame_payload(encode_values(packet(command::member_list)));
+    const QByteArray request = frame_payload(encode_values(make_request_packet(
+        request_text(program_session(), command::member_page, {{kPageOffsetField, QStringLiteral("0")}}),
+        program_session().token)));
     for (int i = 0; i < 60; ++i)
         ASSERT_TRUE(greedy.send(request));
     QThread::msleep(1500);
     EXPECT_TRUE(served_within(100));
     const qint64 grown_mib = (resident_kib(server_.process_id()) - before) / 1024;
-    EXPECT_LT(grown_mib, 64) << "each unread reply is about 8 MiB";
+    EXPECT_LT(grown_mib, 64) << "each unread reply is about 4 MiB";
 }
 
 TEST_F(BoundedLoad, HalfSentFramesAndTricklesAreClosedAfterTheFrameTimeLimit) {
     std::vector<std::unique_ptr<RawClient>> halves;
-    const QByteArray announced = QByteArray::fromHex("00ffffff"); // 16 MiB - 1 announced
+    // A logged-in desk's batch of 16 MiB less a little, of which a quarter is sent.
+    const QByteArray batch = large_batch(16 * 1024 * 1024 - 1024);
     for (int i = 0; i < 8; ++i) {
         halves.push_back(std::make_unique<RawClient>(server_.port()));
-        ASSERT_TRUE(halves.back()->send(announced + QByteArray(4 * 1024 * 1024, 'x')));
+        ASSERT_TRUE(halves.back()->send(batch.first(4 * 1024 * 1024)));
     }
     RawClient trickle(server_.port());
     ASSERT_TRUE(trickle.send(QByteArray::fromHex("00000064"))); // 100 bytes announced
@@ -144,6 +163,57 @@ TEST_F(BoundedLoad, HalfSentFramesAndTricklesAreClosedAfterTheFrameTimeLimit) {
     for (auto& half : halves)
         EXPECT_TRUE(half->closed_within(3000));
     EXPECT_TRUE(served_within(100));
+}
+
+TEST_F(BoundedLoad, LargeFramesWithoutALiveSessionAreClosedAtOnce) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"no request", QByteArray::fromHex("00ffffff") + QByteArray(128 * 1024, 'x')},
+        {"no token", frame_payload(encode_values(make_batch_packet({QString(40000, QChar(u'长'))}, {})))},
+        {"unknown token", frame_payload(encode_values(make_batch_packet({QString(40000, QChar(u'长'))}, QStringLiteral("0123"))))},
+    };
+    for (const auto& c : cases) {
+        RawClient large(server_.port());
+        large.send(c.bytes.left(100 * 1024));
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(large.closed_within(kFrameTimeoutMs / 2)) << c.what;
+        EXPECT_LT(timer.elapsed(), kFrameTimeoutMs / 2) << c.what;
+    }
+    // Small frames are served as ever, and so is a large one of a logged-in desk.
+    WireConnection desk(server_.port());
+    EXPECT_TRUE(reply_ok(desk.exchange(packet(command::staff_names))));
+    WireConnection writer(server_.port());
+    const auto batch = writer.exchange(make_batch_packet(
+        {log_line(QString(40000, QChar(u'长')), QStringLiteral("0"), program_session().account, program_session().store)},
+        program_session().token));
+    EXPECT_TRUE(reply_ok(batch)) << "a large batch of a logged-in desk is taken on a fresh connection";
+}
+
+TEST_F(BoundedLoad, BytesOfIncompleteFramesAreCappedOverAllConnections) {
+    disconnect_server();
+    server_.stop();
+    qputenv("QELMAR_SERVER_MAX_INCOMPLETE_FRAMES_MIB", "10");
+    const bool started = server_.start();
+    qunsetenv("QELMAR_SERVER_MAX_INCOMPLETE_FRAMES_MIB");
+    ASSERT_TRUE(started); // the session lives on in the database
+    const QByteArray batch = large_batch(8 * 1024 * 1024);
+    RawClient first(server_.port());
+    ASSERT_TRUE(first.send(batch.first(6 * 1024 * 1024)));
+    QThread::msleep(200);
+    RawClient second(server_.port());
+    second.send(batch.first(6 * 1024 * 1024));
+    EXPECT_TRUE(second.closed_within(kFrameTimeoutMs / 2)) << "past the cap";
+    EXPECT_FALSE(first.closed_within(100)) << "within the cap";
+    EXPECT_TRUE(served_within(100));
+    // The first one's bytes are free again once the frame is whole and answered.
+    EXPECT_TRUE(first.send(batch.mid(6 * 1024 * 1024)));
+    EXPECT_TRUE(first.answered_within(5000));
+    RawClient third(server_.port());
+    EXPECT_TRUE(third.send(batch.first(6 * 1024 * 1024)));
+    EXPECT_FALSE(third.closed_within(300));
 }
 
 TEST_F(BoundedLoad, ConnectionsPastTheCapAreClosedAtOnceAndTheRestServed) {

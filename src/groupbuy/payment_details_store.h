@@ -1,0 +1,29 @@
+#pragma once
+// The store's Alipay and WeChat payments of a day (支付宝微信明细表): online from the server, offline
+// from the local table; with the count and sum of each channel.
+#include "core/result.h"
+#include "data/store_session.h"
+
+#include <QDate>
+#include <QList>
+
+enum class PaymentChannel { wechat, alipay, both };
+
+struct PaymentLine {
+    QString time;   // 时间
+    QString amount; // 金额
+    QString type;   // 类型: "支付宝支付" or "微信支付"
+    bool operator==(const PaymentLine&) const = default;
+};
+
+// The lines whose 时间 begins with the day's date text, of one channel or both, in insertion order.
+Result<QList<PaymentLine>> payment_lines(StoreSession& session, const QDate& day, PaymentChannel channel);
+
+struct PaymentTotals {
+    int alipay_count = 0;
+    double alipay_sum = 0;
+    int wechat_count = 0;
+    double wechat_sum = 0;
+};
+// Other 类型 count nowhere; an amount that is no number counts and adds 0.
+PaymentTotals payment_totals(const QList<PaymentLine>& lines);
