@@ -13,6 +13,11 @@ QList<FieldValue> store_of(const CommandContext& context) {
     return {{kAccountField, context.account}, {kStoreField, context.store}};
 }
 
+bool unique_violation(const QString& error) {
+    return error.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive)
+           || error.contains(QStringLiteral("duplicate"), Qt::CaseInsensitive);
+}
+
 CommandResult store_rows(CommandContext& context, const TableDefinition& table, const QStringList& fields) {
     const auto rows = context.storage.select_rows(table, fields, store_of(context));
     return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);

@@ -71,6 +71,8 @@ constexpr int kPageRows = 500;
 constexpr qsizetype kPageBytes = 4 * 1024 * 1024;
 CommandResult paged_rows(CommandContext& context, const QString& sql, const QVariantList& binds,
                          int page_rows = kPageRows);
+// Whether a failed statement's error names a unique index it would have broken (both backends).
+bool unique_violation(const QString& error);
 // A new row of the store: the given values, every other field empty.
 bool insert_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values);
 // One row per store: the store's row is updated, or made when there is none, so saving again never

@@ -85,7 +85,7 @@ QString number_refusal(const CommandEntry& entry, const NamedFields& fields) {
         const QString value = fields.value(field);
         if (kind == FieldKind::Money && !valid_money_text(value))
             return QStringLiteral("%1输入错误！").arg(field);
-        if (kind == FieldKind::MoneyOrEmpty && !value.isEmpty() && !valid_money_text(value))
+        if (kind == FieldKind::Balance && !value.isEmpty() && value != kUnchangedBalance && !valid_money_text(value))
             return QStringLiteral("%1输入错误！").arg(field);
     }
     return {};

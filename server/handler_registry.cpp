@@ -20,6 +20,7 @@ const HandlerTable& command_handlers() {
         register_member_export_commands(built);
         register_online_purchase_commands(built);
         register_goods_commands(built);
+        register_card_replacement_commands(built);
         for (const int number : built.keys())
             if (!find_command(number))
                 qFatal("command %d has a handler but no catalogue entry", number);

@@ -3,6 +3,8 @@
 #include "protocol/table_definitions.h"
 #include "server/storage.h"
 
+#include <QDebug>
+
 namespace {
 QStringList schema_statements(const Storage& storage) {
     const bool postgres = storage.postgres();
@@ -89,8 +91,8 @@ QStringList schema_statements(const Storage& storage) {
                            postgres ? QStringLiteral(" COLLATE \"C\"") : QString());
     // The member search by card number, name or mobile (exact, or a prefix as a byte-order range), and
     // the pages in row order, as index ranges.
-    for (const QString& field : {QStringLiteral("卡号"), QStringLiteral("客户姓名"), QStringLiteral("客户手机号"),
-                                 QStringLiteral("_id")})
+    // (By card number: index_card_numbers below.)
+    for (const QString& field : {QStringLiteral("客户姓名"), QStringLiteral("客户手机号"), QStringLiteral("_id")})
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5)")
                           .arg(quoted_name(table_names::members + QStringLiteral("_") + field),
                                quoted_name(table_names::members), quoted_name(kAccountField),
@@ -103,7 +105,7 @@ QStringList schema_statements(const Storage& storage) {
                                    quoted_name(table_names::members), quoted_name(kAccountField),
                                    quoted_name(kStoreField), quoted_name(field), log_time_collation(storage));
     // The online purchases: a store's list by date, its funds in one row, the refund requests filed,
-    // and a day of its Alipay/WeChat lines as an index range.
+    // the platform's orders stored once, and a day of its Alipay/WeChat lines as an index range.
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4%5)")
                       .arg(quoted_name(table_names::online_purchases + QStringLiteral("_购买日期")),
                            quoted_name(table_names::online_purchases), store_keys,
@@ -115,6 +117,9 @@ QStringList schema_statements(const Storage& storage) {
                                  "支付方式 TEXT NOT NULL, 客户姓名 TEXT NOT NULL, 客户电话 TEXT NOT NULL, "
                                  "编号 TEXT NOT NULL, 状态 TEXT NOT NULL, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL)")
                       .arg(quoted_name(server_tables::refund_requests), id_column)
+               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
+                                 "订单号 TEXT NOT NULL, UNIQUE (授权账号, 授权门店, 订单号))")
+                      .arg(quoted_name(server_tables::fetched_orders), id_column)
                << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4%5)")
                       .arg(quoted_name(table_names::alipay_wechat + QStringLiteral("_时间")),
                            quoted_name(table_names::alipay_wechat), store_keys, quoted_name(QStringLiteral("时间")),
@@ -130,7 +135,30 @@ QStringList schema_statements(const Storage& storage) {
                                quoted_name(table_names::goods), store_keys, quoted_name(field),
                                field == QStringLiteral("条码") ? QStringLiteral(" WHERE %1 <> ''").arg(quoted_name(field))
                                                                : QString());
+    // A lost card's renewals move to the new number by this (its consumption lines by the one above).
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
+                      .arg(quoted_name(table_names::renewals + QStringLiteral("_续费卡号")),
+                           quoted_name(table_names::renewals), store_keys, quoted_name(QStringLiteral("续费卡号")));
     return statements;
+}
+
+// A card number once per store, which also fails the second of two desks giving one number at once. A
+// database of an earlier server may hold a number twice in a store: the server then starts with a
+// plain index and names the numbers in its log (the commands' own checks still refuse a taken number),
+// and tries again at the next start.
+bool index_card_numbers(Storage& storage) {
+    const QString table = quoted_name(table_names::members);
+    const QString columns = QStringLiteral("%1, %2, %3").arg(quoted_name(kAccountField), quoted_name(kStoreField),
+                                                            quoted_name(QStringLiteral("卡号")));
+    const QString plain = quoted_name(table_names::members + QStringLiteral("_卡号"));
+    if (storage.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                            .arg(quoted_name(table_names::members + QStringLiteral("_唯一卡号")), table, columns)))
+        return storage.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(plain));
+    const auto twice = storage.select(
+        QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 HAVING COUNT(*) > 1 LIMIT 20").arg(columns, table));
+    for (const QStringList& row : twice ? twice->rows() : QList<QStringList>{})
+        qWarning().noquote() << QStringLiteral("会员资料表: card number held twice, not kept unique:") << row.join(' ');
+    return storage.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(plain, table, columns));
 }
 
 // Columns that a database made by an earlier server lacks.
@@ -183,5 +211,5 @@ bool create_schema(Storage& storage) {
     for (const QString& statement : schema_statements(storage))
         if (!storage.execute(statement))
             return false;
-    return add_missing_columns(storage) && move_old_request_ids(storage);
+    return index_card_numbers(storage) && add_missing_columns(storage) && move_old_request_ids(storage);
 }

@@ -13,6 +13,7 @@ inline const QString sms_accounts = QStringLiteral("门店短信");   // 短信�
 inline const QString sms_outbox = QStringLiteral("短信发件箱");
 inline const QString sms_reminded = QStringLiteral("短信已提醒"); // numbers reminded per store, kind and year
 inline const QString refund_requests = QStringLiteral("退款申请");  // online purchases to refund, for the platform
+inline const QString fetched_orders = QStringLiteral("在线订单");   // the platform's 订单号 stored, once per store
 } // namespace server_tables
 
 // The collation of 时间 in the index of 操作日志表 by store and time, for the statements that read by it:

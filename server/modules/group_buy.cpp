@@ -14,11 +14,6 @@ const QStringList kRowFields{kTime, kCode, kAmount, kPlatform};
 
 const TableDefinition& codes() { return shop_table(table_names::group_buy); }
 
-bool unique_violation(const QString& error) {
-    return error.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive)
-           || error.contains(QStringLiteral("duplicate"), Qt::CaseInsensitive);
-}
-
 // The unique index keeps one row of a code per store, so of two desks saving one code at once the
 // second insert fails on it.
 CommandResult add_group_buy_code(CommandContext& context) {

@@ -585,6 +585,7 @@ void register_member_commands(HandlerTable& table) {
     table.insert(command::card_types, card_types);
     table.insert(command::staff_names, staff_names);
     table.insert(command::card_number_taken, card_number_taken);
+    table.insert(command::card_lookup, card_number_taken);
     table.insert(command::member_list, member_list);
     table.insert(command::add_member, add_member);
     table.insert(command::member_card, member_card);

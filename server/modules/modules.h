@@ -17,3 +17,4 @@ void register_settlement_commands(HandlerTable& table);
 void register_member_export_commands(HandlerTable& table);
 void register_online_purchase_commands(HandlerTable& table); // online purchases, payment details, WeChat
 void register_goods_commands(HandlerTable& table);
+void register_card_replacement_commands(HandlerTable& table); // a lost card's new number

@@ -8,6 +8,7 @@
 #include "core/online_purchase_rules.h"
 #include "core/settings.h"
 #include "server/modules/modules.h"
+#include "server/modules/purchase_source.h"
 #include "server/schema.h"
 
 #include <QDate>
@@ -23,8 +24,11 @@ const QString kSold = QStringLiteral("卖出次数");
 
 const TableDefinition& funds() { return shop_table(table_names::online_funds); }
 
-// The store's purchases not refunded, by 购买日期, with the extra condition and its binds.
+// The store's purchases not refunded, by 购买日期, with the extra condition and its binds; the
+// platform's new purchases are stored first.
 CommandResult purchases_where(CommandContext& context, const QString& condition, QVariantList binds) {
+    if (!store_new_purchases(context))
+        return CommandResult::refused(kWriteFailedMessage);
     const QString sql =
         QStringLiteral("SELECT 购买日期, 购买项目, 项目价格, 卡号, 购买人预留信息, 是否验证, CAST(_id AS TEXT) AS 编号 "
                        "FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? AND 是否验证 <> ?%2 ORDER BY 购买日期%3, _id")

@@ -12,7 +12,9 @@ const QString kMonth = QStringLiteral("月份");
 const QString kMerchant = QStringLiteral("商家名称");
 const QString kTicket = QStringLiteral("票据号");
 const QString kAmount = QStringLiteral("金额");
-const QStringList kSettlementFields{kDate, kTicket, kAmount};
+const QString kMethod = QStringLiteral("收银方式");
+// With 商家名称 and 收银方式, a listed record names itself for its delete (45).
+const QStringList kSettlementFields{kDate, kTicket, kAmount, kMerchant, kMethod};
 constexpr int kMonthDays = 31;
 
 CommandResult read(const std::optional<RecordSet>& rows) {
@@ -103,10 +105,11 @@ CommandResult merchant_month(CommandContext& context) {
         binds << month << end;
     }
     return read(context.storage.select(
-        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ? AND substr(%1, 1, ?) = ?%8 "
+        QStringLiteral("SELECT %1, %2, %3, %7, %9 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ? AND substr(%1, 1, ?) = ?%8 "
                        "ORDER BY _id")
             .arg(quoted_name(kDate), quoted_name(kTicket), quoted_name(kAmount), quoted_name(table_names::merchants),
-                 quoted_name(kAccountField), quoted_name(kStoreField), quoted_name(kMerchant), range),
+                 quoted_name(kAccountField), quoted_name(kStoreField), quoted_name(kMerchant), range,
+                 quoted_name(kMethod)),
         binds));
 }
 

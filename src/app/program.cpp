@@ -61,12 +61,13 @@ struct ExitCallback {
     ~ExitCallback() { free_global_variables(); }
 };
 
-// A help video or clip lives on a web host of the shop's choosing; its button stays off while none is set.
+// A help video, an instructional clip or the maker's page lives on a web host of the shop's
+// choosing; its button stays off while none is set.
 void add_help_link_button(MainWindow& window, const QString& caption, const QString& key) {
     QWidget* button = window.add_window_button(button_group::help, caption, [key] { open_help_link(key); });
     button->setEnabled(!setting(key).isEmpty());
     if (setting(key).isEmpty())
-        button->setToolTip(QStringLiteral("未设置视频地址（设置项 %1）").arg(key));
+        button->setToolTip(QStringLiteral("未设置网页地址（设置项 %1）").arg(key));
 }
 
 // `qelmar --store ACCOUNT STORE` sets up the store identity of a new front desk.
@@ -169,6 +170,7 @@ void add_window_buttons(MainWindow& window) {
         add_help_link_button(window, QStringLiteral("教学视频%1").arg(clip), QStringLiteral("help/clip%1").arg(clip));
     window.add_window_button(button_group::settings, QStringLiteral("底钱设置"),
                              [&window] { FloatCashWindow(window.session(), &window).exec(); });
+    add_help_link_button(window, QStringLiteral("厂家主页"), QStringLiteral("help/maker_page"));
 }
 
 int program_init(int argc, char** argv) {

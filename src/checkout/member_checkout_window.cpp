@@ -9,16 +9,20 @@
 #include "checkout/member_checkout_store.h"
 #include "checkout/member_receipts.h"
 #include "core/date_text.h"
+#include "core/http_client.h"
 #include "core/included_items.h"
 #include "core/number_text.h"
 #include "core/region_index.h"
 #include "data/local_files.h"
 #include "groupbuy/group_buy_entry_window.h"
+#include "members/card_freeze_window.h"
 #include "members/card_issue_payment.h"
+#include "members/card_type_settings_window.h"
 #include "members/points_consumption_window.h"
-#include "platform/http_client.h"
+#include "members/recharge_window.h"
 #include "platform/off_gui_thread.h"
 #include "printing/receipt_layout.h"
+#include "reports/accounts_window.h"
 #include "reports/consumption_detail_window.h"
 #include "settings/help_topics_window.h"
 
@@ -159,6 +163,8 @@ MemberCheckoutWindow::MemberCheckoutWindow(StoreSession& session, const QString&
         buttons->addWidget(button);
     }
     checkout_button_->setMinimumHeight(40);
+    auto* side = new QHBoxLayout;
+    add_side_buttons(side);
 
     auto* right = new QVBoxLayout;
     right->addWidget(new RegionStrip([this](int x) { toolbar_region_click(x); }, this));
@@ -168,6 +174,7 @@ MemberCheckoutWindow::MemberCheckoutWindow(StoreSession& session, const QString&
     right->addLayout(methods);
     right->addLayout(money);
     right->addStretch(1);
+    right->addLayout(side);
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(scroll);
@@ -407,10 +414,50 @@ void MemberCheckoutWindow::open_points() {
     if (card_.card_number.isEmpty())
         return;
     PointsConsumptionWindow(session_, card_.card_number, card_.has_password, this).exec();
+    reload_card_state();
+}
+
+void MemberCheckoutWindow::add_side_buttons(QHBoxLayout* row) {
+    const QList<std::pair<QString, std::function<void()>>> buttons{
+        {QStringLiteral("日常账务"), [this] { AccountsWindow(session_, this).exec(); }},
+        {QStringLiteral("冻结"), [this] { open_card_freeze_for_card(session_, card_.card_number, this); }},
+        {QStringLiteral("卡类型"), [this] { open_card_type_settings(session_, this); }},
+        {QStringLiteral("充值"), [this] { RechargeWindow(session_, card_.card_number, this).exec(); }},
+    };
+    for (const auto& [caption, open] : buttons) {
+        auto* button = new QPushButton(caption);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, open] {
+            if (card_.card_number.isEmpty())
+                return;
+            open();
+            reload_card_state();
+        });
+        side_buttons_ << button;
+        row->addWidget(button);
+    }
+}
+
+QPushButton* MemberCheckoutWindow::side_button(const QString& caption) const {
+    for (QPushButton* button : side_buttons_)
+        if (button->text() == caption)
+            return button;
+    return nullptr;
+}
+
+void MemberCheckoutWindow::reload_card_state() {
     const auto card = load_member_card(session_, card_.card_number);
-    if (card && *card) {
-        card_.points = (*card)->points;
-        card_label(QStringLiteral("积分"))->setText(card_.points);
+    if (!card || !*card)
+        return;
+    card_.state = (*card)->state;
+    card_.expiry = (*card)->expiry;
+    card_.points = (*card)->points;
+    card_label(QStringLiteral("到期日期"))->setText(card_.expiry);
+    card_label(QStringLiteral("积分"))->setText(card_.points);
+    if (split_.total == 0) {
+        card_.balance = (*card)->balance;
+        split_.balance_shown = text_to_number(card_.balance);
+        show_money();
     }
 }
 

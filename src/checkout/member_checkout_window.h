@@ -51,6 +51,8 @@ public:
     QPushButton* checkout_button() const { return checkout_button_; }
     QPushButton* points_button() const { return points_button_; }
     QPushButton* details_button() const { return details_button_; }
+    // The small buttons of this card: "日常账务", "冻结", "卡类型", "充值".
+    QPushButton* side_button(const QString& caption) const;
     PrintDevice& print_device() { return device_; }
 
     // The item button: one more after the card's guards. The right click: one less, down to 0.
@@ -81,6 +83,10 @@ private:
     bool passes_card_kind_checks(const QList<ItemUse>& uses, bool& freeze);
     void finish_sale(const struct MemberSale& sale, const MemberCardInfo& after);
     void open_points();
+    void add_side_buttons(class QHBoxLayout* row);
+    // After a window that may freeze or recharge the card: its state again, and its balance while the
+    // sale is still empty (the split stands on the balance it started from).
+    void reload_card_state();
 
     StoreSession& session_;
     PrintDevice device_;
@@ -101,6 +107,7 @@ private:
     QPushButton* checkout_button_;
     QPushButton* points_button_;
     QPushButton* details_button_;
+    QList<QPushButton*> side_buttons_;
     QPointer<DeskClockWindow> clock_window_;
     QPointer<HelpTopicsWindow> help_window_;
 };

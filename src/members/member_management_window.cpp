@@ -1,12 +1,15 @@
 #include "members/member_management_window.h"
 
+#include "members/card_replacement_store.h"
 #include "members/member_export_window.h"
 #include "members/member_follow_up_store.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
 #include "core/date_text.h"
 #include "reports/report_list_sort.h"
+#include "settings/manager_password_window.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -76,7 +79,9 @@ MemberManagementWindow::MemberManagementWindow(StoreSession& session, QWidget* p
       balance_sort_button_(new QRadioButton(QStringLiteral("按照余额排序"))),
       maintenance_query_button_(new QPushButton(QStringLiteral("查询"))), selected_card_label_(new QLabel),
       maintenance_time_field_(new QLineEdit), maintenance_staff_field_(new QLineEdit), follow_up_box_(new QTextEdit),
-      follow_up_button_(new QPushButton(QStringLiteral("保存跟进"))),
+      follow_up_button_(new QPushButton(QStringLiteral("保存跟进"))), old_card_field_(new QLineEdit),
+      new_card_field_(new QLineEdit), fee_field_(new QLineEdit), replacement_password_field_(new QLineEdit),
+      replacement_button_(new QPushButton(QStringLiteral("确定补卡"))),
       export_button_(new QPushButton(QStringLiteral("导出会员"))) {
     setWindowTitle(QStringLiteral("会员管理"));
     tabs_->addTab(card_tab(), QStringLiteral("会员管理"));
@@ -112,6 +117,12 @@ QWidget* MemberManagementWindow::card_tab() {
         if (QTreeWidgetItem* row = card_list_->currentItem())
             maintain_card(row->text(0));
     });
+    card_menu_->addAction(QStringLiteral("补卡挂失"), this, [this] {
+        if (QTreeWidgetItem* row = card_list_->currentItem()) {
+            old_card_field_->setText(row->text(0));
+            new_card_field_->setFocus();
+        }
+    });
     card_list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(card_list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (card_list_->itemAt(at))
@@ -122,7 +133,26 @@ QWidget* MemberManagementWindow::card_tab() {
     layout->addLayout(bar);
     layout->addWidget(card_list_, 1);
     layout->addWidget(new QLabel(QStringLiteral("双击可跳转会员结算，右键单击可补卡、维护会员")));
+    layout->addWidget(replacement_group());
     return tab;
+}
+
+QWidget* MemberManagementWindow::replacement_group() {
+    auto* group = new QGroupBox(QStringLiteral("补卡挂失"));
+    auto* row = new QHBoxLayout(group);
+    const std::pair<QString, QLineEdit*> fields[]{{QStringLiteral("原卡号"), old_card_field_},
+                                                  {QStringLiteral("新卡号"), new_card_field_},
+                                                  {QStringLiteral("补卡费"), fee_field_},
+                                                  {QStringLiteral("管理密码"), replacement_password_field_}};
+    for (const auto& [label, field] : fields) {
+        row->addWidget(new QLabel(label));
+        row->addWidget(field, 1);
+    }
+    row->addWidget(replacement_button_);
+    replacement_password_field_->setEchoMode(QLineEdit::Password);
+    replacement_button_->setAutoDefault(false);
+    connect(replacement_button_, &QPushButton::clicked, this, &MemberManagementWindow::replace_card);
+    return group;
 }
 
 QWidget* MemberManagementWindow::maintenance_tab() {
@@ -268,6 +298,31 @@ void MemberManagementWindow::save_follow_up() {
         return;
     }
     show_message(kFollowUpSavedMessage);
+}
+
+void MemberManagementWindow::replace_card() {
+    if (refuse_empty(old_card_field_, QStringLiteral("补卡原卡号不能为空！"))
+        || refuse_empty(new_card_field_, QStringLiteral("补卡新会员卡号不能为空！")))
+        return;
+    const auto fee = replacement_fee(fee_field_->text());
+    if (!fee) {
+        show_failure(fee.error());
+        fee_field_->setFocus();
+        return;
+    }
+    if (refuse_empty(replacement_password_field_, QStringLiteral("请输入管理员密码！")))
+        return;
+    ButtonDisabled busy(replacement_button_);
+    if (!manager_password_accepted(session_, replacement_password_field_->text()))
+        return;
+    const auto replaced = replace_lost_card(session_, {old_card_field_->text(), new_card_field_->text(), *fee});
+    if (!replaced) {
+        show_failure(replaced.error());
+        return;
+    }
+    show_message(kCardReplacedMessage);
+    for (QLineEdit* field : {old_card_field_, new_card_field_, fee_field_, replacement_password_field_})
+        field->clear();
 }
 
 // The jump to the member checkout is that window's; an empty card number stops here.

@@ -1,6 +1,7 @@
 #pragma once
-// The member management window "会员管理": the card list with its search and period choice, and the
-// maintenance list of valid cards with balances, sorted by expiry or balance.
+// The member management window "会员管理": the card list with its search and period choice and the
+// group that moves a lost card to a new number, and the maintenance list of valid cards with
+// balances, sorted by expiry or balance.
 #include "members/member_list_store.h"
 
 #include <QDialog>
@@ -31,6 +32,8 @@ public:
     void choose_maintained_card(const QString& card_number);
     // Saves the follow-up notes of the chosen card.
     void save_follow_up();
+    // The "补卡挂失" group's confirm: the typed old card moved to the typed new number, the fee booked.
+    void replace_card();
 
     QTabWidget* tabs() const { return tabs_; }
     QTreeWidget* card_list() const { return card_list_; }
@@ -50,11 +53,17 @@ public:
     QTextEdit* follow_up_box() const { return follow_up_box_; }
     QLabel* selected_card_label() const { return selected_card_label_; }
     QPushButton* follow_up_button() const { return follow_up_button_; }
+    QLineEdit* old_card_field() const { return old_card_field_; }
+    QLineEdit* new_card_field() const { return new_card_field_; }
+    QLineEdit* fee_field() const { return fee_field_; }
+    QLineEdit* replacement_password_field() const { return replacement_password_field_; }
+    QPushButton* replacement_button() const { return replacement_button_; }
     // Opens the member export window.
     QPushButton* export_button() const { return export_button_; }
 
 private:
     QWidget* card_tab();
+    QWidget* replacement_group();
     QWidget* maintenance_tab();
     void card_double_clicked(QTreeWidgetItem* row);
     CardPeriod chosen_period() const;
@@ -78,5 +87,10 @@ private:
     QLineEdit* maintenance_staff_field_;
     QTextEdit* follow_up_box_;
     QPushButton* follow_up_button_;
+    QLineEdit* old_card_field_;
+    QLineEdit* new_card_field_;
+    QLineEdit* fee_field_;
+    QLineEdit* replacement_password_field_;
+    QPushButton* replacement_button_;
     QPushButton* export_button_;
 };

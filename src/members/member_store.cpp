@@ -35,14 +35,14 @@ Result<std::optional<QStringList>> card_fields(StoreSession& session, int comman
 }
 } // namespace
 
-Result<bool> card_number_taken(StoreSession& session, const QString& card_number) {
+Result<bool> card_number_taken(StoreSession& session, const QString& card_number, int lookup) {
     if (session.offline) {
         const auto rows = local_members(session, {{kCardNumber, card_number}});
         if (!rows)
             return std::unexpected(rows.error());
         return !rows->isEmpty();
     }
-    const auto reply = query_once(session, command::card_number_taken, {{kCardNumber, card_number}});
+    const auto reply = query_once(session, lookup, {{kCardNumber, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
     return !reply->field(kCardNumber).isEmpty();

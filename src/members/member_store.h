@@ -5,14 +5,17 @@
 #include "core/card_renewal.h"
 #include "core/result.h"
 #include "data/store_session.h"
+#include "protocol/command_catalogue.h"
 
 #include <QString>
 #include <optional>
 
 inline const QString kDuplicateCardMessage = QStringLiteral("卡号重复，请重新输入");
 
-// Whether a member of the store holds the card number: online command 205, offline the local rows.
-Result<bool> card_number_taken(StoreSession& session, const QString& card_number);
+// Whether a member of the store holds the card number: online command 205 (or its twin 109), offline
+// the local rows.
+Result<bool> card_number_taken(StoreSession& session, const QString& card_number,
+                               int lookup = command::card_number_taken);
 
 // The name and kind of a member's card (卡名称, 卡类型).
 struct MemberCard {

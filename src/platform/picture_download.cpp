@@ -1,7 +1,7 @@
 #include "platform/picture_download.h"
 
 #include "core/atomic_file.h"
-#include "platform/http_client.h"
+#include "core/http_client.h"
 
 #include <QImage>
 

@@ -251,6 +251,11 @@ QList<CommandEntry> make_catalogue() {
         {maintenance_prefix_search, "maintenance_prefix_search", store_first({"查找内容"}), K::Query},
         {follow_up, "follow_up", store_first({"卡号"}), K::Query},
         {save_follow_up, "save_follow_up", store_around({"维护详情"}) + QStringList{"卡号"}, K::Write},
+        {card_lookup, "card_lookup", store_first({"卡号"}), K::Query},
+        {replace_card, "replace_card", store_around({"新卡号"}) + QStringList{"原卡号"}, K::PrivilegedWrite},
+        {replace_card_consumption, "replace_card_consumption", store_around({"明细表", "新卡号"}) + QStringList{"原卡号"},
+         K::PrivilegedWrite},
+        {replace_card_records, "replace_card_records", store_around({"新卡号"}) + QStringList{"原卡号"}, K::PrivilegedWrite},
         {item_list, "item_list", store_first(), K::Query},
         {add_item, "add_item", store_around(item_fields), K::PrivilegedWrite},
         {delete_item, "delete_item", store_first({"项目名称"}), K::PrivilegedWrite},
@@ -342,7 +347,7 @@ FieldKind field_kind(const QString& field) {
     static const QSet<QString> money{"金额",     "代金券金额", "项目价格", "续费金额", "消费金额",
                                      "卡种价格", "套票金额",   "余额消费"};
     if (field == QStringLiteral("卡片余额"))
-        return FieldKind::MoneyOrEmpty;
+        return FieldKind::Balance;
     return money.contains(field) ? FieldKind::Money : FieldKind::Text;
 }
 

@@ -100,6 +100,11 @@ inline constexpr int maintenance_search = 113;
 inline constexpr int maintenance_prefix_search = 114;
 inline constexpr int follow_up = 115;
 inline constexpr int save_follow_up = 116;
+// A lost card's member moved to a new card number, with its records.
+inline constexpr int card_lookup = 109;
+inline constexpr int replace_card = 110;
+inline constexpr int replace_card_consumption = 111;
+inline constexpr int replace_card_records = 112;
 inline constexpr int item_list = 121;
 inline constexpr int add_item = 122;
 inline constexpr int delete_item = 123;
@@ -242,8 +247,10 @@ inline constexpr int wechat_version = 93;
 
 // What a field's value must be. Money: a decimal number the front desk writes ("12", "12.5"), not
 // negative; the server refuses a write holding anything else there. A card's balance may also be
-// empty (a card without one, as the member edit may leave it).
-enum class FieldKind { Text, Money, MoneyOrEmpty };
+// empty (a card without one, as the member edit may leave it) or, on a consumption line that left the
+// card as it was (a replaced card's fee), kUnchangedBalance.
+enum class FieldKind { Text, Money, Balance };
+inline const QString kUnchangedBalance = QStringLiteral("未改变");
 FieldKind field_kind(const QString& field);
 // A money value the server takes: digits, at most one point, no sign, no exponent, in range.
 bool valid_money_text(const QString& value);

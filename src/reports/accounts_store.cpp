@@ -3,6 +3,7 @@
 #include "core/date_text.h"
 #include "core/number_text.h"
 #include "data/local_rows.h"
+#include "data/operation_log.h"
 #include "data/server_link.h"
 
 #include <utility>
@@ -13,6 +14,7 @@ const QString kMonth = QStringLiteral("月份");
 const QString kTicket = QStringLiteral("票据号");
 const QString kAmount = QStringLiteral("金额");
 const QString kMerchant = QStringLiteral("商家名称");
+const QString kMethod = QStringLiteral("收银方式");
 
 // The 账目数据 fields of the summary, each with the value it fills.
 const QList<std::pair<QString, QString DayAccounts::*>>& day_fields() {
@@ -90,7 +92,8 @@ Result<QList<SettlementRecord>> settlements(StoreSession& session, int command, 
     QList<SettlementRecord> records;
     for (int row = 0; row < reply->record_count(); ++row)
         records << SettlementRecord{reply->field_of(row, kDate), reply->field_of(row, kAmount),
-                                    reply->field_of(row, kTicket)};
+                                    reply->field_of(row, kTicket), reply->field_of(row, kMerchant),
+                                    reply->field_of(row, kMethod)};
     return records;
 }
 } // namespace
@@ -116,6 +119,24 @@ Result<QList<SettlementRecord>> ticket_records(StoreSession& session, const QStr
 Result<QList<SettlementRecord>> merchant_month_records(StoreSession& session, const QDate& month,
                                                        const QString& merchant) {
     return settlements(session, command::merchant_month, {{kMonth, month_text(month)}, {kMerchant, merchant}});
+}
+
+Result<void> delete_settlement_record(StoreSession& session, const SettlementRecord& record) {
+    // The approval is the server's: a queued delete could not have it.
+    if (session.offline)
+        return failure(QStringLiteral("断网情况下不支持此操作！"));
+    WriteOperation operation(session);
+    operation.add(command::delete_settlement, {{kDate, record.date},
+                                               {kMerchant, record.merchant},
+                                               {kTicket, record.ticket},
+                                               {kAmount, record.amount},
+                                               {kMethod, record.method}});
+    const QString action = QStringLiteral("删除结算记录-商家:") + record.merchant + QStringLiteral("  票据号:")
+                           + record.ticket + QStringLiteral("  日期:") + record.date;
+    add_operation_log(operation, action, action, record.amount, QStringLiteral("删除结算记录"));
+    const auto applied = operation.commit();
+    disconnect_server();
+    return applied;
 }
 
 Result<QStringList> merchant_names(StoreSession& session) {

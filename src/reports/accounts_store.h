@@ -46,9 +46,11 @@ Result<QList<DatedAmount>> month_takings(StoreSession& session, const QDate& mon
 
 // One merchant settlement as the reports list it.
 struct SettlementRecord {
-    QString date;   // 日期
-    QString amount; // 金额
-    QString ticket; // 票据号
+    QString date;     // 日期
+    QString amount;   // 金额
+    QString ticket;   // 票据号
+    QString merchant; // 商家名称
+    QString method;   // 收银方式
 };
 
 // The settlements of the ticket number, exactly as typed (command 133).
@@ -56,5 +58,8 @@ Result<QList<SettlementRecord>> ticket_records(StoreSession& session, const QStr
 // The merchant's settlements of the month (command 132).
 Result<QList<SettlementRecord>> merchant_month_records(StoreSession& session, const QDate& month,
                                                        const QString& merchant);
+// Deletes the one record (45, the first of any alike) with its log line; the server takes the
+// manager approval that must come first. The takings it booked stay.
+Result<void> delete_settlement_record(StoreSession& session, const SettlementRecord& record);
 // The store's merchant names, each once (command 129).
 Result<QStringList> merchant_names(StoreSession& session);

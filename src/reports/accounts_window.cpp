@@ -6,6 +6,7 @@
 #include "core/day_totals.h"
 #include "core/number_text.h"
 #include "platform/help_link.h"
+#include "settings/manager_password_window.h"
 #include "reports/accounts_store.h"
 #include "reports/day_chart.h"
 
@@ -57,8 +58,17 @@ private:
 };
 
 // Columns 0 date, 1 amount, 2 ticket number.
+// The row keeps the merchant and the method that name the record for its delete.
 void add_record_row(QTreeWidget* list, const SettlementRecord& record) {
-    list->addTopLevelItem(new QTreeWidgetItem(QStringList{record.date, record.amount, record.ticket}));
+    auto* row = new QTreeWidgetItem(QStringList{record.date, record.amount, record.ticket});
+    row->setData(0, Qt::UserRole, record.merchant);
+    row->setData(1, Qt::UserRole, record.method);
+    list->addTopLevelItem(row);
+}
+
+SettlementRecord record_of_row(const QTreeWidgetItem* row) {
+    return {row->text(0), row->text(1), row->text(2), row->data(0, Qt::UserRole).toString(),
+            row->data(1, Qt::UserRole).toString()};
 }
 
 QPushButton* make_button(const QString& caption) {
@@ -83,6 +93,7 @@ AccountsWindow::AccountsWindow(StoreSession& session, QWidget* parent)
     connect(month_query_button_, &QPushButton::clicked, this, &AccountsWindow::show_month_takings);
     connect(help_video_button_, &QPushButton::clicked, this, [] { open_help_link(kHelpVideoSetting); });
     connect(ticket_search_button_, &QPushButton::clicked, this, &AccountsWindow::search_ticket_number);
+    connect(delete_record_button_, &QPushButton::clicked, this, &AccountsWindow::delete_selected_record);
     connect(merchant_query_button_, &QPushButton::clicked, this, &AccountsWindow::show_merchant_month);
     connect(load_names_button_, &QPushButton::clicked, this, &AccountsWindow::load_merchant_names);
     show_daily_accounts();
@@ -156,6 +167,7 @@ QWidget* AccountsWindow::make_merchant_page() {
     ticket_box_ = new QLineEdit;
     ticket_search_button_ = make_button(QStringLiteral("搜索票据号"));
     result_list_ = make_list({QStringLiteral("日期"), QStringLiteral("金额"), QStringLiteral("票据号")});
+    delete_record_button_ = make_button(QStringLiteral("删除记录"));
     merchant_day_list_ = make_day_list();
     merchant_chart_ = new DayChart;
     auto* page = new QWidget;
@@ -175,6 +187,7 @@ QWidget* AccountsWindow::make_merchant_page() {
     result_list_->setMaximumWidth(400);
     merchant_day_list_->setMaximumWidth(400);
     lists->addWidget(result_list_, 1);
+    lists->addWidget(delete_record_button_, 0, Qt::AlignLeft);
     lists->addWidget(merchant_day_list_, 1);
     auto* body = new QHBoxLayout;
     body->addLayout(lists);
@@ -263,6 +276,20 @@ void AccountsWindow::search_ticket_number() {
     }
     for (const SettlementRecord& record : *records)
         add_record_row(result_list_, record);
+}
+
+void AccountsWindow::delete_selected_record() {
+    QTreeWidgetItem* row = result_list_->currentItem();
+    if (!row) {
+        show_message(QStringLiteral("请选择要删除的记录！"));
+        return;
+    }
+    if (!admin_gate_passed(session_, this))
+        return;
+    if (!passed(delete_settlement_record(session_, record_of_row(row))))
+        return;
+    delete row;
+    show_message(QStringLiteral("删除成功！"));
 }
 
 void AccountsWindow::show_merchant_month() {

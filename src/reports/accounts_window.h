@@ -27,6 +27,8 @@ public:
     void show_daily_accounts_by_query();
     void show_month_takings();
     void search_ticket_number();
+    // The selected record of the list deleted under the manager password.
+    void delete_selected_record();
     void show_merchant_month();
     void load_merchant_names();
 
@@ -54,6 +56,7 @@ public:
     QLineEdit* ticket_box() const { return ticket_box_; }
     QPushButton* ticket_search_button() const { return ticket_search_button_; }
     QTreeWidget* result_list() const { return result_list_; }
+    QPushButton* delete_record_button() const { return delete_record_button_; }
     QTreeWidget* merchant_day_list() const { return merchant_day_list_; }
     DayChart* merchant_chart() const { return merchant_chart_; }
 
@@ -86,6 +89,7 @@ private:
     QLineEdit* ticket_box_;
     QPushButton* ticket_search_button_;
     QTreeWidget* result_list_;
+    QPushButton* delete_record_button_;
     QTreeWidget* merchant_day_list_;
     DayChart* merchant_chart_;
 };

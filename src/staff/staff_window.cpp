@@ -209,6 +209,8 @@ void StaffWindow::clear_boxes() {
 void StaffWindow::append_row(const QStringList& cells) { staff_list_->addTopLevelItem(new QTreeWidgetItem(cells)); }
 
 void open_staff_window(StoreSession& session, QWidget* parent) {
+    if (!offline_guard(session, kOfflineOperationRefused))
+        return;
     StaffWindow window(session, parent);
     window.exec();
 }

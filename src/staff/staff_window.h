@@ -62,4 +62,5 @@ private:
     QTreeWidgetItem* editing_row_ = nullptr; // the row modify mode changes
 };
 
+// Refuses offline ("断网情况下不支持此操作！"); otherwise opens the window modally.
 void open_staff_window(StoreSession& session, QWidget* parent = nullptr);

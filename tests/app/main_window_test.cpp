@@ -105,7 +105,7 @@ TEST_F(MainWindowHome, TheWindowFollowsTheIconSizeBothWaysAndStaysOnTheScreen) {
     EXPECT_EQ(window.icons().first()->width(), 80);
 }
 
-TEST_F(MainWindowHome, HelpVideoAndClipButtonsWorkOnlyWithTheirAddress) {
+TEST_F(MainWindowHome, HelpLinkButtonsWorkOnlyWithTheirAddress) {
     qputenv("QELMAR_HELP_VIDEO2", "http://127.0.0.1:1/video2.mp4");
     qputenv("QELMAR_HELP_CLIP1", "http://127.0.0.1:1/clip1.mp4");
     MainWindow window;
@@ -123,6 +123,14 @@ TEST_F(MainWindowHome, HelpVideoAndClipButtonsWorkOnlyWithTheirAddress) {
         EXPECT_EQ(button->isEnabled(), c.set) << c.caption.toStdString();
         EXPECT_EQ(button->toolTip().isEmpty(), c.set) << c.caption.toStdString();
     }
+    const auto* maker = window.findChild<QToolButton*>(QStringLiteral("厂家主页"));
+    ASSERT_NE(maker, nullptr);
+    EXPECT_FALSE(maker->isEnabled());
+    qputenv("QELMAR_HELP_MAKER_PAGE", "https://127.0.0.1:1/");
+    MainWindow with_page;
+    add_window_buttons(with_page);
+    qunsetenv("QELMAR_HELP_MAKER_PAGE");
+    EXPECT_TRUE(with_page.findChild<QToolButton*>(QStringLiteral("厂家主页"))->isEnabled());
 }
 
 TEST_F(MainWindowHome, TheFloatCashButtonOpensItsWindow) {

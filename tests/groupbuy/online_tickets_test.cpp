@@ -8,6 +8,7 @@
 #include "core/online_purchase_rules.h"
 #include "core/text_helpers.h"
 #include "data/global_objects.h"
+#include "data/local_files.h"
 #include "data/server_link.h"
 #include "printing/receipt_layout.h"
 #include "protocol/command_catalogue.h"
@@ -301,6 +302,29 @@ TEST_F(OnlineTicketsTest, TheTicketsLinesWithAndWithoutStub) {
         const QString printed = from_gbk(file_bytes(receipt_copy_path()));
         const QString expected = body(printed);
         EXPECT_EQ(file_bytes(receipt_copy_path()), to_gbk(with_stub_copy(expected, stub)));
+        EXPECT_TRUE(QFile::exists(pdf_path()));
+    }
+}
+
+TEST_F(OnlineTicketsTest, TheTicketPrintsOnTheStoresPaperWithLogoAndQr) {
+    ASSERT_TRUE(save_picture(store_logo_path(session().account), Qt::black, {64, 64}));
+    ASSERT_TRUE(save_picture(store_qr_path(session().account), Qt::darkGray, {64, 64}));
+    const OnlinePurchase sold{"2026-12-31 23:59:59", "按摩", "88", "C1", "李四 139", "", "1"};
+    for (const auto& [width, roll] : {std::pair{QStringLiteral("58mm"), PaperRoll::mm58},
+                                      std::pair{QStringLiteral("80mm"), PaperRoll::mm80}}) {
+        SCOPED_TRACE(width.toStdString());
+        ASSERT_TRUE(QFile::remove(local_table_path(table_names::system_settings)));
+        ASSERT_TRUE(define_local_tables());
+        ASSERT_TRUE(seed_local_row(table_names::system_settings, {{"是否出存根", "否"}, {"备用3", width},
+                                                                  {"授权账号", "acct1"}, {"授权门店", "总店"}}));
+        QFile::remove(pdf_path());
+        PrintDevice device;
+        ASSERT_TRUE(print_online_ticket(device, session(), sold));
+        EXPECT_EQ(device.roll(), roll);
+        int pictures = 0;
+        for (const PrintItem& item : device.items())
+            pictures += item.kind == PrintItem::Kind::picture ? 1 : 0;
+        EXPECT_EQ(pictures, 2);
         EXPECT_TRUE(QFile::exists(pdf_path()));
     }
 }

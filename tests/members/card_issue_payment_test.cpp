@@ -10,7 +10,7 @@
 #include "data/offline_queue.h"
 #include "data/server_link.h"
 #include "protocol/table_definitions.h"
-#include "platform/http_client.h"
+#include "core/http_client.h"
 
 #include "support/file_helpers.h"
 #include "support/local_table_rows.h"

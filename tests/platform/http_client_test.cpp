@@ -1,5 +1,5 @@
 #include "core/byte_buffers.h"
-#include "platform/http_client.h"
+#include "core/http_client.h"
 #include "platform/picture_download.h"
 #include "support/python_server.h"
 

@@ -10,7 +10,6 @@
 #include "support/local_table_rows.h"
 #include "support/qt_app.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,14 +48,7 @@ protected:
         qunsetenv("QELMAR_PRINTING_PDF_FILE");
     }
     QString pdf() const { return dir.filePath(QStringLiteral("receipt.pdf")); }
-    // The PDF's first page at 10 pixels per mm.
-    QImage pdf_page() {
-        const QString base = dir.filePath(QStringLiteral("page"));
-        QProcess process;
-        process.start(QStringLiteral("pdftoppm"), {"-png", "-r", "254", "-singlefile", pdf(), base});
-        EXPECT_TRUE(process.waitForFinished(30000));
-        return QImage(base + QStringLiteral(".png"));
-    }
+    QImage pdf_page() { return pdf_first_page(pdf(), dir.filePath(QStringLiteral("page"))); }
 
     QTemporaryDir dir;
 };

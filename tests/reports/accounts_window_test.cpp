@@ -6,9 +6,11 @@
 #include "data/server_link.h"
 #include "reports/accounts_window.h"
 #include "reports/day_chart.h"
+#include "settings/manager_password_window.h"
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
+#include "support/modal_dialogs.h"
 #include "support/qt_app.h"
 #include "support/test_server.h"
 
@@ -316,6 +318,43 @@ TEST_F(AccountsReports, TicketSearchMatchesExactlyAsTyped) {
     watching.click_and_check(window.ticket_search_button());
     EXPECT_EQ(watching.messages, QStringList{QStringLiteral("请输入要搜索的票据号！")});
     EXPECT_EQ(window.result_list()->topLevelItemCount(), 0);
+}
+
+TEST_F(AccountsReports, DeletesTheSelectedRecordUnderTheManagerPassword) {
+    seed_settlements();
+    AccountsWindow window(session());
+    window.ticket_box()->setText("T001");
+    window.ticket_search_button()->click();
+    ASSERT_EQ(window.result_list()->topLevelItemCount(), 2);
+    recorder.messages.clear();
+    window.delete_record_button()->click();
+    EXPECT_EQ(recorder.messages, QStringList{"请选择要删除的记录！"});
+    window.result_list()->setCurrentItem(window.result_list()->topLevelItem(1)); // the 20.5 of 美团
+    const auto settled = [this] { return server.rows(kMerchants, {"商家名称", "票据号", "金额", "授权门店"}); };
+    const auto before = settled();
+    const struct {
+        QString password, message;
+        qsizetype left;
+    } cases[] = {{"wrong", "密码验证错误！删除失败", 2}, {"pw123", "删除成功！", 1}};
+    for (const auto& c : cases) {
+        recorder.messages.clear();
+        {
+            const auto gate = when_modal<ManagerPasswordWindow>([&c](ManagerPasswordWindow* asked) {
+                asked->password_field()->setText(c.password);
+                asked->ok_button()->click();
+                if (asked->isVisible())
+                    asked->reject();
+            });
+            window.delete_record_button()->click();
+        }
+        EXPECT_EQ(recorder.messages.last(), c.message);
+        EXPECT_EQ(window.result_list()->topLevelItemCount(), c.left);
+    }
+    QList<QStringList> expected = before;
+    expected.removeOne({"美团", "T001", "20.5", "总店"});
+    EXPECT_EQ(settled(), expected);
+    EXPECT_EQ(server.rows("操作日志表", {"行为", "金额", "类型"}).last(),
+              QStringList({"删除结算记录-商家:美团  票据号:T001  日期:2024年5月7日", "20.5", "删除结算记录"}));
 }
 
 TEST_F(AccountsReports, MerchantMonthListsAndSumsTheDays) {

@@ -5,7 +5,7 @@
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "groupbuy/group_buy_details_window.h"
-#include "platform/http_client.h"
+#include "core/http_client.h"
 
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"

@@ -299,3 +299,13 @@ TEST_F(Staff, OfflineHasNoListAndRefusesToSave) {
     EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("断网情况下不支持此功能！")});
     EXPECT_TRUE(local_staff().isEmpty());
 }
+
+TEST_F(Staff, TheOpenerRefusesOffline) {
+    session().offline = true;
+    const auto opened = when_modal<StaffWindow>([](StaffWindow* window) {
+        ADD_FAILURE() << "the staff window opened offline";
+        window->reject();
+    });
+    open_staff_window(session());
+    EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("断网情况下不支持此操作！")});
+}

@@ -1,9 +1,11 @@
 #pragma once
-// Small file helpers of the tests: whole-file reads, permission bits, solid-colour pictures.
+// Small file helpers of the tests: whole-file reads, permission bits, solid-colour pictures, a PDF's
+// first page.
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QString>
 
 #include <sys/stat.h>
@@ -30,4 +32,14 @@ inline QImage solid_picture(QColor colour, QSize size) {
 // Writes a picture of one colour as a JPEG file.
 inline bool save_picture(const QString& path, QColor colour, QSize size) {
     return solid_picture(colour, size).save(path, "JPG");
+}
+
+// The first page of a PDF file at 10 pixels per mm, drawn by pdftoppm to `base`.png; null when it
+// cannot be drawn.
+inline QImage pdf_first_page(const QString& pdf, const QString& base) {
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {"-png", "-r", "254", "-singlefile", pdf, base});
+    if (!process.waitForFinished(30000))
+        return {};
+    return QImage(base + QStringLiteral(".png"));
 }

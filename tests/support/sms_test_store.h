@@ -2,7 +2,7 @@
 // The test store of the message tests: the real server with its clock in the sending hours (under
 // faketime), the recording HTTP server as its message gateway, the front desk logged in as the store's
 // manager, and a way to read what the outbox and the gateway got.
-#include "platform/http_client.h"
+#include "core/http_client.h"
 #include "protocol/table_definitions.h"
 
 #include "support/python_server.h"

@@ -1,4 +1,4 @@
-#include "platform/http_client.h"
+#include "core/http_client.h"
 
 #include "core/gbk_text.h"
 #include "core/settings.h"
@@ -196,7 +196,9 @@ QByteArray http_request(HttpExchange& exchange) {
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(setting_int(QStringLiteral("http/connect_timeout_ms"), 10000)));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(setting_int(QStringLiteral("http/timeout_ms"), 30000)));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
+                     long(exchange.timeout_ms > 0 ? exchange.timeout_ms
+                                                  : setting_int(QStringLiteral("http/timeout_ms"), 30000)));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, append_bytes);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, append_header);

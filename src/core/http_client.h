@@ -17,10 +17,12 @@ struct HttpExchange {
     bool use_proxy = false;
     QString proxy;
     int status = 0;             // out: HTTP status of the last response, 0 when none came
+    int timeout_ms = 0;         // the whole exchange, connecting included; 0: the settings below
 };
 
 // Performs the exchange and returns the response body; empty when the exchange failed.
-// Timeouts: settings "http/connect_timeout_ms" (10000) and "http/timeout_ms" (30000).
+// Timeouts: settings "http/connect_timeout_ms" (10000) and "http/timeout_ms" (30000), unless the
+// exchange names its own.
 QByteArray http_request(HttpExchange& exchange);
 
 // Plain GET; the body of a 2xx response, empty otherwise.

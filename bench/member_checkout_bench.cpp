@@ -1,0 +1,89 @@
+// The member checkout in a store of 100,000 members on qelmar-server (SQLite) over loopback: the card
+// read (95) and one member sale written whole (96 under the card's row lock, the day line, 99, 97,
+// 98, the log and the card read back), each on a card picked across the store.
+#include "checkout/member_checkout_store.h"
+#include "core/date_text.h"
+#include "data/global_objects.h"
+#include "members/member_card_store.h"
+
+#include "support/test_server.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+constexpr int kMembers = 100000;
+const QStringList kFields{"卡号", "客户姓名", "卡类型", "卡片余额", "积分", "场内折扣", "到期日期",
+                          "包含项目", "状态", "授权账号", "授权门店"};
+
+QString card_number(int number) { return QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0')); }
+
+// The cards in an order that jumps across the store.
+QString card_of_iteration(qint64 iteration) { return card_number(int((iteration * 7919) % kMembers)); }
+
+bool seed(const TestServer& server) {
+    QList<QStringList> rows;
+    rows.reserve(kMembers);
+    const QString expiry = date_text(QDate::currentDate().addYears(1));
+    for (int number = 0; number < kMembers; ++number)
+        rows << QStringList{card_number(number), QStringLiteral("会员%1").arg(number), QStringLiteral("储值卡"),
+                            QStringLiteral("1000000"), QStringLiteral("0"), QStringLiteral("9"), expiry,
+                            QStringLiteral("洗浴:100000&丨"), QStringLiteral("正常"), QStringLiteral("acct1"),
+                            QStringLiteral("总店")};
+    return server.insert_rows(QStringLiteral("会员资料表"), kFields, rows);
+}
+
+void BM_ReadCard(benchmark::State& state) {
+    qint64 iteration = 0;
+    for (auto _ : state) {
+        const auto card = load_member_card(program_session(), card_of_iteration(iteration++));
+        if (!card || !*card)
+            state.SkipWithError("card not read");
+    }
+}
+
+void BM_OneMemberSale(benchmark::State& state) {
+    qint64 iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto card = load_member_card(program_session(), card_of_iteration(iteration++));
+        state.ResumeTiming();
+        if (!card || !*card) {
+            state.SkipWithError("card not read");
+            break;
+        }
+        // One use of the included item and 45 from the balance.
+        const MemberSale sale{**card,
+                              {{QStringLiteral("洗浴"), 100000, 1}},
+                              {{QStringLiteral("洗浴"), QStringLiteral("1"), QStringLiteral("0")},
+                               {QStringLiteral("按摩"), QStringLiteral("1"), QStringLiteral("45")}},
+                              QStringLiteral("45"),
+                              QStringLiteral("0"),
+                              QStringLiteral("45"),
+                              QString(),
+                              false};
+        if (!record_member_checkout(program_session(), sale)) {
+            state.SkipWithError("sale refused");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_ReadCard)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OneMemberSale)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("QELMAR_TEST_PG_PORT"); // the figures are SQLite's
+    QApplication application(argc, argv);
+    TestServer server;
+    if (!open_test_store(server) || !seed(server)) {
+        std::fprintf(stderr, "set-up failed\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

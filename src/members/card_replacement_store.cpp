@@ -1,0 +1,115 @@
+#include "members/card_replacement_store.h"
+
+#include "checkout/booking_store.h"
+#include "core/date_text.h"
+#include "core/field_rules.h"
+#include "core/number_text.h"
+#include "data/local_rows.h"
+#include "data/operation_log.h"
+#include "data/server_link.h"
+#include "members/member_store.h"
+
+namespace {
+const QString kCardNumber = QStringLiteral("卡号");
+const QString kItem = QStringLiteral("补卡挂失");
+const QString kFeeField = QStringLiteral("消费金额");
+
+Result<void> check_card_numbers(StoreSession& session, const CardReplacement& replacement) {
+    const auto taken = card_number_taken(session, replacement.new_card, command::card_lookup);
+    if (!taken)
+        return std::unexpected(taken.error());
+    if (*taken)
+        return failure(kNewCardTakenMessage);
+    const auto exists = card_number_taken(session, replacement.old_card, command::card_lookup);
+    if (!exists)
+        return std::unexpected(exists.error());
+    if (!*exists)
+        return failure(kOldCardMissingMessage);
+    return {};
+}
+
+void add_renumbering(WriteOperation& operation, const CardReplacement& replacement) {
+    const StoreSession& session = operation.session();
+    const NamedFields cards{{QStringLiteral("新卡号"), replacement.new_card}, {QStringLiteral("原卡号"), replacement.old_card}};
+    NamedFields keyed = cards;
+    keyed.insert(QStringLiteral("明细表"), session.account + session.store + table_names::member_consumption);
+    operation.add(command::replace_card, cards);
+    operation.add(command::replace_card_consumption, keyed);
+    operation.add(command::replace_card_records, cards);
+}
+
+// The fee's consumption line as the local table holds it.
+QList<FieldValue> fee_line(const StoreSession& session, const CardReplacement& replacement, const QString& day) {
+    return {{kCardNumber, replacement.new_card},
+            {QStringLiteral("时间"), day},
+            {QStringLiteral("消费项目"), kItem},
+            {kFeeField, replacement.fee},
+            {QStringLiteral("剩余项目"), kUnchangedBalance},
+            {QStringLiteral("卡片余额"), kUnchangedBalance},
+            {QStringLiteral("增加积分"), QStringLiteral("0")},
+            {QStringLiteral("操作员"), session.operator_name}};
+}
+
+// 97 and 98 carry the same line, the fee as 消费说明.
+void add_fee_line(WriteOperation& operation, const QList<FieldValue>& values) {
+    const StoreSession& session = operation.session();
+    NamedFields line;
+    for (const FieldValue& value : values)
+        line.insert(value.field == kFeeField ? QStringLiteral("消费说明") : value.field, value.value);
+    NamedFields keyed = line;
+    keyed.insert(QStringLiteral("明细表"), session.account + session.store + table_names::member_consumption);
+    operation.add(command::member_consumption, keyed);
+    operation.add(command::member_consumption_copy, line);
+}
+
+// The local rows: every row of the store under the old number renumbered, then the fee line.
+void mirror_replacement(const StoreSession& session, const CardReplacement& replacement,
+                        const QList<FieldValue>& line) {
+    const struct {
+        const QString& table;
+        QString field;
+    } renumbered[]{{table_names::members, kCardNumber},
+                   {table_names::member_consumption, kCardNumber},
+                   {table_names::renewals, QStringLiteral("续费卡号")},
+                   {table_names::online_purchases, kCardNumber}};
+    for (const auto& [table, field] : renumbered)
+        (void)modify_local_rows(table, store_filter(session, {{field, replacement.old_card}}),
+                                {{field, replacement.new_card}});
+    (void)append_local_row(table_names::member_consumption,
+                           new_store_row(session, table_names::member_consumption, line));
+}
+} // namespace
+
+Result<QString> replacement_fee(const QString& typed) {
+    const QString fee = typed.trimmed();
+    if (fee.isEmpty())
+        return QStringLiteral("0");
+    const std::optional<double> value = number_from_text(fee);
+    if (value && *value < 0)
+        return failure(kNegativeFeeMessage);
+    if (!value || !money_rule(fee, {0, kAmountRange.most}))
+        return failure(kBadFeeMessage);
+    return fee;
+}
+
+Result<void> replace_lost_card(StoreSession& session, const CardReplacement& replacement) {
+    if (auto checked = check_card_numbers(session, replacement); !checked)
+        return checked;
+    const QDate today = QDate::currentDate();
+    const QString day = date_text(today);
+    WriteOperation operation(session);
+    add_renumbering(operation, replacement);
+    const QList<FieldValue> line = fee_line(session, replacement, day);
+    add_fee_line(operation, line);
+    if (auto booked = add_booking(operation, {PaymentMethod::cash, replacement.fee, today, kSaleTakings}); !booked) {
+        disconnect_server();
+        return booked;
+    }
+    const QString cards = replacement.old_card + QStringLiteral("新卡号:") + replacement.new_card;
+    add_operation_log(operation, QStringLiteral("补卡挂失:原卡号:") + cards, QStringLiteral("补卡挂失-原卡号") + cards,
+                      replacement.fee, kItem, LocalLogRow::always);
+    operation.after_commit([&session, replacement, line] { mirror_replacement(session, replacement, line); });
+    const auto applied = operation.commit();
+    disconnect_server();
+    return applied;
+}
