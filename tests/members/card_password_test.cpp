@@ -110,8 +110,9 @@ TEST_F(CardPassword, OfflineTheLocalHashChecksAndTheQueueHoldsNoTypedText) {
     ASSERT_EQ(recorder.messages, QStringList{kCardPasswordChangedMessage});
     EXPECT_TRUE(card_password_matches("5555", local_password()));
     const QString queue = from_gbk(file_bytes(offline_queue_path()));
-    EXPECT_FALSE(queue.contains("5555"));
-    EXPECT_FALSE(queue.contains("1111"));
+    // As a field value: the hex of a hash may hold the same digits by chance.
+    EXPECT_FALSE(queue.contains("{5555}"));
+    EXPECT_FALSE(queue.contains("{1111}"));
     const QList<QStringList> entries = read_offline_queue();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_TRUE(entries[0][0].endsWith(QStringLiteral("{K1}{}"))) << entries[0][0].toStdString();
