@@ -8,6 +8,7 @@
 #include "protocol/table_definitions.h"
 #include "staff/staff_store.h"
 
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
@@ -25,13 +26,6 @@ const QStringList kGoodsFields{"分类", "类目", "条码", "商品名称", "�
 const QList<QStringList> kGoods{{"有条码商品", "", "690001", "可乐", "3", "100", "acct1", "总店"},
                                 {"无条码商品", "衣服", "", "衬衫", "88", "5", "acct1", "总店"}};
 const QStringList kLogFields{"行为", "金额", "类型", "授权账号", "授权门店"};
-
-QList<QStringList> rows_of(const QTreeWidget* list) {
-    QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        rows << QStringList{list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(1), list->topLevelItem(i)->text(2)};
-    return rows;
-}
 
 class GoodsOutboundTest : public testing::Test {
 protected:
@@ -87,7 +81,7 @@ TEST_F(GoodsOutboundTest, OnlyWholeQuantitiesWithinTheListedStockJoinTheList) {
         window.quantity_box()->setText(quantity);
         window.add_button()->click();
         EXPECT_EQ(recorder.messages, message.isEmpty() ? QStringList() : QStringList{message});
-        EXPECT_EQ(rows_of(window.outbound_list()), listed);
+        EXPECT_EQ(list_rows(*window.outbound_list(), 3), listed);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "protocol/table_definitions.h"
 
 #include "support/file_helpers.h"
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
@@ -89,17 +90,6 @@ QList<QStringList> tree_of(const QTreeWidget* tree) {
         branches << branch;
     }
     return branches;
-}
-
-QList<QStringList> rows_of(const QTreeWidget* list) {
-    QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QStringList row;
-        for (int column = 0; column < list->columnCount(); ++column)
-            row << list->topLevelItem(i)->text(column);
-        rows << row;
-    }
-    return rows;
 }
 
 // "scan:CODE" types the code into the scan box and presses Enter; "pick:NAME" clicks the goods' tree entry.
@@ -183,7 +173,7 @@ TEST_F(SupermarketCheckoutTest, LoadsTheSameGoodsStaffAndTreeOnlineAndOffline) {
         session().offline = offline;
         SupermarketCheckoutWindow window(session());
         window.load_checkout_goods(); // loading again shows each goods once
-        EXPECT_EQ(rows_of(window.goods_list()), list);
+        EXPECT_EQ(list_rows(*window.goods_list()), list);
         EXPECT_EQ(tree_of(window.category_tree()), tree);
         ASSERT_EQ(window.staff_picker()->count(), 2);
         EXPECT_EQ(window.staff_picker()->itemText(0), "老板");
@@ -223,7 +213,7 @@ TEST_F(SupermarketCheckoutTest, TheCartTakesOneUnitPerPickWithinTheStock) {
         for (const QString& action : c.actions)
             act(window, action);
         EXPECT_EQ(recorder.messages, c.messages);
-        EXPECT_EQ(rows_of(window.cart()), c.cart);
+        EXPECT_EQ(list_rows(*window.cart()), c.cart);
         EXPECT_EQ(window.total_label()->text(), c.total);
         EXPECT_EQ(window.count_label()->text(), c.count);
         EXPECT_TRUE(window.scan_box()->text().isEmpty());
@@ -239,7 +229,7 @@ TEST_F(SupermarketCheckoutTest, DeleteTakesTheSelectedLineOut) {
     window.cart()->setFocus();
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(&window, &del);
-    EXPECT_EQ(rows_of(window.cart()), (QList<QStringList>{{"衬衫", "88", "1", "10", "88"}}));
+    EXPECT_EQ(list_rows(*window.cart()), (QList<QStringList>{{"衬衫", "88", "1", "10", "88"}}));
     EXPECT_EQ(window.total_label()->text(), "88");
 }
 

@@ -10,6 +10,7 @@
 #include "staff/settlement_payment_window.h"
 #include "staff/settlement_store.h"
 
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
@@ -57,14 +58,6 @@ protected:
         window.amount_box()->setText(QString::fromUtf8(amount));
         if (*method)
             window.payment_button(QString::fromUtf8(method))->click();
-    }
-
-    QList<QStringList> list_rows(const SettlementPaymentWindow& window) {
-        QList<QStringList> rows;
-        for (int row = 0; row < window.merchant_list()->topLevelItemCount(); ++row)
-            rows << QStringList{window.merchant_list()->topLevelItem(row)->text(0),
-                                window.merchant_list()->topLevelItem(row)->text(1)};
-        return rows;
     }
 
     QTemporaryDir pdf_dir;
@@ -115,7 +108,7 @@ TEST_F(Settlements, EachShopMethodBooksItsPairAndTheListSumsPerMerchant) {
     ASSERT_TRUE(server.insert_row(kMerchants, kMerchantFields, {today(), "丙店", "T8", "9", "现金", "acct1", "别店"}));
     SettlementPaymentWindow window(session());
     ASSERT_EQ(window.merchant_box()->count(), 2);
-    EXPECT_EQ(list_rows(window), (QList<QStringList>{{"甲店", "5"}, {"乙店", "0"}}));
+    EXPECT_EQ(list_rows(*window.merchant_list(), 2), (QList<QStringList>{{"甲店", "5"}, {"乙店", "0"}}));
 
     const struct {
         const char *merchant, *method;
@@ -127,7 +120,7 @@ TEST_F(Settlements, EachShopMethodBooksItsPairAndTheListSumsPerMerchant) {
         EXPECT_TRUE(window.ticket_box()->text().isEmpty() && window.amount_box()->text().isEmpty());
         EXPECT_TRUE(window.merchant_box()->currentText().isEmpty());
     }
-    EXPECT_EQ(list_rows(window), (QList<QStringList>{{"甲店", "25"}, {"乙店", "20"}, {"丁店", "10"}}));
+    EXPECT_EQ(list_rows(*window.merchant_list(), 2), (QList<QStringList>{{"甲店", "25"}, {"乙店", "20"}, {"丁店", "10"}}));
     const QList<QStringList> day{{"1", "10", "1", "10", "1", "10", "1", "10", "1", "10"}};
     EXPECT_EQ(server.rows("账目数据", kDayFields), day);
     EXPECT_EQ(local_rows("账目数据", kDayFields), day);
@@ -158,7 +151,7 @@ TEST_F(Settlements, OfflineSettlementsAreQueuedSummedLocallyAndReplayed) {
         EXPECT_TRUE(recorder.messages.isEmpty());
     }
     SettlementPaymentWindow reopened(session());
-    EXPECT_EQ(list_rows(reopened), (QList<QStringList>{{"甲店", "12.5"}}));
+    EXPECT_EQ(list_rows(*reopened.merchant_list(), 2), (QList<QStringList>{{"甲店", "12.5"}}));
     session().offline = false;
     EXPECT_EQ(synchronise_offline_queue(session()), SyncResult::Done);
     EXPECT_EQ(server.rows(kMerchants, kMerchantFields), (QList<QStringList>{{today(), "甲店", "T1", "12.5", "现金", "acct1", "总店"}}));
