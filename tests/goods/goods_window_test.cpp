@@ -17,6 +17,7 @@
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QComboBox>
@@ -60,14 +61,8 @@ void type_into(GoodsListWindow& window, const Typed& typed) {
     form.shelf_life_box()->setText(QStringLiteral("6个月"));
 }
 
-class GoodsWindowTest : public testing::Test {
+class GoodsWindowTest : public StoreTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(open_test_store(server)); }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
     void seed(const QList<QStringList>& rows) {
         ASSERT_TRUE(server.insert_rows(table_names::goods, kGoodsFields, rows));
         for (const QStringList& row : rows)
@@ -78,8 +73,6 @@ protected:
     QList<QStringList> server_logs() { return server.rows(table_names::operation_log, kLogFields); }
     QList<QStringList> local_logs() { return local_rows(table_names::operation_log, kLogFields); }
 
-    QApplication& app = test_application();
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QCheckBox>
@@ -87,18 +88,8 @@ public:
     QList<QUrl> opened;
 };
 
-class AccountsReports : public testing::Test {
+class AccountsReports : public StoreTest {
 protected:
-    void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
-    }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
-
     void insert_day_line(const QStringList& values) { ASSERT_TRUE(server.insert_row(kDayLines, kDayFields, values)); }
     void insert_settlement(const QString& date, const QString& merchant, const QString& ticket, const QString& amount,
                            const QString& store = QStringLiteral("总店")) {
@@ -122,7 +113,6 @@ protected:
         insert_settlement("2024年5月22日", "别家", "T006", "4", "别店");
     }
 
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QLineEdit>
@@ -47,14 +48,8 @@ void fill(const ItemFields& fields, const QString& name, const QString& price, c
     });
 }
 
-class ItemSettings : public testing::Test {
+class ItemSettings : public StoreTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(open_test_store(server)); }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
     ItemSettingsWindow& open_window() {
         window_ = std::make_unique<ItemSettingsWindow>(session());
         return *window_;
@@ -69,8 +64,6 @@ protected:
         disconnect_server();
     }
 
-    QApplication& app = test_application();
-    TestServer server;
     std::unique_ptr<ItemSettingsWindow> window_;
     // Messages show while the add or change still runs: its button must be off then.
     MessageRecorder recorder{[this]() -> const QPushButton* {

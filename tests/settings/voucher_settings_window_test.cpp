@@ -12,6 +12,7 @@
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QLineEdit>
@@ -33,21 +34,11 @@ void fill(VoucherSettingsWindow& window, const QString& name, const QString& amo
     window.password_field()->setText(password);
 }
 
-class VoucherSettings : public testing::Test {
+class VoucherSettings : public StoreTest {
 protected:
-    void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
-    }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
     QList<QStringList> server_items() { return server.rows(kItems, kItemFields); }
     QList<QStringList> server_log() { return server.rows(kLog, kLogFields); }
 
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace

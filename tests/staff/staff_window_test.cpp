@@ -12,6 +12,7 @@
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QComboBox>
@@ -58,18 +59,8 @@ void expect_hash_of(const QList<QStringList>& rows, const QString& user, const Q
     EXPECT_EQ(found, 1) << user.toStdString();
 }
 
-class Staff : public testing::Test {
+class Staff : public StoreTest {
 protected:
-    void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
-    }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
-
     QList<QStringList> server_staff() { return server.rows(kStaff, kStaffFields); }
     QList<QStringList> local_staff() { return local_rows(kStaff, kStaffFields); }
     QList<QStringList> server_passwords() { return server.rows(kStaff, {"用户名", "密码"}); }
@@ -89,7 +80,6 @@ protected:
         return reply && !reply->field(QStringLiteral("姓名")).isEmpty();
     }
 
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace
