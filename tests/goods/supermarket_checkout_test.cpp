@@ -23,6 +23,7 @@
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QComboBox>
@@ -111,25 +112,15 @@ void act(SupermarketCheckoutWindow& window, const QString& action) {
     ADD_FAILURE() << "no tree entry " << what.toStdString();
 }
 
-class SupermarketCheckoutTest : public testing::Test {
+class SupermarketCheckoutTest : public PrintingStoreTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pdf_dir.isValid());
-        qputenv("QELMAR_PRINTING_PDF_FILE", pdf_path().toLocal8Bit());
-        ASSERT_TRUE(open_test_store(server));
-        session().stub_flag = QStringLiteral("否");
+        ASSERT_NO_FATAL_FAILURE(PrintingStoreTest::SetUp());
         ASSERT_TRUE(server.add_staff("acct1", "总店", "wang", "小王", "员工", "pw9"));
         for (const QString& name : QStringList{"老板", "小王"})
             ASSERT_TRUE(seed_local_row(table_names::staff, {{"姓名", name}, {"授权账号", "acct1"}, {"授权门店", "总店"}}));
         ASSERT_TRUE(seed_local_row(table_names::staff, {{"姓名", "别店员工"}, {"授权账号", "acct2"}, {"授权门店", "分店"}}));
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-        qunsetenv("QELMAR_PRINTING_PDF_FILE");
-    }
-    StoreSession& session() { return program_session(); }
-    QString pdf_path() const { return pdf_dir.filePath(QStringLiteral("receipt.pdf")); }
     void seed(const QList<QStringList>& server_rows, const QList<QStringList>& local = {}) {
         ASSERT_TRUE(server.insert_rows(table_names::goods, kGoodsFields, server_rows));
         for (const QStringList& row : local.isEmpty() ? server_rows : local)
@@ -151,9 +142,6 @@ protected:
             window.payment_button(method)->click();
     }
 
-    QApplication& app = test_application();
-    QTemporaryDir pdf_dir;
-    TestServer server;
     MessageRecorder recorder;
 };
 

@@ -14,6 +14,7 @@
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QComboBox>
@@ -35,22 +36,8 @@ const QStringList kLogFields{"行为", "金额", "类型"};
 
 QString today() { return date_text(QDate::currentDate()); }
 
-class Settlements : public testing::Test {
+class Settlements : public PrintingStoreTest {
 protected:
-    void SetUp() override {
-        test_application();
-        ASSERT_TRUE(pdf_dir.isValid());
-        qputenv("QELMAR_PRINTING_PDF_FILE", pdf_dir.filePath(QStringLiteral("receipt.pdf")).toLocal8Bit());
-        ASSERT_TRUE(open_test_store(server));
-        session().stub_flag = QStringLiteral("否");
-    }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-        qunsetenv("QELMAR_PRINTING_PDF_FILE");
-    }
-    StoreSession& session() { return program_session(); }
-
     void fill(SettlementPaymentWindow& window, const char* merchant, const char* ticket, const char* amount,
               const char* method) {
         window.merchant_box()->setEditText(QString::fromUtf8(merchant));
@@ -60,8 +47,6 @@ protected:
             window.payment_button(QString::fromUtf8(method))->click();
     }
 
-    QTemporaryDir pdf_dir;
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace
@@ -139,7 +124,7 @@ TEST_F(Settlements, EachShopMethodBooksItsPairAndTheListSumsPerMerchant) {
                                                "结算票据号:    T1\r\n\r\n结算金额:    10\r\n\r\n时间: ")));
     EXPECT_TRUE(body.endsWith(QStringLiteral("\r\n收银员: 老板\r\n感谢您的光临，祝您生活愉快\r\n\r\n"
                                              "********************************\r\n\r\n")));
-    EXPECT_GT(QFileInfo(pdf_dir.filePath(QStringLiteral("receipt.pdf"))).size(), 0);
+    EXPECT_GT(QFileInfo(pdf_path()).size(), 0);
 }
 
 TEST_F(Settlements, OfflineSettlementsAreQueuedSummedLocallyAndReplayed) {

@@ -6,6 +6,7 @@
 #include "support/qt_app.h"
 #include "support/test_server.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 class StoreTest : public testing::Test {
@@ -19,4 +20,22 @@ protected:
 
     QApplication& app = test_application(); // before the server and any window
     TestServer server;
+};
+
+// A store test whose prints go into a PDF file of its own, with the stubs off.
+class PrintingStoreTest : public StoreTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pdf_dir.isValid());
+        qputenv("QELMAR_PRINTING_PDF_FILE", pdf_path().toLocal8Bit());
+        ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
+        session().stub_flag = QStringLiteral("否");
+    }
+    void TearDown() override {
+        StoreTest::TearDown();
+        qunsetenv("QELMAR_PRINTING_PDF_FILE");
+    }
+    QString pdf_path() const { return pdf_dir.filePath(QStringLiteral("receipt.pdf")); }
+
+    QTemporaryDir pdf_dir;
 };
