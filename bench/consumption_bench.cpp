@@ -2,20 +2,18 @@
 // lines of a second store: the card's 100 lines from qelmar-server (SQLite) over loopback and from the
 // local 会员消费明细表, each into the window's list; and the export of 100,000 shown lines.
 #include "data/global_objects.h"
-#include "data/local_files.h"
 #include "reports/consumption_detail_window.h"
 
+#include "bench_store.h"
 #include "seed_rows.h"
 
 #include "support/export_answers.h"
 #include "support/message_recorder.h"
 #include "support/test_server.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 
 namespace {
 constexpr int kCards = 10000;
@@ -92,22 +90,12 @@ BENCHMARK(BM_ExportOf100000Lines)->Unit(benchmark::kMillisecond)->UseRealTime()-
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qunsetenv("QELMAR_TEST_PG_PORT"); // the figures are SQLite's
-    QApplication application(argc, argv);
-    TestServer server;
-    if (!server.start() || !log_in_test_store(server) || !ensure_data_folders() || !define_local_tables()
-        || !seed(server)) {
-        std::fprintf(stderr, "set-up failed\n");
-        return 1;
-    }
-    ConsumptionDetailWindow card_window(program_session(), kBenchCard);
-    program_session().offline = true;
-    card_window.load_consumption_records(); // the local index is made on first use
-    program_session().offline = false;
-    window = &card_window;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_bench(argc, argv, seed, [&](TestServer&) {
+        ConsumptionDetailWindow card_window(program_session(), kBenchCard);
+        program_session().offline = true;
+        card_window.load_consumption_records(); // the local index is made on first use
+        program_session().offline = false;
+        window = &card_window;
+        return run_benchmarks(argc, argv);
+    });
 }

@@ -2,21 +2,18 @@
 // queries of one store at the server, and at the front desk the checkout's loading (list and tree)
 // and a scan in the loaded list.
 #include "data/global_objects.h"
-#include "data/local_files.h"
 #include "data/server_link.h"
 #include "goods/goods_cart.h"
 #include "goods/supermarket_checkout_window.h"
 #include "protocol/command_catalogue.h"
 
+#include "bench_store.h"
+#include "seed_rows.h"
+
 #include "support/test_server.h"
 
-#include <QApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 
 namespace {
 constexpr int kStores = 10;
@@ -27,33 +24,25 @@ QString store_name(int store) { return store == 0 ? QStringLiteral("总店") : Q
 QString bar_code(int store, int goods) { return QStringLiteral("69%1%2").arg(store, 2, 10, QChar(u'0')).arg(goods, 8, 10, QChar(u'0')); }
 
 // Half the goods are sold by scanner, half are found through one of the categories.
-bool seed_server(const TestServer& server) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-server"));
-    db.setDatabaseName(server.environment().value(QStringLiteral("QELMAR_SERVER_DATABASE")));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open() || !db.transaction())
-        return false;
-    QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("INSERT INTO \"商品管理表\" (分类, 类目, 条码, 位置, 商品名称, 商品单价, 商品库存, "
-                                      "商品备注, 保质期, 授权账号, 授权门店) VALUES (?, ?, ?, '', ?, ?, ?, '', '', ?, ?)")))
-        return false;
-    for (int store = 0; store < kStores; ++store)
-        for (int goods = 0; goods < kGoods; ++goods) {
-            const bool scanned = goods % 2 == 0;
-            query.addBindValue(scanned ? QStringLiteral("有条码商品") : QStringLiteral("无条码商品"));
-            query.addBindValue(scanned ? QStringLiteral("") : QStringLiteral("类目%1").arg(goods / 2 % kCategories));
-            query.addBindValue(scanned ? bar_code(store, goods) : QStringLiteral(""));
-            query.addBindValue(QStringLiteral("商品%1").arg(goods));
-            query.addBindValue(QString::number(goods % 50 + 1));
-            query.addBindValue(QStringLiteral("100"));
-            query.addBindValue(QStringLiteral("acct1"));
-            query.addBindValue(store_name(store));
-            if (!query.exec()) {
-                std::fprintf(stderr, "%s\n", qPrintable(query.lastError().text()));
-                return false;
-            }
-        }
-    return db.commit();
+QVariantList goods_row(int number) {
+    const int store = number / kGoods;
+    const int goods = number % kGoods;
+    const bool scanned = goods % 2 == 0;
+    return {scanned ? QStringLiteral("有条码商品") : QStringLiteral("无条码商品"),
+            scanned ? QStringLiteral("") : QStringLiteral("类目%1").arg(goods / 2 % kCategories),
+            scanned ? bar_code(store, goods) : QStringLiteral(""),
+            QStringLiteral("商品%1").arg(goods),
+            QString::number(goods % 50 + 1),
+            QStringLiteral("100"),
+            QStringLiteral("acct1"),
+            store_name(store)};
+}
+
+bool seed(const TestServer& server) {
+    return seed_rows(server_database(server),
+                     QStringLiteral("INSERT INTO \"商品管理表\" (分类, 类目, 条码, 位置, 商品名称, 商品单价, 商品库存, "
+                                    "商品备注, 保质期, 授权账号, 授权门店) VALUES (?, ?, ?, '', ?, ?, ?, '', '', ?, ?)"),
+                     kStores * kGoods, goods_row);
 }
 
 void query_rows(benchmark::State& state, int command, const NamedFields& fields, int expected) {
@@ -110,19 +99,9 @@ BENCHMARK(BM_DeskScanInTheLoadedList)->Unit(benchmark::kMicrosecond)->UseRealTim
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qunsetenv("QELMAR_TEST_PG_PORT"); // the figures are SQLite's
-    QApplication application(argc, argv);
-    TestServer server;
-    if (!server.start() || !log_in_test_store(server) || !ensure_data_folders() || !define_local_tables()
-        || !seed_server(server)) {
-        std::fprintf(stderr, "set-up failed\n");
-        return 1;
-    }
-    SupermarketCheckoutWindow checkout(program_session());
-    window = &checkout;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_bench(argc, argv, seed, [&](TestServer&) {
+        SupermarketCheckoutWindow checkout(program_session());
+        window = &checkout;
+        return run_benchmarks(argc, argv);
+    });
 }

@@ -7,13 +7,13 @@
 #include "lockers/locker_window.h"
 #include "staff/settlement_payment_window.h"
 
+#include "bench_store.h"
+
 #include "support/test_server.h"
 
-#include <QApplication>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 
 namespace {
 constexpr int kLockers = 1000;
@@ -68,16 +68,8 @@ bool seed_merchants(const TestServer& test_server) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qunsetenv("QELMAR_TEST_PG_PORT"); // the figures are SQLite's
-    QApplication application(argc, argv);
-    TestServer test_server;
-    if (!open_test_store(test_server) || !seed_merchants(test_server)) {
-        std::fprintf(stderr, "set-up failed\n");
-        return 1;
-    }
-    server = &test_server;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return run_bench(argc, argv, seed_merchants, [&](TestServer& test_server) {
+        server = &test_server;
+        return run_benchmarks(argc, argv);
+    });
 }

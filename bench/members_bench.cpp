@@ -9,13 +9,13 @@
 #include "members/member_management_window.h"
 #include "reports/report_list_sort.h"
 
+#include "bench_store.h"
+
 #include "support/test_server.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 
 namespace {
 constexpr int kStores = 10;
@@ -143,17 +143,9 @@ BENCHMARK(BM_SortOfHundredThousandRows)->Unit(benchmark::kMillisecond)->UseRealT
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qunsetenv("QELMAR_TEST_PG_PORT"); // the figures are SQLite's
-    QApplication application(argc, argv);
-    TestServer server;
-    if (!open_test_store(server) || !seed(server)) {
-        std::fprintf(stderr, "set-up failed\n");
-        return 1;
-    }
-    MemberManagementWindow members(program_session());
-    window = &members;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return run_bench(argc, argv, seed, [&](TestServer&) {
+        MemberManagementWindow members(program_session());
+        window = &members;
+        return run_benchmarks(argc, argv);
+    });
 }

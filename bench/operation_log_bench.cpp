@@ -3,21 +3,19 @@
 // sorted and filled into the window's list, and the search over it.
 #include "core/date_text.h"
 #include "data/global_objects.h"
-#include "data/local_files.h"
 #include "data/local_rows.h"
 #include "data/server_link.h"
 #include "reports/operation_log_window.h"
 
+#include "bench_store.h"
 #include "seed_rows.h"
 
 #include "support/test_server.h"
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 
 namespace {
 constexpr int kDays = 1000;
@@ -80,24 +78,13 @@ BENCHMARK(BM_SearchOverTheDay)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qunsetenv("QELMAR_TEST_PG_PORT"); // the figures are SQLite's
-    QApplication application(argc, argv);
-    TestServer server;
-    if (!server.start() || !log_in_test_store(server) || !ensure_data_folders() || !define_local_tables()
-        || !seed(server)) {
-        std::fprintf(stderr, "set-up failed\n");
-        return 1;
-    }
-    program_session().operator_name = QStringLiteral("老板");
-    OperationLogWindow log_window(program_session());
-    log_window.date_box()->setDate(kBenchDay); // loads the day once (the local index is made on first use)
-    program_session().offline = true;
-    log_window.load_log_for_day();
-    program_session().offline = false;
-    window = &log_window;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_bench(argc, argv, seed, [&](TestServer&) {
+        OperationLogWindow log_window(program_session());
+        log_window.date_box()->setDate(kBenchDay); // loads the day once (the local index is made on first use)
+        program_session().offline = true;
+        log_window.load_log_for_day();
+        program_session().offline = false;
+        window = &log_window;
+        return run_benchmarks(argc, argv);
+    });
 }

@@ -8,9 +8,11 @@
 #include "protocol/table_definitions.h"
 #include "staff/staff_store.h"
 
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QComboBox>
@@ -26,29 +28,14 @@ const QList<QStringList> kGoods{{"有条码商品", "", "690001", "可乐", "3",
                                 {"无条码商品", "衣服", "", "衬衫", "88", "5", "acct1", "总店"}};
 const QStringList kLogFields{"行为", "金额", "类型", "授权账号", "授权门店"};
 
-QList<QStringList> rows_of(const QTreeWidget* list) {
-    QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        rows << QStringList{list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(1), list->topLevelItem(i)->text(2)};
-    return rows;
-}
-
-class GoodsOutboundTest : public testing::Test {
+class GoodsOutboundTest : public PrintingStoreTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pdf_dir.isValid());
-        qputenv("QELMAR_PRINTING_PDF_FILE", pdf_dir.filePath(QStringLiteral("form.pdf")).toLocal8Bit());
-        ASSERT_TRUE(open_test_store(server));
-        session().stub_flag = QStringLiteral("否");
+        ASSERT_NO_FATAL_FAILURE(PrintingStoreTest::SetUp());
         ASSERT_TRUE(server.insert_rows(table_names::goods, kGoodsFields, kGoods));
         for (const QStringList& row : kGoods)
             ASSERT_TRUE(seed_local_row(table_names::goods, kGoodsFields, row));
     }
-    void TearDown() override {
-        disconnect_server();
-        qunsetenv("QELMAR_PRINTING_PDF_FILE");
-    }
-    StoreSession& session() { return program_session(); }
     QList<QStringList> server_stock() { return server.rows(table_names::goods, {"商品名称", "商品库存"}); }
     QList<QStringList> local_stock() { return local_rows(table_names::goods, {"商品名称", "商品库存"}); }
     // 3 可乐 and 2 衬衫 on the list.
@@ -60,9 +47,6 @@ protected:
         }
     }
 
-    QApplication& app = test_application();
-    QTemporaryDir pdf_dir;
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace
@@ -87,7 +71,7 @@ TEST_F(GoodsOutboundTest, OnlyWholeQuantitiesWithinTheListedStockJoinTheList) {
         window.quantity_box()->setText(quantity);
         window.add_button()->click();
         EXPECT_EQ(recorder.messages, message.isEmpty() ? QStringList() : QStringList{message});
-        EXPECT_EQ(rows_of(window.outbound_list()), listed);
+        EXPECT_EQ(list_rows(*window.outbound_list(), 3), listed);
     }
 }
 

@@ -12,10 +12,12 @@
 #include "staff/staff_store.h"
 
 #include "server/desk_sales.h"
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QComboBox>
@@ -59,32 +61,8 @@ void type_into(GoodsListWindow& window, const Typed& typed) {
     form.shelf_life_box()->setText(QStringLiteral("6个月"));
 }
 
-QStringList texts_of(const QComboBox* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->itemText(i);
-    return texts;
-}
-
-QList<QStringList> list_rows(const QTreeWidget* list) {
-    QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QStringList row;
-        for (int column = 0; column < list->columnCount(); ++column)
-            row << list->topLevelItem(i)->text(column);
-        rows << row;
-    }
-    return rows;
-}
-
-class GoodsWindowTest : public testing::Test {
+class GoodsWindowTest : public StoreTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(open_test_store(server)); }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
     void seed(const QList<QStringList>& rows) {
         ASSERT_TRUE(server.insert_rows(table_names::goods, kGoodsFields, rows));
         for (const QStringList& row : rows)
@@ -95,8 +73,6 @@ protected:
     QList<QStringList> server_logs() { return server.rows(table_names::operation_log, kLogFields); }
     QList<QStringList> local_logs() { return local_rows(table_names::operation_log, kLogFields); }
 
-    QApplication& app = test_application();
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace
@@ -110,15 +86,15 @@ TEST_F(GoodsWindowTest, OfflineTheWindowDoesNotOpen) {
 TEST_F(GoodsWindowTest, OpensWithTheCategoriesInFirstEntryOrderAndTheListOnce) {
     seed({kShirt, kCola, kSocks, {"无条码商品", "衣服", "", "", "裤子", "50", "3", "", "", "acct1", "总店"}, kOtherStore});
     GoodsListWindow window(session());
-    EXPECT_EQ(texts_of(window.category_list()), (QStringList{"衣服", "袜子"}));
+    EXPECT_EQ(item_texts(*window.category_list()), (QStringList{"衣服", "袜子"}));
     EXPECT_EQ(window.section_indicator()->text(), "商品列表");
     EXPECT_EQ(window.section_indicator()->property("section").toInt(), 1);
     const QList<QStringList> shown{kShirt.mid(0, 9), kCola.mid(0, 9), kSocks.mid(0, 9),
                                    {"无条码商品", "衣服", "", "", "裤子", "50", "3", "", ""}};
-    EXPECT_EQ(list_rows(window.goods_list()), shown);
+    EXPECT_EQ(list_rows(*window.goods_list()), shown);
     window.list_button()->click();
     window.list_button()->click();
-    EXPECT_EQ(list_rows(window.goods_list()), shown);
+    EXPECT_EQ(list_rows(*window.goods_list()), shown);
     EXPECT_EQ(window.section_indicator()->property("section").toInt(), 2);
     EXPECT_TRUE(window.list_button()->isEnabled());
     EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
@@ -212,7 +188,7 @@ TEST_F(GoodsWindowTest, ANewCategoryJoinsTheListOnce) {
         type_into(window, {kGoodsWithoutBarCode, "配饰", "", name, "10", "1"});
         window.save_button()->click();
     }
-    EXPECT_EQ(texts_of(window.category_list()), (QStringList{"衣服", "配饰"}));
+    EXPECT_EQ(item_texts(*window.category_list()), (QStringList{"衣服", "配饰"}));
     EXPECT_EQ(window.category_list()->currentText(), "配饰");
     EXPECT_EQ(recorder.messages, (QStringList{"商品录入成功！", "商品录入成功！"}));
 }
@@ -265,7 +241,7 @@ TEST_F(GoodsWindowTest, SettingsSaveChangesTheRowEverywhere) {
         EXPECT_EQ(form.kind_label()->text(), "无条码商品");
         EXPECT_EQ(form.code_caption()->text(), "类目");
         EXPECT_EQ(form.category_box()->currentText(), "衣服");
-        EXPECT_EQ(texts_of(form.category_box()), QStringList{"衣服"});
+        EXPECT_EQ(item_texts(*form.category_box()), QStringList{"衣服"});
         form.category_box()->setCurrentText(QStringLiteral("上衣"));
         form.bar_code_box()->setText(QStringLiteral("999")); // hidden: not saved
         form.name_box()->setText(QStringLiteral("长袖衬衫"));
@@ -279,8 +255,8 @@ TEST_F(GoodsWindowTest, SettingsSaveChangesTheRowEverywhere) {
     const QStringList changed{"无条码商品", "上衣", "", "B架", "长袖衬衫", "99", "5", "", "", "acct1", "总店"};
     EXPECT_EQ(server_goods(), (QList<QStringList>{kCola, changed}));
     EXPECT_EQ(local_goods(), (QList<QStringList>{kCola, changed, changed}));
-    EXPECT_EQ(list_rows(window.goods_list()).value(1), changed.mid(0, 9));
-    EXPECT_EQ(texts_of(window.category_list()), (QStringList{"衣服", "上衣"}));
+    EXPECT_EQ(list_rows(*window.goods_list()).value(1), changed.mid(0, 9));
+    EXPECT_EQ(item_texts(*window.category_list()), (QStringList{"衣服", "上衣"}));
     const QStringList log{"修改商品:长袖衬衫 商品单价:99 库存:5", "0", "系统设置", "acct1", "总店"};
     EXPECT_EQ(server_logs(), QList<QStringList>{log});
     EXPECT_EQ(local_logs(), QList<QStringList>{log});
@@ -330,8 +306,8 @@ TEST_F(GoodsWindowTest, RefusedSettingsChangeNothing) {
         EXPECT_TRUE(settings.save_button()->isEnabled());
         EXPECT_EQ(server_goods(), before_server);
         EXPECT_EQ(local_goods(), before_local);
-        EXPECT_EQ(list_rows(window.goods_list()).value(1), kShirt.mid(0, 9));
-        EXPECT_EQ(texts_of(window.category_list()), c.categories_after);
+        EXPECT_EQ(list_rows(*window.goods_list()).value(1), kShirt.mid(0, 9));
+        EXPECT_EQ(item_texts(*window.category_list()), c.categories_after);
         EXPECT_TRUE(server_logs().isEmpty());
     }
 }

@@ -18,10 +18,12 @@
 #include "protocol/table_definitions.h"
 
 #include "support/file_helpers.h"
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QComboBox>
@@ -91,17 +93,6 @@ QList<QStringList> tree_of(const QTreeWidget* tree) {
     return branches;
 }
 
-QList<QStringList> rows_of(const QTreeWidget* list) {
-    QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QStringList row;
-        for (int column = 0; column < list->columnCount(); ++column)
-            row << list->topLevelItem(i)->text(column);
-        rows << row;
-    }
-    return rows;
-}
-
 // "scan:CODE" types the code into the scan box and presses Enter; "pick:NAME" clicks the goods' tree entry.
 void act(SupermarketCheckoutWindow& window, const QString& action) {
     const QString what = action.section(u':', 1);
@@ -121,25 +112,15 @@ void act(SupermarketCheckoutWindow& window, const QString& action) {
     ADD_FAILURE() << "no tree entry " << what.toStdString();
 }
 
-class SupermarketCheckoutTest : public testing::Test {
+class SupermarketCheckoutTest : public PrintingStoreTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pdf_dir.isValid());
-        qputenv("QELMAR_PRINTING_PDF_FILE", pdf_path().toLocal8Bit());
-        ASSERT_TRUE(open_test_store(server));
-        session().stub_flag = QStringLiteral("否");
+        ASSERT_NO_FATAL_FAILURE(PrintingStoreTest::SetUp());
         ASSERT_TRUE(server.add_staff("acct1", "总店", "wang", "小王", "员工", "pw9"));
         for (const QString& name : QStringList{"老板", "小王"})
             ASSERT_TRUE(seed_local_row(table_names::staff, {{"姓名", name}, {"授权账号", "acct1"}, {"授权门店", "总店"}}));
         ASSERT_TRUE(seed_local_row(table_names::staff, {{"姓名", "别店员工"}, {"授权账号", "acct2"}, {"授权门店", "分店"}}));
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-        qunsetenv("QELMAR_PRINTING_PDF_FILE");
-    }
-    StoreSession& session() { return program_session(); }
-    QString pdf_path() const { return pdf_dir.filePath(QStringLiteral("receipt.pdf")); }
     void seed(const QList<QStringList>& server_rows, const QList<QStringList>& local = {}) {
         ASSERT_TRUE(server.insert_rows(table_names::goods, kGoodsFields, server_rows));
         for (const QStringList& row : local.isEmpty() ? server_rows : local)
@@ -161,9 +142,6 @@ protected:
             window.payment_button(method)->click();
     }
 
-    QApplication& app = test_application();
-    QTemporaryDir pdf_dir;
-    TestServer server;
     MessageRecorder recorder;
 };
 
@@ -183,7 +161,7 @@ TEST_F(SupermarketCheckoutTest, LoadsTheSameGoodsStaffAndTreeOnlineAndOffline) {
         session().offline = offline;
         SupermarketCheckoutWindow window(session());
         window.load_checkout_goods(); // loading again shows each goods once
-        EXPECT_EQ(rows_of(window.goods_list()), list);
+        EXPECT_EQ(list_rows(*window.goods_list()), list);
         EXPECT_EQ(tree_of(window.category_tree()), tree);
         ASSERT_EQ(window.staff_picker()->count(), 2);
         EXPECT_EQ(window.staff_picker()->itemText(0), "老板");
@@ -223,7 +201,7 @@ TEST_F(SupermarketCheckoutTest, TheCartTakesOneUnitPerPickWithinTheStock) {
         for (const QString& action : c.actions)
             act(window, action);
         EXPECT_EQ(recorder.messages, c.messages);
-        EXPECT_EQ(rows_of(window.cart()), c.cart);
+        EXPECT_EQ(list_rows(*window.cart()), c.cart);
         EXPECT_EQ(window.total_label()->text(), c.total);
         EXPECT_EQ(window.count_label()->text(), c.count);
         EXPECT_TRUE(window.scan_box()->text().isEmpty());
@@ -239,7 +217,7 @@ TEST_F(SupermarketCheckoutTest, DeleteTakesTheSelectedLineOut) {
     window.cart()->setFocus();
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(&window, &del);
-    EXPECT_EQ(rows_of(window.cart()), (QList<QStringList>{{"衬衫", "88", "1", "10", "88"}}));
+    EXPECT_EQ(list_rows(*window.cart()), (QList<QStringList>{{"衬衫", "88", "1", "10", "88"}}));
     EXPECT_EQ(window.total_label()->text(), "88");
 }
 

@@ -16,6 +16,7 @@
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QDir>
@@ -36,18 +37,8 @@ const QStringList kLogFields{"行为", "金额", "类型"};
 
 QString today_text() { return date_text(QDate::currentDate()); }
 
-class Lockers : public testing::Test {
+class Lockers : public StoreTest {
 protected:
-    void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
-    }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
-
     QList<QStringList> server_lockers() { return server.rows(kLockers, kShortFields); }
     QList<QStringList> local_lockers() { return local_rows(kLockers, kShortFields); }
 
@@ -78,7 +69,6 @@ protected:
         EXPECT_EQ(window.damaged_label()->text(), QStringLiteral("损坏%1").arg(counts->damaged));
     }
 
-    TestServer server;
     MessageRecorder recorder;
 };
 

@@ -12,6 +12,7 @@
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QFile>
@@ -32,27 +33,16 @@ const QStringList kLogFields{"行为", "金额", "类型"};
 
 QString today() { return date_text(QDate::currentDate()); }
 
-class LockerRental : public testing::Test {
+class LockerRental : public PrintingStoreTest {
 protected:
     void SetUp() override {
-        test_application();
-        ASSERT_TRUE(pdf_dir.isValid());
-        qputenv("QELMAR_PRINTING_PDF_FILE", pdf_path().toLocal8Bit());
-        ASSERT_TRUE(open_test_store(server));
-        session().stub_flag = QStringLiteral("否");
+        ASSERT_NO_FATAL_FAILURE(PrintingStoreTest::SetUp());
         for (const char* number : {"1", "2", "3"}) {
             const QStringList row{number, "", kLockerFree, "", "", "", "acct1", "总店"};
             ASSERT_TRUE(server.insert_row(kLockers, kLockerFields, row));
             ASSERT_TRUE(seed_local_row(kLockers, kLockerFields, row));
         }
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-        qunsetenv("QELMAR_PRINTING_PDF_FILE");
-    }
-    StoreSession& session() { return program_session(); }
-    QString pdf_path() const { return pdf_dir.filePath(QStringLiteral("receipt.pdf")); }
 
     void fill(LongTermRentalWindow& window, const char* renter, const char* term, const char* amount, const char* method) {
         window.renter_box()->setText(QString::fromUtf8(renter));
@@ -62,8 +52,6 @@ protected:
             window.payment_button(QString::fromUtf8(method))->click();
     }
 
-    QTemporaryDir pdf_dir;
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace

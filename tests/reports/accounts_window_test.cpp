@@ -8,10 +8,12 @@
 #include "reports/day_chart.h"
 #include "settings/manager_password_window.h"
 
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QCheckBox>
@@ -57,21 +59,10 @@ QStringList labels_of(const AccountsWindow& window) {
     return texts;
 }
 
-QList<QStringList> rows_of(const QTreeWidget* list) {
-    QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QStringList row;
-        for (int column = 0; column < list->columnCount(); ++column)
-            row << list->topLevelItem(i)->text(column);
-        rows << row;
-    }
-    return rows;
-}
-
 // Column 1 of a day list, days 1 to 31.
 QStringList day_amounts(const QTreeWidget* list) {
     QStringList amounts;
-    for (const QStringList& row : rows_of(list))
+    for (const QStringList& row : list_rows(*list))
         amounts << row[1];
     return amounts;
 }
@@ -90,13 +81,6 @@ QList<double> chart_values(const DayChart* chart) {
     return values;
 }
 
-QStringList names_of(const QComboBox* box) {
-    QStringList names;
-    for (int i = 0; i < box->count(); ++i)
-        names << box->itemText(i);
-    return names;
-}
-
 class UrlCatcher : public QObject {
     Q_OBJECT
 public slots:
@@ -106,18 +90,8 @@ public:
     QList<QUrl> opened;
 };
 
-class AccountsReports : public testing::Test {
+class AccountsReports : public StoreTest {
 protected:
-    void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
-    }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
-
     void insert_day_line(const QStringList& values) { ASSERT_TRUE(server.insert_row(kDayLines, kDayFields, values)); }
     void insert_settlement(const QString& date, const QString& merchant, const QString& ticket, const QString& amount,
                            const QString& store = QStringLiteral("总店")) {
@@ -141,7 +115,6 @@ protected:
         insert_settlement("2024年5月22日", "别家", "T006", "4", "别店");
     }
 
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace
@@ -158,7 +131,7 @@ TEST_F(AccountsReports, DaySummaryIsTheSameOnlineAndOffline) {
     EXPECT_EQ(labels_of(online), kZeroLabels); // today has no line
     online.day_box()->setDate(QDate(2024, 3, 5));
     EXPECT_EQ(labels_of(online), kFixtureLabels);
-    EXPECT_EQ(rows_of(online.summary_list()), kFixtureRows);
+    EXPECT_EQ(list_rows(*online.summary_list()), kFixtureRows);
 
     session().offline = true;
     QStringList elsewhere = fixture_line("2024年3月5日", "acct1", "别店");
@@ -168,7 +141,7 @@ TEST_F(AccountsReports, DaySummaryIsTheSameOnlineAndOffline) {
     AccountsWindow offline(session());
     offline.day_box()->setDate(QDate(2024, 3, 5));
     EXPECT_EQ(labels_of(offline), kFixtureLabels);
-    EXPECT_EQ(rows_of(offline.summary_list()), kFixtureRows);
+    EXPECT_EQ(list_rows(*offline.summary_list()), kFixtureRows);
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
@@ -180,12 +153,12 @@ TEST_F(AccountsReports, DayWithoutLineOrWithAnEmptyLineShowsZeros) {
     for (const QDate day : {QDate(2024, 3, 6), QDate(2024, 3, 7)}) {
         window.day_box()->setDate(day);
         EXPECT_EQ(labels_of(window), kZeroLabels) << day.day();
-        EXPECT_EQ(rows_of(window.summary_list()), kZeroRows) << day.day();
+        EXPECT_EQ(list_rows(*window.summary_list()), kZeroRows) << day.day();
     }
     session().offline = true;
     window.show_daily_accounts();
     EXPECT_EQ(labels_of(window), kZeroLabels);
-    EXPECT_EQ(rows_of(window.summary_list()), kZeroRows);
+    EXPECT_EQ(list_rows(*window.summary_list()), kZeroRows);
 }
 
 TEST_F(AccountsReports, OfflineDayMatchesTheWholeDateText) {
@@ -262,7 +235,7 @@ TEST_F(AccountsReports, MonthTakingsCountTheTickedKinds) {
         window.month_query_button()->click();
         const QStringList expected = days_with({{1, c.first}, {29, c.last}});
         EXPECT_EQ(day_amounts(window.month_day_list()), expected) << c.first.toStdString();
-        EXPECT_EQ(rows_of(window.month_day_list())[30][0], QStringLiteral("31"));
+        EXPECT_EQ(list_rows(*window.month_day_list())[30][0], QStringLiteral("31"));
         QList<double> values;
         for (const QString& amount : expected)
             values << amount.toDouble();
@@ -311,7 +284,7 @@ TEST_F(AccountsReports, TicketSearchMatchesExactlyAsTyped) {
     for (const auto& c : cases) {
         window.ticket_box()->setText(c.typed);
         watching.click_and_check(window.ticket_search_button());
-        EXPECT_EQ(rows_of(window.result_list()), c.rows) << c.typed.toStdString();
+        EXPECT_EQ(list_rows(*window.result_list()), c.rows) << c.typed.toStdString();
         EXPECT_TRUE(watching.messages.isEmpty());
     }
     window.ticket_box()->clear();
@@ -363,7 +336,7 @@ TEST_F(AccountsReports, MerchantMonthListsAndSumsTheDays) {
     window.merchant_month_box()->setDate(QDate(2024, 5, 15));
     window.merchant_box()->setEditText(QStringLiteral("美团"));
     window.merchant_query_button()->click();
-    EXPECT_EQ(rows_of(window.result_list()), (QList<QStringList>{{"2024年5月7日", "30", "T001"},
+    EXPECT_EQ(list_rows(*window.result_list()), (QList<QStringList>{{"2024年5月7日", "30", "T001"},
                                                                  {"2024年5月7日", "20.5", "T001"},
                                                                  {"2024年5月9日10时00分00秒", "7", "T002"}}));
     EXPECT_EQ(day_amounts(window.merchant_day_list()), days_with({{7, "50.5"}})); // a time part counts in no day
@@ -373,16 +346,16 @@ TEST_F(AccountsReports, MerchantMonthListsAndSumsTheDays) {
     // Case counts; another month or merchant finds nothing of May's.
     window.merchant_box()->setEditText(QStringLiteral("Meituan"));
     window.merchant_query_button()->click();
-    EXPECT_EQ(rows_of(window.result_list()), (QList<QStringList>{{"2024年5月20日", "2", "T004"}}));
+    EXPECT_EQ(list_rows(*window.result_list()), (QList<QStringList>{{"2024年5月20日", "2", "T004"}}));
     window.merchant_box()->setEditText(QStringLiteral("别家"));
     window.merchant_query_button()->click();
-    EXPECT_TRUE(rows_of(window.result_list()).isEmpty());
+    EXPECT_TRUE(list_rows(*window.result_list()).isEmpty());
     EXPECT_EQ(day_amounts(window.merchant_day_list()), QStringList(31, QStringLiteral("0")));
     EXPECT_EQ(window.merchant_chart()->value_axis()->max(), 200);
     window.merchant_box()->setEditText(QStringLiteral("美团"));
     window.merchant_month_box()->setDate(QDate(2024, 1, 1));
     window.merchant_query_button()->click();
-    EXPECT_TRUE(rows_of(window.result_list()).isEmpty());
+    EXPECT_TRUE(list_rows(*window.result_list()).isEmpty());
     EXPECT_TRUE(recorder.messages.isEmpty());
 
     window.merchant_box()->setEditText(QString());
@@ -402,14 +375,14 @@ TEST_F(AccountsReports, MerchantNamesAreAddedOnceAndKeepTheBox) {
     EXPECT_TRUE(watching.messages.isEmpty());
     EXPECT_EQ(window.mode_selector()->currentIndex(), 2);
     const QStringList loaded{"大众点评", "自定义", "Meituan", "meituan", "美团"};
-    EXPECT_EQ(names_of(window.merchant_box()), loaded);
+    EXPECT_EQ(item_texts(*window.merchant_box()), loaded);
     window.load_merchant_names();
-    EXPECT_EQ(names_of(window.merchant_box()), loaded);
+    EXPECT_EQ(item_texts(*window.merchant_box()), loaded);
 
     server.stop();
     watching.click_and_check(window.load_names_button());
     EXPECT_EQ(watching.messages, QStringList{kConnectFailedMessage});
-    EXPECT_EQ(names_of(window.merchant_box()), loaded);
+    EXPECT_EQ(item_texts(*window.merchant_box()), loaded);
 }
 
 TEST_F(AccountsReports, OfflineTheServerReportsAreRefused) {
@@ -432,7 +405,7 @@ TEST_F(AccountsReports, OfflineTheServerReportsAreRefused) {
     EXPECT_EQ(watching.messages, QStringList{kRefusedOffline});
     EXPECT_EQ(window.month_day_list()->topLevelItemCount(), 0);
     EXPECT_EQ(window.result_list()->topLevelItemCount(), 0);
-    EXPECT_EQ(names_of(window.merchant_box()), QStringList{QStringLiteral("美团")});
+    EXPECT_EQ(item_texts(*window.merchant_box()), QStringList{QStringLiteral("美团")});
     EXPECT_EQ(window.mode_selector()->currentIndex(), 0);
 
     watching.messages.clear();

@@ -10,6 +10,7 @@
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 #include "support/workbook_reader.h"
 
@@ -37,19 +38,8 @@ const QList<QStringList> kLines{
 };
 const QList<QStringList> kShown{kLines[0].mid(0, 8), kLines[2].mid(0, 8), kLines[4].mid(0, 8)};
 
-class ConsumptionDetails : public testing::Test {
+class ConsumptionDetails : public StoreTest {
 protected:
-    void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
-    }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
-
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QDateEdit>
@@ -58,18 +59,8 @@ QList<int> marked_rows(const QTreeWidget& list) {
     return rows;
 }
 
-class OperationLog : public testing::Test {
+class OperationLog : public StoreTest {
 protected:
-    void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
-    }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
-
     // Opens the window and picks 1 March, which loads the day.
     std::unique_ptr<OperationLogWindow> open_on_first_of_march() {
         auto window = std::make_unique<OperationLogWindow>(session());
@@ -98,7 +89,6 @@ protected:
         EXPECT_TRUE(marked_rows(*window.log_list()).isEmpty());
     }
 
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace

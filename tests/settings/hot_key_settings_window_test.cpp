@@ -7,6 +7,7 @@
 #include "protocol/table_definitions.h"
 #include "settings/hot_key_store.h"
 
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
@@ -99,10 +100,7 @@ TEST_F(HotKeySettingsWindowTest, EveryListOffersTheNamedItemsOfTheStore) {
     HotKeySettingsWindow& window = open_window();
     ASSERT_EQ(window.key_lists().size(), 8);
     for (const QComboBox* list : window.key_lists()) {
-        QStringList entries;
-        for (int i = 0; i < list->count(); ++i)
-            entries << list->itemText(i);
-        EXPECT_EQ(entries, (QStringList{"", "洗剪吹 40￥", "烫发 120￥"})) << list->objectName().toStdString(); // or none
+        EXPECT_EQ(item_texts(*list), (QStringList{"", "洗剪吹 40￥", "烫发 120￥"})) << list->objectName().toStdString(); // or none
     }
     EXPECT_EQ(shown_texts(), keys({}));
     EXPECT_TRUE(recorder.messages.isEmpty());

@@ -6,10 +6,12 @@
 #include "settings/item_settings_window.h"
 #include "settings/manager_password_window.h"
 
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QLineEdit>
@@ -27,15 +29,6 @@ const QStringList kLogFields{"行为", "金额", "操作员", "类型", "授权�
 const QString kAdded = QStringLiteral("项目新增成功！");
 const QString kChanged = QStringLiteral("项目修改成功！");
 const QString kWrongPassword = QStringLiteral("管理密码输入错误！");
-
-QList<QStringList> list_rows(const QTreeWidget* list) {
-    QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list->topLevelItem(i);
-        rows << QStringList{item->text(0), item->text(1), item->text(2)};
-    }
-    return rows;
-}
 
 void fill(const ItemFields& fields, const QString& name, const QString& price, const QString& discount,
           const QString& password) {
@@ -55,14 +48,8 @@ void fill(const ItemFields& fields, const QString& name, const QString& price, c
     });
 }
 
-class ItemSettings : public testing::Test {
+class ItemSettings : public StoreTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(open_test_store(server)); }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
     ItemSettingsWindow& open_window() {
         window_ = std::make_unique<ItemSettingsWindow>(session());
         return *window_;
@@ -77,8 +64,6 @@ protected:
         disconnect_server();
     }
 
-    QApplication& app = test_application();
-    TestServer server;
     std::unique_ptr<ItemSettingsWindow> window_;
     // Messages show while the add or change still runs: its button must be off then.
     MessageRecorder recorder{[this]() -> const QPushButton* {
@@ -99,8 +84,8 @@ TEST_F(ItemSettings, AddAndChangeReachServerLogsMirrorAndBothLists) {
     const QStringList added{"洗剪吹", "50", "8", "acct1", "总店"};
     EXPECT_EQ(server_items(), QList<QStringList>{added});
     EXPECT_EQ(local_items(), QList<QStringList>{added});
-    EXPECT_EQ(list_rows(window.add_list()), (QList<QStringList>{{"洗剪吹", "50", "8"}}));
-    EXPECT_EQ(list_rows(window.change_list()), list_rows(window.add_list()));
+    EXPECT_EQ(list_rows(*window.add_list(), 3), (QList<QStringList>{{"洗剪吹", "50", "8"}}));
+    EXPECT_EQ(list_rows(*window.change_list(), 3), list_rows(*window.add_list(), 3));
     EXPECT_TRUE(window.add_fields().name->text().isEmpty());
 
     window.tabs()->setCurrentIndex(ItemSettingsWindow::change_page);
@@ -113,7 +98,7 @@ TEST_F(ItemSettings, AddAndChangeReachServerLogsMirrorAndBothLists) {
     const QStringList changed{"精剪", "60", "9.5", "acct1", "总店"};
     EXPECT_EQ(server_items(), QList<QStringList>{changed});
     EXPECT_EQ(local_items(), QList<QStringList>{changed});
-    EXPECT_EQ(list_rows(window.change_list()), (QList<QStringList>{{"精剪", "60", "9.5"}}));
+    EXPECT_EQ(list_rows(*window.change_list(), 3), (QList<QStringList>{{"精剪", "60", "9.5"}}));
     EXPECT_EQ(server.rows(kLog, kLogFields),
               (QList<QStringList>{{"项目设置:洗剪吹 价格:50 折扣:8", "0", "老板", "系统设置", "acct1", "总店"},
                                   {"项目修改:精剪 价格:60 折扣:9.5", "0", "老板", "系统设置", "acct1", "总店"}}));
@@ -239,8 +224,8 @@ TEST_F(ItemSettings, EachListDeletesOnTheServerAndLocally) {
     const QList<QStringList> left{{"染发", "30", "10", "acct1", "总店"}};
     EXPECT_EQ(server_items(), left);
     EXPECT_EQ(local_items(), left);
-    EXPECT_EQ(list_rows(window.add_list()), (QList<QStringList>{{"染发", "30", "10"}}));
-    EXPECT_EQ(list_rows(window.change_list()), list_rows(window.add_list()));
+    EXPECT_EQ(list_rows(*window.add_list(), 3), (QList<QStringList>{{"染发", "30", "10"}}));
+    EXPECT_EQ(list_rows(*window.change_list(), 3), list_rows(*window.add_list(), 3));
 }
 
 TEST_F(ItemSettings, EnterAddsOnTheAddPageAndChangesOnTheChangePage) {

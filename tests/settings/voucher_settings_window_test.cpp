@@ -7,10 +7,12 @@
 #include "settings/manager_password_window.h"
 #include "settings/voucher_settings_window.h"
 
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QLineEdit>
@@ -26,36 +28,17 @@ const QStringList kItemFields{"项目名称", "代金券名称", "代金券金�
 const QStringList kLogFields{"行为", "金额", "操作员", "类型", "授权账号", "授权门店", "提成人员"};
 const QString kAdded = QStringLiteral("代金券新增成功！");
 
-QList<QStringList> list_rows(const VoucherSettingsWindow& window) {
-    QList<QStringList> rows;
-    for (int i = 0; i < window.voucher_list()->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = window.voucher_list()->topLevelItem(i);
-        rows << QStringList{item->text(0), item->text(1)};
-    }
-    return rows;
-}
-
 void fill(VoucherSettingsWindow& window, const QString& name, const QString& amount, const QString& password) {
     window.name_field()->setText(name);
     window.amount_field()->setText(amount);
     window.password_field()->setText(password);
 }
 
-class VoucherSettings : public testing::Test {
+class VoucherSettings : public StoreTest {
 protected:
-    void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
-    }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
     QList<QStringList> server_items() { return server.rows(kItems, kItemFields); }
     QList<QStringList> server_log() { return server.rows(kLog, kLogFields); }
 
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace
@@ -72,7 +55,7 @@ TEST_F(VoucherSettings, AddedVoucherReachesServerMirrorListAndBothLogs) {
     EXPECT_EQ(server_log(), (QList<QStringList>{{"代金券设置:10元代金券 金额:10", "0", "老板", "系统设置", "acct1", "总店", ""}}));
     EXPECT_EQ(local_rows(kLog, kLogFields),
               (QList<QStringList>{{"代金券设置-10元代金券 金额:10", "0", "老板", "系统设置", "acct1", "总店", ""}}));
-    EXPECT_EQ(list_rows(window), (QList<QStringList>{{"10元代金券", "10"}}));
+    EXPECT_EQ(list_rows(*window.voucher_list(), 2), (QList<QStringList>{{"10元代金券", "10"}}));
     EXPECT_TRUE(window.name_field()->text().isEmpty());
     EXPECT_TRUE(window.amount_field()->text().isEmpty());
     EXPECT_TRUE(window.password_field()->text().isEmpty());
@@ -84,21 +67,21 @@ TEST_F(VoucherSettings, AddedVoucherReachesServerMirrorListAndBothLogs) {
     fill(window, QStringLiteral("10元代金券"), QStringLiteral("12.5"), QStringLiteral("pw123"));
     window.add_voucher();
     const QList<QStringList> listed{{"10元代金券", "10"}, {"20元代金券", "20"}, {"10元代金券", "12.5"}};
-    EXPECT_EQ(list_rows(window), listed);
+    EXPECT_EQ(list_rows(*window.voucher_list(), 2), listed);
     EXPECT_EQ(server_items().size(), 3);
 
     VoucherSettingsWindow reopened(session());
-    EXPECT_EQ(list_rows(reopened), listed);
+    EXPECT_EQ(list_rows(*reopened.voucher_list(), 2), listed);
 }
 
 TEST_F(VoucherSettings, ListShowsOnlyThisStoresVouchers) {
     VoucherSettingsWindow window(session());
     fill(window, QStringLiteral("5元券"), QStringLiteral("5"), QStringLiteral("pw123"));
     window.add_voucher();
-    ASSERT_EQ(list_rows(window).size(), 1);
+    ASSERT_EQ(list_rows(*window.voucher_list(), 2).size(), 1);
     ASSERT_TRUE(log_in_test_store(server, QStringLiteral("acct2"), QStringLiteral("分店")));
     VoucherSettingsWindow other_store(session());
-    EXPECT_TRUE(list_rows(other_store).isEmpty());
+    EXPECT_TRUE(list_rows(*other_store.voucher_list(), 2).isEmpty());
 }
 
 TEST_F(VoucherSettings, EmptyFieldsAreReportedInOrderAndNothingIsSent) {
@@ -137,7 +120,7 @@ TEST_F(VoucherSettings, WrongManagerPasswordStoresNothing) {
     EXPECT_TRUE(server_log().isEmpty());
     EXPECT_TRUE(local_rows(kItems, kItemFields).isEmpty());
     EXPECT_TRUE(local_rows(kLog, kLogFields).isEmpty());
-    EXPECT_TRUE(list_rows(window).isEmpty());
+    EXPECT_TRUE(list_rows(*window.voucher_list(), 2).isEmpty());
     EXPECT_EQ(window.name_field()->text(), QStringLiteral("10元代金券"));
     EXPECT_TRUE(window.add_button()->isEnabled());
 }
@@ -176,7 +159,7 @@ TEST_F(VoucherSettings, WrongFieldsAreRefusedAtTheFieldAndNothingIsSaved) {
     EXPECT_TRUE(server_items().isEmpty());
     EXPECT_TRUE(server_log().isEmpty());
     EXPECT_TRUE(local_rows(kItems, kItemFields).isEmpty());
-    EXPECT_TRUE(list_rows(window).isEmpty());
+    EXPECT_TRUE(list_rows(*window.voucher_list(), 2).isEmpty());
 }
 
 TEST_F(VoucherSettings, EnterKeyAddsTheVoucher) {
@@ -221,7 +204,7 @@ TEST_F(VoucherSettings, OfflineAddChecksLocalManagerAndQueuesTheWrites) {
     ASSERT_TRUE(seed_local_row(kItems, {{"代金券名称", "别店券"}, {"代金券金额", "4"},
                                         {"授权账号", "acct1"}, {"授权门店", "别店"}}));
     VoucherSettingsWindow window(session());
-    EXPECT_EQ(list_rows(window), (QList<QStringList>{{"旧券", "3"}}));
+    EXPECT_EQ(list_rows(*window.voucher_list(), 2), (QList<QStringList>{{"旧券", "3"}}));
 
     fill(window, QStringLiteral("10元代金券"), QStringLiteral("10"), QStringLiteral("nope"));
     window.add_voucher();
@@ -254,7 +237,7 @@ TEST_F(VoucherSettings, DeleteTakesTheChosenVoucherOfThisStoreOnly) {
         ASSERT_TRUE(seed_local_row(kItems, fields, values));
     }
     VoucherSettingsWindow window(session());
-    ASSERT_EQ(list_rows(window), (QList<QStringList>{{"10元券", "10"}, {"10元券", "20"}}));
+    ASSERT_EQ(list_rows(*window.voucher_list(), 2), (QList<QStringList>{{"10元券", "10"}, {"10元券", "20"}}));
     window.voucher_list()->setCurrentItem(window.voucher_list()->topLevelItem(0));
     {
         const auto closed = when_modal<ManagerPasswordWindow>([](ManagerPasswordWindow* w) { w->reject(); });
@@ -270,7 +253,7 @@ TEST_F(VoucherSettings, DeleteTakesTheChosenVoucherOfThisStoreOnly) {
         window.delete_selected_voucher();
     }
     EXPECT_EQ(recorder.messages, QStringList{"代金券删除成功！"});
-    EXPECT_EQ(list_rows(window), (QList<QStringList>{{"10元券", "20"}}));
+    EXPECT_EQ(list_rows(*window.voucher_list(), 2), (QList<QStringList>{{"10元券", "20"}}));
     const QList<QStringList> left{{"", "10元券", "20", "acct1", "总店"}, {"", "10元券", "10", "acct1", "别店"}};
     EXPECT_EQ(server_items(), left);
     EXPECT_EQ(local_rows(kItems, kItemFields), left);

@@ -11,6 +11,7 @@
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 #include "support/workbook_reader.h"
 
@@ -42,18 +43,8 @@ QStringList column(const QTreeWidget& list, int index) {
 
 QString birthday_of(const QDate& day) { return QStringLiteral("1990年%1月%2日").arg(day.month()).arg(day.day()); }
 
-class MemberCare : public testing::Test {
+class MemberCare : public StoreTest {
 protected:
-    void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
-    }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
-
     void seed_both_roads(const QList<QStringList>& rows) {
         ASSERT_TRUE(server.insert_rows(kMembers, kFields, rows));
         for (const QStringList& row : rows)
@@ -73,7 +64,6 @@ protected:
         return days;
     }
 
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace

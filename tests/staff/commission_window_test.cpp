@@ -10,6 +10,7 @@
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 #include "support/workbook_reader.h"
 
@@ -53,18 +54,8 @@ const QList<QStringList> kLogRows{
 const QList<QStringList> kCardSalesTotals{{"小王", "1050.5"}, {"小李", "500"}};
 const QList<QStringList> kServiceTotals{{"小张", "118.3"}, {"小李", "20"}};
 
-class Commission : public testing::Test {
+class Commission : public StoreTest {
 protected:
-    void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
-    }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
-
     void seed_both_roads() {
         const auto seed = [this](const QString& table, const QStringList& fields, const QList<QStringList>& rows) {
             for (const QStringList& row : rows) {
@@ -76,8 +67,6 @@ protected:
         seed(kRenewals, kRenewalFields, kRenewalRows);
         seed(kLog, kLogFields, kLogRows);
     }
-
-    TestServer server;
 };
 } // namespace
 

@@ -19,6 +19,7 @@
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QComboBox>
@@ -39,26 +40,16 @@ const QStringList kLogFields{"行为", "金额", "类型"};
 
 QString day_text(int days_from_today) { return date_text(QDate::currentDate().addDays(days_from_today)); }
 
-class CardSettlements : public testing::Test {
+class CardSettlements : public PrintingStoreTest {
 protected:
     void SetUp() override {
-        test_application();
-        ASSERT_TRUE(pdf_dir.isValid());
-        qputenv("QELMAR_PRINTING_PDF_FILE", pdf_dir.filePath(QStringLiteral("receipt.pdf")).toLocal8Bit());
-        ASSERT_TRUE(open_test_store(server));
-        session().stub_flag = QStringLiteral("否");
+        ASSERT_NO_FATAL_FAILURE(PrintingStoreTest::SetUp());
         add_card({"S1", "50", "5", day_text(365), "正常", "", "A:2&丨"}, "总店");
         add_card({"P1", "50", "0", day_text(365), "正常", card_password_text("1234"), ""}, "总店");
         add_card({"F1", "50", "0", day_text(365), "冻结", "", ""}, "总店");
         add_card({"E1", "50", "0", day_text(-1), "正常", "", ""}, "总店");
         add_card({"O1", "50", "0", day_text(365), "正常", "", ""}, "别店");
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-        qunsetenv("QELMAR_PRINTING_PDF_FILE");
-    }
-    static StoreSession& session() { return program_session(); }
     void add_card(QStringList values, const QString& store) {
         values << "acct1" << store;
         ASSERT_TRUE(server.insert_row(kMembers, kMemberFields, values));
@@ -98,8 +89,6 @@ protected:
         }
     }
 
-    QTemporaryDir pdf_dir;
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace
@@ -132,7 +121,7 @@ TEST_F(CardSettlements, ABalanceEqualToTheAmountPaysAndLeavesZeroWithoutTakings)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_TRUE(from_gbk(copy.readAll())
                     .contains(QStringLiteral("商家结算:    甲店\r\n结算票据号:    T1\r\n\r\n结算金额:    50\r\n")));
-    EXPECT_GT(QFileInfo(pdf_dir.filePath(QStringLiteral("receipt.pdf"))).size(), 0);
+    EXPECT_GT(QFileInfo(pdf_path()).size(), 0);
 }
 
 TEST_F(CardSettlements, RefusalsWriteNothingAndKeepTheBoxes) {

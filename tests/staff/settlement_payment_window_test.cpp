@@ -10,9 +10,11 @@
 #include "staff/settlement_payment_window.h"
 #include "staff/settlement_store.h"
 
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QComboBox>
@@ -34,22 +36,8 @@ const QStringList kLogFields{"行为", "金额", "类型"};
 
 QString today() { return date_text(QDate::currentDate()); }
 
-class Settlements : public testing::Test {
+class Settlements : public PrintingStoreTest {
 protected:
-    void SetUp() override {
-        test_application();
-        ASSERT_TRUE(pdf_dir.isValid());
-        qputenv("QELMAR_PRINTING_PDF_FILE", pdf_dir.filePath(QStringLiteral("receipt.pdf")).toLocal8Bit());
-        ASSERT_TRUE(open_test_store(server));
-        session().stub_flag = QStringLiteral("否");
-    }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-        qunsetenv("QELMAR_PRINTING_PDF_FILE");
-    }
-    StoreSession& session() { return program_session(); }
-
     void fill(SettlementPaymentWindow& window, const char* merchant, const char* ticket, const char* amount,
               const char* method) {
         window.merchant_box()->setEditText(QString::fromUtf8(merchant));
@@ -59,16 +47,6 @@ protected:
             window.payment_button(QString::fromUtf8(method))->click();
     }
 
-    QList<QStringList> list_rows(const SettlementPaymentWindow& window) {
-        QList<QStringList> rows;
-        for (int row = 0; row < window.merchant_list()->topLevelItemCount(); ++row)
-            rows << QStringList{window.merchant_list()->topLevelItem(row)->text(0),
-                                window.merchant_list()->topLevelItem(row)->text(1)};
-        return rows;
-    }
-
-    QTemporaryDir pdf_dir;
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace
@@ -115,7 +93,7 @@ TEST_F(Settlements, EachShopMethodBooksItsPairAndTheListSumsPerMerchant) {
     ASSERT_TRUE(server.insert_row(kMerchants, kMerchantFields, {today(), "丙店", "T8", "9", "现金", "acct1", "别店"}));
     SettlementPaymentWindow window(session());
     ASSERT_EQ(window.merchant_box()->count(), 2);
-    EXPECT_EQ(list_rows(window), (QList<QStringList>{{"甲店", "5"}, {"乙店", "0"}}));
+    EXPECT_EQ(list_rows(*window.merchant_list(), 2), (QList<QStringList>{{"甲店", "5"}, {"乙店", "0"}}));
 
     const struct {
         const char *merchant, *method;
@@ -127,7 +105,7 @@ TEST_F(Settlements, EachShopMethodBooksItsPairAndTheListSumsPerMerchant) {
         EXPECT_TRUE(window.ticket_box()->text().isEmpty() && window.amount_box()->text().isEmpty());
         EXPECT_TRUE(window.merchant_box()->currentText().isEmpty());
     }
-    EXPECT_EQ(list_rows(window), (QList<QStringList>{{"甲店", "25"}, {"乙店", "20"}, {"丁店", "10"}}));
+    EXPECT_EQ(list_rows(*window.merchant_list(), 2), (QList<QStringList>{{"甲店", "25"}, {"乙店", "20"}, {"丁店", "10"}}));
     const QList<QStringList> day{{"1", "10", "1", "10", "1", "10", "1", "10", "1", "10"}};
     EXPECT_EQ(server.rows("账目数据", kDayFields), day);
     EXPECT_EQ(local_rows("账目数据", kDayFields), day);
@@ -146,7 +124,7 @@ TEST_F(Settlements, EachShopMethodBooksItsPairAndTheListSumsPerMerchant) {
                                                "结算票据号:    T1\r\n\r\n结算金额:    10\r\n\r\n时间: ")));
     EXPECT_TRUE(body.endsWith(QStringLiteral("\r\n收银员: 老板\r\n感谢您的光临，祝您生活愉快\r\n\r\n"
                                              "********************************\r\n\r\n")));
-    EXPECT_GT(QFileInfo(pdf_dir.filePath(QStringLiteral("receipt.pdf"))).size(), 0);
+    EXPECT_GT(QFileInfo(pdf_path()).size(), 0);
 }
 
 TEST_F(Settlements, OfflineSettlementsAreQueuedSummedLocallyAndReplayed) {
@@ -158,7 +136,7 @@ TEST_F(Settlements, OfflineSettlementsAreQueuedSummedLocallyAndReplayed) {
         EXPECT_TRUE(recorder.messages.isEmpty());
     }
     SettlementPaymentWindow reopened(session());
-    EXPECT_EQ(list_rows(reopened), (QList<QStringList>{{"甲店", "12.5"}}));
+    EXPECT_EQ(list_rows(*reopened.merchant_list(), 2), (QList<QStringList>{{"甲店", "12.5"}}));
     session().offline = false;
     EXPECT_EQ(synchronise_offline_queue(session()), SyncResult::Done);
     EXPECT_EQ(server.rows(kMerchants, kMerchantFields), (QList<QStringList>{{today(), "甲店", "T1", "12.5", "现金", "acct1", "总店"}}));

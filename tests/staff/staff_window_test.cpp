@@ -7,10 +7,12 @@
 #include "settings/manager_password_window.h"
 #include "staff/staff_window.h"
 
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/qt_app.h"
+#include "support/store_test.h"
 #include "support/test_server.h"
 
 #include <QComboBox>
@@ -29,15 +31,6 @@ const QStringList kLogFields{"行为", "金额", "操作员", "类型"};
 struct Entry {
     const char *user, *password, *name, *post;
 };
-
-QList<QStringList> list_rows(const StaffWindow& window) {
-    QList<QStringList> rows;
-    for (int row = 0; row < window.staff_list()->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem* item = window.staff_list()->topLevelItem(row);
-        rows << QStringList{item->text(0), item->text(1), item->text(2), item->text(3)};
-    }
-    return rows;
-}
 
 int row_of_user(const StaffWindow& window, const QString& user) {
     for (int row = 0; row < window.staff_list()->topLevelItemCount(); ++row)
@@ -66,18 +59,8 @@ void expect_hash_of(const QList<QStringList>& rows, const QString& user, const Q
     EXPECT_EQ(found, 1) << user.toStdString();
 }
 
-class Staff : public testing::Test {
+class Staff : public StoreTest {
 protected:
-    void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
-    }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
-
     QList<QStringList> server_staff() { return server.rows(kStaff, kStaffFields); }
     QList<QStringList> local_staff() { return local_rows(kStaff, kStaffFields); }
     QList<QStringList> server_passwords() { return server.rows(kStaff, {"用户名", "密码"}); }
@@ -97,7 +80,6 @@ protected:
         return reply && !reply->field(QStringLiteral("姓名")).isEmpty();
     }
 
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace
@@ -127,9 +109,9 @@ TEST_F(Staff, AddChecksTheBoxesInOrder) {
 
 TEST_F(Staff, AddsUnderTheManagerPasswordWithHashesOnBothSides) {
     StaffWindow window(session());
-    EXPECT_EQ(list_rows(window), (QList<QStringList>{{"老板", "管理", "boss", "总店"}}));
+    EXPECT_EQ(list_rows(*window.staff_list(), 4), (QList<QStringList>{{"老板", "管理", "boss", "总店"}}));
     add(window, {"zhang", "zpw1", "张三", "员工"});
-    EXPECT_EQ(list_rows(window).last(), (QStringList{"张三", "员工", "zhang", "总店"}));
+    EXPECT_EQ(list_rows(*window.staff_list(), 4).last(), (QStringList{"张三", "员工", "zhang", "总店"}));
     EXPECT_TRUE(window.user_box()->text().isEmpty() && window.password_box()->text().isEmpty());
     EXPECT_TRUE(window.manager_password_box()->text().isEmpty());
 
@@ -175,7 +157,7 @@ TEST_F(Staff, ModifiesTheChosenRowAndRefusesAnotherRowsName) {
     recorder.click_and_check(window.save_button());
     EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("修改员工信息成功！")});
     EXPECT_EQ(window.mode_label()->text(), kAddMode);
-    EXPECT_EQ(list_rows(window)[row_of_user(window, "zhang")], (QStringList{"张三丰", "管理", "zhang", "总店"}));
+    EXPECT_EQ(list_rows(*window.staff_list(), 4)[row_of_user(window, "zhang")], (QStringList{"张三丰", "管理", "zhang", "总店"}));
 
     // A new user name for li.
     window.edit_row(window.staff_list()->topLevelItem(row_of_user(window, "li")));

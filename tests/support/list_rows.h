@@ -1,5 +1,6 @@
 #pragma once
-// The texts a report list shows, row by row.
+// The texts a list or a drop-down shows, row by row.
+#include <QComboBox>
 #include <QList>
 #include <QStringList>
 #include <QTreeWidget>
@@ -15,4 +16,11 @@ inline QList<QStringList> list_rows(const QTreeWidget& list, int columns = -1) {
         rows << cells;
     }
     return rows;
+}
+
+inline QStringList item_texts(const QComboBox& box) {
+    QStringList texts;
+    for (int index = 0; index < box.count(); ++index)
+        texts << box.itemText(index);
+    return texts;
 }
