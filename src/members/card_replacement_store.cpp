@@ -1,6 +1,7 @@
 #include "members/card_replacement_store.h"
 
 #include "checkout/booking_store.h"
+#include "checkout/member_checkout_store.h"
 #include "core/date_text.h"
 #include "core/field_rules.h"
 #include "core/number_text.h"
@@ -12,7 +13,6 @@
 namespace {
 const QString kCardNumber = QStringLiteral("卡号");
 const QString kItem = QStringLiteral("补卡挂失");
-const QString kFeeField = QStringLiteral("消费金额");
 
 Result<void> check_card_numbers(StoreSession& session, const CardReplacement& replacement) {
     const auto taken = card_number_taken(session, replacement.new_card, command::card_lookup);
@@ -38,33 +38,14 @@ void add_renumbering(WriteOperation& operation, const CardReplacement& replaceme
     operation.add(command::replace_card_records, cards);
 }
 
-// The fee's consumption line as the local table holds it.
-QList<FieldValue> fee_line(const StoreSession& session, const CardReplacement& replacement, const QString& day) {
-    return {{kCardNumber, replacement.new_card},
-            {QStringLiteral("时间"), day},
-            {QStringLiteral("消费项目"), kItem},
-            {kFeeField, replacement.fee},
-            {QStringLiteral("剩余项目"), kUnchangedBalance},
-            {QStringLiteral("卡片余额"), kUnchangedBalance},
-            {QStringLiteral("增加积分"), QStringLiteral("0")},
-            {QStringLiteral("操作员"), session.operator_name}};
-}
-
-// 97 and 98 carry the same line, the fee as 消费说明.
-void add_fee_line(WriteOperation& operation, const QList<FieldValue>& values) {
-    const StoreSession& session = operation.session();
-    NamedFields line;
-    for (const FieldValue& value : values)
-        line.insert(value.field == kFeeField ? QStringLiteral("消费说明") : value.field, value.value);
-    NamedFields keyed = line;
-    keyed.insert(QStringLiteral("明细表"), session.account + session.store + table_names::member_consumption);
-    operation.add(command::member_consumption, keyed);
-    operation.add(command::member_consumption_copy, line);
+// The fee's consumption line; the card's items and balance stay as they are.
+ConsumptionLine fee_line(const CardReplacement& replacement, const QString& day) {
+    return {replacement.new_card, day, kItem, replacement.fee, kUnchangedBalance, kUnchangedBalance, QStringLiteral("0")};
 }
 
 // The local rows: every row of the store under the old number renumbered, then the fee line.
 void mirror_replacement(const StoreSession& session, const CardReplacement& replacement,
-                        const QList<FieldValue>& line) {
+                        const ConsumptionLine& line) {
     const struct {
         const QString& table;
         QString field;
@@ -75,8 +56,7 @@ void mirror_replacement(const StoreSession& session, const CardReplacement& repl
     for (const auto& [table, field] : renumbered)
         (void)modify_local_rows(table, store_filter(session, {{field, replacement.old_card}}),
                                 {{field, replacement.new_card}});
-    (void)append_local_row(table_names::member_consumption,
-                           new_store_row(session, table_names::member_consumption, line));
+    append_local_consumption_line(session, line);
 }
 } // namespace
 
@@ -99,8 +79,8 @@ Result<void> replace_lost_card(StoreSession& session, const CardReplacement& rep
     const QString day = date_text(today);
     WriteOperation operation(session);
     add_renumbering(operation, replacement);
-    const QList<FieldValue> line = fee_line(session, replacement, day);
-    add_fee_line(operation, line);
+    const ConsumptionLine line = fee_line(replacement, day);
+    add_consumption_lines(operation, line);
     if (auto booked = add_booking(operation, {PaymentMethod::cash, replacement.fee, today, kSaleTakings}); !booked) {
         disconnect_server();
         return booked;

@@ -1,6 +1,7 @@
 #include "staff/settlement_store.h"
 
 #include "checkout/booking_store.h"
+#include "checkout/member_checkout_store.h"
 #include "core/date_text.h"
 #include "core/number_text.h"
 #include "data/local_rows.h"
@@ -16,7 +17,6 @@ const QString kTicket = QStringLiteral("票据号");
 const QString kAmount = QStringLiteral("金额");
 const QString kMethod = QStringLiteral("收银方式");
 const QString kCardNumber = QStringLiteral("卡号");
-const QString kSpent = QStringLiteral("消费金额");
 } // namespace
 
 Result<QStringList> settlement_merchants(StoreSession& session) {
@@ -76,20 +76,6 @@ QString settlement_details(const Settlement& settlement) {
         + settlement.amount;
 }
 
-// 97 and 98 (whose field 消费说明 is the table's 消费金额) and, once applied or queued, the local line.
-void add_consumption_line(WriteOperation& operation, const QList<FieldValue>& line) {
-    StoreSession& session = operation.session();
-    NamedFields sent;
-    for (const FieldValue& value : line)
-        sent.insert(value.field == kSpent ? QStringLiteral("消费说明") : value.field, value.value);
-    NamedFields keyed = sent;
-    keyed.insert(QStringLiteral("明细表"), session.account + session.store + table_names::member_consumption);
-    operation.add(command::member_consumption, keyed);
-    operation.add(command::member_consumption_copy, sent);
-    const QStringList row = new_store_row(session, table_names::member_consumption, line);
-    operation.after_commit([row] { (void)append_local_row(table_names::member_consumption, row); });
-}
-
 Result<void> committed(WriteOperation& operation) {
     const auto applied = operation.commit();
     disconnect_server();
@@ -137,16 +123,15 @@ Result<void> settle_by_card(StoreSession& session, const Settlement& settlement,
     // 148 first: the server's 97 then writes the balance this debit left, not the desk's estimate.
     if (auto paid = add_card_payment(operation, card_number, settlement.amount); !paid)
         return paid;
-    const QList<FieldValue> line{
-        {kCardNumber, card_number},
-        {QStringLiteral("时间"), date_text(today)},
-        {QStringLiteral("消费项目"), QStringLiteral("商家结算-票据号:") + settlement.ticket},
-        {kSpent, settlement.amount},
-        {QStringLiteral("剩余项目"), card.items},
-        {QStringLiteral("卡片余额"), number_to_text(text_to_number(card.balance) - text_to_number(settlement.amount))},
-        {QStringLiteral("增加积分"), settlement.amount},
-        {QStringLiteral("操作员"), session.operator_name}};
-    add_consumption_line(operation, line);
+    const ConsumptionLine line{card_number,
+                               date_text(today),
+                               QStringLiteral("商家结算-票据号:") + settlement.ticket,
+                               settlement.amount,
+                               card.items,
+                               number_to_text(text_to_number(card.balance) - text_to_number(settlement.amount)),
+                               settlement.amount};
+    add_consumption_lines(operation, line);
+    operation.after_commit([&session, line] { append_local_consumption_line(session, line); });
     add_settlement_row(operation, settlement, QStringLiteral("储值卡消费"), today);
     const QString details = settlement_details(settlement) + QStringLiteral(" 消费卡号:") + card_number;
     add_operation_log(operation, QStringLiteral("会员卡消费，结算商家:") + details,
