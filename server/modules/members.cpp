@@ -99,12 +99,16 @@ CommandResult add_member(CommandContext& context) {
     const std::optional<bool> taken = card_number_in_use(context, card_number);
     if (!taken)
         return CommandResult::refused(kWriteFailedMessage);
+    const QString duplicate = QStringLiteral("卡号重复，请重新输入");
     if (*taken)
-        return CommandResult::refused(QStringLiteral("卡号重复，请重新输入"));
+        return CommandResult::refused(duplicate);
     QList<FieldValue> member{{kState, QStringLiteral("正常")}, {kPoints, QStringLiteral("0")}};
     for (const QString& field : context.entry.fields)
         member.append({field, context.field(field)});
-    return insert_store_row(context, members(), member) ? CommandResult{} : CommandResult::refused(kWriteFailedMessage);
+    if (insert_store_row(context, members(), member))
+        return {};
+    // Another desk's issue of the number can land between the check and the insert.
+    return CommandResult::refused(unique_violation(context.storage.last_error()) ? duplicate : kWriteFailedMessage);
 }
 
 CommandResult member_card(CommandContext& context) { return card_fields(context, {kCardName, kCardKind}); }

@@ -19,6 +19,7 @@
 #include "support/python_server.h"
 #include "support/qt_app.h"
 #include "support/test_server.h"
+#include "server/desk_sales.h"
 
 #include <QDir>
 #include <QFile>
@@ -255,6 +256,23 @@ TEST_F(CardIssuePayment, DuplicateCardNumberIsRefusedAndNothingWritten) {
     EXPECT_EQ(server.rows(table_names::members, {"卡号"}).size(), 1);
     EXPECT_EQ(server.rows(table_names::operation_log, {"行为"}).size(), 1);
     EXPECT_TRUE(server.rows(table_names::alipay_wechat, {"金额"}).isEmpty());
+}
+
+TEST_F(CardIssuePayment, OfDesksIssuingOneNumberAtOnceOneGetsItAndTheRestAreToldWhy) {
+    constexpr int kDesks = 8;
+    const DeskPackets issue_r1 = [](int desk, int) {
+        const StoreSession& s = session();
+        QStringList values{s.account, s.store, QStringLiteral("R1")};
+        while (values.size() < 17)
+            values << QString();
+        values << s.operator_name << s.account << s.store << QString();
+        return QList<WireValues>{make_request_packet(build_request_text(command::add_member, values), s.token,
+                                                     ("r1-" + QString::number(desk)).toLatin1())};
+    };
+    QStringList refusals;
+    EXPECT_EQ(run_desks({server.port()}, kDesks, 1, issue_r1, &refusals), 1);
+    EXPECT_EQ(refusals, QStringList(kDesks - 1, kDuplicateCardMessage));
+    EXPECT_EQ(server.rows(table_names::members, {"卡号"}), (QList<QStringList>{{"R1"}}));
 }
 
 TEST_F(CardIssuePayment, WithoutPrinterTheIssueSaysSoOnceAndKeepsTheCopy) {

@@ -34,9 +34,9 @@ inline QList<WireValues> sale_packets(int desk, int sale) {
 using DeskPackets = std::function<QList<WireValues>(int desk, int sale)>;
 
 // Every desk sends all its requests at once on its own connection (desk d to ports[d % ports.size()]);
-// the number of OK replies, -1 when a desk cannot connect.
+// the number of OK replies, -1 when a desk cannot connect. `refusals` gets the other replies' reasons.
 inline int run_desks(const QList<quint16>& ports, int desks, int sales_per_desk,
-                     const DeskPackets& packets = sale_packets) {
+                     const DeskPackets& packets = sale_packets, QStringList* refusals = nullptr) {
     const int requests_per_desk = int(packets(0, 0).size()) * sales_per_desk;
     std::vector<std::unique_ptr<QTcpSocket>> sockets;
     for (int desk = 0; desk < desks; ++desk) {
@@ -62,7 +62,10 @@ inline int run_desks(const QList<quint16>& ports, int desks, int sales_per_desk,
             readers[desk].append(socket.readAll());
             while (const auto payload = readers[desk].next()) {
                 const auto reply = decode_values(*payload);
-                ok += reply && reply->value(0).as_text() == reply::kOk;
+                const bool applied = reply && reply->value(0).as_text() == reply::kOk;
+                ok += applied;
+                if (!applied && refusals)
+                    *refusals << (reply ? reply->value(1).as_text() : QString());
                 ++replies[desk];
                 ++answered;
             }
