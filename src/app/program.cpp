@@ -70,6 +70,14 @@ void add_help_link_button(MainWindow& window, const QString& caption, const QStr
         button->setToolTip(QStringLiteral("未设置网页地址（设置项 %1）").arg(key));
 }
 
+// 会员管理, whose double-clicked card opens the member checkout.
+void open_member_management(StoreSession& session, QWidget* parent) {
+    MemberManagementWindow management(session, parent);
+    QObject::connect(&management, &MemberManagementWindow::checkout_requested, &management,
+                     [&session, &management](const QString& card) { open_member_checkout_for(session, card, &management); });
+    management.exec();
+}
+
 // `qelmar --store ACCOUNT STORE` sets up the store identity of a new front desk.
 int set_up_store(const QStringList& args) {
     if (args.size() != 4) {
@@ -89,7 +97,7 @@ void add_window_buttons(MainWindow& window) {
     window.add_window_button(button_group::members, QStringLiteral("会员续费"),
                              [&window] { open_card_renewal(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("会员管理"),
-                             [&window] { MemberManagementWindow(window.session(), &window).exec(); });
+                             [&window] { open_member_management(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("会员充值"),
                              [&window] { open_member_recharge(window.session(), &window); });
     window.add_window_button(button_group::members, QStringLiteral("会员修改"),

@@ -485,8 +485,11 @@ void open_member_checkout(StoreSession& session, QWidget* parent) {
     const QString card_number =
         QInputDialog::getText(parent, QStringLiteral("会员刷卡"), QStringLiteral("卡号"), QLineEdit::Normal, {}, &entered)
             .trimmed();
-    if (!entered || card_number.isEmpty())
-        return;
+    if (entered && !card_number.isEmpty())
+        open_member_checkout_for(session, card_number, parent);
+}
+
+void open_member_checkout_for(StoreSession& session, const QString& card_number, QWidget* parent) {
     const auto card = load_member_card(session, card_number);
     if (!card) {
         show_failure(card.error());

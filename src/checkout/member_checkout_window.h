@@ -114,3 +114,5 @@ private:
 
 // "会员刷卡": asks the card number, then opens the checkout, or says "未找到卡片信息！".
 void open_member_checkout(StoreSession& session, QWidget* parent = nullptr);
+// The checkout of a known card number, or "未找到卡片信息！".
+void open_member_checkout_for(StoreSession& session, const QString& card_number, QWidget* parent = nullptr);

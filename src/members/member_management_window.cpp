@@ -325,8 +325,10 @@ void MemberManagementWindow::replace_card() {
         field->clear();
 }
 
-// The jump to the member checkout is that window's; an empty card number stops here.
 void MemberManagementWindow::card_double_clicked(QTreeWidgetItem* row) {
-    if (row->text(0).isEmpty())
+    if (row->text(0).isEmpty()) {
         show_message(QStringLiteral("卡号不能为空！"));
+        return;
+    }
+    emit checkout_requested(row->text(0));
 }

@@ -61,6 +61,10 @@ public:
     // Opens the member export window.
     QPushButton* export_button() const { return export_button_; }
 
+signals:
+    // A card row double-clicked: its card to be checked out.
+    void checkout_requested(const QString& card_number);
+
 private:
     QWidget* card_tab();
     QWidget* replacement_group();

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -290,10 +291,16 @@ TEST_F(LostCardReplacement, OfTwoDesksGivingOneNewNumberOneIsRefused) {
     EXPECT_EQ(left.size(), kDesks);
 }
 
-TEST_F(LostCardReplacement, ADoubleClickedRowWithoutACardNumberGoesNowhere) {
-    auto* row = new QTreeWidgetItem(QStringList{"", "无卡号"});
-    window.card_list()->addTopLevelItem(row);
+TEST_F(LostCardReplacement, ADoubleClickedRowAsksTheCheckoutOfItsCardOrSaysItHasNone) {
+    QSignalSpy checkout(&window, &MemberManagementWindow::checkout_requested);
+    auto* empty = new QTreeWidgetItem(QStringList{"", "无卡号"});
+    auto* card = new QTreeWidgetItem(QStringList{"C1", "张三"});
+    window.card_list()->addTopLevelItems({empty, card});
     recorder.messages.clear();
-    emit window.card_list()->itemDoubleClicked(row, 0);
+    emit window.card_list()->itemDoubleClicked(empty, 0);
     EXPECT_EQ(recorder.messages, QStringList{"卡号不能为空！"});
+    EXPECT_EQ(checkout.count(), 0);
+    emit window.card_list()->itemDoubleClicked(card, 1);
+    ASSERT_EQ(checkout.count(), 1);
+    EXPECT_EQ(checkout.first().first().toString(), QStringLiteral("C1"));
 }
