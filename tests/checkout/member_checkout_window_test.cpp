@@ -28,12 +28,12 @@
 #include "settings/help_topics_window.h"
 
 #include "support/file_helpers.h"
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/python_server.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QDir>
 #include <QInputDialog>
@@ -60,13 +60,10 @@ const QStringList kLogFields{"行为", "金额", "类型"};
 QString today() { return date_text(QDate::currentDate()); }
 QString next_year() { return date_text(QDate::currentDate().addYears(1)); }
 
-class MemberCheckoutTest : public testing::Test {
+class MemberCheckoutTest : public PrintingStoreTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pdf_dir.isValid());
-        qputenv("QELMAR_PRINTING_PDF_FILE", pdf_dir.filePath(QStringLiteral("receipt.pdf")).toLocal8Bit());
-        ASSERT_TRUE(open_test_store(server));
-        session().stub_flag = QStringLiteral("否");
+        ASSERT_NO_FATAL_FAILURE(PrintingStoreTest::SetUp());
         for (const QStringList& item : {QStringList{"洗浴", "50", "10"}, QStringList{"按摩", "100", "8"}})
             seed(table_names::item_settings, kItemFields, item + QStringList{"acct1", "总店"});
         add_card({"C1", "张三", "次卡", "100", "10", "9", next_year(), "老客", "洗浴:2&丨", "正常", "", "13800000001"});
@@ -75,12 +72,9 @@ protected:
         add_card({"F1", "赵六", "次卡", "100", "0", "10", next_year(), "", "洗浴:5&丨", "冻结", "", ""});
     }
     void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-        qunsetenv("QELMAR_PRINTING_PDF_FILE");
+        PrintingStoreTest::TearDown();
         qunsetenv("QELMAR_PHOTO_HTTP_BASE");
     }
-    static StoreSession& session() { return program_session(); }
     void seed(const QString& table, const QStringList& fields, const QStringList& values) {
         ASSERT_TRUE(server.insert_row(table, fields, values));
         ASSERT_TRUE(seed_local_row(table, fields, values));
@@ -117,9 +111,6 @@ protected:
     }
     QString receipt() const { return from_gbk(file_bytes(receipt_copy_path())); }
 
-    QApplication& app = test_application();
-    QTemporaryDir pdf_dir;
-    TestServer server;
     MessageRecorder recorder;
 };
 
@@ -140,17 +131,6 @@ bool has_ink(const QImage& page) {
     return false;
 }
 
-QList<QStringList> included_rows(const QTreeWidget* list) {
-    QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QStringList row;
-        for (int column = 0; column < 4; ++column)
-            row << list->topLevelItem(i)->text(column);
-        rows << row;
-    }
-    return rows;
-}
-
 TEST_F(MemberCheckoutTest, RowsAndTheSplitFollowTheQuantities) {
     MemberCheckoutWindow window(session(), "C1");
     ASSERT_EQ(window.rows().size(), 2);
@@ -160,7 +140,7 @@ TEST_F(MemberCheckoutTest, RowsAndTheSplitFollowTheQuantities) {
     EXPECT_EQ(window.rows()[1].quantity->property("tag").toInt(), 1002);
     EXPECT_EQ(window.card_label("客户姓名")->text(), "张三");
     EXPECT_EQ(window.card_label("场内折扣")->text(), "9");
-    EXPECT_EQ(included_rows(window.included_list()), QList<QStringList>({{"洗浴", "2", "", ""}}));
+    EXPECT_EQ(list_rows(*window.included_list(), 4), QList<QStringList>({{"洗浴", "2", "", ""}}));
     const struct {
         int row;
         bool add;
@@ -184,7 +164,7 @@ TEST_F(MemberCheckoutTest, RowsAndTheSplitFollowTheQuantities) {
         EXPECT_EQ(window.total_label()->text(), step.total);
         EXPECT_EQ(window.card_label("卡片余额")->text(), step.balance);
     }
-    EXPECT_EQ(included_rows(window.included_list()), QList<QStringList>({{"洗浴", "2", "3", "1"}}));
+    EXPECT_EQ(list_rows(*window.included_list(), 4), QList<QStringList>({{"洗浴", "2", "3", "1"}}));
     EXPECT_EQ(ini_value(sale_file_path(), "金额", "洗浴", "0"), "45");
     window.received_field()->setText("50");
     EXPECT_EQ(window.change_field()->text(), "50");
@@ -222,7 +202,7 @@ TEST_F(MemberCheckoutTest, ACountCardSaleWritesEveryRecord) {
     EXPECT_TRUE(printed.contains("会员卡号:    C1\r\n卡片余额:    0\r\n到期日期:    " + next_year() + "\r\n"
                                  "本次余额消费:    100元\r\n本次现金消费:    25元\r\n总消费:125元\r\n卡内剩余项目:\r\n洗浴:0\r\n"))
         << printed.toStdString();
-    EXPECT_GT(QFileInfo(pdf_dir.filePath("receipt.pdf")).size(), 0);
+    EXPECT_GT(QFileInfo(pdf_path()).size(), 0);
     EXPECT_TRUE(read_sale_lines().isEmpty());
 }
 
@@ -302,7 +282,7 @@ TEST_F(MemberCheckoutTest, EachCardKindSoldByItsMethod) {
                   QStringList({"会员消费 卡号:" + c.card + " 消费项目:" + c.items, c.card_after[1], "会员消费/" + c.method}));
         EXPECT_TRUE(receipt().contains("会员卡号:    " + c.card + "\r\n卡片余额:    " + c.card_after[0] + "\r\n"))
             << receipt().toStdString();
-        const QImage drawn = pdf_first_page(pdf_dir.filePath("receipt.pdf"), pdf_dir.filePath(QString::number(++page)));
+        const QImage drawn = pdf_first_page(pdf_path(), pdf_dir.filePath(QString::number(++page)));
         ASSERT_FALSE(drawn.isNull());
         EXPECT_GT(drawn.height(), drawn.width()); // a receipt roll
         EXPECT_TRUE(has_ink(drawn));

@@ -15,10 +15,10 @@
 #include "protocol/table_definitions.h"
 
 #include "support/file_helpers.h"
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,22 +78,8 @@ QString expected_receipt(const QString& printed, const QString& method) {
            + "\r\n收银员: 老板\r\n支付方式: " + method + "\r\n感谢您的光临，祝您生活愉快\r\n\r\n" + stars + "\r\n";
 }
 
-class ProjectCashierTest : public testing::Test {
+class ProjectCashierTest : public PrintingStoreTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(pdf_dir.isValid());
-        qputenv("QELMAR_PRINTING_PDF_FILE", pdf_path().toLocal8Bit());
-        ASSERT_TRUE(open_test_store(server));
-        session().stub_flag = QStringLiteral("否");
-    }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-        qunsetenv("QELMAR_PRINTING_PDF_FILE");
-    }
-    StoreSession& session() { return program_session(); }
-    QString pdf_path() const { return pdf_dir.filePath(QStringLiteral("receipt.pdf")); }
-
     void seed_items(const QList<QStringList>& rows = kItemRows) {
         for (const QStringList& row : rows) {
             ASSERT_TRUE(server.insert_row(table_names::item_settings, kItemRowFields, row));
@@ -119,9 +104,6 @@ protected:
     QList<QStringList> server_logs() { return server.rows(table_names::operation_log, kLogFields); }
     QList<QStringList> local_logs() { return local_rows(table_names::operation_log, kLogFields); }
 
-    QApplication& app = test_application();
-    QTemporaryDir pdf_dir;
-    TestServer server;
     MessageRecorder recorder;
 };
 
@@ -137,15 +119,9 @@ Tiles tiles_of(const ProjectCashierWindow& window) {
     Tiles tiles;
     for (const auto& tile : window.tiles())
         tiles.captions << tile.item->text();
-    const auto texts = [](const QComboBox* list) {
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i)
-            texts << list->itemText(i);
-        return texts;
-    };
-    tiles.tickets = texts(window.ticket_list());
-    tiles.vouchers = texts(window.voucher_list());
-    tiles.trial_cards = texts(window.trial_card_list());
+    tiles.tickets = item_texts(*window.ticket_list());
+    tiles.vouchers = item_texts(*window.voucher_list());
+    tiles.trial_cards = item_texts(*window.trial_card_list());
     return tiles;
 }
 } // namespace

@@ -16,11 +16,9 @@
 #include "support/file_helpers.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,22 +50,12 @@ QString expected_receipt(const QString& printed) {
            + QStringLiteral("\r\n收银员: 老板\r\n感谢您的光临，祝您生活愉快\r\n\r\n") + stars + QStringLiteral("\r\n\r\n");
 }
 
-class QuickChargeTest : public testing::Test {
+class QuickChargeTest : public PrintingStoreTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pdf_dir.isValid());
-        qputenv("QELMAR_PRINTING_PDF_FILE", pdf_path().toLocal8Bit());
-        ASSERT_TRUE(open_test_store(server));
-        session().stub_flag = QStringLiteral("否");
+        ASSERT_NO_FATAL_FAILURE(PrintingStoreTest::SetUp());
         bind_keys({{3, kBinding}});
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-        qunsetenv("QELMAR_PRINTING_PDF_FILE");
-    }
-    StoreSession& session() { return program_session(); }
-    QString pdf_path() const { return pdf_dir.filePath(QStringLiteral("receipt.pdf")); }
 
     // Saved through the hot-key settings: on the server and in the local mirror.
     void bind_keys(const QList<QPair<int, QString>>& bindings) {
@@ -102,9 +90,6 @@ protected:
         EXPECT_FALSE(QFile::exists(pdf_path()));
     }
 
-    QApplication& app = test_application();
-    QTemporaryDir pdf_dir;
-    TestServer server;
     MessageRecorder recorder;
     PrintDevice device;
 };

@@ -15,8 +15,7 @@
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -33,15 +32,8 @@ const QStringList kCodeFields{"团购码", "金额", "类型"};
 
 QString today_at(const QString& clock) { return date_text(QDate::currentDate()) + clock; }
 
-class GroupBuyTest : public testing::Test {
+class GroupBuyTest : public StoreTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(open_test_store(server)); }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
-
     void enter(GroupBuyEntryWindow& window, const QString& merchant, const QString& code, const QString& amount) {
         window.merchant_list()->setCurrentText(merchant);
         window.code_field()->setText(code);
@@ -55,8 +47,6 @@ protected:
         }
     }
 
-    QApplication& app = test_application();
-    TestServer server;
     MessageRecorder recorder;
 };
 

@@ -21,8 +21,7 @@
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -31,7 +30,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -77,22 +75,12 @@ OnlinePurchase purchase_of_list_row(const QTreeWidgetItem& row) {
             row.text(5) == "已验证" ? kVerifiedState : QString(), row.data(0, Qt::UserRole).toString()};
 }
 
-class OnlineTicketsTest : public testing::Test {
+class OnlineTicketsTest : public PrintingStoreTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pdf_dir.isValid());
-        qputenv("QELMAR_PRINTING_PDF_FILE", pdf_path().toLocal8Bit());
-        ASSERT_TRUE(open_test_store(server));
-        session().stub_flag = QStringLiteral("否");
+        ASSERT_NO_FATAL_FAILURE(PrintingStoreTest::SetUp());
         ASSERT_TRUE(server.insert_rows(table_names::online_purchases, kPurchaseFields, kPurchases));
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-        qunsetenv("QELMAR_PRINTING_PDF_FILE");
-    }
-    StoreSession& session() { return program_session(); }
-    QString pdf_path() const { return pdf_dir.filePath(QStringLiteral("ticket.pdf")); }
     QStringList state_of(const QString& info) {
         for (const QStringList& row : server.rows(table_names::online_purchases, {"购买人预留信息", "是否验证"}))
             if (row[0] == info)
@@ -114,9 +102,6 @@ protected:
         window.issue_selected_ticket();
     }
 
-    QApplication& app = test_application();
-    QTemporaryDir pdf_dir;
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace

@@ -8,8 +8,7 @@
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -51,22 +50,15 @@ std::ostream& operator<<(std::ostream& out, const Shown& shown) {
     return out << shown.times.join(u',').toStdString() << " / " << shown.totals.join(u',').toStdString();
 }
 
-class PaymentDetailsTest : public testing::Test {
+class PaymentDetailsTest : public StoreTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(open_test_store(server));
+        ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
         ASSERT_TRUE(server.insert_rows(table_names::alipay_wechat, kFields, kLines));
         for (const QStringList& line : kLines)
             ASSERT_TRUE(seed_local_row(table_names::alipay_wechat, kFields, line));
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
 
-    QApplication& app = test_application();
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace

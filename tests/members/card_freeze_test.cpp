@@ -9,8 +9,7 @@
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,22 +21,16 @@ const QString kMembers = QStringLiteral("会员资料表");
 const QStringList kFields{"卡号", "状态", "冻结理由", "授权账号", "授权门店"};
 const QStringList kLogFields{"行为", "金额", "类型"};
 
-class CardFreeze : public testing::Test {
+class CardFreeze : public StoreTest {
 protected:
     void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
+        ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
         add({"C1", "正常", "", "acct1", "总店"});
         add({"C2", "", "旧理由", "acct1", "总店"});
         add({"C1", "正常", "", "acct1", "别店"});
         ASSERT_TRUE(seed_local_row("员工表", {{"用户名", "boss"}, {"密码", hash_password("pw123")}, {"姓名", "老板"},
                                              {"职务", "管理"}, {"授权账号", "acct1"}, {"授权门店", "总店"}}));
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    static StoreSession& session() { return program_session(); }
     void add(const QStringList& values) {
         ASSERT_TRUE(server.insert_row(kMembers, kFields, values));
         ASSERT_TRUE(seed_local_row(kMembers, kFields, values));
@@ -61,7 +54,6 @@ protected:
         return mine;
     }
 
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace

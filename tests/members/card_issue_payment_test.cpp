@@ -17,14 +17,12 @@
 #include "support/message_recorder.h"
 #include "support/photo_ftp_server.h"
 #include "support/python_server.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 #include "server/desk_sales.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QUrlQuery>
 #include <functional>
@@ -91,27 +89,18 @@ QStringList expected_member_row(const CardIssueInput& in, const CardCase& c, con
             "", "", "acct1总店" + in.card_number + ".jpg"};
 }
 
-class CardIssuePayment : public testing::Test {
+class CardIssuePayment : public PrintingStoreTest {
 protected:
     void SetUp() override {
-        test_application();
-        ASSERT_TRUE(pdf_dir.isValid());
-        qputenv("QELMAR_PRINTING_PDF_FILE", pdf_dir.filePath(QStringLiteral("receipt.pdf")).toLocal8Bit());
         qputenv("QELMAR_SERVER_SMS_QUOTA_DEFAULT", "0");
-        ASSERT_TRUE(open_test_store(server));
-        session().stub_flag = QStringLiteral("否");
+        ASSERT_NO_FATAL_FAILURE(PrintingStoreTest::SetUp());
     }
-    void TearDown() override { disconnect_server(); }
-
-    static StoreSession& session() { return program_session(); }
     bool issue(const CardIssueInput& input, CardIssueOutcome* outcome = nullptr) {
         return issue_member_card(session(), input, outcome);
     }
 
     QList<QStringList> day_rows() { return server.rows(table_names::accounts, kDayFields); }
 
-    QTemporaryDir pdf_dir;
-    TestServer server;
     MessageRecorder recorder;
 };
 
@@ -179,7 +168,7 @@ TEST_F(CardIssuePayment, EachKindAndMethodOnlineWritesServerAndMirror) {
     EXPECT_EQ(local_logs[0], QStringList({"新增会员卡-储值卡 卡号:NO0 办卡价格:900", "900", "老板", "办理会员/现金",
                                           "acct1", "总店"}));
     EXPECT_EQ(recorder.messages.count(kCardIssuedMessage), kCases.size());
-    EXPECT_TRUE(QFile::exists(pdf_dir.filePath(QStringLiteral("receipt.pdf"))));
+    EXPECT_TRUE(QFile::exists(pdf_path()));
     EXPECT_TRUE(read_offline_queue().isEmpty());
 }
 

@@ -12,8 +12,7 @@
 #include "support/file_helpers.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,21 +22,15 @@ namespace {
 const QString kMembers = QStringLiteral("会员资料表");
 const QStringList kFields{"卡号", "卡密码", "授权账号", "授权门店"};
 
-class CardPassword : public testing::Test {
+class CardPassword : public StoreTest {
 protected:
     void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
+        ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
         add({"K1", card_password_text("1111"), "acct1", "总店"});
         add({"K1", card_password_text("9999"), "acct1", "别店"});
         ASSERT_TRUE(seed_local_row("员工表", {{"用户名", "boss"}, {"密码", hash_password("pw123")}, {"姓名", "老板"},
                                              {"职务", "管理"}, {"授权账号", "acct1"}, {"授权门店", "总店"}}));
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    static StoreSession& session() { return program_session(); }
     void add(const QStringList& values) {
         ASSERT_TRUE(server.insert_row(kMembers, kFields, values));
         ASSERT_TRUE(seed_local_row(kMembers, kFields, values));
@@ -59,7 +52,6 @@ protected:
     QString server_password(const QString& store = QStringLiteral("总店")) { return stored(server.rows(kMembers, kFields), store); }
     QString local_password() { return stored(local_rows(kMembers, kFields)); }
 
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace

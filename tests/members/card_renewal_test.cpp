@@ -14,17 +14,16 @@
 #include "printing/renewal_receipt.h"
 
 #include "support/file_helpers.h"
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -46,14 +45,10 @@ QString today() { return date_text(QDate::currentDate()); }
 // The expiry of card 1002 (two months from today), moved on by the months.
 QString months_on(int months) { return date_text(QDate::currentDate().addMonths(2).addMonths(months - 2)); }
 
-class CardRenewal : public testing::Test {
+class CardRenewal : public PrintingStoreTest {
 protected:
     void SetUp() override {
-        test_application();
-        ASSERT_TRUE(pdf_dir.isValid());
-        qputenv("QELMAR_PRINTING_PDF_FILE", pdf_dir.filePath(QStringLiteral("receipt.pdf")).toLocal8Bit());
-        ASSERT_TRUE(open_test_store(server));
-        session().stub_flag = QStringLiteral("否");
+        ASSERT_NO_FATAL_FAILURE(PrintingStoreTest::SetUp());
         add_type({"次卡A", "300", "10", "10", "12", "A:10&丨B:5&丨C:7&丨", "次卡"});
         add_type({"储值卡B", "500", "9", "10", "1", "A:0&丨", "储值卡"});
         add_type({"年卡C", "1280", "10", "10", "12.9", "A:9999&丨", "年限卡"});
@@ -63,12 +58,6 @@ protected:
         add_member({"1002", "储值卡B", "储值卡", months_on(2), "A:0&丨", "120"});
         add_member({"1003", "年卡C", "年限卡", "2020年1月1日", "A:9999&丨", "0"});
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-        qunsetenv("QELMAR_PRINTING_PDF_FILE");
-    }
-    static StoreSession& session() { return program_session(); }
 
     // On the server and in the local mirror.
     void add_type(QStringList values) {
@@ -114,17 +103,8 @@ protected:
         return window;
     }
 
-    QTemporaryDir pdf_dir;
-    TestServer server;
     MessageRecorder recorder;
 };
-
-QList<QStringList> list_rows(const QTreeWidget* list) {
-    QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        rows << QStringList{list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(1)};
-    return rows;
-}
 } // namespace
 
 TEST_F(CardRenewal, WindowShowsTheCardAndProposesThePrice) {
@@ -167,7 +147,7 @@ TEST_F(CardRenewal, EachKindIsRenewedByItsCardType) {
         EXPECT_EQ(window->result(), QDialog::Accepted);
         EXPECT_EQ(server_card(c.number), c.card) << c.number.toStdString();
         EXPECT_EQ(local_card(c.number), c.card) << c.number.toStdString();
-        EXPECT_EQ(list_rows(window->item_list()), c.working_list);
+        EXPECT_EQ(list_rows(*window->item_list(), 2), c.working_list);
     }
     const QString amounts[] = {"300", "450", "1280"};
     QList<QStringList> consumption, renewals, log, local_log;
@@ -188,7 +168,7 @@ TEST_F(CardRenewal, EachKindIsRenewedByItsCardType) {
     const QString receipt = from_gbk(file_bytes(receipt_copy_path()));
     EXPECT_TRUE(receipt.contains(QStringLiteral("续费会员卡号:    1003\r\n续费金额:    1280\r\n\r\n卡片余额:    0\r\n到期日期:    2021年1月1日\r\n")))
         << receipt.toStdString();
-    EXPECT_TRUE(QFileInfo(pdf_dir.filePath("receipt.pdf")).size() > 0);
+    EXPECT_TRUE(QFileInfo(pdf_path()).size() > 0);
 }
 
 TEST_F(CardRenewal, RefusalsWriteNothing) {
@@ -225,10 +205,10 @@ TEST_F(CardRenewal, RefusalsWriteNothing) {
         recorder.messages.clear();
         window.confirm();
         EXPECT_EQ(recorder.messages, QStringList{"请选择收银方式！"});
-        EXPECT_EQ(list_rows(window.item_list()), (QList<QStringList>{{"A", "13"}, {"B", "5"}}));
+        EXPECT_EQ(list_rows(*window.item_list(), 2), (QList<QStringList>{{"A", "13"}, {"B", "5"}}));
         window.payment_method_box()->setText("现金");
         window.confirm();
-        EXPECT_EQ(list_rows(window.item_list()), (QList<QStringList>{{"A", "13"}, {"B", "5"}}));
+        EXPECT_EQ(list_rows(*window.item_list(), 2), (QList<QStringList>{{"A", "13"}, {"B", "5"}}));
         EXPECT_EQ(server_card("1001"), (QStringList{"2027年1月10日", "A:13&丨B:5&丨", "0"}));
         ASSERT_TRUE(server.clear_table("会员消费明细表"));
         ASSERT_TRUE(server.clear_table("续费记录表"));

@@ -14,8 +14,7 @@
 #include "server/desk_sales.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -52,11 +51,10 @@ QStringList fee_line(const QString& card, const QString& fee) {
     return {card, today(), "补卡挂失", fee, "未改变", "未改变", "0", "老板", "acct1", "总店"};
 }
 
-class LostCardReplacement : public testing::Test {
+class LostCardReplacement : public StoreTest {
 protected:
-    static void SetUpTestSuite() { test_application(); }
     void SetUp() override {
-        ASSERT_TRUE(open_test_store(server));
+        ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
         ASSERT_TRUE(seed_local_row("员工表", {{"用户名", "boss"}, {"密码", hash_password("pw123")}, {"姓名", "老板"},
                                              {"职务", "管理"}, {"授权账号", "acct1"}, {"授权门店", "总店"}}));
         for (const QString& store : {QStringLiteral("总店"), QStringLiteral("别店")}) {
@@ -76,11 +74,6 @@ protected:
         // The new number is free in this store only: another store's card of that number stays its own.
         add(kMembers, kMemberFields, {"N1", "王五", "1", "2028年1月1日", "acct1", "别店"});
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    static StoreSession& session() { return program_session(); }
     void add(const QString& table, const QStringList& fields, const QStringList& values) {
         ASSERT_TRUE(server.insert_row(table, fields, values));
         ASSERT_TRUE(seed_local_row(table, fields, values));
@@ -146,7 +139,6 @@ protected:
         EXPECT_EQ(cards(rows(kPurchases, kPurchaseFields), 1, "别店"), QStringList{"C1"});
     }
 
-    TestServer server;
     MessageRecorder recorder;
     MemberManagementWindow window{session()};
 };

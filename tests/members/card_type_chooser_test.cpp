@@ -9,8 +9,7 @@
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -82,13 +81,8 @@ TEST(CardTypeText, PriceAfterDiscountIsRoundedHalfAwayFromZero) {
 }
 
 namespace {
-class CardTypeChooserTest : public testing::Test {
+class CardTypeChooserTest : public StoreTest {
 protected:
-    void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
-    }
-    void TearDown() override { disconnect_server(); }
     void seed_server(const QStringList& row) { ASSERT_TRUE(server.insert_row(kItems, kCardTypeFields, row)); }
     void seed_local(const QStringList& row) { ASSERT_TRUE(seed_local_row(kItems, kCardTypeFields, row)); }
     // The store's two card types among rows of another store, another account and a voucher row.
@@ -117,9 +111,7 @@ protected:
         EXPECT_FALSE(chooser.panel_scroll()->horizontalScrollBar()->isVisible());
     }
 
-    TestServer server;
     MessageRecorder recorder;
-    StoreSession& session = program_session();
 };
 } // namespace
 
@@ -127,9 +119,9 @@ protected:
 TEST_F(CardTypeChooserTest, OnlineAndOfflineGiveTheSameCardTypes) {
     seed([this](const QStringList& row) { seed_server(row); });
     seed([this](const QStringList& row) { seed_local(row); });
-    const auto online = store_card_types(session);
-    session.offline = true;
-    const auto offline = store_card_types(session);
+    const auto online = store_card_types(session());
+    session().offline = true;
+    const auto offline = store_card_types(session());
     ASSERT_TRUE(online);
     ASSERT_TRUE(offline);
     EXPECT_EQ(*online, (QList<CardType>{kYearCard, kValueCard}));
@@ -138,21 +130,21 @@ TEST_F(CardTypeChooserTest, OnlineAndOfflineGiveTheSameCardTypes) {
 
 TEST_F(CardTypeChooserTest, OnlineListsTheStoresCardTypesInServerOrder) {
     seed([this](const QStringList& row) { seed_server(row); });
-    CardTypeChooser chooser(session);
+    CardTypeChooser chooser(session());
     expect_store_types(chooser);
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
 TEST_F(CardTypeChooserTest, OfflineListsTheStoresCardTypesFromTheLocalTable) {
     seed([this](const QStringList& row) { seed_local(row); });
-    session.offline = true;
-    CardTypeChooser chooser(session);
+    session().offline = true;
+    CardTypeChooser chooser(session());
     expect_store_types(chooser);
 }
 
 TEST_F(CardTypeChooserTest, WithoutCardTypesTheSamplePanelSaysSo) {
     seed_server(card_type_row({"", "10", "", "", "", "", ""}, "acct1", "总店"));
-    CardTypeChooser chooser(session);
+    CardTypeChooser chooser(session());
     ASSERT_EQ(chooser.choose_buttons().size(), 1);
     EXPECT_EQ(panel_texts(chooser.choose_buttons()[0]).mid(0, 2), (QStringList{"vip尊贵300元储值卡", "￥1280"}));
     bool form_opened = false;
@@ -169,14 +161,14 @@ TEST_F(CardTypeChooserTest, WithoutCardTypesTheSamplePanelSaysSo) {
 
 TEST_F(CardTypeChooserTest, ALostLinkIsShownOnceAndLeavesTheSamplePanel) {
     server.stop();
-    CardTypeChooser chooser(session);
+    CardTypeChooser chooser(session());
     EXPECT_EQ(recorder.messages, QStringList{kConnectFailedMessage});
     EXPECT_EQ(chooser.choose_buttons().size(), 1);
 }
 
 TEST_F(CardTypeChooserTest, ChoosingATypeHandsItOverAndOpensTheNewMemberForm) {
     seed([this](const QStringList& row) { seed_server(row); });
-    CardTypeChooser chooser(session);
+    CardTypeChooser chooser(session());
     chooser.show();
     QStringList shown;
     CardType handed_over;

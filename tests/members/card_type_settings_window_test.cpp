@@ -7,11 +7,11 @@
 #include "members/card_type_text.h"
 #include "settings/manager_password_window.h"
 
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -58,17 +58,6 @@ void click_row(QTreeWidget* list, const QString& name) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
 }
 
-QList<QStringList> list_rows(const QTreeWidget* list) {
-    QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QStringList cells;
-        for (int column = 0; column < list->columnCount(); ++column)
-            cells << list->topLevelItem(i)->text(column);
-        rows << cells;
-    }
-    return rows;
-}
-
 // Types the password into the manager-password window once it opens (empty: closes it unchecked).
 [[nodiscard]] std::unique_ptr<QTimer> answer_password(const QString& password) {
     return when_modal<ManagerPasswordWindow>([password](ManagerPasswordWindow* window) {
@@ -81,20 +70,14 @@ QList<QStringList> list_rows(const QTreeWidget* list) {
     });
 }
 
-class CardTypeSettings : public testing::Test {
+class CardTypeSettings : public StoreTest {
 protected:
     void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
+        ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
         for (const QString& item : {QStringLiteral("洗浴"), QStringLiteral("搓背")})
             ASSERT_TRUE(server.insert_row(kItems, {"项目名称", "项目价格", "授权账号", "授权门店"}, {item, "30", "acct1", "总店"}));
         ASSERT_TRUE(server.insert_row(kItems, {"项目名称", "授权账号", "授权门店"}, {"别店项目", "acct1", "别店"}));
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
     QList<QStringList> server_types() {
         QList<QStringList> named;
         for (const QStringList& row : server.rows(kItems, kTypeFields))
@@ -110,7 +93,6 @@ protected:
         return named;
     }
 
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace
@@ -138,7 +120,7 @@ TEST_F(CardTypeSettings, EachKindIsMadeInTheWindowAndOfferedByTheChooser) {
         ASSERT_EQ(window.tabs()->currentIndex(), Page::count_items + 2 * c.kind) << recorder.messages.join(u' ').toStdString();
         QTreeWidget* list = window.item_page(c.kind).list;
         const QString start = c.kind == 0 ? QStringLiteral("0") : QStringLiteral("选中");
-        EXPECT_EQ(list_rows(list), (QList<QStringList>{{"洗浴", start}, {"搓背", start}}));
+        EXPECT_EQ(list_rows(*list), (QList<QStringList>{{"洗浴", start}, {"搓背", start}}));
         if (c.kind == 0) {
             click_row(list, "洗浴");
             EXPECT_EQ(window.count_item_caption()->text(), QStringLiteral("洗浴"));
@@ -168,7 +150,7 @@ TEST_F(CardTypeSettings, EachKindIsMadeInTheWindowAndOfferedByTheChooser) {
     EXPECT_EQ(local_rows(kLog, kLogFields), expected_local_log);
 
     window.list_button()->click();
-    EXPECT_EQ(list_rows(window.card_type_list()),
+    EXPECT_EQ(list_rows(*window.card_type_list()),
               (QList<QStringList>{{"10次卡", "300", "10", "9", "12", "洗浴:10&丨"},
                                   {"500元储值卡", "500", "9.5", "10", "6", "洗浴:0&丨"},
                                   {"vip年卡", "1280", "8", "10", "12.5", "洗浴:9999&丨搓背:9999&丨"}}));
@@ -303,7 +285,7 @@ TEST_F(CardTypeSettings, DeleteKeepsAnotherStoresNamesake) {
     ASSERT_TRUE(seed_local_row(kItems, fields, {"10次卡", "200", "10", "10", "12", "洗浴:5&丨", "次卡", "acct1", "总店"}));
     CardTypeSettingsWindow window(session());
     window.load_card_type_list();
-    ASSERT_EQ(list_rows(window.card_type_list()), (QList<QStringList>{{"10次卡", "300", "10", "10", "12", "洗浴:10&丨"}}));
+    ASSERT_EQ(list_rows(*window.card_type_list()), (QList<QStringList>{{"10次卡", "300", "10", "10", "12", "洗浴:10&丨"}}));
     window.card_type_list()->setCurrentItem(window.card_type_list()->topLevelItem(0));
 
     {

@@ -15,8 +15,7 @@
 
 #include "server/desk_sales.h"
 #include "support/local_table_rows.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +33,10 @@ struct Debit {
                   reason, day = day_text(0);
 };
 
-class MemberCardStore : public testing::Test {
+class MemberCardStore : public StoreTest {
 protected:
     void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
+        ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
         add_card({"C1", "张三", "次卡", "100", "10", "9", day_text(365), "老客", "A:3&丨B:1.5&丨", "正常", "", "13800000001"});
         add_card({"P1", "李四", "储值卡", "50", "0", "8", day_text(365), "", "A:0&丨", "正常", card_password_text("1234"), ""});
         add_card({"F1", "王五", "次卡", "100", "0", "10", day_text(365), "", "A:3&丨", "冻结", "", ""});
@@ -50,11 +48,6 @@ protected:
                                       {"C1", "别人", "次卡", "999", "0", "10", day_text(365), "", "A:9&丨", "正常", "", "",
                                        "acct1", "别店"}));
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    static StoreSession& session() { return program_session(); }
     void add_card(QStringList values) {
         values << "acct1" << "总店";
         ASSERT_TRUE(server.insert_row(kMembers, kMemberFields, values));
@@ -81,7 +74,6 @@ protected:
         disconnect_server();
         return applied;
     }
-    TestServer server;
 };
 
 TEST_F(MemberCardStore, ReadsTheCardAndWhetherItHasAPasswordNeverThePassword) {

@@ -10,8 +10,7 @@
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -29,22 +28,16 @@ const QString kBefore = QStringLiteral(
     "修改前客户姓名:张三 修改前客户手机号:13800000000 修改前客户生日:1990年5月6日 修改前余额:100 修改前积分:5 "
     "修改前办理日期:2024年1月2日 修改前到期日期:2027年1月2日 修改前包含项目:洗浴:10&丨搓背:2&丨");
 
-class MemberEdit : public testing::Test {
+class MemberEdit : public StoreTest {
 protected:
     void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
+        ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
         add({"C1", "金卡", "张三", "13800000000", "1990年05月06日", "100", "5", "2024年1月2日", "2027年1月2日",
              "洗浴:10&丨搓背:2&丨", "acct1", "总店"});
         add({"C1", "银卡", "李四", "139", "", "7", "1", "2024年1月2日", "", "", "acct1", "别店"});
         ASSERT_TRUE(seed_local_row("员工表", {{"用户名", "boss"}, {"密码", hash_password("pw123")}, {"姓名", "老板"},
                                              {"职务", "管理"}, {"授权账号", "acct1"}, {"授权门店", "总店"}}));
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    static StoreSession& session() { return program_session(); }
     void add(const QStringList& values) {
         ASSERT_TRUE(server.insert_row(kMembers, kFields, values));
         ASSERT_TRUE(seed_local_row(kMembers, kFields, values));
@@ -81,7 +74,6 @@ protected:
                              "修改后包含项目:洗浴:10&丨搓背:1&丨按摩:3&丨");
     }
 
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace

@@ -17,8 +17,7 @@
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 #include "support/workbook_reader.h"
 
 #include <QDir>
@@ -63,16 +62,8 @@ QStringList exported(int i) {
     return row;
 }
 
-class MemberExport : public testing::Test {
+class MemberExport : public StoreTest {
 protected:
-    static void SetUpTestSuite() { test_application(); }
-    void SetUp() override { ASSERT_TRUE(open_test_store(server)); }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    static StoreSession& session() { return program_session(); }
-
     // Members 0 … count-1 of the store on the server (and one of another store).
     void seed_server(int count) {
         ASSERT_TRUE(server.clear_table(kMembers));
@@ -100,7 +91,6 @@ protected:
     QList<QStringList> server_log() { return server.rows(QStringLiteral("操作日志表"), kLogFields); }
     QList<QStringList> local_log() { return local_rows(QStringLiteral("操作日志表"), kLogFields); }
 
-    TestServer server;
     MessageRecorder recorder;
     OpenedFiles opened;
     QTemporaryDir folder;

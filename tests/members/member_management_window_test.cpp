@@ -10,8 +10,7 @@
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,12 +35,10 @@ QStringList cards_of(const QTreeWidget* list) {
     return cards;
 }
 
-class MemberManagement : public testing::Test {
+class MemberManagement : public StoreTest {
 protected:
-    // Before the window member is made.
-    static void SetUpTestSuite() { test_application(); }
     void SetUp() override {
-        ASSERT_TRUE(open_test_store(server));
+        ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
         add({"M1", "张三", "13800000001", "储值卡", day(30), "正常", "80"});
         add({"M2", "李四", "13800000002", "次卡", day(0), "正常", "5"});
         add({"M3", "王五", "13800000003", "年限卡", day(-1), "冻结", "300"});
@@ -51,11 +48,6 @@ protected:
         add({"M1", "别人", "13900000009", "储值卡", day(30), "正常", "0"}, "别店");
         add({"X9", "张三", "13800000003", "储值卡", day(30), "正常", "0"}, "别店");
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    static StoreSession& session() { return program_session(); }
     void add(QStringList values, const QString& store = QStringLiteral("总店")) {
         values << "acct1" << store;
         ASSERT_TRUE(server.insert_row(kMembers, kFields, values));
@@ -77,7 +69,6 @@ protected:
         return cards_of(window.maintenance_list());
     }
 
-    TestServer server;
     MessageRecorder recorder;
     MemberManagementWindow window{session()};
 };

@@ -13,14 +13,12 @@
 #include "support/file_helpers.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,25 +30,15 @@ const QStringList kLogFields{"行为", "金额", "操作员", "类型", "授权�
 
 QString today() { return date_text(QDate::currentDate()); }
 
-class MemberRecharge : public testing::Test {
+class MemberRecharge : public PrintingStoreTest {
 protected:
     void SetUp() override {
-        test_application();
-        ASSERT_TRUE(pdf_dir.isValid());
-        qputenv("QELMAR_PRINTING_PDF_FILE", pdf_dir.filePath(QStringLiteral("receipt.pdf")).toLocal8Bit());
-        ASSERT_TRUE(open_test_store(server));
-        session().stub_flag = QStringLiteral("否");
+        ASSERT_NO_FATAL_FAILURE(PrintingStoreTest::SetUp());
         add_member({"2001", "储值卡B", "储值卡", "2030年1月1日", "A:3&丨", "100", "5", "acct1", "总店"});
         add_member({"2002", "次卡A", "次卡", "2029年5月5日", "A:9&丨", "", "", "acct1", "总店"});
         // Another store's namesake, never touched.
         add_member({"2001", "储值卡B", "储值卡", "2030年1月1日", "", "7", "0", "acct1", "别店"});
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-        qunsetenv("QELMAR_PRINTING_PDF_FILE");
-    }
-    static StoreSession& session() { return program_session(); }
 
     void add_member(const QStringList& values) {
         ASSERT_TRUE(server.insert_row(kMembers, kMemberFields, values));
@@ -84,8 +72,6 @@ protected:
         return window;
     }
 
-    QTemporaryDir pdf_dir;
-    TestServer server;
     MessageRecorder recorder;
 };
 } // namespace
@@ -139,7 +125,7 @@ TEST_F(MemberRecharge, EachMethodRaisesTheCardAndBooksItsTakings) {
         << receipt.toStdString();
     EXPECT_TRUE(receipt.contains(QStringLiteral("收银员: 老板\r\n感谢您的光临，祝您生活愉快\r\n\r\n")));
     EXPECT_FALSE(receipt.contains(QStringLiteral("裁剪线")));
-    EXPECT_GT(QFileInfo(pdf_dir.filePath("receipt.pdf")).size(), 0);
+    EXPECT_GT(QFileInfo(pdf_path()).size(), 0);
 }
 
 TEST_F(MemberRecharge, ChecksInOrderWriteNothing) {

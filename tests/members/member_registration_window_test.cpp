@@ -5,11 +5,11 @@
 #include "members/card_issue_window.h"
 #include "members/member_registration_window.h"
 
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -26,28 +26,20 @@ const QString kStaff = QStringLiteral("员工表");
 const QString kDuplicate = QStringLiteral("卡号重复，请重新输入");
 const CardType kCard{"vip储值卡", "398", "9", "7", "洗车:0&丨", "12", "储值卡"};
 
-QStringList staff_items(const MemberRegistrationWindow& form) {
-    QStringList items;
-    for (int i = 0; i < form.staff_box()->count(); ++i)
-        items << form.staff_box()->itemText(i);
-    return items;
-}
-
 void fill(MemberRegistrationWindow& form, const QString& card, const QString& name, const QString& mobile) {
     form.card_number_field()->setText(card);
     form.name_field()->setText(name);
     form.mobile_field()->setText(mobile);
 }
 
-class MemberRegistration : public testing::Test {
+class MemberRegistration : public StoreTest {
 protected:
     void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
+        ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
         qputenv("QELMAR_PRINTING_PDF_FILE", pdf.filePath(QStringLiteral("receipt.pdf")).toUtf8());
     }
     void TearDown() override {
-        disconnect_server();
+        StoreTest::TearDown();
         qunsetenv("QELMAR_PRINTING_PDF_FILE");
     }
     void seed_server_member(const QString& card, const QString& account, const QString& store) {
@@ -67,10 +59,8 @@ protected:
         return opened;
     }
 
-    TestServer server;
     MessageRecorder recorder;
     QTemporaryDir pdf;
-    StoreSession& session = program_session();
 };
 } // namespace
 
@@ -78,14 +68,14 @@ TEST_F(MemberRegistration, OpeningShowsTheCardTypeAndTheStoresStaff) {
     ASSERT_TRUE(server.add_staff("acct1", "总店", "clerk", "小王", "前台", "pw1"));
     ASSERT_TRUE(server.add_staff("acct1", "分店", "other", "分店员工", "前台", "pw2"));
     ASSERT_TRUE(server.add_staff("acct2", "总店", "else", "别家员工", "前台", "pw3"));
-    MemberRegistrationWindow form(session, kCard);
+    MemberRegistrationWindow form(session(), kCard);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("办理会员卡：填写客户资料"));
     EXPECT_EQ(form.card_name_label()->text(), QStringLiteral("vip储值卡"));
     EXPECT_EQ(form.price_label()->text(), QStringLiteral("398"));
     EXPECT_EQ(form.in_store_discount_label()->text(), QStringLiteral("9"));
     EXPECT_EQ(form.promotion_discount_label()->text(), QStringLiteral("7"));
     EXPECT_EQ(form.discounted_price_label()->text(), QStringLiteral("279"));
-    EXPECT_EQ(staff_items(form), (QStringList{"老板", "小王"}));
+    EXPECT_EQ(item_texts(*form.staff_box()), (QStringList{"老板", "小王"}));
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
@@ -93,14 +83,14 @@ TEST_F(MemberRegistration, OfflineOpeningListsTheStoresStaffFromTheLocalTable) {
     ASSERT_TRUE(seed_local_row(kStaff, {{"姓名", "小李"}, {"授权账号", "acct1"}, {"授权门店", "总店"}}));
     ASSERT_TRUE(seed_local_row(kStaff, {{"姓名", "分店员工"}, {"授权账号", "acct1"}, {"授权门店", "分店"}}));
     ASSERT_TRUE(seed_local_row(kStaff, {{"姓名", "小张"}, {"授权账号", "acct1"}, {"授权门店", "总店"}}));
-    session.offline = true;
-    MemberRegistrationWindow form(session, kCard);
-    EXPECT_EQ(staff_items(form), (QStringList{"小李", "小张"}));
+    session().offline = true;
+    MemberRegistrationWindow form(session(), kCard);
+    EXPECT_EQ(item_texts(*form.staff_box()), (QStringList{"小李", "小张"}));
     EXPECT_EQ(form.discounted_price_label()->text(), QStringLiteral("279"));
 }
 
 TEST_F(MemberRegistration, PasswordInputsShowOnlyWhenAPasswordIsSet) {
-    MemberRegistrationWindow form(session, kCard);
+    MemberRegistrationWindow form(session(), kCard);
     EXPECT_TRUE(form.no_password_button()->isChecked());
     EXPECT_FALSE(form.password_label()->isVisibleTo(&form));
     form.set_password_button()->click();
@@ -132,8 +122,8 @@ TEST_F(MemberRegistration, ChecksRunInOrderAndFocusTheFieldConcerned) {
         {"A1", "张三", "138001380001", "", false, "客户手机号：只能输入数字，最多11位", 2},
     };
     for (bool offline : {false, true}) {
-        session.offline = offline;
-        MemberRegistrationWindow form(session, kCard);
+        session().offline = offline;
+        MemberRegistrationWindow form(session(), kCard);
         form.show();
         QApplication::setActiveWindow(&form);
         const QWidget* fields[] = {form.card_number_field(), form.name_field(), form.mobile_field(),
@@ -156,7 +146,7 @@ TEST_F(MemberRegistration, ATakenCardNumberOfThisStoreIsRefused) {
     seed_server_member("A001", "acct1", "总店");
     seed_server_member("B002", "acct1", "分店");
     seed_server_member("C003", "acct2", "总店");
-    MemberRegistrationWindow form(session, kCard);
+    MemberRegistrationWindow form(session(), kCard);
     fill(form, "A001", "张三", "13800000000");
     EXPECT_FALSE(confirm_opens_issue_window(form));
     EXPECT_EQ(recorder.messages, QStringList{kDuplicate});
@@ -174,8 +164,8 @@ TEST_F(MemberRegistration, ATakenCardNumberOfThisStoreIsRefused) {
 TEST_F(MemberRegistration, OfflineTheLocalMembersDecide) {
     seed_local_member("A001", "acct1", "总店");
     seed_local_member("B002", "acct1", "分店");
-    session.offline = true;
-    MemberRegistrationWindow form(session, kCard);
+    session().offline = true;
+    MemberRegistrationWindow form(session(), kCard);
     fill(form, "A001", "张三", "13800000000");
     EXPECT_FALSE(confirm_opens_issue_window(form));
     EXPECT_EQ(recorder.messages, QStringList{kDuplicate});
@@ -186,7 +176,7 @@ TEST_F(MemberRegistration, OfflineTheLocalMembersDecide) {
 }
 
 TEST_F(MemberRegistration, ALostLinkStopsTheConfirmWithoutOpeningTheIssue) {
-    MemberRegistrationWindow form(session, kCard);
+    MemberRegistrationWindow form(session(), kCard);
     fill(form, "A001", "张三", "13800000000");
     server.stop();
     EXPECT_FALSE(confirm_opens_issue_window(form));
@@ -196,7 +186,7 @@ TEST_F(MemberRegistration, ALostLinkStopsTheConfirmWithoutOpeningTheIssue) {
 
 TEST_F(MemberRegistration, TheFormsValuesAreHandedOverAndTheCardIsIssued) {
     ASSERT_TRUE(server.add_staff("acct1", "总店", "clerk", "小王", "前台", "pw1"));
-    MemberRegistrationWindow form(session, kCard);
+    MemberRegistrationWindow form(session(), kCard);
     fill(form, "V100", "Gordon Ashby", "13800000000");
     form.birthday_box()->setDate(QDate(1990, 3, 7));
     form.staff_box()->setCurrentIndex(1);

@@ -5,8 +5,7 @@
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -16,13 +15,8 @@ namespace {
 const QString kMembers = QStringLiteral("会员资料表");
 const QStringList kFields{"卡号", "客户姓名", "授权账号", "授权门店"};
 
-class MemberStore : public testing::Test {
+class MemberStore : public StoreTest {
 protected:
-    void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
-    }
-    void TearDown() override { disconnect_server(); }
     // Two members of the store among one of another store and one of another account.
     void seed(const std::function<bool(const QStringList&)>& add) {
         for (const QStringList& row : {QStringList{"001", "张三", "acct1", "总店"}, QStringList{"002", "李四", "acct1", "分店"},
@@ -30,8 +24,6 @@ protected:
             ASSERT_TRUE(add(row));
     }
 
-    TestServer server;
-    StoreSession& session = program_session();
 };
 } // namespace
 
@@ -40,22 +32,22 @@ TEST_F(MemberStore, OnlineAndOfflineAgreeOnTheSameMembers) {
     seed([](const QStringList& row) { return seed_local_row(kMembers, kFields, row); });
     for (const bool offline : {false, true}) {
         SCOPED_TRACE(offline ? "offline" : "online");
-        session.offline = offline;
-        EXPECT_EQ(member_count(session), 2);
+        session().offline = offline;
+        EXPECT_EQ(member_count(session()), 2);
         const struct {
             const char* card;
             bool taken;
         } cases[] = {{"001", true}, {"003", true}, {"002", false}, {"004", false}, {"005", false}};
         for (const auto& c : cases)
-            EXPECT_EQ(card_number_taken(session, c.card), c.taken) << c.card;
+            EXPECT_EQ(card_number_taken(session(), c.card), c.taken) << c.card;
     }
 }
 
 TEST_F(MemberStore, ALostLinkCountsMinusOneAndTheCheckFails) {
     MessageRecorder recorder;
     server.stop();
-    EXPECT_EQ(member_count(session), -1);
-    const auto taken = card_number_taken(session, QStringLiteral("001"));
+    EXPECT_EQ(member_count(session()), -1);
+    const auto taken = card_number_taken(session(), QStringLiteral("001"));
     ASSERT_FALSE(taken);
     EXPECT_EQ(taken.error().message, kConnectFailedMessage);
     EXPECT_TRUE(recorder.messages.isEmpty()); // the caller shows it

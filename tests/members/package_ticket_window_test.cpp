@@ -4,11 +4,11 @@
 #include "members/package_ticket_window.h"
 #include "settings/manager_password_window.h"
 
+#include "support/list_rows.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
-#include "support/qt_app.h"
-#include "support/test_server.h"
+#include "support/store_test.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,17 +23,6 @@ const QString kLog = QStringLiteral("操作日志表");
 const QStringList kTicketFields{"套票名称", "套票金额", "套票包含项目", "授权账号", "授权门店"};
 const QStringList kLogFields{"行为", "金额", "操作员", "类型", "授权账号", "授权门店"};
 
-QList<QStringList> list_rows(const QTreeWidget* list) {
-    QList<QStringList> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QStringList cells;
-        for (int column = 0; column < list->columnCount(); ++column)
-            cells << list->topLevelItem(i)->text(column);
-        rows << cells;
-    }
-    return rows;
-}
-
 void click_row(QTreeWidget* list, int index) {
     QTreeWidgetItem* row = list->topLevelItem(index);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
@@ -45,19 +34,13 @@ void fill(PackageTicketWindow& window, const QString& name, const QString& amoun
     window.password_field()->setText(password);
 }
 
-class PackageTickets : public testing::Test {
+class PackageTickets : public StoreTest {
 protected:
     void SetUp() override {
-        test_application();
-        ASSERT_TRUE(open_test_store(server));
+        ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
         for (const QString& item : {QStringLiteral("洗浴"), QStringLiteral("搓背"), QStringLiteral("足疗")})
             ASSERT_TRUE(server.insert_row(kItems, {"项目名称", "授权账号", "授权门店"}, {item, "acct1", "总店"}));
     }
-    void TearDown() override {
-        disconnect_server();
-        session().offline = false;
-    }
-    StoreSession& session() { return program_session(); }
     QList<QStringList> named(const QList<QStringList>& rows) {
         QList<QStringList> tickets;
         for (const QStringList& row : rows)
@@ -68,7 +51,6 @@ protected:
     QList<QStringList> server_tickets() { return named(server.rows(kItems, kTicketFields)); }
     QList<QStringList> local_tickets() { return named(local_rows(kItems, kTicketFields)); }
 
-    TestServer server;
     MessageRecorder recorder{[this] { return window_ ? window_->save_button() : nullptr; }};
     PackageTicketWindow* window_ = nullptr;
 };
@@ -78,7 +60,7 @@ TEST_F(PackageTickets, TicketIsSavedListedAndLogged) {
     PackageTicketWindow window(session());
     window_ = &window;
     window.show();
-    EXPECT_EQ(list_rows(window.item_list()), (QList<QStringList>{{"洗浴", "取消选中"}, {"搓背", "取消选中"}, {"足疗", "取消选中"}}));
+    EXPECT_EQ(list_rows(*window.item_list()), (QList<QStringList>{{"洗浴", "取消选中"}, {"搓背", "取消选中"}, {"足疗", "取消选中"}}));
     click_row(window.item_list(), 0);
     click_row(window.item_list(), 2);
     click_row(window.item_list(), 1);
@@ -95,13 +77,13 @@ TEST_F(PackageTickets, TicketIsSavedListedAndLogged) {
     EXPECT_TRUE(window.name_field()->text().isEmpty());
     EXPECT_TRUE(window.amount_field()->text().isEmpty());
     EXPECT_TRUE(window.password_field()->text().isEmpty());
-    for (const QStringList& item : list_rows(window.item_list()))
+    for (const QStringList& item : list_rows(*window.item_list()))
         EXPECT_EQ(item[1], QStringLiteral("取消选中"));
 
     window.list_button()->click();
     window.list_button()->click(); // twice shows the list once
     EXPECT_EQ(window.tabs()->currentIndex(), 1);
-    EXPECT_EQ(list_rows(window.ticket_list()), (QList<QStringList>{{"A组套票", "88", "洗浴丨足疗丨"}}));
+    EXPECT_EQ(list_rows(*window.ticket_list()), (QList<QStringList>{{"A组套票", "88", "洗浴丨足疗丨"}}));
 
     recorder.messages.clear();
     window.hint_button()->click();
@@ -152,7 +134,7 @@ TEST_F(PackageTickets, SameNamedTicketsGoOneAtATimeAndOtherStoresStay) {
     }
     PackageTicketWindow window(session());
     window.load_ticket_list();
-    ASSERT_EQ(list_rows(window.ticket_list()), (QList<QStringList>{{"A组", "88", "洗浴丨"}, {"A组", "99", "搓背丨"}}));
+    ASSERT_EQ(list_rows(*window.ticket_list()), (QList<QStringList>{{"A组", "88", "洗浴丨"}, {"A组", "99", "搓背丨"}}));
 
     window.ticket_list()->setCurrentItem(nullptr);
     window.delete_selected_ticket(); // no row chosen: nothing happens
@@ -175,7 +157,7 @@ TEST_F(PackageTickets, SameNamedTicketsGoOneAtATimeAndOtherStoresStay) {
         window.delete_selected_ticket();
     }
     EXPECT_EQ(recorder.messages, QStringList{"套票删除成功！"});
-    EXPECT_EQ(list_rows(window.ticket_list()), (QList<QStringList>{{"A组", "99", "搓背丨"}}));
+    EXPECT_EQ(list_rows(*window.ticket_list()), (QList<QStringList>{{"A组", "99", "搓背丨"}}));
     const QList<QStringList> left{seeded[1], seeded[2]};
     EXPECT_EQ(server_tickets(), left);
     EXPECT_EQ(local_tickets(), left);

@@ -16,7 +16,7 @@ protected:
         disconnect_server();
         session().offline = false;
     }
-    StoreSession& session() { return program_session(); }
+    static StoreSession& session() { return program_session(); }
 
     QApplication& app = test_application(); // before the server and any window
     TestServer server;
