@@ -229,47 +229,66 @@ QStringList list_fields(const CommandContext& context) {
     return maintenance ? kListFields + QStringList{kBalance} : kListFields;
 }
 
-// The store's members that the condition (after the store's own) finds, in row order.
-QString listed_members_sql(const CommandContext& context, const QString& condition) {
+// The list's columns of the store's members, in row order.
+QString listed_members_sql(const CommandContext& context, const QString& where) {
     QStringList columns;
     for (const QString& field : list_fields(context))
         columns << quoted_name(field);
-    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?%5 ORDER BY _id")
-        .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members), quoted_name(kAccountField),
-             quoted_name(kStoreField), condition);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY _id")
+        .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members), where);
 }
 
-// The same, all of them, or at most a page when `limit` is set.
-CommandResult listed_members(CommandContext& context, const QString& condition, const QVariantList& binds,
-                             bool limit = false) {
-    QString sql = listed_members_sql(context, condition);
+QString store_keys_condition() {
+    return QStringLiteral("%1 = ? AND %2 = ?").arg(quoted_name(kAccountField), quoted_name(kStoreField));
+}
+
+// One way of finding members: its condition on the row and the values it binds.
+struct MemberMatch {
+    QString condition;
+    QVariantList binds;
+};
+
+// The store's members that any of the matches finds, in row order; at most a page when `limit` is set.
+// The store's keys stand inside each match, so that each is a range of its own index: with the keys
+// outside the OR the planner may walk all of the store's rows in row order instead.
+CommandResult members_matching_any(CommandContext& context, const QList<MemberMatch>& matches, bool limit = false) {
+    QStringList terms;
+    QVariantList binds;
+    for (const MemberMatch& match : matches) {
+        terms << QStringLiteral("(%1 AND %2)").arg(store_keys_condition(), match.condition);
+        binds << context.account << context.store << match.binds;
+    }
+    QString sql = listed_members_sql(context, terms.join(QStringLiteral(" OR ")));
     if (limit)
         sql += QStringLiteral(" LIMIT %1").arg(kPageRows);
-    const auto rows = context.storage.select(sql, QVariantList{context.account, context.store} + binds);
+    const auto rows = context.storage.select(sql, binds);
     return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
 }
 
 // A page of the store's members in row order; the birthday list's page holds only the active (正常) ones.
 CommandResult member_page(CommandContext& context) {
-    QString condition;
+    QString where = store_keys_condition();
     QVariantList binds{context.account, context.store};
     if (context.entry.number == command::birthday_page) {
-        condition = QStringLiteral(" AND %1 = ?").arg(quoted_name(kState));
+        where += QStringLiteral(" AND %1 = ?").arg(quoted_name(kState));
         binds << QStringLiteral("正常");
     }
-    return paged_rows(context, listed_members_sql(context, condition), binds);
+    return paged_rows(context, listed_members_sql(context, where), binds);
 }
 
-QString exact_match_condition() {
-    return QStringLiteral(" AND (%1 = ? OR %2 = ? OR %3 = ?)")
-        .arg(quoted_name(kCardNumber), quoted_name(QStringLiteral("客户姓名")), quoted_name(QStringLiteral("客户手机号")));
+// Card number, name and mobile each the text of its own, exactly.
+QList<MemberMatch> exact_matches(const QString& card_number, const QString& name, const QString& mobile) {
+    const auto equal = [](const QString& field, const QString& text) {
+        return MemberMatch{quoted_name(field) + QStringLiteral(" = ?"), {text}};
+    };
+    return {equal(kCardNumber, card_number), equal(QStringLiteral("客户姓名"), name),
+            equal(QStringLiteral("客户手机号"), mobile)};
 }
 
 // The store's members whose card number, name or mobile is the text of its field, exactly.
 CommandResult member_search(CommandContext& context) {
-    return listed_members(context, exact_match_condition(),
-                          {context.field(kCardNumber), context.field(QStringLiteral("客户姓名")),
-                           context.field(QStringLiteral("客户手机号"))});
+    return members_matching_any(context, exact_matches(context.field(kCardNumber), context.field(QStringLiteral("客户姓名")),
+                                                       context.field(QStringLiteral("客户手机号"))));
 }
 
 const QString kSearchText = QStringLiteral("查找内容");
@@ -277,7 +296,7 @@ const QString kSearchText = QStringLiteral("查找内容");
 // The same, one text for all three.
 CommandResult maintenance_search(CommandContext& context) {
     const QString text = context.field(kSearchText);
-    return listed_members(context, exact_match_condition(), {text, text, text});
+    return members_matching_any(context, exact_matches(text, text, text));
 }
 
 // The store's members whose card number or name begins with the text, at most a page of them; each a
@@ -285,20 +304,18 @@ CommandResult maintenance_search(CommandContext& context) {
 CommandResult maintenance_prefix_search(CommandContext& context) {
     const QString text = context.field(kSearchText), upper = prefix_upper_bound(text);
     const QString collation = log_time_collation(context.storage);
-    QStringList ranges;
-    QVariantList binds;
+    QList<MemberMatch> ranges;
     for (const QString& field : {kCardNumber, QStringLiteral("客户姓名")}) {
-        QString range = quoted_name(field) + collation + QStringLiteral(" >= ?");
-        binds << text;
+        MemberMatch range{quoted_name(field) + collation + QStringLiteral(" >= ?"), {text}};
         if (!upper.isEmpty()) {
-            range += QStringLiteral(" AND ") + quoted_name(field) + collation + QStringLiteral(" < ?");
-            binds << upper;
+            range.condition += QStringLiteral(" AND ") + quoted_name(field) + collation + QStringLiteral(" < ?");
+            range.binds << upper;
         }
-        ranges << QStringLiteral("(") + range + QStringLiteral(")");
+        ranges << range;
     }
-    return listed_members(context, QStringLiteral(" AND (") + ranges.join(QStringLiteral(" OR ")) + QStringLiteral(")"),
-                          binds, true);
+    return members_matching_any(context, ranges, true);
 }
+
 const QString kFreezeReason = QStringLiteral("冻结理由");
 
 CommandResult card_state(CommandContext& context) { return card_fields(context, {kState, kFreezeReason}); }
