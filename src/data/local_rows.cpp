@@ -29,13 +29,26 @@ bool matches(const QStringList& record, const QList<FieldValue>& filter, const Q
     return true;
 }
 
+// The matching records with their numbers (1-based), in order, read at once: walking the table
+// record by record costs a query each.
+std::optional<QList<QPair<int, QStringList>>> matching_records(LocalTable& table, const QList<FieldValue>& filter) {
+    const auto records = table.records();
+    if (!records)
+        return std::nullopt;
+    const QList<int> indexes = positions(table, filter);
+    QList<QPair<int, QStringList>> found;
+    for (int i = 0; i < records->size(); ++i)
+        if (matches(records->at(i), filter, indexes))
+            found.append({i + 1, records->at(i)});
+    return found;
+}
+
 // The numbers of the matching records, in order.
 QList<int> matching_numbers(LocalTable& table, const QList<FieldValue>& filter) {
-    const QList<int> indexes = positions(table, filter);
     QList<int> numbers;
-    for (bool more = table.go_to(1); more; more = table.skip())
-        if (matches(table.current_record(), filter, indexes))
-            numbers << table.current_number();
+    if (const auto found = matching_records(table, filter))
+        for (const auto& [number, record] : *found)
+            numbers << number;
     return numbers;
 }
 
@@ -80,11 +93,12 @@ Result<QList<QStringList>> read_local_rows(const QString& table_name, const QStr
     if (auto opened = open_table(table, table_name); !opened)
         return std::unexpected(opened.error());
     const QList<int> wanted = field_positions(table, fields);
+    const auto found = matching_records(table, filter);
+    if (!found)
+        return failure(table.error_text());
     QList<QStringList> rows;
-    for (const int number : matching_numbers(table, filter)) {
-        table.go_to(number);
-        rows << pick_fields(table.current_record(), wanted);
-    }
+    for (const auto& [number, record] : *found)
+        rows << pick_fields(record, wanted);
     return rows;
 }
 

@@ -330,9 +330,20 @@ std::optional<QList<QStringList>> LocalTable::records_with_prefix(const QList<QP
                    .arg(keys.join(QLatin1Char('_')), keys.join(QLatin1Char(','))),
                {}))
         return std::nullopt;
+    return select_records(QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")), bound);
+}
+
+std::optional<QList<QStringList>> LocalTable::records() {
+    if (!is_open()) {
+        fail(kNoTableText);
+        return std::nullopt;
+    }
+    return select_records({}, {});
+}
+
+std::optional<QList<QStringList>> LocalTable::select_records(const QString& condition, const QVariantList& bound) {
     QSqlQuery query(QSqlDatabase::database(connection_, false));
-    query.prepare(QStringLiteral("SELECT %1 FROM records WHERE %2 ORDER BY row_key")
-                      .arg(column_list(fields_.size()), conditions.join(QStringLiteral(" AND "))));
+    query.prepare(QStringLiteral("SELECT %1 FROM records%2 ORDER BY row_key").arg(column_list(fields_.size()), condition));
     for (const QVariant& value : bound)
         query.addBindValue(value);
     if (!query.exec()) {
