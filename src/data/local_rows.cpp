@@ -29,17 +29,17 @@ bool matches(const QStringList& record, const QList<FieldValue>& filter, const Q
     return true;
 }
 
-// The matching records with their numbers (1-based), in order, read at once: walking the table
-// record by record costs a query each.
+// The matching records with their numbers (1-based), in order, from one forward read: walking the
+// table record by record costs a query each.
 std::optional<QList<QPair<int, QStringList>>> matching_records(LocalTable& table, const QList<FieldValue>& filter) {
-    const auto records = table.records();
-    if (!records)
-        return std::nullopt;
     const QList<int> indexes = positions(table, filter);
     QList<QPair<int, QStringList>> found;
-    for (int i = 0; i < records->size(); ++i)
-        if (matches(records->at(i), filter, indexes))
-            found.append({i + 1, records->at(i)});
+    const bool read = table.visit_records([&](int number, const QStringList& record) {
+        if (matches(record, filter, indexes))
+            found.append({number, record});
+    });
+    if (!read)
+        return std::nullopt;
     return found;
 }
 

@@ -330,34 +330,37 @@ std::optional<QList<QStringList>> LocalTable::records_with_prefix(const QList<QP
                    .arg(keys.join(QLatin1Char('_')), keys.join(QLatin1Char(','))),
                {}))
         return std::nullopt;
-    return select_records(QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")), bound);
-}
-
-std::optional<QList<QStringList>> LocalTable::records() {
-    if (!is_open()) {
-        fail(kNoTableText);
+    QList<QStringList> records;
+    if (!select_records(QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")), bound,
+                        [&records](const QStringList& record) { records << record; }))
         return std::nullopt;
-    }
-    return select_records({}, {});
+    return records;
 }
 
-std::optional<QList<QStringList>> LocalTable::select_records(const QString& condition, const QVariantList& bound) {
+bool LocalTable::visit_records(const std::function<void(int number, const QStringList& record)>& visit) {
+    if (!is_open())
+        return fail(kNoTableText);
+    int number = 0;
+    return select_records({}, {}, [&](const QStringList& record) { visit(++number, record); });
+}
+
+bool LocalTable::select_records(const QString& condition, const QVariantList& bound,
+                                const std::function<void(const QStringList& record)>& visit) {
     QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT %1 FROM records%2 ORDER BY row_key").arg(column_list(fields_.size()), condition));
     for (const QVariant& value : bound)
         query.addBindValue(value);
-    if (!query.exec()) {
-        fail(query.lastError().text());
-        return std::nullopt;
-    }
-    QList<QStringList> records;
+    if (!query.exec())
+        return fail(query.lastError().text());
+    QStringList record;
     while (query.next()) {
-        QStringList record;
+        record.clear();
         for (int i = 0; i < fields_.size(); ++i)
             record << query.value(i).toString();
-        records << record;
+        visit(record);
     }
-    return records;
+    return true;
 }
 
 bool LocalTable::append(const QStringList& values) {

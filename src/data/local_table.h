@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 class LocalTable {
@@ -46,9 +47,9 @@ public:
     QString field(int n) const;
     QString field(const QString& name) const;
 
-    // Every record (values in field order), in record order, read at once; nullopt, with error_text(),
-    // for a failed read.
-    std::optional<QList<QStringList>> records();
+    // Hands every record (its number, its values in field order) to `visit`, in record order, from one
+    // query read forward; false, with error_text(), for a failed read.
+    bool visit_records(const std::function<void(int number, const QStringList& record)>& visit);
     // The records (values in field order, in record order) whose fields hold the given values and whose
     // `prefix_field` begins with `prefix`; nullopt, with error_text(), for an unknown field or a failed
     // read. Read as a range of an index on those fields, made on first use, so no record is walked. An
@@ -71,7 +72,8 @@ public:
 
 private:
     bool fail(const QString& text) const;
-    std::optional<QList<QStringList>> select_records(const QString& condition, const QVariantList& bound);
+    bool select_records(const QString& condition, const QVariantList& bound,
+                        const std::function<void(const QStringList& record)>& visit);
     bool load_record(int number, qint64 after_row, int offset);
     bool check_current_record() const;
     bool missing_field() const;
