@@ -6,11 +6,11 @@
 #include "data/global_objects.h"
 #include "members/member_card_store.h"
 
+#include "bench_store.h"
+
 #include "support/test_server.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 
 namespace {
 constexpr int kMembers = 100000;
@@ -75,15 +75,5 @@ BENCHMARK(BM_OneMemberSale)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qunsetenv("QELMAR_TEST_PG_PORT"); // the figures are SQLite's
-    QApplication application(argc, argv);
-    TestServer server;
-    if (!open_test_store(server) || !seed(server)) {
-        std::fprintf(stderr, "set-up failed\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return run_bench(argc, argv, seed, [&](TestServer&) { return run_benchmarks(argc, argv); });
 }

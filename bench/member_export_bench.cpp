@@ -5,9 +5,10 @@
 #include "members/member_export_store.h"
 #include "platform/spreadsheet.h"
 
+#include "bench_store.h"
+
 #include "support/test_server.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -31,25 +32,22 @@ void BM_ExportOfHundredThousandMembers(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ExportOfHundredThousandMembers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-} // namespace
 
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    TestServer test_server;
-    if (!test_server.start() || !log_in_test_store(test_server))
-        return 1;
+bool seed(const TestServer& server) {
     QList<QStringList> members;
     for (int i = 0; i < kMembers; ++i)
         members << QStringList{QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("会员%1").arg(i),
                                QStringLiteral("138%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("100"),
                                QStringLiteral("acct1"), QStringLiteral("总店")};
-    if (!test_server.insert_rows(QStringLiteral("会员资料表"), {"卡号", "客户姓名", "客户手机号", "卡片余额", "授权账号", "授权门店"},
-                                 members))
-        return 1;
-    const QTemporaryDir folder;
-    workbook_path = folder.filePath(QStringLiteral("会员信息.xlsx"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return server.insert_rows(QStringLiteral("会员资料表"), {"卡号", "客户姓名", "客户手机号", "卡片余额", "授权账号", "授权门店"},
+                              members);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    return run_bench(argc, argv, seed, [&](TestServer&) {
+        const QTemporaryDir folder;
+        workbook_path = folder.filePath(QStringLiteral("会员信息.xlsx"));
+        return run_benchmarks(argc, argv);
+    });
 }

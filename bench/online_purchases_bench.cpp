@@ -5,13 +5,12 @@
 #include "groupbuy/online_purchase_store.h"
 #include "groupbuy/payment_details_store.h"
 
+#include "bench_store.h"
 #include "seed_rows.h"
 
 #include "support/test_server.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 
 namespace {
 constexpr int kLines = 1000000;
@@ -67,15 +66,5 @@ BENCHMARK(BM_ServerOnlinePurchases)->Unit(benchmark::kMillisecond)->UseRealTime(
 } // namespace
 
 int main(int argc, char** argv) {
-    qunsetenv("QELMAR_TEST_PG_PORT"); // the figures are SQLite's
-    QCoreApplication application(argc, argv);
-    TestServer server;
-    if (!server.start() || !log_in_test_store(server) || !seed_server(server)) {
-        std::fprintf(stderr, "set-up failed\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_bench(argc, argv, seed_server, [&](TestServer&) { return run_benchmarks(argc, argv); });
 }

@@ -59,7 +59,7 @@ std::optional<CommandResult> check_manager(CommandContext& context, const QStrin
         return std::nullopt;
     approve_manager(context.storage, context.session, context.account, context.store);
     manager = single_row(managers.fields(), managers.rows()[row]);
-    return CommandResult{true, {}, {}, context.session.token};
+    return CommandResult{true, {}, {}, context.session.token, {}};
 }
 
 // One record of the manager's `field` when the typed manager password matches, none when it does not;
@@ -92,7 +92,7 @@ CommandResult login(CommandContext& context) {
         return CommandResult::rows(RecordSet(fields, {}));
     const QString name = rows.field_of(row, kName);
     const Session session = create_session(context.storage, context.account, context.store, name);
-    return {true, {}, single_row(fields, {name, rows.field_of(row, kPost)}), session.token};
+    return {true, {}, single_row(fields, {name, rows.field_of(row, kPost)}), session.token, {}};
 }
 
 // The account's row when it is taken.

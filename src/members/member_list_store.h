@@ -21,16 +21,14 @@ enum class CardPeriod { none, valid, expired };
 // every day. A card that expires today is both.
 bool card_in_period(const QString& expiry, const QDate& today, CardPeriod period);
 
-// The pages of 500 members of a paged command (104, 105, 171; its offset field 偏移), the given fields
-// of each row, handed to `page` one by one until a page is empty, short or repeats the previous one's
-// first card. Online only.
+// The pages of a paged command (104, 105, 171; its offset field 偏移), the given fields of each row,
+// handed to `page` one by one until the server names no next page. Online only.
 Result<void> read_member_pages(StoreSession& session, int command, const QStringList& fields,
                                const std::function<void(const MemberRows&)>& page);
 
 enum class MemberList { cards, maintenance };
-// Every card of the store: online pages of 500 (104, or 105 with the balance) handed to `page` one by
-// one, until a page is empty, short or repeats the previous one's first card; offline all local rows
-// as one page (the maintenance list is refused there).
+// Every card of the store: online the pages of 104 (or 105 with the balance) handed to `page` one by
+// one; offline all local rows as one page (the maintenance list is refused there).
 Result<void> list_members(StoreSession& session, MemberList list, const std::function<void(const MemberRows&)>& page);
 // The cards whose number, name or mobile is the text (online 106, offline the local rows).
 Result<MemberRows> search_members(StoreSession& session, const QString& text);

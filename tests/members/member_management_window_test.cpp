@@ -96,7 +96,7 @@ TEST_F(MemberManagement, ListsCardsByPeriodOnBothRoads) {
     EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
 }
 
-TEST_F(MemberManagement, PagesOf500EndOnAShortOrEmptyPage) {
+TEST_F(MemberManagement, ListsOfPagesAreReadWhole) {
     for (const int count : {500, 1001}) {
         ASSERT_TRUE(server.clear_table(kMembers));
         QList<QStringList> rows;
@@ -111,7 +111,7 @@ TEST_F(MemberManagement, PagesOf500EndOnAShortOrEmptyPage) {
         EXPECT_EQ(window.row_count_label()->text(), QString::number(count));
         EXPECT_EQ(maintain("").size(), count);
     }
-    // A page that repeats the previous one's first card ends the loop; the server refuses a bad offset.
+    // The server refuses a bad offset.
     EXPECT_FALSE(query_once(session(), command::member_page, {{"偏移", "-1"}}));
     EXPECT_FALSE(query_once(session(), command::member_page, {{"偏移", "abc"}}));
 }
