@@ -99,17 +99,6 @@ QString discounted_total(const QList<CartLine>& lines, double discount) {
     return number_to_text(sum * discount / 10);
 }
 
-Result<MemberCardInfo> card_to_pay(StoreSession& session, const QString& card_number, const QString& total) {
-    const auto card = load_member_card(session, card_number);
-    if (!card)
-        return std::unexpected(card.error());
-    if (!*card)
-        return failure(kNoCardMessage);
-    if (text_to_number((*card)->balance) - text_to_number(total) < -0.0000001)
-        return failure(card_short_message((*card)->balance));
-    return **card;
-}
-
 Result<QString> settle_goods_sale(StoreSession& session, const GoodsSale& sale) {
     const auto disconnect = qScopeGuard([&session] {
         if (!session.offline)

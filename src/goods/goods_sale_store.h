@@ -47,10 +47,6 @@ QString sale_content(const QList<CartLine>& lines);
 // The sale total: the lines' amounts × discount ÷ 10.
 QString discounted_total(const QList<CartLine>& lines, double discount);
 
-// The card that is to pay `total`: online 95, offline the local row. Refused when the store has no
-// such card (kNoCardMessage) or its balance is short (card_short_message).
-Result<MemberCardInfo> card_to_pay(StoreSession& session, const QString& card_number, const QString& total);
-
 // Books the sale. Offline each quantity is checked against the local stock first
 // ("数量超出库存范围！商品:" name " 库存:" stock) and the card against its local row; online the server
 // refuses a quantity above its stock or a card that cannot pay, and nothing is applied. A card with a

@@ -5,6 +5,8 @@
 #include "checkout/booking_store.h"
 #include "checkout/card_password_prompt.h"
 #include "core/date_text.h"
+#include "core/number_text.h"
+#include "members/card_payment_store.h"
 #include "printing/goods_receipts.h"
 #include "printing/receipt_layout.h"
 #include "staff/staff_store.h"
@@ -238,7 +240,7 @@ void SupermarketCheckoutWindow::confirm_supermarket_checkout() {
 
 std::optional<MemberCardInfo> SupermarketCheckoutWindow::paying_card(const QString& total) {
     const QString card_number = card_box_->text().trimmed();
-    const auto card = card_to_pay(session_, card_number, total);
+    const auto card = card_to_pay(session_, card_number, text_to_number(total));
     if (!card) {
         show_failure(card.error());
         return std::nullopt;

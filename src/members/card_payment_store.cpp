@@ -16,6 +16,18 @@ QString card_short_message(const QString& balance) {
     return QStringLiteral("该储值卡片余额为:") + balance + QStringLiteral("元 不足以支付本次商品价格！");
 }
 
+Result<MemberCardInfo> card_to_pay(StoreSession& session, const QString& card_number, double amount) {
+    const auto card = load_member_card(session, card_number);
+    if (!card)
+        return std::unexpected(card.error());
+    // A card without a balance is no stored-value card to pay from.
+    if (!*card || (*card)->balance.isEmpty())
+        return failure(kNoCardMessage);
+    if (text_to_number((*card)->balance) - amount < -0.0000001)
+        return failure(card_short_message((*card)->balance));
+    return **card;
+}
+
 Result<std::optional<QString>> card_balance(StoreSession& session, const QString& card_number) {
     if (session.offline) {
         const auto rows = read_local_rows(table_names::members, {kBalance}, store_filter(session, {{kCardNumber, card_number}}));

@@ -15,12 +15,17 @@
 // queued and the local row follows.
 #include "core/result.h"
 #include "data/server_link.h"
+#include "members/member_card_store.h"
 
 #include <QString>
 #include <optional>
 
 // "该储值卡片余额为:" + balance + "元 不足以支付本次商品价格！"
 QString card_short_message(const QString& balance);
+
+// The card that is to pay `amount`: online 95, offline the local row. Refused when the store has no
+// such card or it holds no balance (kNoCardMessage) and when its balance is short (card_short_message).
+Result<MemberCardInfo> card_to_pay(StoreSession& session, const QString& card_number, double amount);
 
 // Online command 147, offline the local row.
 Result<std::optional<QString>> card_balance(StoreSession& session, const QString& card_number);

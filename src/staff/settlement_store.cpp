@@ -101,19 +101,10 @@ Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement)
 }
 
 Result<SettlementCard> settlement_card(StoreSession& session, const QString& card_number, double amount) {
-    const auto balance = card_balance(session, card_number);
-    if (!balance)
-        return std::unexpected(balance.error());
-    if (!*balance || (*balance)->isEmpty())
-        return failure(kNoCardMessage);
-    if (text_to_number(**balance) - amount < -1e-7)
-        return failure(card_short_message(**balance));
-    const auto card = load_member_card(session, card_number);
+    const auto card = card_to_pay(session, card_number, amount);
     if (!card)
         return std::unexpected(card.error());
-    if (!*card)
-        return failure(kNoCardMessage);
-    return SettlementCard{**balance, (*card)->items, (*card)->has_password};
+    return SettlementCard{card->balance, card->items, card->has_password};
 }
 
 Result<void> settle_by_card(StoreSession& session, const Settlement& settlement, const QString& card_number,

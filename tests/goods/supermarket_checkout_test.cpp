@@ -551,7 +551,7 @@ TEST_F(SupermarketCardSaleTest, RefusedCardSalesWriteNothing) {
 }
 
 TEST_F(SupermarketCardSaleTest, ACardSpentElsewhereSinceItWasReadIsRefusedByTheServer) {
-    const auto card = card_to_pay(session(), "C1", "94");
+    const auto card = card_to_pay(session(), "C1", 94);
     ASSERT_TRUE(card);
     ASSERT_TRUE(pay_from_card(session(), "C1", "50"));
     const GoodsSale sale{{{"衬衫", "88", "1", "10", "88"}}, "10", "88", "", "小王", *card};
