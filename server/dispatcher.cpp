@@ -76,21 +76,6 @@ int claim_request_id(Storage& storage, const Request& request, const Session& se
         {account, store, QString::fromLatin1(request.request_id.toHex()), now_seconds()});
 }
 
-// A write's money fields each hold a decimal number in range, whatever the command.
-QString number_refusal(const CommandEntry& entry, const NamedFields& fields) {
-    if (!entry.writes())
-        return {};
-    for (const QString& field : entry.fields) {
-        const FieldKind kind = field_kind(field);
-        const QString value = fields.value(field);
-        if (kind == FieldKind::Money && !valid_money_text(value))
-            return QStringLiteral("%1输入错误！").arg(field);
-        if (kind == FieldKind::Balance && !value.isEmpty() && value != kUnchangedBalance && !valid_money_text(value))
-            return QStringLiteral("%1输入错误！").arg(field);
-    }
-    return {};
-}
-
 struct Answer {
     WireValues reply;
     bool ok = false;
@@ -143,8 +128,9 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
             // batch would be answered to nobody.
             if (refusal.isEmpty() && !entry.writes() && i + 1 < request.commands.size())
                 refusal = kQueryInsideBatchMessage;
+            // Every number of every command, by the catalogue's rule for its field: no handler can forget one.
             if (refusal.isEmpty())
-                refusal = number_refusal(entry, decoded->fields);
+                refusal = field_value_refusal(entry, decoded->fields);
             if (!refusal.isEmpty()) {
                 result = CommandResult::refused(refusal);
             } else {

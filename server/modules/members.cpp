@@ -3,6 +3,7 @@
 // their records.
 #include "core/card_renewal.h"
 #include "core/date_text.h"
+#include "core/field_rules.h"
 #include "core/included_items.h"
 #include "core/number_text.h"
 #include "core/password_hash.h"
@@ -133,11 +134,12 @@ CommandResult renew_card(CommandContext& context) {
         return CommandResult::refused(kWriteFailedMessage);
     if (type_name.isEmpty() || card->record_count() == 0 || type->record_count() == 0)
         return CommandResult::refused(kCardGone);
-    const RenewedFields renewed = renewed_card({card->field_of(0, kExpiry), card->field_of(0, kItems), card->field_of(0, kBalance)},
-                                               card->field_of(0, kCardKind), type->field_of(0, QStringLiteral("卡种使用期限")),
-                                               type->field_of(0, QStringLiteral("卡种包含项目")), amount,
-                                               QDate::currentDate());
-    const QList<FieldValue> set{{kExpiry, renewed.expiry}, {kItems, renewed.items}, {kBalance, renewed.balance}};
+    const auto renewed = renewed_card({card->field_of(0, kExpiry), card->field_of(0, kItems), card->field_of(0, kBalance)},
+                                      card->field_of(0, kCardKind), type->field_of(0, QStringLiteral("卡种使用期限")),
+                                      type->field_of(0, QStringLiteral("卡种包含项目")), amount, QDate::currentDate());
+    if (!renewed)
+        return CommandResult::refused(kTermWrongMessage);
+    const QList<FieldValue> set{{kExpiry, renewed->expiry}, {kItems, renewed->items}, {kBalance, renewed->balance}};
     return context.storage.update_rows(members(), set, card_of(context)) > 0 ? CommandResult{}
                                                                               : CommandResult::refused(kWriteFailedMessage);
 }

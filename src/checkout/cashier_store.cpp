@@ -2,6 +2,7 @@
 
 #include "checkout/booking_store.h"
 #include "core/ini_file.h"
+#include "core/field_rules.h"
 #include "core/number_text.h"
 #include "core/program_folder.h"
 #include "data/local_rows.h"
@@ -149,8 +150,8 @@ double sale_due(double items_and_quick_amounts, const std::optional<CashierEntry
 }
 
 std::optional<QString> sale_refusal(const QString& received, double due, const QString& method, bool items_loaded) {
-    const std::optional<double> amount = number_from_text(received);
-    if (!amount || *amount < -kTolerance)
+    const std::optional<double> amount = ruled_number(received, kMoneyRule);
+    if (!amount)
         return QStringLiteral("收款金额不能小于0！");
     if (!items_loaded)
         return QStringLiteral("您还没有设置任何项目，请移步系统设置-项目设置！");

@@ -1,15 +1,16 @@
 #include "core/card_renewal.h"
 
 #include "core/date_text.h"
+#include "core/field_rules.h"
 #include "core/included_items.h"
 #include "core/number_text.h"
 
-#include <cmath>
-
-QString renewed_expiry(const QString& expiry, const QString& months, const QDate& today) {
+std::optional<QString> renewed_expiry(const QString& expiry, const QString& months, const QDate& today) {
+    const std::optional<int> whole_months = term_months(months);
+    if (!whole_months)
+        return std::nullopt;
     const QDate current = date_from_text(expiry);
-    const int whole_months = int(std::trunc(text_to_number(months)));
-    return date_text((current.isValid() ? current : today).addMonths(whole_months));
+    return date_text((current.isValid() ? current : today).addMonths(*whole_months));
 }
 
 QString merged_items(const QString& card_items, const QString& type_items) {
@@ -26,13 +27,16 @@ QString merged_items(const QString& card_items, const QString& type_items) {
 }
 
 QString discounted_price(const QString& price, const QString& discount) {
-    return number_to_text(text_to_number(price) * text_to_number(discount) / 10.0);
+    return cent_text(text_to_number(price) * text_to_number(discount) / 10.0);
 }
 
-RenewedFields renewed_card(const RenewedFields& card, const QString& card_kind, const QString& type_months,
-                           const QString& type_items, const QString& amount, const QDate& today) {
+std::optional<RenewedFields> renewed_card(const RenewedFields& card, const QString& card_kind, const QString& type_months,
+                                          const QString& type_items, const QString& amount, const QDate& today) {
+    const std::optional<QString> expiry = renewed_expiry(card.expiry, type_months, today);
+    if (!expiry)
+        return std::nullopt;
     const QString balance = card_kind == kStoredValueCard
         ? number_to_text(text_to_number(card.balance) + text_to_number(amount))
         : card.balance;
-    return {renewed_expiry(card.expiry, type_months, today), merged_items(card.items, type_items), balance};
+    return RenewedFields{*expiry, merged_items(card.items, type_items), balance};
 }

@@ -4,6 +4,7 @@
 // items get the card type's counts, and a stored-value card gets the amount paid on its balance.
 #include <QDate>
 #include <QString>
+#include <optional>
 
 inline const QString kStoredValueCard = QStringLiteral("储值卡");
 
@@ -15,17 +16,19 @@ struct RenewedFields {
     bool operator==(const RenewedFields&) const = default;
 };
 
-// The expiry plus the whole months of the term (12.9 adds 12; a term that is no number adds none),
+// The expiry plus the term's whole months (term_months, as the card issue reads them: empty adds none),
 // counted from `today` when the expiry is empty or no date; a passed expiry is extended from itself.
-QString renewed_expiry(const QString& expiry, const QString& months, const QDate& today);
+// nullopt for a term that is no whole number of months.
+std::optional<QString> renewed_expiry(const QString& expiry, const QString& months, const QDate& today);
 // The card's items with, for each item of the card type, its count added to the first card item of
 // the same name; an item the card lacks is not added. Counts are read as numbers.
 QString merged_items(const QString& card_items, const QString& type_items);
 
-// Price × discount ÷ 10 in the shortest decimal form (1000 at 8.5 is 850).
+// Price × discount ÷ 10 rounded to the cent, halves up, in the shortest decimal form (1000 at 8.5 is
+// 850, 99.99 at 8.57 is 85.69).
 QString discounted_price(const QString& price, const QString& discount);
 
 // The card after the renewal: `card_kind` is the card's own 卡类型, the months and items the card type's,
-// the amount the price paid.
-RenewedFields renewed_card(const RenewedFields& card, const QString& card_kind, const QString& type_months,
+// the amount the price paid. nullopt for a term that is no whole number of months.
+std::optional<RenewedFields> renewed_card(const RenewedFields& card, const QString& card_kind, const QString& type_months,
                            const QString& type_items, const QString& amount, const QDate& today);

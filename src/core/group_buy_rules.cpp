@@ -1,7 +1,7 @@
 #include "core/group_buy_rules.h"
 
 #include "core/date_text.h"
-#include "core/number_text.h"
+#include "core/field_rules.h"
 
 const QStringList& group_buy_platforms() {
     static const QStringList platforms{QStringLiteral("美团"), QStringLiteral("大众点评"), QStringLiteral("百度糯米")};
@@ -14,8 +14,7 @@ Result<QString> checked_group_buy_code(const QString& code, const QString& platf
         return failure(QStringLiteral("请输入团购码！"));
     if (!group_buy_platforms().contains(platform))
         return failure(QStringLiteral("请输入团购商家！"));
-    const std::optional<double> value = number_from_text(amount);
-    if (!value || *value < 0)
+    if (!ruled_number(amount, kMoneyRule))
         return failure(QStringLiteral("金额输入错误！"));
     return trimmed;
 }

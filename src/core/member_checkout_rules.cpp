@@ -1,5 +1,7 @@
 #include "core/member_checkout_rules.h"
 
+#include "core/field_rules.h"
+
 namespace {
 constexpr double kTolerance = 0.0000001;
 } // namespace
@@ -7,11 +9,11 @@ constexpr double kTolerance = 0.0000001;
 double row_amount(const ItemRow& row, const QString& card_kind, double discount) {
     if (row.included) {
         const double beyond = row.quantity - row.remaining;
-        return beyond > kTolerance ? beyond * row.price * discount / 10 : 0;
+        return beyond > kTolerance ? cent_amount(beyond * row.price * discount / 10) : 0;
     }
     if (card_kind == QStringLiteral("储值卡"))
-        return row.quantity * row.price * discount / 10;
-    return row.quantity * row.price;
+        return cent_amount(row.quantity * row.price * discount / 10);
+    return cent_amount(row.quantity * row.price);
 }
 
 void change_row_amount(PaymentSplit& split, double old_amount, double new_amount) {

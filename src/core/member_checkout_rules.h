@@ -12,7 +12,8 @@ struct ItemRow {
     int remaining = 0;       // its remaining uses (whole)
 };
 // Beyond the card's uses: (quantity − remaining) × price × discount ÷ 10 (0 within them); an item the
-// card does not include: quantity × price × discount ÷ 10 on a 储值卡, quantity × price on any other.
+// card does not include: quantity × price × discount ÷ 10 on a 储值卡, quantity × price on any other;
+// rounded to the cent, halves up, so that the sums shown are the sums booked.
 double row_amount(const ItemRow& row, const QString& card_kind, double discount);
 
 // The window's running sums: the cash due, the part paid from the balance, the balance as shown and

@@ -2,20 +2,35 @@
 
 #include <cmath>
 
-double text_to_number(const QString& text) { return number_from_text(text).value_or(0.0); }
-
-std::optional<double> number_from_text(const QString& text) {
+double text_to_number(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return ok && std::isfinite(value) ? value : 0.0;
 }
 
 bool is_number_text(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value);
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    const auto digits = [&] {
+        const qsizetype first = i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i > first;
+    };
+    if (!digits())
+        return false;
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    return i == text.size();
+}
+
+std::optional<double> number_from_text(const QString& text) {
+    if (!is_number_text(text))
+        return std::nullopt;
+    const double value = text.toDouble();
+    return std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
 QString number_to_text(double value) {

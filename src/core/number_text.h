@@ -4,11 +4,12 @@
 #include <QString>
 #include <optional>
 
-// 0 for a text that is no number.
+// A stored text read as a number (blanks around it aside); 0 for a text that is no number.
 double text_to_number(const QString& text);
-// Whether the text (blanks around it aside) reads as a finite number.
+// Whether the text is a number in plain digits: an optional "-", ASCII digits, at most one point with
+// digits on both sides; no blanks, exponent, sign "+", NaN, infinity, hex or separators.
 bool is_number_text(const QString& text);
-// nullopt for a text that is no (finite) number.
+// The number of such a text; nullopt for any other.
 std::optional<double> number_from_text(const QString& text);
 QString number_to_text(double value);
 // An amount text for display: the text's number rounded to one decimal, halves away from zero, in the

@@ -92,6 +92,9 @@ Result<QString> checked_request_text(const StoreSession& session, int command, c
     const QString field = field_breaking_split(catalogue_entry(command), fields);
     if (!field.isEmpty())
         return failure(QStringLiteral("%1不能包含“}{”，也不能以“{”开头或以“}”结尾").arg(field));
+    // What the server would refuse is refused here, before anything is sent, queued or written locally.
+    if (const QString refusal = field_value_refusal(catalogue_entry(command), fields); !refusal.isEmpty())
+        return failure(refusal);
     return encode_request(catalogue_entry(command), fields);
 }
 

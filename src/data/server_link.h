@@ -18,7 +18,8 @@ inline const QString kConnectFailedMessage =
 // The request text of a command: the session's identity fields and the given values by field name.
 QString request_text(const StoreSession& session, int command, const NamedFields& values = {});
 
-// The same, refused with the message naming the field when a value would change the field split.
+// The same, refused with the message naming the field when a value would change the field split or
+// breaks its field's rule (field_value_refusal: the server's own check).
 Result<QString> checked_request_text(const StoreSession& session, int command, const NamedFields& values = {});
 
 // Closes any open connection, then two tries 100 ms apart (window events run in between).

@@ -1,5 +1,6 @@
 #include "goods/goods_cart.h"
 
+#include "core/field_rules.h"
 #include "core/number_text.h"
 
 #include <QHash>
@@ -79,10 +80,10 @@ QString cart_count(const QList<CartLine>& cart) {
 }
 
 std::optional<double> discount_value(const QString& text) {
-    if (text.trimmed().isEmpty())
+    if (text.isEmpty())
         return 10.0;
-    const auto value = number_from_text(text);
-    if (!value || *value <= 0 || *value > 10)
+    const auto value = ruled_number(text, kDiscountRule);
+    if (!value || *value <= 0)
         return std::nullopt;
     return value;
 }

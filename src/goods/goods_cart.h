@@ -38,6 +38,7 @@ std::optional<QString> add_cart_unit(QList<CartLine>& cart, const TreeEntry& goo
 QString cart_total(const QList<CartLine>& cart);
 QString cart_count(const QList<CartLine>& cart);
 
-// The discount text: empty is 10; otherwise a number in (0, 10]. nullopt when it is not.
+// The discount text: empty is 10; otherwise a number in (0, 10] with at most two places. nullopt when
+// it is not.
 std::optional<double> discount_value(const QString& text);
 inline const QString kDiscountRefused = QStringLiteral("折扣输入错误！请输入大于0且不超过10的数字，10表示不打折");

@@ -1,7 +1,7 @@
 #include "goods/goods_form.h"
 
 #include "app/field_checks.h"
-#include "core/number_text.h"
+#include "core/field_rules.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,12 +16,6 @@ QComboBox* editable_box() {
     return box;
 }
 
-Result<void> non_negative_number(const QString& text) {
-    const auto value = number_from_text(text);
-    if (!value || *value < 0)
-        return failure(QStringLiteral("请输入不小于0的数字，例如 3 或 12.5"));
-    return {};
-}
 } // namespace
 
 GoodsForm::GoodsForm(QWidget* parent)
@@ -83,8 +77,8 @@ GoodsRecord GoodsForm::record() const {
 }
 
 bool GoodsForm::refuse_typed_values() const {
-    if (refuse_by_rule(price_box_, QStringLiteral("商品单价"), non_negative_number(price_box_->text()))
-        || refuse_by_rule(stock_box_, QStringLiteral("商品库存"), non_negative_number(stock_box_->text())))
+    if (refuse_by_rule(price_box_, QStringLiteral("商品单价"), number_rule(price_box_->text(), kMoneyRule))
+        || refuse_by_rule(stock_box_, QStringLiteral("商品库存"), number_rule(stock_box_->text(), kCountRule)))
         return true;
     QList<std::pair<QLineEdit*, QString>> texts{{location_box_->lineEdit(), QStringLiteral("位置")},
                                                 {name_box_, QStringLiteral("商品名称")},

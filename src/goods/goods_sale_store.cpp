@@ -3,6 +3,7 @@
 #include "checkout/booking_store.h"
 #include "checkout/member_checkout_store.h"
 #include "core/date_text.h"
+#include "core/field_rules.h"
 #include "core/number_text.h"
 #include "data/local_rows.h"
 #include "data/operation_log.h"
@@ -96,7 +97,7 @@ QString discounted_total(const QList<CartLine>& lines, double discount) {
     double sum = 0;
     for (const CartLine& line : lines)
         sum += text_to_number(line.amount);
-    return number_to_text(sum * discount / 10);
+    return cent_text(sum * discount / 10);
 }
 
 Result<QString> settle_goods_sale(StoreSession& session, const GoodsSale& sale) {

@@ -44,7 +44,7 @@ struct GoodsSale {
 
 // "商品" + "X" + quantity + "次 共:" + amount + "元 " per line, joined with nothing between.
 QString sale_content(const QList<CartLine>& lines);
-// The sale total: the lines' amounts × discount ÷ 10.
+// The sale total: the lines' amounts × discount ÷ 10, rounded to the cent (halves up).
 QString discounted_total(const QList<CartLine>& lines, double discount);
 
 // Books the sale. Offline each quantity is checked against the local stock first

@@ -218,7 +218,7 @@ void SupermarketCheckoutWindow::confirm_supermarket_checkout() {
     }
     confirm_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { confirm_button_->setEnabled(true); });
-    GoodsSale sale{lines_, discount_box_->text().trimmed().isEmpty() ? QStringLiteral("10") : discount_box_->text().trimmed(),
+    GoodsSale sale{lines_, discount_box_->text().isEmpty() ? QStringLiteral("10") : discount_box_->text(),
                    discounted_total(lines_, *discount), method_field_->text(), staff_picker_->currentText(), {}};
     if (!card_number.isEmpty()) {
         sale.card = paying_card(sale.total);

@@ -4,6 +4,7 @@
 #include "app/payment_buttons.h"
 #include "checkout/booking_store.h"
 #include "core/date_text.h"
+#include "core/field_rules.h"
 #include "core/number_text.h"
 #include "data/store_session.h"
 #include "lockers/locker_store.h"
@@ -62,7 +63,7 @@ bool refuse(QLineEdit* box, const QString& message) {
 
 bool LongTermRentalWindow::fields_accepted() {
     const std::optional<double> term = number_from_text(term_box_->text());
-    const std::optional<double> amount = number_from_text(amount_box_->text());
+    const std::optional<double> amount = ruled_number(amount_box_->text(), kMoneyRule);
     if (term && *term - 1 < -0.0000001)
         return refuse(term_box_, QStringLiteral("办理期限最小1天！"));
     if (renter_box_->text().isEmpty())
@@ -71,7 +72,7 @@ bool LongTermRentalWindow::fields_accepted() {
         return refuse(term_box_, QStringLiteral("请填写办理期限，例如20天！"));
     if (amount_box_->text().isEmpty())
         return refuse(amount_box_, QStringLiteral("请填写办理佣金，如免费请写入0！"));
-    if (!amount || *amount < 0)
+    if (!amount)
         return refuse(amount_box_, QStringLiteral("金额填写错误！"));
     if (method_label_->text().isEmpty())
         return refuse(nullptr, QStringLiteral("请选择收银方式！"));

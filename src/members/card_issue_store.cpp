@@ -2,6 +2,7 @@
 
 #include "checkout/booking_store.h"
 #include "core/date_text.h"
+#include "core/field_rules.h"
 #include "core/message_count.h"
 #include "core/number_text.h"
 #include "core/text_helpers.h"
@@ -86,8 +87,11 @@ Result<void> check_card_number_free(StoreSession& session, const QString& card_n
 }
 } // namespace
 
-QString card_expiry_date(const QDate& issue_date, const QString& months) {
-    return date_text(issue_date.addMonths(months.trimmed().toInt()));
+Result<QString> card_expiry_date(const QDate& issue_date, const QString& months) {
+    const std::optional<int> whole = term_months(months);
+    if (!whole)
+        return failure(kTermWrongMessage);
+    return date_text(issue_date.addMonths(*whole));
 }
 
 QString card_opening_balance(const QString& card_kind, const QString& price) {
@@ -102,7 +106,10 @@ Result<IssuedCard> record_card_issue(StoreSession& session, const CardIssueInput
     if (auto free = check_card_number_free(session, input.card_number); !free)
         return std::unexpected(free.error());
     const QDate issue_date = input.issue_date.isValid() ? input.issue_date : QDate::currentDate();
-    const IssuedCard dates{date_text(issue_date), card_expiry_date(issue_date, input.months)};
+    const auto expiry = card_expiry_date(issue_date, input.months);
+    if (!expiry)
+        return std::unexpected(expiry.error());
+    const IssuedCard dates{date_text(issue_date), *expiry};
     WriteOperation operation(session);
     add_member_record(operation, input, dates, photo_name);
     add_log_line(operation, input);

@@ -38,8 +38,9 @@ struct IssuedCard {
     QString expiry_date;
 };
 
-// The expiry date text: issue date plus the months (a text that is no number counts 0).
-QString card_expiry_date(const QDate& issue_date, const QString& months);
+// The expiry date text: issue date plus the card type's whole months (term_months: empty counts 0);
+// refused for a term that is no whole number of months.
+Result<QString> card_expiry_date(const QDate& issue_date, const QString& months);
 // The new card's balance: the undiscounted price for "储值卡", "0" for every other kind.
 QString card_opening_balance(const QString& card_kind, const QString& price);
 // Refused without a payment method, offline when the store's local members hold the card number

@@ -2,6 +2,7 @@
 
 #include "checkout/booking_store.h"
 #include "core/date_text.h"
+#include "core/field_rules.h"
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
@@ -95,8 +96,11 @@ Result<RenewedFields> plan_card_renewal(StoreSession& session, const RenewalInpu
         return std::unexpected(card.error());
     if (!*card)
         return failure(kCardGoneMessage);
-    return renewed_card(**card, input.card_kind, input.card_type.months, input.card_type.included_items, input.amount,
-                        QDate::currentDate());
+    const auto renewed = renewed_card(**card, input.card_kind, input.card_type.months, input.card_type.included_items,
+                                      input.amount, QDate::currentDate());
+    if (!renewed)
+        return failure(kTermWrongMessage);
+    return *renewed;
 }
 
 Result<RenewedFields> record_card_renewal(StoreSession& session, const RenewalInput& input,

@@ -1,5 +1,6 @@
 #include "members/card_type_settings_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
 #include "core/included_items.h"
@@ -56,11 +57,15 @@ bool refuse(QLineEdit* field, const QString& message) {
     return false;
 }
 
-bool number_at_least_zero(const QString& text) { return is_number_text(text) && text_to_number(text) >= 0; }
-
-bool discount_in_range(const QString& text) {
-    return is_number_text(text) && text_to_number(text) > 0 && text_to_number(text) <= 10;
+// The box's own message when it is empty; otherwise the rule's reason after the box's name.
+bool number_accepted(QLineEdit* box, const QString& empty_message, const QString& label, const NumberRule& rule) {
+    if (box->text().isEmpty())
+        return refuse(box, empty_message);
+    return !refuse_by_rule(box, label, number_rule(box->text(), rule));
 }
+
+constexpr NumberRule kPriceRule{kMoneyRule.places, {0, kAmountRange.most}};
+constexpr NumberRule kTypeDiscountRule{kDiscountRule.places, {0.01, 10}};
 
 QPushButton* hint_button(const QString& hint) {
     auto* button = new QPushButton(QStringLiteral("?"));
@@ -228,7 +233,8 @@ void CardTypeSettingsWindow::show_page(int page) {
             parameter_pages_[kind].name->setFocus();
 }
 
-// In the order of the checks; a value that is no valid number gets its box's message too.
+// In the order of the checks: an empty box gets its own message, a typed number that breaks its rule the
+// rule's reason.
 bool CardTypeSettingsWindow::parameters_valid(int kind) {
     const ParameterPage& p = parameter_pages_[kind];
     const QString name = p.name->text();
@@ -236,17 +242,13 @@ bool CardTypeSettingsWindow::parameters_valid(int kind) {
         return refuse(p.name, kNameMessages[kind]);
     if (name.contains(kPriceMark) || name.contains(kMonthsMark))
         return refuse(p.name, QStringLiteral("卡片名称不能包含“价格:”或“！11！”！"));
-    if (!number_at_least_zero(p.price->text()))
-        return refuse(p.price, QStringLiteral("请输入卡片的价格！"));
-    if (!number_at_least_zero(p.months->text()))
-        return refuse(p.months, QStringLiteral("请输入卡片的使用期限，单位为月！"));
-    if (!discount_in_range(p.in_store_discount->text()))
-        return refuse(p.in_store_discount, QStringLiteral("请输入卡片的场内折扣，默认请输入10，表示不打折！"));
-    if (!discount_in_range(p.promotion_discount->text()))
-        return refuse(p.promotion_discount, QStringLiteral("请输入卡片的活动折扣，默认请输入10，表示不打折！"));
-    if (p.password->text().isEmpty())
-        return refuse(p.password, QStringLiteral("请输入管理密码！"));
-    return true;
+    return number_accepted(p.price, QStringLiteral("请输入卡片的价格！"), QStringLiteral("卡片价格"), kPriceRule)
+        && number_accepted(p.months, QStringLiteral("请输入卡片的使用期限，单位为月！"), QStringLiteral("使用期限"), kMonthsRule)
+        && number_accepted(p.in_store_discount, QStringLiteral("请输入卡片的场内折扣，默认请输入10，表示不打折！"),
+                           QStringLiteral("场内折扣"), kTypeDiscountRule)
+        && number_accepted(p.promotion_discount, QStringLiteral("请输入卡片的活动折扣，默认请输入10，表示不打折！"),
+                           QStringLiteral("活动折扣"), kTypeDiscountRule)
+        && (!p.password->text().isEmpty() || refuse(p.password, QStringLiteral("请输入管理密码！")));
 }
 
 void CardTypeSettingsWindow::check_parameters(int kind) {

@@ -1,5 +1,6 @@
 #include "members/member_edit_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "core/date_text.h"
 #include "core/included_items.h"
@@ -99,8 +100,12 @@ void MemberEditWindow::add_item_row() {
 
 MemberRecord MemberEditWindow::shown_record() const {
     QList<IncludedItem> items;
-    for (int row = 0; row < item_list_->rowCount(); ++row)
-        items.append({cell_text(item_list_, row, 0), cell_text(item_list_, row, 1)});
+    for (int row = 0; row < item_list_->rowCount(); ++row) {
+        const IncludedItem item{cell_text(item_list_, row, 0), cell_text(item_list_, row, 1)};
+        // A row added and left empty holds no item.
+        if (!item.name.isEmpty() || !item.count.isEmpty())
+            items.append(item);
+    }
     return {card_name_label_->text(),     name_field_->text(),        mobile_field_->text(),
             date_box_text(birthday_box_), balance_field_->text(),     points_field_->text(),
             issue_date_field_->text(),    date_box_text(expiry_box_), included_items_text(items)};
@@ -122,6 +127,23 @@ QString MemberEditWindow::shown_text(const QString& prefix) const {
     return texts.join(QLatin1Char(' '));
 }
 
+bool MemberEditWindow::refuse_numbers() {
+    // No points are 0 points: an empty text is no number the card could hold.
+    if (points_field_->text().isEmpty())
+        points_field_->setText(QStringLiteral("0"));
+    const QString balance = balance_field_->text();
+    if (!balance.isEmpty() && refuse_by_rule(balance_field_, QStringLiteral("余额"), number_rule(balance, kMoneyRule)))
+        return true;
+    if (refuse_by_rule(points_field_, QStringLiteral("积分"), number_rule(points_field_->text(), kPointsRule)))
+        return true;
+    const auto verdict = included_items_rule(shown_record().items);
+    if (verdict)
+        return false;
+    show_message(QStringLiteral("包含项目：") + verdict.error().message);
+    item_list_->setFocus();
+    return true;
+}
+
 void MemberEditWindow::save() {
     const QList<QPair<QLineEdit*, QString>> required{
         {name_field_, QStringLiteral("客户姓名不可修改为空！")},
@@ -135,6 +157,8 @@ void MemberEditWindow::save() {
             return;
         }
     }
+    if (refuse_numbers())
+        return;
     save_button_->setEnabled(false);
     const auto accepted = check_manager_post(session_, password_field_->text());
     const auto saved = accepted ? save_member_record(session_, card_number_label_->text(), filled_, shown_record(),

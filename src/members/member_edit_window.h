@@ -42,6 +42,8 @@ public:
 
 private:
     MemberRecord shown_record() const;
+    // True when a balance, the points or an item row breaks its rule (the refusal has been shown).
+    bool refuse_numbers();
 
     StoreSession& session_;
     const MemberRecord filled_;

@@ -1,6 +1,7 @@
 #include "members/points_store.h"
 
 #include "core/date_text.h"
+#include "core/field_rules.h"
 #include "core/number_text.h"
 #include "data/local_rows.h"
 #include "data/operation_log.h"
@@ -34,9 +35,10 @@ Result<std::optional<PointsCard>> load_points_card(StoreSession& session, const 
 }
 
 QString points_refusal(const QString& typed, const QString& current) {
-    if (typed.trimmed().isEmpty())
+    if (typed.isEmpty())
         return QStringLiteral("请正确输入要消费的积分");
-    const std::optional<double> points = number_from_text(typed.trimmed());
+    // Plain digits only, at most two places: "1e2" or " 5" would be stored as typed.
+    const std::optional<double> points = ruled_number(typed, kPointsRule);
     if (!points || *points <= kTolerance)
         return QStringLiteral("请输入正数积分值");
     if (*points - text_to_number(current) > kTolerance)

@@ -4,7 +4,7 @@
 #include "app/payment_buttons.h"
 #include "checkout/booking_store.h"
 #include "core/date_text.h"
-#include "core/number_text.h"
+#include "core/field_rules.h"
 #include "members/card_renewal_store.h"
 #include "members/member_store.h"
 #include "platform/print_device.h"
@@ -20,9 +20,9 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double kTolerance = 0.0000001;
-
-bool above_zero(const QString& text) { return is_number_text(text) && text_to_number(text) > kTolerance; }
+// An amount of money and points above 0, each with at most two places.
+bool money_above_zero(const QString& text) { return ruled_number(text, {kMoneyRule.places, kAmountRange}).has_value(); }
+bool points_above_zero(const QString& text) { return ruled_number(text, {kPointsRule.places, {0.01, kPointsRule.range.most}}).has_value(); }
 } // namespace
 
 RechargeWindow::RechargeWindow(StoreSession& session, const QString& card_number, QWidget* parent)
@@ -68,7 +68,7 @@ QPushButton* RechargeWindow::payment_button(const QString& method) const {
 
 // In this order; the bonus only while its box is shown.
 bool RechargeWindow::fields_valid() {
-    if (!above_zero(amount_field_->text())) {
+    if (!money_above_zero(amount_field_->text())) {
         show_message(QStringLiteral("金额输入错误！"));
         return false;
     }
@@ -76,7 +76,7 @@ bool RechargeWindow::fields_valid() {
         show_message(QStringLiteral("请输入赠送的积分！"));
         return false;
     }
-    if (bonus_button_->isChecked() && !above_zero(bonus_field_->text())) {
+    if (bonus_button_->isChecked() && !points_above_zero(bonus_field_->text())) {
         show_message(QStringLiteral("请正确输入积分！"));
         return false;
     }

@@ -4,8 +4,8 @@
 #include "app/payment_buttons.h"
 #include "checkout/booking_store.h"
 #include "core/date_text.h"
+#include "core/field_rules.h"
 #include "core/included_items.h"
-#include "core/number_text.h"
 #include "groupbuy/group_buy_entry_window.h"
 #include "platform/print_device.h"
 #include "printing/renewal_receipt.h"
@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double kTolerance = 0.0000001;
 const QString kPriceWrong = QStringLiteral("价格错误！");
 } // namespace
 
@@ -85,12 +84,12 @@ QPushButton* RenewalWindow::payment_button(const QString& method) const {
     return index < 0 ? nullptr : payment_buttons_[index];
 }
 
-// In this order. A price or discount that is no number is wrong too.
+// In this order. A price that is no amount of money above 0 (at most two places) or a discount that is
+// no number from 0 to 10 is wrong too.
 bool RenewalWindow::fields_valid() {
     const QString price = discounted_price_field_->text(), discount = discount_field_->text();
-    const bool discount_wrong = !discount.isEmpty()
-        && (!is_number_text(discount) || text_to_number(discount) < 0 || text_to_number(discount) - 10 > kTolerance);
-    if (!is_number_text(price) || text_to_number(price) <= kTolerance || discount_wrong) {
+    const bool discount_wrong = !discount.isEmpty() && !ruled_number(discount, kDiscountRule);
+    if (!ruled_number(price, {kMoneyRule.places, kAmountRange}) || discount_wrong) {
         show_message(kPriceWrong);
         return false;
     }

@@ -2,7 +2,6 @@
 
 #include "protocol/table_definitions.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <QtGlobal>
 #include <algorithm>
@@ -343,17 +342,68 @@ bool repeats_agree(const QStringList& names, const QStringList& values) {
 
 bool CommandEntry::pages() const { return kind == CommandKind::Query && fields.contains(kPageOffsetField); }
 
-FieldKind field_kind(const QString& field) {
-    static const QSet<QString> money{"金额",     "代金券金额", "项目价格", "续费金额", "消费金额",
-                                     "卡种价格", "套票金额",   "余额消费"};
-    if (field == QStringLiteral("卡片余额"))
-        return FieldKind::Balance;
-    return money.contains(field) ? FieldKind::Money : FieldKind::Text;
+namespace {
+FieldRule number(const NumberRule& rule, const QString& message = {}) { return {FieldKind::Number, rule, message}; }
+
+const QHash<QString, FieldRule>& rules_by_field() {
+    static const QHash<QString, FieldRule> rules = [] {
+        QHash<QString, FieldRule> by_name;
+        for (const char* money : {"金额", "代金券金额", "项目价格", "续费金额", "消费金额", "卡种价格", "套票金额", "余额消费",
+                                  "商品单价", "商品金额", "办卡价格"})
+            by_name.insert(QString::fromUtf8(money), number(kMoneyRule));
+        for (const char* items : {"包含项目", "卡种包含项目", "套票包含项目", "剩余项目", "使用项目"})
+            by_name.insert(QString::fromUtf8(items), {FieldKind::Items});
+        for (const char* discount : {"卡种场内折扣", "卡种活动折扣", "场内折扣"})
+            by_name.insert(QString::fromUtf8(discount), number(kDiscountRule));
+        by_name.insert(QStringLiteral("卡片余额"), {FieldKind::Balance, kMoneyRule});
+        by_name.insert(QStringLiteral("收取租金"), number(kMoneyRule, QStringLiteral("金额填写错误！")));
+        by_name.insert(QStringLiteral("项目折扣"), number(kDiscountRule, QStringLiteral("项目折扣输入错误！不打折请输入10")));
+        by_name.insert(QStringLiteral("增加积分"), number(kPointsRule));
+        by_name.insert(QStringLiteral("积分"), number(kPointsRule));
+        by_name.insert(QStringLiteral("赠送积分"), number(kPointsRule, QStringLiteral("请正确输入积分！")));
+        by_name.insert(QStringLiteral("消费积分"), number(kPointsRule, QStringLiteral("请输入正数积分值")));
+        by_name.insert(QStringLiteral("卡种使用期限"), number(kMonthsRule, QStringLiteral("卡种使用期限必须是整数月！")));
+        by_name.insert(QStringLiteral("租赁期限"), number(kCountRule, QStringLiteral("请填写办理期限，例如20天！")));
+        by_name.insert(QStringLiteral("商品库存"), number(kCountRule));
+        by_name.insert(QStringLiteral("数量"), number({0, {1, kCountRule.range.most}}, QStringLiteral("数量必须是不小于1的整数！")));
+        by_name.insert(QStringLiteral("柜子数量"), number(kCountRule, QStringLiteral("请输入柜子数量！")));
+        by_name.insert(kPageOffsetField, number({0, {0, 999999999999999}}, QStringLiteral("偏移错误")));
+        by_name.insert(QStringLiteral("图标大小"), number({0, {kLeastIconSize, kMostIconSize}}));
+        by_name.insert(QStringLiteral("年份"), {FieldKind::Year, kYearRule, QStringLiteral("年份错误")});
+        return by_name;
+    }();
+    return rules;
+}
+} // namespace
+
+FieldRule field_rule(const CommandEntry& entry, const QString& field) {
+    // A points line takes the points spent off: "-" and the points.
+    const bool points_line = entry.number == command::points_consumption || entry.number == command::points_consumption_copy;
+    if (points_line && field == QStringLiteral("增加积分"))
+        return number(kPointsChangeRule);
+    return rules_by_field().value(field);
 }
 
-bool valid_money_text(const QString& value) {
-    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,10}(\\.[0-9]{1,4})?$"));
-    return decimal.match(value).hasMatch();
+bool follows_field_rule(const FieldRule& rule, const QString& value) {
+    switch (rule.kind) {
+    case FieldKind::Text: return true;
+    case FieldKind::Number: return ruled_number(value, rule.number).has_value();
+    case FieldKind::Balance:
+        return value.isEmpty() || value == kUnchangedBalance || ruled_number(value, rule.number).has_value();
+    case FieldKind::Items: return included_items_rule(value).has_value();
+    case FieldKind::Year:
+        return value.endsWith(QStringLiteral("年")) && ruled_number(value.chopped(1), rule.number).has_value();
+    }
+    return false;
+}
+
+QString field_value_refusal(const CommandEntry& entry, const NamedFields& values) {
+    for (const QString& field : entry.fields) {
+        const FieldRule rule = field_rule(entry, field);
+        if (!follows_field_rule(rule, values.value(field)))
+            return rule.message.isEmpty() ? field + QStringLiteral("输入错误！") : rule.message;
+    }
+    return {};
 }
 
 const QList<CommandEntry>& command_catalogue() {

@@ -2,6 +2,8 @@
 // Every command of the store server: its number, a name, its fields by name in wire order and its kind.
 // The front desk builds its requests from here and the server decodes them by the same entry, so the
 // order of a command's fields is written down in this one place (docs/protocol.md lists it).
+#include "core/field_rules.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -245,15 +247,24 @@ inline constexpr int wechat_details = 29;
 inline constexpr int wechat_version = 93;
 } // namespace command
 
-// What a field's value must be. Money: a decimal number the front desk writes ("12", "12.5"), not
-// negative; the server refuses a write holding anything else there. A card's balance may also be
-// empty (a card without one, as the member edit may leave it) or, on a consumption line that left the
-// card as it was (a replaced card's fee), kUnchangedBalance.
-enum class FieldKind { Text, Money, Balance };
+// What a field's value must be, checked the same on the front desk (before a request is written,
+// sent or queued) and on the server (before any command runs): numbers of their rule
+// (core/field_rules.h); a card's balance, which may also be empty (a card without one, as the member
+// edit may leave it) or, on a consumption line that left the card as it was (a replaced card's fee),
+// kUnchangedBalance; an included-items text entry by entry; a year text ("2024年").
+enum class FieldKind { Text, Number, Balance, Items, Year };
+struct FieldRule {
+    FieldKind kind = FieldKind::Text;
+    NumberRule number{0, {0, 0}};
+    QString message; // the refusal, "<field>输入错误！" when empty
+};
 inline const QString kUnchangedBalance = QStringLiteral("未改变");
-FieldKind field_kind(const QString& field);
-// A money value the server takes: digits, at most one point, no sign, no exponent, in range.
-bool valid_money_text(const QString& value);
+// The rule of the entry's field: by the field's name, except where a command says its own.
+FieldRule field_rule(const CommandEntry& entry, const QString& field);
+// Whether the value keeps the rule.
+bool follows_field_rule(const FieldRule& rule, const QString& value);
+// The refusal for the first of the entry's fields whose value breaks its rule; empty when none does.
+QString field_value_refusal(const CommandEntry& entry, const NamedFields& values);
 
 // The entries in number order.
 const QList<CommandEntry>& command_catalogue();

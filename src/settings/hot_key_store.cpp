@@ -1,5 +1,6 @@
 #include "settings/hot_key_store.h"
 
+#include "core/field_rules.h"
 #include "core/number_text.h"
 #include "core/text_helpers.h"
 #include "data/local_rows.h"
@@ -15,7 +16,7 @@ const QString kItemName = QStringLiteral("项目名称");
 
 QString hot_key_list_entry(const QString& name, const QString& price, const QString& discount) {
     const double discounted = text_to_number(price) * text_to_number(discount) / 10;
-    return name + QLatin1Char(' ') + number_to_text(discounted) + QStringLiteral("￥");
+    return name + QLatin1Char(' ') + cent_text(discounted) + QStringLiteral("￥");
 }
 
 std::optional<HotKeyItem> parse_hot_key_entry(const QString& text) {

@@ -10,7 +10,7 @@
 
 constexpr int kHotKeyListCount = 8;
 
-// The item name, one blank, the discounted price (price × discount ÷ 10) and "￥".
+// The item name, one blank, the discounted price (price × discount ÷ 10, to the cent) and "￥".
 QString hot_key_list_entry(const QString& name, const QString& price, const QString& discount);
 
 struct HotKeyItem {

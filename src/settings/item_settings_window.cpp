@@ -2,7 +2,7 @@
 
 #include "app/messages.h"
 #include "app/offline_guard.h"
-#include "core/number_text.h"
+#include "core/field_rules.h"
 #include "settings/item_deletion.h"
 #include "settings/item_store.h"
 #include "settings/manager_password_window.h"
@@ -23,17 +23,11 @@ const QString kDiscountHint = QStringLiteral(
     "项目折扣表示该项目在非会员收费的时候是否打折，填写10表示不打折，填写5表示按照5折收取！方便您搞活动的时候设置！");
 const QString kNameRefused = QStringLiteral("项目名称不能包含空格或“￥”！");
 
-// A price that is no number or below zero, and a discount that is no number or outside 0 to 10, count
-// as not entered.
-bool usable_price(const QString& text) {
-    const auto price = number_from_text(text);
-    return price && *price >= 0;
-}
+// A price that is no amount of money and a discount that is no number from 0 to 10 (each with at most
+// two places) count as not entered.
+bool usable_price(const QString& text) { return ruled_number(text, kMoneyRule).has_value(); }
 
-bool usable_discount(const QString& text) {
-    const auto discount = number_from_text(text);
-    return discount && *discount >= 0 && *discount <= 10;
-}
+bool usable_discount(const QString& text) { return ruled_number(text, kDiscountRule).has_value(); }
 
 // Shows the message and gives the field the focus; false for the caller's check.
 bool refused_at(QLineEdit* field, const QString& message) {

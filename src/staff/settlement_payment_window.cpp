@@ -5,6 +5,7 @@
 #include "checkout/booking_store.h"
 #include "checkout/card_password_prompt.h"
 #include "core/date_text.h"
+#include "core/field_rules.h"
 #include "core/number_text.h"
 #include "data/store_session.h"
 #include "printing/settlement_receipt.h"
@@ -92,8 +93,7 @@ bool SettlementPaymentWindow::fields_accepted() {
         return refuse(ticket_box_, QStringLiteral("票据号不能为空！"));
     if (amount_box_->text().isEmpty())
         return refuse(amount_box_, QStringLiteral("请填写金额！"));
-    const std::optional<double> amount = number_from_text(amount_box_->text());
-    if (!amount || *amount <= 0)
+    if (!ruled_number(amount_box_->text(), {kMoneyRule.places, kAmountRange}))
         return refuse(amount_box_, QStringLiteral("金额填写错误！"));
     if (card_box_->text().isEmpty() && method_label_->text().isEmpty())
         return refuse(nullptr, QStringLiteral("请选择收银方式！"));

@@ -49,7 +49,7 @@ TEST(CardRenewal, ExpiryMovesOnByWholeMonths) {
     };
     const Case cases[] = {
         {"2026年5月31日", "1", "2026年6月30日"},
-        {"2026年5月5日", "12.9", "2027年5月5日"},
+        {"2026年5月5日", "12", "2027年5月5日"},
         {"2025年1月10日", "3", "2025年4月10日"}, // passed: extended from itself
         {"2026年5月5日", "0", "2026年5月5日"},
         {"2026年5月5日", "", "2026年5月5日"},
@@ -60,14 +60,17 @@ TEST(CardRenewal, ExpiryMovesOnByWholeMonths) {
         EXPECT_EQ(renewed_expiry(QString::fromUtf8(c.expiry), QString::fromUtf8(c.months), kToday),
                   QString::fromUtf8(c.renewed))
             << c.expiry << " + " << c.months;
+    // A term that is no whole number of months renews nothing (the card issue refuses it the same way).
+    for (const char* months : {"12.0", "12.9", "1.5", " 12", "12 ", "1e1", "１２", "-1", "abc"})
+        EXPECT_EQ(renewed_expiry(QStringLiteral("2026年5月5日"), QString::fromUtf8(months), kToday), std::nullopt) << months;
 }
 
 TEST(CardRenewal, OnlyStoredValueCardsGetTheAmount) {
     const RenewedFields card{"2026年5月5日", "A:3&丨", "120"};
     EXPECT_EQ(renewed_card(card, "储值卡", "1", "A:0&丨", "450", kToday),
               (RenewedFields{"2026年6月5日", "A:3&丨", "570"}));
-    EXPECT_EQ(renewed_card(card, "次卡", "1", "A:10&丨", "450", kToday).balance, QStringLiteral("120"));
-    EXPECT_EQ(renewed_card(card, "年限卡", "1", "A:9999&丨", "450", kToday).balance, QStringLiteral("120"));
+    EXPECT_EQ(renewed_card(card, "次卡", "1", "A:10&丨", "450", kToday)->balance, QStringLiteral("120"));
+    EXPECT_EQ(renewed_card(card, "年限卡", "1", "A:9999&丨", "450", kToday)->balance, QStringLiteral("120"));
 }
 
 TEST(CardRenewal, DiscountedPriceInShortestDecimal) {
@@ -75,6 +78,11 @@ TEST(CardRenewal, DiscountedPriceInShortestDecimal) {
     EXPECT_EQ(discounted_price("1000", "10"), QStringLiteral("1000"));
     EXPECT_EQ(discounted_price("99", "8.5"), QStringLiteral("84.15"));
     EXPECT_EQ(discounted_price("1000", ""), QStringLiteral("0"));
+    // Rounded to the cent where it is computed, halves up: what is shown is what is booked.
+    EXPECT_EQ(discounted_price("99.99", "8.57"), QStringLiteral("85.69"));
+    EXPECT_EQ(discounted_price("12.99", "8.75"), QStringLiteral("11.37"));
+    EXPECT_EQ(discounted_price("0.05", "9"), QStringLiteral("0.05"));
+    EXPECT_EQ(discounted_price("0.01", "5"), QStringLiteral("0.01"));
 }
 
 TEST(DateText, ReadBack) {

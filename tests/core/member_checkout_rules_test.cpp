@@ -24,6 +24,8 @@ TEST(MemberCheckoutRules, RowAmounts) {
         {{2, 50, false, 0}, "次卡", 9, 100},        // not included, any other kind: list price
         {{2, 50, false, 0}, "年限卡", 5, 100},
         {{0, 50, false, 0}, "储值卡", 9, 0},
+        {{1, 12.99, false, 0}, "储值卡", 8.75, 11.37}, // 11.36625, to the cent halves up
+        {{1, 99.99, true, 0}, "次卡", 8.57, 85.69},    // 85.69143
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(row_amount(c.row, c.kind, c.discount), c.amount) << c.kind.toStdString() << c.row.quantity;

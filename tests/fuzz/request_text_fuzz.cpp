@@ -15,11 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!decoded)
         return 0;
     FUZZ_REQUIRE(decoded->entry && find_command(decoded->entry->number) == decoded->entry);
-    for (const QString& field : decoded->entry->fields) {
+    for (const QString& field : decoded->entry->fields)
         FUZZ_REQUIRE(decoded->fields.contains(field));
-        if (field_kind(field) != FieldKind::Text)
-            valid_money_text(decoded->fields.value(field));
-    }
+    field_value_refusal(*decoded->entry, decoded->fields);
     field_breaking_split(*decoded->entry, decoded->fields);
     const auto again = decode_request(encode_request(*decoded->entry, decoded->fields));
     FUZZ_REQUIRE(again && again->entry == decoded->entry && again->fields == decoded->fields);

@@ -270,7 +270,9 @@ TEST_F(SupermarketCheckoutTest, OneSalePerMethodBooksEverythingOnceAndPrintsTheR
 
 TEST_F(SupermarketCheckoutTest, TheDiscountLowersWhatEveryRecordCarries) {
     seed(shop_goods());
-    const QList<std::tuple<QString, QString, QString>> cases{{"", "10", "94"}, {"8", "8", "75.2"}, {"9.5", "9.5", "89.3"}};
+    // 94 × 8.57 ÷ 10 = 80.558: rounded to the cent where it is computed, printed and booked the same.
+    const QList<std::tuple<QString, QString, QString>> cases{
+        {"", "10", "94"}, {"8", "8", "75.2"}, {"9.5", "9.5", "89.3"}, {"8.57", "8.57", "80.56"}};
     int sold = 0;
     for (const auto& [typed, logged, total] : cases) {
         SCOPED_TRACE(typed.toStdString());
@@ -285,7 +287,7 @@ TEST_F(SupermarketCheckoutTest, TheDiscountLowersWhatEveryRecordCarries) {
         EXPECT_EQ(log.value(0), "超市消费 消费内容: " + kSaleContent + " 折扣:" + logged + "折");
         EXPECT_EQ(log.value(1), total);
     }
-    EXPECT_EQ(server_day_line().value(1), "258.5");
+    EXPECT_EQ(server_day_line().value(1), "339.06");
 }
 
 TEST_F(SupermarketCheckoutTest, RefusedSalesWriteNothing) {
@@ -303,6 +305,10 @@ TEST_F(SupermarketCheckoutTest, RefusedSalesWriteNothing) {
         {"a discount above 10", true, "现金", "11", false, kDiscountRefused},
         {"a discount of 0", true, "现金", "0", false, kDiscountRefused},
         {"a text discount", true, "现金", "八折", false, kDiscountRefused},
+        {"a discount beyond two places", true, "现金", "8.575", false, kDiscountRefused},
+        {"a discount in exponent form", true, "现金", "9e0", false, kDiscountRefused},
+        {"a discount with a blank", true, "现金", " 9", false, kDiscountRefused},
+        {"a full-width discount", true, "现金", "９", false, kDiscountRefused},
         {"the last unit sold by another desk", true, "现金", "10", true, "数量超出库存范围！商品:衬衫 库存:0"},
     };
     for (const Case& c : cases) {

@@ -75,7 +75,7 @@ CardIssueInput input_of(const CardCase& c, const QString& card_number) {
     in.price = c.price;
     in.amount = c.amount;
     in.in_store_discount = QStringLiteral("9");
-    in.included_items = QStringLiteral("洗剪吹:10&");
+    in.included_items = QStringLiteral("洗剪吹:10&丨");
     in.months = c.months;
     in.payment_method = c.method;
     in.issue_date = kDay;
@@ -108,6 +108,9 @@ TEST(CardIssueValues, ExpiryBalanceAndMessagePieces) {
     EXPECT_EQ(card_expiry_date(QDate(2016, 5, 5), QStringLiteral("12")), QStringLiteral("2017年5月5日"));
     EXPECT_EQ(card_expiry_date(QDate(2016, 1, 31), QStringLiteral("1")), QStringLiteral("2016年2月29日"));
     EXPECT_EQ(card_expiry_date(QDate(2016, 5, 5), QString()), QStringLiteral("2016年5月5日"));
+    // A term that is no whole number of months is refused, never read as 0 or cut to its whole part.
+    for (const char* term : {"12.0", "1.5", " 12", "1e1", "１２", "-1"})
+        EXPECT_FALSE(card_expiry_date(QDate(2016, 5, 5), QString::fromUtf8(term))) << term;
     EXPECT_EQ(card_opening_balance(QStringLiteral("储值卡"), QStringLiteral("1000")), QStringLiteral("1000"));
     EXPECT_EQ(card_opening_balance(QStringLiteral("次卡"), QStringLiteral("1000")), QStringLiteral("0"));
     EXPECT_EQ(text_message_count(QString(67, QChar(0x4E2D))), 1);
@@ -247,6 +250,47 @@ TEST_F(CardIssuePayment, DuplicateCardNumberIsRefusedAndNothingWritten) {
     EXPECT_TRUE(server.rows(table_names::alipay_wechat, {"金额"}).isEmpty());
 }
 
+// Terms are whole months and amounts cents, in plain digits, on the server road and the offline road:
+// what the server would refuse is refused before anything is written, queued or printed.
+TEST_F(CardIssuePayment, TermsOfNoWholeMonthsAndAmountsBeyondTheCentAreRefusedOnBothRoads) {
+    const struct {
+        const char *months, *amount, *refusal;
+    } cases[] = {
+        {"12.0", "900", "卡种使用期限必须是整数月，请在卡种设置中修改！"},
+        {"1.5", "900", "卡种使用期限必须是整数月，请在卡种设置中修改！"},
+        {"1e1", "900", "卡种使用期限必须是整数月，请在卡种设置中修改！"},
+        {"１２", "900", "卡种使用期限必须是整数月，请在卡种设置中修改！"},
+        {" 12", "900", "卡种使用期限必须是整数月，请在卡种设置中修改！"},
+        {"12", "85.69143", "办卡价格输入错误！"},
+        {"12", "9e2", "办卡价格输入错误！"},
+        {"12", "９００", "办卡价格输入错误！"},
+        {"12", " 900", "办卡价格输入错误！"},
+    };
+    for (const bool offline : {false, true}) {
+        session().offline = offline;
+        int number = 0;
+        for (const auto& c : cases) {
+            CardCase card = kCases[0];
+            card.months = QString::fromUtf8(c.months);
+            card.amount = QString::fromUtf8(c.amount);
+            recorder.messages.clear();
+            EXPECT_FALSE(issue(input_of(card, QStringLiteral("T%1").arg(++number))));
+            EXPECT_EQ(recorder.messages, QStringList{QString::fromUtf8(c.refusal)}) << c.months << " " << c.amount;
+        }
+    }
+    EXPECT_TRUE(server.rows(table_names::members, {"卡号"}).isEmpty());
+    EXPECT_TRUE(day_rows().isEmpty());
+    EXPECT_TRUE(local_rows(table_names::members, {"卡号"}).isEmpty());
+    EXPECT_TRUE(local_rows(table_names::operation_log, {"行为"}).isEmpty());
+    EXPECT_TRUE(read_offline_queue().isEmpty());
+    // A whole term still adds its months.
+    session().offline = false;
+    CardCase whole = kCases[0];
+    whole.months = QStringLiteral("12");
+    ASSERT_TRUE(issue(input_of(whole, QStringLiteral("T-WHOLE"))));
+    EXPECT_EQ(server.rows(table_names::members, {"到期日期"}), (QList<QStringList>{{"2025年3月31日"}}));
+}
+
 TEST_F(CardIssuePayment, OfDesksIssuingOneNumberAtOnceOneGetsItAndTheRestAreToldWhy) {
     constexpr int kDesks = 8;
     const DeskPackets issue_r1 = [](int desk, int) {
@@ -254,6 +298,8 @@ TEST_F(CardIssuePayment, OfDesksIssuingOneNumberAtOnceOneGetsItAndTheRestAreTold
         QStringList values{s.account, s.store, QStringLiteral("R1")};
         while (values.size() < 17)
             values << QString();
+        values[11] = QStringLiteral("100"); // 办卡价格
+        values[14] = QStringLiteral("10");  // 场内折扣
         values << s.operator_name << s.account << s.store << QString();
         return QList<WireValues>{make_request_packet(build_request_text(command::add_member, values), s.token,
                                                      ("r1-" + QString::number(desk)).toLatin1())};

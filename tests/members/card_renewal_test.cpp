@@ -2,6 +2,7 @@
 // server renews it, the takings and records, online and offline with the replay, and the receipt.
 #include "core/card_renewal.h"
 #include "core/date_text.h"
+#include "core/field_rules.h"
 #include "core/gbk_text.h"
 #include "data/data_sync.h"
 #include "data/global_objects.h"
@@ -51,7 +52,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PrintingStoreTest::SetUp());
         add_type({"次卡A", "300", "10", "10", "12", "A:10&丨B:5&丨C:7&丨", "次卡"});
         add_type({"储值卡B", "500", "9", "10", "1", "A:0&丨", "储值卡"});
-        add_type({"年卡C", "1280", "10", "10", "12.9", "A:9999&丨", "年限卡"});
+        add_type({"年卡C", "1280", "10", "10", "12", "A:9999&丨", "年限卡"});
         // Another store's namesake, never taken.
         ASSERT_TRUE(server.insert_row(kItemSettings, kTypeFields, {"次卡A", "1", "10", "10", "1", "A:1&丨", "次卡", "acct1", "别店"}));
         add_member({"1001", "次卡A", "次卡", "2026年1月10日", "A:3&丨B:0&丨", "0"});
@@ -307,6 +308,60 @@ TEST_F(CardRenewal, OfflineRenewalIsOneQueueEntryReplayedOntoTheServersCard) {
     EXPECT_EQ(server.rows("会员消费明细表", {"消费金额", "卡片余额"}), (QList<QStringList>{{"450", "670"}}));
     EXPECT_EQ(server.rows("账目数据", {"日期", "支付宝笔数", "支付宝金额"}), (QList<QStringList>{{today(), "1", "450"}}));
     EXPECT_EQ(server.rows("续费记录表", kRenewalFields), (QList<QStringList>{{today(), "450", "1002", "老板", "acct1", "总店"}}));
+}
+
+// The proposal is rounded to the cent where it is computed and booked as shown; an amount beyond the
+// cent, in exponent or full-width form, and a term of no whole months are refused on both roads with
+// nothing written, queued or printed.
+TEST_F(CardRenewal, AmountsToTheCentAndTermsOfWholeMonthsOnBothRoads) {
+    add_type({"储值卡D", "99.99", "10", "10", "1", "A:0&丨", "储值卡"});
+    add_type({"半年卡", "100", "10", "10", "1.5", "A:9999&丨", "年限卡"});
+    add_member({"1004", "储值卡D", "储值卡", months_on(2), "A:0&丨", "0"});
+    add_member({"1005", "半年卡", "年限卡", months_on(2), "A:9999&丨", "0"});
+    recorder.messages.clear();
+    const auto renewed = renew("1004", "现金", "8.57");
+    ASSERT_EQ(recorder.messages, QStringList{kCardRenewedMessage});
+    EXPECT_EQ(renewed->discounted_price_field()->text(), QStringLiteral("85.69"));
+    EXPECT_EQ(server_card("1004")[2], QStringLiteral("85.69"));
+    EXPECT_EQ(server.rows("续费记录表", {"续费金额"}), (QList<QStringList>{{"85.69"}}));
+    EXPECT_EQ(server.rows("账目数据", {"现金金额"}), (QList<QStringList>{{"85.69"}}));
+
+    const auto offer = load_card_renewal(session(), "1004");
+    ASSERT_TRUE(offer);
+    for (const bool offline : {false, true}) {
+        session().offline = offline;
+        for (const char* amount : {"85.69143", "1e2", "８５", " 85", "85 "}) {
+            RenewalWindow window(session(), *offer);
+            window.discounted_price_field()->setText(QString::fromUtf8(amount));
+            window.payment_button("现金")->click();
+            recorder.messages.clear();
+            window.confirm();
+            EXPECT_EQ(recorder.messages, QStringList{"价格错误！"}) << amount;
+            const RenewalInput input{"1004", "储值卡", offer->card_type, QString::fromUtf8(amount), "现金", "老板"};
+            const auto planned = plan_card_renewal(session(), input);
+            ASSERT_TRUE(planned) << amount;
+            const auto refused = record_card_renewal(session(), input, *planned);
+            ASSERT_FALSE(refused) << amount;
+            EXPECT_EQ(refused.error().message, QStringLiteral("金额输入错误！")) << amount;
+        }
+        const auto half = load_card_renewal(session(), "1005");
+        ASSERT_TRUE(half);
+        const RenewalInput input{"1005", "年限卡", half->card_type, "100", "现金", "老板"};
+        const auto planned = plan_card_renewal(session(), input);
+        ASSERT_FALSE(planned);
+        EXPECT_EQ(planned.error().message, kTermWrongMessage);
+    }
+    session().offline = false;
+    // The server refuses the term by the same rule when a desk asks it to renew.
+    const auto by_server =
+        send_without_reply(session(), command::renew_card, {{"卡种名称", "半年卡"}, {"金额", "100"}, {"卡号", "1005"}});
+    ASSERT_FALSE(by_server);
+    EXPECT_EQ(by_server.error().message, kTermWrongMessage);
+    EXPECT_EQ(server_card("1004")[2], QStringLiteral("85.69"));
+    EXPECT_EQ(server_card("1005"), (QStringList{months_on(2), "A:9999&丨", "0"}));
+    EXPECT_EQ(local_card("1005"), (QStringList{months_on(2), "A:9999&丨", "0"}));
+    EXPECT_EQ(server.rows("续费记录表", {"续费金额"}).size(), 1);
+    EXPECT_TRUE(read_offline_queue().isEmpty());
 }
 
 TEST_F(CardRenewal, TheServerChecksTheRenewal) {

@@ -142,11 +142,30 @@ TEST_F(MemberEdit, RefusesACardChangedMeanwhileAndNumbersThatAreNone) {
     EXPECT_EQ(server.rows(kMembers, kFields).at(0).at(2), QStringLiteral("张三"));
     EXPECT_EQ(server.rows(kMembers, kFields).at(0).at(5), QStringLiteral("110"));
 
-    window = open("C1");
-    window->points_field()->setText("五");
-    window->password_field()->setText("pw123");
-    save(*window);
-    EXPECT_EQ(recorder.messages, QStringList{"余额或积分输入错误！"});
+    // Numbers in any other form than plain digits are refused at their field, before the password.
+    const struct {
+        int row;
+        const char *balance, *points, *count, *message;
+    } numbers[] = {
+        {0, "110", "五", "10", "积分：请输入数字，最多2位小数，例如 10 或 12.5"},
+        {0, "110", "-50", "10", "积分：请输入数字，最多2位小数，例如 10 或 12.5"},
+        {0, "110", "1e2", "10", "积分：请输入数字，最多2位小数，例如 10 或 12.5"},
+        {0, "110", " 5", "10", "积分：请输入数字，最多2位小数，例如 10 或 12.5"},
+        {0, "1e3", "5", "10", "余额：请输入数字，最多2位小数，例如 10 或 12.5"},
+        {0, "１１０", "5", "10", "余额：请输入数字，最多2位小数，例如 10 或 12.5"},
+        {0, "110", "5", "abc", "包含项目：洗浴的次数请输入整数，例如 1"},
+        {0, "110", "5", "-1", "包含项目：洗浴的次数请输入整数，例如 1"},
+        {0, "110", "5", "2.5", "包含项目：洗浴的次数请输入整数，例如 1"},
+    };
+    for (const auto& c : numbers) {
+        window = open("C1");
+        window->balance_field()->setText(c.balance);
+        window->points_field()->setText(c.points);
+        window->item_list()->item(c.row, 1)->setText(c.count);
+        window->password_field()->setText("wrong");
+        save(*window);
+        EXPECT_EQ(recorder.messages, QStringList{c.message}) << c.points << c.balance << c.count;
+    }
     EXPECT_TRUE(server.rows("操作日志表", kLogFields).isEmpty());
     EXPECT_EQ(local_rows(kMembers, kFields).at(0).at(6), QStringLiteral("5"));
 }
