@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/gbk_field_guard.h"
 #include "app/icon_animation.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
@@ -185,6 +186,7 @@ int program_init(int argc, char** argv) {
     QApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(kProgramVersion);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); // dates and numbers in the Chinese form
+    install_gbk_field_guard(application);
     init_global_variables();
     ExitCallback exit_callback;
     run_module_initialisers();
