@@ -1,8 +1,8 @@
 #include "members/card_type_settings_window.h"
 
-#include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
+#include "core/field_rules.h"
 #include "core/included_items.h"
 #include "core/number_text.h"
 #include "core/settings.h"
@@ -57,11 +57,9 @@ bool refuse(QLineEdit* field, const QString& message) {
     return false;
 }
 
-// The box's own message when it is empty; otherwise the rule's reason after the box's name.
-bool number_accepted(QLineEdit* box, const QString& empty_message, const QString& label, const NumberRule& rule) {
-    if (box->text().isEmpty())
-        return refuse(box, empty_message);
-    return !refuse_by_rule(box, label, number_rule(box->text(), rule));
+// The box's own message when it is empty or breaks its rule.
+bool number_accepted(QLineEdit* box, const QString& message, const NumberRule& rule) {
+    return ruled_number(box->text(), rule) || refuse(box, message);
 }
 
 constexpr NumberRule kPriceRule{kMoneyRule.places, {0, kAmountRange.most}};
@@ -233,8 +231,8 @@ void CardTypeSettingsWindow::show_page(int page) {
             parameter_pages_[kind].name->setFocus();
 }
 
-// In the order of the checks: an empty box gets its own message, a typed number that breaks its rule the
-// rule's reason.
+// In the order of the checks; a value that is no number of its rule (a term of whole months, money and
+// discounts to two places, all in plain digits) gets its box's message too.
 bool CardTypeSettingsWindow::parameters_valid(int kind) {
     const ParameterPage& p = parameter_pages_[kind];
     const QString name = p.name->text();
@@ -242,12 +240,12 @@ bool CardTypeSettingsWindow::parameters_valid(int kind) {
         return refuse(p.name, kNameMessages[kind]);
     if (name.contains(kPriceMark) || name.contains(kMonthsMark))
         return refuse(p.name, QStringLiteral("卡片名称不能包含“价格:”或“！11！”！"));
-    return number_accepted(p.price, QStringLiteral("请输入卡片的价格！"), QStringLiteral("卡片价格"), kPriceRule)
-        && number_accepted(p.months, QStringLiteral("请输入卡片的使用期限，单位为月！"), QStringLiteral("使用期限"), kMonthsRule)
+    return number_accepted(p.price, QStringLiteral("请输入卡片的价格！"), kPriceRule)
+        && number_accepted(p.months, QStringLiteral("请输入卡片的使用期限，单位为月！"), kMonthsRule)
         && number_accepted(p.in_store_discount, QStringLiteral("请输入卡片的场内折扣，默认请输入10，表示不打折！"),
-                           QStringLiteral("场内折扣"), kTypeDiscountRule)
+                           kTypeDiscountRule)
         && number_accepted(p.promotion_discount, QStringLiteral("请输入卡片的活动折扣，默认请输入10，表示不打折！"),
-                           QStringLiteral("活动折扣"), kTypeDiscountRule)
+                           kTypeDiscountRule)
         && (!p.password->text().isEmpty() || refuse(p.password, QStringLiteral("请输入管理密码！")));
 }
 

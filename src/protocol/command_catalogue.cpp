@@ -1,5 +1,6 @@
 #include "protocol/command_catalogue.h"
 
+#include "core/included_items.h"
 #include "protocol/table_definitions.h"
 
 #include <QSet>
@@ -351,8 +352,11 @@ const QHash<QString, FieldRule>& rules_by_field() {
         for (const char* money : {"金额", "代金券金额", "项目价格", "续费金额", "消费金额", "卡种价格", "套票金额", "余额消费",
                                   "商品单价", "商品金额", "办卡价格"})
             by_name.insert(QString::fromUtf8(money), number(kMoneyRule));
-        for (const char* items : {"包含项目", "卡种包含项目", "套票包含项目", "剩余项目", "使用项目"})
+        // A line's 剩余项目 says the card's items again, as the card holds them: it is checked where the
+        // card's items are written.
+        for (const char* items : {"包含项目", "卡种包含项目"})
             by_name.insert(QString::fromUtf8(items), {FieldKind::Items});
+        by_name.insert(QStringLiteral("使用项目"), {FieldKind::Items, {}, kUsesWrongMessage});
         for (const char* discount : {"卡种场内折扣", "卡种活动折扣", "场内折扣"})
             by_name.insert(QString::fromUtf8(discount), number(kDiscountRule));
         by_name.insert(QStringLiteral("卡片余额"), {FieldKind::Balance, kMoneyRule});
@@ -377,8 +381,15 @@ const QHash<QString, FieldRule>& rules_by_field() {
 } // namespace
 
 FieldRule field_rule(const CommandEntry& entry, const QString& field) {
+    // These name a stored row by the values it holds, which are matched, not booked: a row stored in an
+    // older form can still be found and deleted.
+    using namespace command;
+    static const QSet<int> row_keys{delete_settlement, delete_voucher, delete_package_ticket, delete_card_type,
+                                    ticket_contents};
+    if (row_keys.contains(entry.number))
+        return {};
     // A points line takes the points spent off: "-" and the points.
-    const bool points_line = entry.number == command::points_consumption || entry.number == command::points_consumption_copy;
+    const bool points_line = entry.number == points_consumption || entry.number == points_consumption_copy;
     if (points_line && field == QStringLiteral("增加积分"))
         return number(kPointsChangeRule);
     return rules_by_field().value(field);

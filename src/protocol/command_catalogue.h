@@ -259,7 +259,8 @@ struct FieldRule {
     QString message; // the refusal, "<field>输入错误！" when empty
 };
 inline const QString kUnchangedBalance = QStringLiteral("未改变");
-// The rule of the entry's field: by the field's name, except where a command says its own.
+// The rule of the entry's field: by the field's name, except where a command says its own (the
+// commands that name a stored row by its values take them as they are).
 FieldRule field_rule(const CommandEntry& entry, const QString& field);
 // Whether the value keeps the rule.
 bool follows_field_rule(const FieldRule& rule, const QString& value);

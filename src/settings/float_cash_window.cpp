@@ -32,7 +32,7 @@ FloatCashWindow::FloatCashWindow(StoreSession& session, QWidget* parent)
 
 // Empty, no number or below zero: the Part's message; then the amount must be money the server takes.
 bool FloatCashWindow::refuse_amount() {
-    const QString text = amount_edit_->text().trimmed();
+    const QString text = amount_edit_->text();
     const std::optional<double> amount = number_from_text(text);
     if (!amount || *amount < -0.0000001) {
         show_message(kFloatCashAmountRefused);
@@ -47,7 +47,7 @@ void FloatCashWindow::save() {
     const auto enable_again = qScopeGuard([this] { save_button_->setEnabled(true); });
     if (refuse_amount() || refuse_empty(password_edit_, QStringLiteral("请输入管理密码！")))
         return;
-    const auto saved = save_float_cash(session_, amount_edit_->text().trimmed(), password_edit_->text());
+    const auto saved = save_float_cash(session_, amount_edit_->text(), password_edit_->text());
     if (!saved) {
         show_failure(saved.error());
         return;

@@ -106,7 +106,7 @@ TEST_F(CardTypeSettings, EachKindIsMadeInTheWindowAndOfferedByTheChooser) {
     const QList<Case> cases{
         {0, {"10次卡", "300", "10", "12", "9", "pw123"}, "洗浴:10&丨"},
         {1, {"500元储值卡", "500", "9.5", "6", "10", "pw123"}, "洗浴:0&丨"},
-        {2, {"vip年卡", "1280", "8", "12.5", "10", "pw123"}, "洗浴:9999&丨搓背:9999&丨"},
+        {2, {"vip年卡", "1280", "8", "12", "10", "pw123"}, "洗浴:9999&丨搓背:9999&丨"},
     };
     CardTypeSettingsWindow window(session());
     window.show();
@@ -153,7 +153,7 @@ TEST_F(CardTypeSettings, EachKindIsMadeInTheWindowAndOfferedByTheChooser) {
     EXPECT_EQ(list_rows(*window.card_type_list()),
               (QList<QStringList>{{"10次卡", "300", "10", "9", "12", "洗浴:10&丨"},
                                   {"500元储值卡", "500", "9.5", "10", "6", "洗浴:0&丨"},
-                                  {"vip年卡", "1280", "8", "10", "12.5", "洗浴:9999&丨搓背:9999&丨"}}));
+                                  {"vip年卡", "1280", "8", "10", "12", "洗浴:9999&丨搓背:9999&丨"}}));
 
     CardTypeChooser chooser(session());
     QStringList offered;
@@ -182,6 +182,11 @@ TEST_F(CardTypeSettings, RefusalsStoreNothing) {
         {0, with([](Parameters& p) { p.price.clear(); }), "请输入卡片的价格！", {}},
         {0, with([](Parameters& p) { p.price = "abc"; }), "请输入卡片的价格！", {}},
         {0, with([](Parameters& p) { p.months.clear(); }), "请输入卡片的使用期限，单位为月！", {}},
+        {0, with([](Parameters& p) { p.months = "12.0"; }), "请输入卡片的使用期限，单位为月！", {}},
+        {0, with([](Parameters& p) { p.months = "1.5"; }), "请输入卡片的使用期限，单位为月！", {}},
+        {0, with([](Parameters& p) { p.months = "1e1"; }), "请输入卡片的使用期限，单位为月！", {}},
+        {0, with([](Parameters& p) { p.months = "１２"; }), "请输入卡片的使用期限，单位为月！", {}},
+        {0, with([](Parameters& p) { p.price = "99.999"; }), "请输入卡片的价格！", {}},
         {0, with([](Parameters& p) { p.in_store.clear(); }), "请输入卡片的场内折扣，默认请输入10，表示不打折！", {}},
         {0, with([](Parameters& p) { p.in_store = "10.5"; }), "请输入卡片的场内折扣，默认请输入10，表示不打折！", {}},
         {0, with([](Parameters& p) { p.promotion = "abc"; }), "请输入卡片的活动折扣，默认请输入10，表示不打折！", {}},

@@ -122,8 +122,10 @@ TEST_F(OperationLog, OnlineLoadsTheDayOfThisStore) {
 TEST_F(OperationLog, AnotherStoresLogIsRefused) {
     ASSERT_TRUE(server.insert_row(kLog, kFields, kLines[1]));
     for (const int command : {command::day_log_lines, command::queried_log_lines}) {
-        const auto reply = request_record_set(
-            session(), command, {{QStringLiteral("日志表"), QStringLiteral("acct1别店操作日志表")}, {QStringLiteral("日期"), QStringLiteral("2024年3月1日")}});
+        const auto reply = request_record_set(session(), command,
+                                              {{QStringLiteral("日志表"), QStringLiteral("acct1别店操作日志表")},
+                                               {QStringLiteral("日期"), QStringLiteral("2024年3月1日")},
+                                               {QStringLiteral("偏移"), QStringLiteral("0")}});
         ASSERT_FALSE(reply) << command;
         EXPECT_EQ(reply.error().message, QStringLiteral("日志表名与门店不符"));
     }

@@ -89,12 +89,12 @@ TEST_F(WorkerPool, SeveralFramesOnOneConnectionAreAnsweredInOrder) {
     WireConnection connection(server_.port());
     ASSERT_TRUE(connection.open());
     // Each write goes to the writer and each read is answered on the spot, yet every read sees the write before it.
-    for (int size = 1; size <= 10; ++size) {
+    for (int size = 61; size <= 70; ++size) {
         ASSERT_TRUE(connection.send(
             packet(command::set_icon_size, {{settings_fields::icon_size, QString::number(size)}}, fresh_id())));
         ASSERT_TRUE(connection.send(packet(command::display_settings)));
     }
-    for (int size = 1; size <= 10; ++size) {
+    for (int size = 61; size <= 70; ++size) {
         EXPECT_TRUE(reply_ok(connection.reply())) << size;
         const auto read = connection.reply();
         ASSERT_TRUE(reply_ok(read)) << size;
