@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/messages.h"
+
 #include "checkout/quick_charge.h"
 #include "core/field_rules.h"
 #include "core/program_name.h"
@@ -75,6 +77,7 @@ MainWindow::MainWindow(QWidget* parent)
     panel_layout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     status_->setObjectName(QStringLiteral("status"));
     statusBar()->addWidget(status_, 1);
+    set_status_field(status_);
     show_session();
 }
 
