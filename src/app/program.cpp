@@ -131,7 +131,7 @@ void add_window_buttons(MainWindow& window) {
         parameters.exec();
     });
     window.add_window_button(button_group::settings, QStringLiteral("快捷键设置"),
-                             [&window] { HotKeySettingsWindow(window.session(), &window).exec(); });
+                             [&window] { open_hot_key_settings_window(window.session(), &window); });
     window.add_window_button(button_group::settings, QStringLiteral("代金券设置"),
                              [&window] { open_voucher_window(window.session(), &window); });
     window.add_window_button(button_group::settings, QStringLiteral("项目设置"),
