@@ -171,6 +171,18 @@ QPoint MainWindow::centre_panel_origin(const QSize& screen) {
     return {(screen.width() - 1378) / 2, (screen.height() - 842) / 2};
 }
 
+QPoint MainWindow::centre_panel_position(const QRect& area, const QSize& window) {
+    const QPoint origin = centre_panel_origin(area.size());
+    const int x = std::clamp(origin.x(), 0, std::max(0, area.width() - window.width()));
+    const int y = std::clamp(origin.y(), 0, std::max(0, area.height() - window.height()));
+    return area.topLeft() + QPoint(x, y);
+}
+
+void MainWindow::place_on_screen() {
+    if (const QScreen* screen = this->screen())
+        move(centre_panel_position(screen->availableGeometry(), frameGeometry().size()));
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != this && window->isVisible())
