@@ -123,13 +123,14 @@ Result<void> refresh_store_row(StoreSession& session, int command, const QString
 Result<void> refresh_reference_tables(StoreSession& session) {
     if (auto connected = connect_server(); !connected)
         return connected;
-    Result<void> refreshed = refresh_item_settings(session);
+    // Staff first: who may log in offline matters most.
+    Result<void> refreshed = refresh_staff(session);
+    if (refreshed)
+        refreshed = refresh_item_settings(session);
     if (refreshed)
         refreshed = refresh_whole_table(session, command::goods_list, table_names::goods);
     if (refreshed)
         refreshed = refresh_whole_table(session, command::long_term_lockers, table_names::lockers);
-    if (refreshed)
-        refreshed = refresh_staff(session);
     if (refreshed)
         refreshed = refresh_store_row(session, command::hot_key_row, table_names::hot_keys);
     if (refreshed)
