@@ -357,9 +357,10 @@ const QHash<QString, FieldRule>& rules_by_field() {
         for (const char* items : {"包含项目", "卡种包含项目"})
             by_name.insert(QString::fromUtf8(items), {FieldKind::Items});
         by_name.insert(QStringLiteral("使用项目"), {FieldKind::Items, {}, kUsesWrongMessage});
-        for (const char* discount : {"卡种场内折扣", "卡种活动折扣", "场内折扣"})
+        for (const char* discount : {"卡种场内折扣", "卡种活动折扣"})
             by_name.insert(QString::fromUtf8(discount), number(kDiscountRule));
-        by_name.insert(QStringLiteral("卡片余额"), {FieldKind::Balance, kMoneyRule});
+        by_name.insert(QStringLiteral("场内折扣"), {FieldKind::Number, kDiscountRule, {}, true});
+        by_name.insert(QStringLiteral("卡片余额"), {FieldKind::Balance, kMoneyRule, {}, true});
         by_name.insert(QStringLiteral("收取租金"), number(kMoneyRule, QStringLiteral("金额填写错误！")));
         by_name.insert(QStringLiteral("项目折扣"), number(kDiscountRule, QStringLiteral("项目折扣输入错误！不打折请输入10")));
         by_name.insert(QStringLiteral("增加积分"), number(kPointsRule));
@@ -396,11 +397,12 @@ FieldRule field_rule(const CommandEntry& entry, const QString& field) {
 }
 
 bool follows_field_rule(const FieldRule& rule, const QString& value) {
+    if (rule.may_be_empty && value.isEmpty())
+        return true;
     switch (rule.kind) {
     case FieldKind::Text: return true;
     case FieldKind::Number: return ruled_number(value, rule.number).has_value();
-    case FieldKind::Balance:
-        return value.isEmpty() || value == kUnchangedBalance || ruled_number(value, rule.number).has_value();
+    case FieldKind::Balance: return value == kUnchangedBalance || ruled_number(value, rule.number).has_value();
     case FieldKind::Items: return included_items_rule(value).has_value();
     case FieldKind::Year:
         return value.endsWith(QStringLiteral("年")) && ruled_number(value.chopped(1), rule.number).has_value();

@@ -249,14 +249,16 @@ inline constexpr int wechat_version = 93;
 
 // What a field's value must be, checked the same on the front desk (before a request is written,
 // sent or queued) and on the server (before any command runs): numbers of their rule
-// (core/field_rules.h); a card's balance, which may also be empty (a card without one, as the member
-// edit may leave it) or, on a consumption line that left the card as it was (a replaced card's fee),
-// kUnchangedBalance; an included-items text entry by entry; a year text ("2024年").
+// (core/field_rules.h); a card's balance, which may also be, on a consumption line that left the card
+// as it was (a replaced card's fee), kUnchangedBalance; an included-items text entry by entry; a year
+// text ("2024年"). A few may be empty: a card without a balance (as the member edit may leave it), a
+// card issued from a type without an in-store discount.
 enum class FieldKind { Text, Number, Balance, Items, Year };
 struct FieldRule {
     FieldKind kind = FieldKind::Text;
     NumberRule number{0, {0, 0}};
     QString message; // the refusal, "<field>输入错误！" when empty
+    bool may_be_empty = false;
 };
 inline const QString kUnchangedBalance = QStringLiteral("未改变");
 // The rule of the entry's field: by the field's name, except where a command says its own (the

@@ -34,7 +34,7 @@ QStringList junk_values(const FieldRule& rule) {
             values << QStringLiteral("游泳:") + junk + QStringLiteral("&丨");
         else if (rule.kind == FieldKind::Year)
             values << junk + QStringLiteral("年");
-        else if (rule.kind != FieldKind::Balance || !junk.isEmpty())
+        else if (!rule.may_be_empty || !junk.isEmpty())
             values << junk;
     }
     if (rule.kind == FieldKind::Items)
