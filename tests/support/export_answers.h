@@ -3,13 +3,12 @@
 // the desktop's opening of files caught instead of starting a program, and a home folder of the
 // test's own.
 #include "support/modal_dialogs.h"
+#include "support/own_home.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileDialog>
 #include <QObject>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <functional>
 
@@ -40,32 +39,6 @@ inline void choose_file(QFileDialog* dialog, const QString& path, const std::fun
         before_accept();
     static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept() is protected
 }
-
-// HOME and XDG_CONFIG_HOME point into a folder of the test's own for its length, so that the
-// desktop folder is `home()/Desktop` and there only when the test makes it.
-class OwnHome {
-public:
-    OwnHome() : home_(qgetenv("HOME")), config_(qgetenv("XDG_CONFIG_HOME")) {
-        qputenv("HOME", folder_.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", folder_.filePath(QStringLiteral(".config")).toLocal8Bit());
-    }
-    ~OwnHome() {
-        qputenv("HOME", home_);
-        if (config_.isNull())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", config_);
-    }
-    OwnHome(const OwnHome&) = delete;
-    OwnHome& operator=(const OwnHome&) = delete;
-    QString home() const { return folder_.path(); }
-    QString desktop() const { return folder_.filePath(QStringLiteral("Desktop")); }
-    bool make_desktop() const { return QDir().mkpath(desktop()); }
-
-private:
-    QTemporaryDir folder_;
-    QByteArray home_, config_;
-};
 
 // Answers the next save dialog with the path, or cancels it when the path is empty; `proposed` gets
 // the file name the dialog proposed.
