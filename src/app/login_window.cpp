@@ -7,6 +7,7 @@
 #include "core/program_name.h"
 #include "platform/desktop_shortcut.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -80,15 +81,34 @@ QWidget* LoginWindow::make_login_panel() {
     account_field_ = new QLineEdit;
     password_field_ = password_edit();
     login_button_ = plain_button(QStringLiteral("登录"));
-    auto* to_registration = plain_button(QStringLiteral("注册账号"));
+    to_registration_ = plain_button(QStringLiteral("注册账号"));
+    renewal_notice_ = new QLabel(QStringLiteral("登录已失效，请重新输入密码后继续"));
+    renewal_notice_->setVisible(false);
     auto* form = panel_form(panel);
+    form->addRow(renewal_notice_);
     form->addRow(QStringLiteral("账号"), account_field_);
     form->addRow(QStringLiteral("密码"), password_field_);
     form->addRow(login_button_);
-    form->addRow(to_registration);
+    form->addRow(to_registration_);
     connect(login_button_, &QPushButton::clicked, this, &LoginWindow::on_login);
-    connect(to_registration, &QPushButton::clicked, this, [this] { show_panel(registration_panel_); });
+    connect(to_registration_, &QPushButton::clicked, this, [this] { show_panel(registration_panel_); });
     return panel;
+}
+
+void LoginWindow::ask_operator_again() {
+    renewing_ = true;
+    renewal_notice_->setVisible(true);
+    account_field_->setText(session_.operator_account);
+    account_field_->setReadOnly(true);
+    to_registration_->setVisible(false);
+    centre_on_screen();
+    password_field_->setFocus();
+}
+
+bool renew_operator_login(StoreSession& session) {
+    LoginWindow window(session, QApplication::activeWindow());
+    window.ask_operator_again();
+    return window.exec() == QDialog::Accepted;
 }
 
 QWidget* LoginWindow::make_registration_panel() {
@@ -143,7 +163,7 @@ void LoginWindow::on_login() {
         keep_for_offline();
     password_field_->clear();
     accept();
-    if (!session_.offline)
+    if (!session_.offline && !renewing_)
         fetch_store_pictures();
 }
 
