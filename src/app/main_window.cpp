@@ -125,8 +125,11 @@ void MainWindow::register_hot_keys() {
     if (hot_keys_)
         return;
     hot_keys_ = new HotKeys(this);
-    connect(hot_keys_, &HotKeys::pressed, this,
-            [this](int key) { quick_charge_key(session_, print_device_, kFirstHotKeyId + key); });
+    // The keys are taken from the start, but charge nothing before an operator has logged in.
+    connect(hot_keys_, &HotKeys::pressed, this, [this](int key) {
+        if (!session_.operator_name.isEmpty())
+            quick_charge_key(session_, print_device_, kFirstHotKeyId + key);
+    });
 }
 
 void MainWindow::resize_icons(int side) {
