@@ -181,6 +181,8 @@ void LoginWindow::keep_for_offline() {
     const auto kept = keep_operator_for_offline(session_, account_field_->text(), password_field_->text());
     if (!kept)
         show_failure({QStringLiteral("本机未能保存此账号，断网时无法用它登录：") + kept.error().message});
+    if (renewing_)
+        return; // the request that waits on this login goes first; the tables were refreshed at start
     const auto refreshed = refresh_reference_tables(session_);
     if (!refreshed)
         show_failure({QStringLiteral("本机数据未能更新，断网时卡种、项目等可能不是最新的：") + refreshed.error().message});
