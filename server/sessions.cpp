@@ -74,8 +74,7 @@ SessionMemory& memory() {
 }
 
 // What the transaction changed about a session counts for every worker once it has committed.
-void learn_after_commit(Storage& storage, const QString& token, Session session) {
-    session.batch_debited_card.clear();
+void learn_after_commit(Storage& storage, const QString& token, const Session& session) {
     storage.after_commit([token, session] { memory().learn(token, session, now_ms()); });
 }
 } // namespace
@@ -94,7 +93,7 @@ Session read_session(Storage& storage, const QString& token) {
     Session session;
     if (rows->record_count() > 0) {
         const QStringList& row = rows->rows().first();
-        session = {token, row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong(), row[6], row[7].toLongLong(), {}};
+        session = {token, row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong(), row[6], row[7].toLongLong()};
     }
     // Inside a transaction the row may hold its own changes, which count only once they are committed.
     storage.after_commit([token, session, started] { memory().learn(token, session, started); });
@@ -110,7 +109,7 @@ Session load_session(Storage& storage, const QString& token) {
 }
 
 Session create_session(Storage& storage, const QString& account, const QString& store, const QString& operator_name) {
-    Session session{new_token(), account, store, operator_name, 0, now_seconds(), {}, 0, {}};
+    Session session{new_token(), account, store, operator_name, 0, now_seconds(), {}, 0};
     storage.execute(QStringLiteral("INSERT INTO %1 (令牌, 授权账号, 授权门店, 操作员, 登录时间) VALUES (?, ?, ?, ?, ?)")
                         .arg(quoted_name(server_tables::sessions)),
                     {token_digest(session.token), account, store, operator_name, session.logged_in_at});
