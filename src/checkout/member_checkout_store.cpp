@@ -148,7 +148,8 @@ Result<MemberCardInfo> record_member_checkout(StoreSession& session, const Membe
                             sale.freeze ? kFrozen : QStringLiteral("正常"), sale.freeze ? kExpiredReason : QString()};
     WriteOperation operation(session);
     add_card_change(operation, sale.card.card_number, change, today);
-    add_group_buy_code(operation, sale.group_buy);
+    if (auto recorded = add_group_buy_code(operation, sale.group_buy); !recorded)
+        return std::unexpected(recorded.error());
     if (auto booked = add_booking(operation, {method, sale.cash_due, today, kSaleTakings, false, false, sale.total});
         !booked) {
         disconnect_server();

@@ -86,9 +86,16 @@ Result<GroupBuyCode> checked_free_group_buy_code(StoreSession& session, const QS
     return GroupBuyCode{QString(), *checked, amount, platform};
 }
 
-void add_group_buy_code(WriteOperation& operation, const std::optional<GroupBuyCode>& code) {
+Result<void> add_group_buy_code(WriteOperation& operation, const std::optional<GroupBuyCode>& code) {
     if (!code)
-        return;
+        return {};
+    if (operation.session().offline) {
+        const auto taken = local_code_exists(operation.session(), code->code);
+        if (!taken)
+            return std::unexpected(taken.error());
+        if (*taken)
+            return failure(kGroupBuyCodeUsedMessage);
+    }
     const QList<FieldValue> values{{kTime, time_text()}, {kCode, code->code}, {kAmount, code->amount},
                                    {kPlatform, code->platform}};
     NamedFields fields;
@@ -97,6 +104,7 @@ void add_group_buy_code(WriteOperation& operation, const std::optional<GroupBuyC
     operation.add(command::add_group_buy_code, fields);
     const QStringList row = new_store_row(operation.session(), table_names::group_buy, values);
     operation.after_commit([row] { (void)append_local_row(table_names::group_buy, row); });
+    return {};
 }
 
 Result<QList<GroupBuyCode>> group_buy_codes(StoreSession& session, const GroupBuyFilter& filter) {

@@ -23,8 +23,9 @@ Result<GroupBuyCode> checked_free_group_buy_code(StoreSession& session, const QS
 
 class WriteOperation;
 // The code recorded in the sale's own operation (26; the server refuses the whole sale when another
-// one took the code meanwhile); the local row follows once applied or queued. The time is taken now.
-void add_group_buy_code(WriteOperation& operation, const std::optional<GroupBuyCode>& code);
+// one took the code meanwhile, and offline the local table is asked first); the local row follows once
+// applied or queued. The time is taken now. Nothing to do without a code.
+Result<void> add_group_buy_code(WriteOperation& operation, const std::optional<GroupBuyCode>& code);
 
 // Online the server's rows (102 for one day, 100 a date range, 101 one platform, 103 one code), offline
 // the store's local rows kept by the same rule; in row order.
