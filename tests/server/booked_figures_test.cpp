@@ -207,11 +207,15 @@ TEST_F(BookedFigures, TheStoresLastManagerIsNeitherDeletedNorDemoted) {
               "不能删除门店的最后一名管理员！");
     const NamedFields demoted{{"用户名", "boss"}, {"密码", "pw123"}, {"姓名", "老板"}, {"职务", "员工"}, {"原用户名", "boss"}};
     EXPECT_EQ(write({{command::modify_staff, demoted}}), "不能取消门店最后一名管理员的管理职务！");
-    // With a second manager either may go.
+    // With a second manager, that one may step down; then the first is the last again.
     EXPECT_EQ(write({{command::add_staff, {{"用户名", "boss2"}, {"密码", "pw9"}, {"姓名", "店长"}, {"职务", "管理"}}}}), "");
-    EXPECT_EQ(write({{command::modify_staff, demoted}}), "");
-    EXPECT_EQ(write({{command::delete_staff, {{"用户名", "boss2"}, {"姓名", "店长"}, {"职务", "管理"}}}}),
+    EXPECT_EQ(write({{command::modify_staff,
+                      {{"用户名", "boss2"}, {"密码", "pw9"}, {"姓名", "店长"}, {"职务", "员工"}, {"原用户名", "boss2"}}}}),
+              "");
+    EXPECT_EQ(write({{command::delete_staff, {{"用户名", "boss"}, {"姓名", "老板"}, {"职务", "管理"}}}}),
               "不能删除门店的最后一名管理员！");
+    EXPECT_EQ(write({{command::delete_staff, {{"用户名", "boss2"}, {"姓名", "店长"}, {"职务", "员工"}}}}), "");
+    EXPECT_EQ(server.rows(table_names::staff, {"用户名", "职务"}), (QList<QStringList>{{"boss", "管理"}}));
 }
 
 TEST_F(BookedFigures, NamesTheSaleFileAndTheCategoryTreeCannotHoldAreRefused) {
