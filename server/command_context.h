@@ -17,6 +17,7 @@ struct BatchState {
         QString table;
         QList<FieldValue> values; // 卡号 among them; 剩余项目 and 卡片余额 are filled at the end
         QString card_gone;        // the refusal when the card is not there then
+        bool unchanged = false;   // the card is not the operation's business: "未改变" stays
     };
     QList<Line> consumption_lines;
     QHash<QString, QString> points_credited; // card number → the points a debit of the request credited

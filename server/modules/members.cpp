@@ -153,6 +153,9 @@ CommandResult consumption_line(CommandContext& context, const QString& item, con
     if (context.field(kConsumptionKey) != context.account + context.store + table_names::member_consumption)
         return CommandResult::refused(QStringLiteral("明细表名与门店不符"));
     const QString card_number = context.field(kCardNumber);
+    // A fee line of a card the operation does not change (a lost card's replacement) says so.
+    const bool unchanged = context.field(kLineItems) == kUnchangedBalance && context.field(kBalance) == kUnchangedBalance
+                           && !context.batch.points_credited.contains(card_number);
     const QList<FieldValue> line{{kCardNumber, card_number},
                                  {QStringLiteral("时间"), context.field(QStringLiteral("时间"))},
                                  {QStringLiteral("消费项目"), item},
@@ -161,7 +164,7 @@ CommandResult consumption_line(CommandContext& context, const QString& item, con
                                  {kBalance, QString()},
                                  {kLinePoints, context.batch.points_credited.value(card_number, points)},
                                  {QStringLiteral("操作员"), context.field(QStringLiteral("操作员"))}};
-    context.batch.consumption_lines.append({table_names::member_consumption, line + store_of(context), card_gone});
+    context.batch.consumption_lines.append({table_names::member_consumption, line + store_of(context), card_gone, unchanged});
     return {};
 }
 
@@ -615,8 +618,8 @@ CommandResult finish_batch(Storage& storage, BatchState& batch) {
         QStringList row(table.fields.size());
         for (const FieldValue& value : line.values)
             row[table.fields.indexOf(value.field)] = value.value;
-        row[table.fields.indexOf(kLineItems)] = rows->field_of(0, kItems);
-        row[table.fields.indexOf(kBalance)] = rows->field_of(0, kBalance);
+        row[table.fields.indexOf(kLineItems)] = line.unchanged ? kUnchangedBalance : rows->field_of(0, kItems);
+        row[table.fields.indexOf(kBalance)] = line.unchanged ? kUnchangedBalance : rows->field_of(0, kBalance);
         if (!storage.insert_row(table, row))
             return CommandResult::refused(kWriteFailedMessage);
     }
