@@ -1,5 +1,6 @@
 #include "members/member_edit_store.h"
 
+#include "core/included_items.h"
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
@@ -25,6 +26,15 @@ QList<FieldValue> edited_fields(const MemberRecord& record) {
             {kPoints, record.points},                      {QStringLiteral("办理日期"), record.issue_date},
             {kExpiry, record.expiry},                      {kItems, record.items}};
 }
+
+// An item row left empty is no item.
+QString without_empty_items(const QString& items) {
+    QList<IncludedItem> kept;
+    for (const IncludedItem& item : parse_included_items(items))
+        if (!item.name.isEmpty() || !item.count.isEmpty())
+            kept.append(item);
+    return included_items_text(kept);
+}
 } // namespace
 
 Result<std::optional<MemberRecord>> member_record(StoreSession& session, const QString& card_number) {
@@ -49,7 +59,9 @@ Result<std::optional<MemberRecord>> member_record(StoreSession& session, const Q
 }
 
 Result<void> save_member_record(StoreSession& session, const QString& card_number, const MemberRecord& filled,
-                                const MemberRecord& edited, const QString& before_text, const QString& after_text) {
+                                const MemberRecord& typed, const QString& before_text, const QString& after_text) {
+    MemberRecord edited = typed;
+    edited.items = without_empty_items(typed.items);
     const QString type = QStringLiteral("修改会员资料");
     const QString short_text = type + QStringLiteral("-卡号:") + card_number;
     const QString full_text =
