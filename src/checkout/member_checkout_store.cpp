@@ -122,7 +122,8 @@ QString member_sale_lines(const QList<SaleLine>& lines, const QString& ending) {
     return text;
 }
 
-Result<MemberCardInfo> record_member_checkout(StoreSession& session, const MemberSale& sale) {
+namespace {
+Result<MemberCardInfo> record_member_checkout_on_road(StoreSession& session, const MemberSale& sale) {
     const QDate today = QDate::currentDate();
     const QString uses = taken_uses_text(sale.uses);
     const bool takes = text_to_number(sale.balance_part) > 0 || !uses.isEmpty();
@@ -172,6 +173,11 @@ Result<MemberCardInfo> record_member_checkout(StoreSession& session, const Membe
     if (!applied)
         return std::unexpected(applied.error());
     return after;
+}
+} // namespace
+
+Result<MemberCardInfo> record_member_checkout(StoreSession& session, const MemberSale& sale) {
+    return run_with_offline_fallback(session, [&] { return record_member_checkout_on_road(session, sale); });
 }
 
 Result<void> freeze_expired_card(StoreSession& session, const MemberCardInfo& card) {
