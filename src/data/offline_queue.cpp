@@ -2,6 +2,7 @@
 
 #include "core/gbk_text.h"
 #include "core/atomic_file.h"
+#include "core/field_rules.h"
 #include "data/local_files.h"
 #include "data/offline_queue_format.h"
 #include "data/request_filter.h"
@@ -43,6 +44,8 @@ QueuedOperation queued_operation(QStringList texts) {
 Result<void> may_be_queued(const QString& text) {
     if (auto passed = filter_request_keywords(text); !passed)
         return passed;
+    if (auto held = gbk_rule(QStringLiteral("请求"), text); !held)
+        return held;
     return holds_no_separator(text);
 }
 } // namespace

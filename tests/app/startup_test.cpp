@@ -115,6 +115,19 @@ TEST(ModuleInitialisers, RunInTheirFixedOrder) {
 TEST(MainWindow, CentrePanel) {
     EXPECT_EQ(MainWindow::centre_panel_origin(QSize(1920, 1080)), QPoint(271, 119));
     EXPECT_EQ(MainWindow::centre_panel_origin(QSize(1378, 842)), QPoint(0, 0));
+    const struct {
+        QRect area;
+        QSize window;
+        QPoint place;
+    } cases[] = {
+        {{0, 0, 1920, 1080}, {1000, 700}, {271, 119}},  // at the panels' origin
+        {{0, 0, 1920, 1080}, {1800, 1000}, {120, 80}},   // pulled back to stay whole
+        {{0, 0, 1280, 800}, {1000, 700}, {0, 0}},       // a screen smaller than the panels
+        {{1920, 30, 1920, 1050}, {1000, 700}, {2191, 134}}, // a second screen, below a top bar
+        {{0, 0, 800, 600}, {1000, 700}, {0, 0}},        // a window larger than the screen
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainWindow::centre_panel_position(c.area, c.window), c.place) << c.area.width() << "x" << c.window.width();
 }
 
 TEST(IconAnimation, GrowsTo125AndSettlesAt105) {
