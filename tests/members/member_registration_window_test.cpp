@@ -149,6 +149,7 @@ TEST_F(MemberRegistration, ChecksRunInOrderAndFocusTheFieldConcerned) {
 TEST_F(MemberRegistration, ACharacterGbkCannotHoldIsRefusedAtItsField) {
     install_gbk_field_guard(test_application());
     MemberRegistrationWindow form(session(), kCard);
+    form.set_password_button()->click();
     form.show();
     QApplication::setActiveWindow(&form);
     const struct {
@@ -158,6 +159,7 @@ TEST_F(MemberRegistration, ACharacterGbkCannotHoldIsRefusedAtItsField) {
         {form.name_field(), "王䶮𠮷", "王", "客户姓名包含无法保存的字符：䶮、𠮷"},
         {form.remark_field(), "老客户😀", "老客户", "备注包含无法保存的字符：😀"},
         {form.card_number_field(), "A001", "A001", ""},
+        {form.password_field(), "12𠮷34", "1234", "卡片密码包含无法保存的字符"},
     };
     for (const auto& c : cases) {
         recorder.messages.clear();
