@@ -208,6 +208,7 @@ int program_init(int argc, char** argv) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         QGuiApplication::sync();
     });
+    set_session_renewal(renew_operator_login);
     const QStringList args = application.arguments();
     if (args.size() > 1 && args[1] == QStringLiteral("--store"))
         return set_up_store(args);

@@ -59,6 +59,9 @@ void tell_during_exchange(const QString& text) {
 
 int reply_wait_left() { return int(std::max<qint64>(0, current.replies_due.remainingTime())); }
 
+std::function<bool(StoreSession&)> session_renewal;
+bool renewing = false; // a request made while the operator logs in again is not renewed in turn
+
 void wait_processing_events(int milliseconds) {
     QElapsedTimer timer;
     timer.start();
@@ -93,7 +96,7 @@ struct Exchanged {
 };
 
 // Sends one packet on the open (or a new) connection and reads the reply's header and record set.
-Exchanged exchange(StoreSession& session, const WireValues& packet) {
+Exchanged exchange_once(StoreSession& session, const WireValues& packet) {
     const BusyScope busy;
     next_page.clear();
     if (server_client().current_handle() < 1) {
@@ -121,6 +124,26 @@ Exchanged exchange(StoreSession& session, const WireValues& packet) {
         return {failure(QStringLiteral("服务器回复无法解析"))};
     record_set_object() = *records;
     return {*records};
+}
+
+bool renew_session(StoreSession& session) {
+    if (!session_renewal || renewing || session.offline || session.operator_account.isEmpty())
+        return false;
+    renewing = true;
+    const bool renewed = session_renewal(session);
+    renewing = false;
+    return renewed;
+}
+
+// A session the server ended is renewed by the operator's login, and the packet sent once more under
+// the new session; its request id is the same, so it is applied once at most.
+Exchanged exchange(StoreSession& session, WireValues packet) {
+    Exchanged answer = exchange_once(session, packet);
+    if (answer.records || answer.link_lost || answer.records.error().message != kLoginNeededMessage
+        || !renew_session(session))
+        return answer;
+    packet[packet::kTokenSlot] = WireValue::text(session.token);
+    return exchange_once(session, packet);
 }
 
 QByteArray new_request_id() { return QUuid::createUuid().toRfc4122(); }
@@ -255,6 +278,8 @@ void tell_saved_offline() {
     if (offline_listener)
         offline_listener(kSavedOfflineNotice);
 }
+
+void set_session_renewal(std::function<bool(StoreSession&)> renew) { session_renewal = std::move(renew); }
 
 void WriteOperation::add(int command, const NamedFields& values) {
     const auto text = checked_request_text(session_, command, values);
