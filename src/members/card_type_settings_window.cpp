@@ -5,6 +5,7 @@
 #include "core/included_items.h"
 #include "core/number_text.h"
 #include "core/settings.h"
+#include "members/card_type_text.h"
 #include "settings/manager_password_window.h"
 
 #include <QDesktopServices>
@@ -25,6 +26,7 @@ namespace {
 const QString kChosen = QStringLiteral("选中");
 const QString kNotChosen = QStringLiteral("取消选中");
 const QString kSaved = QStringLiteral("卡种设置成功！您可在新增会员直接点选办理！");
+constexpr int kStoredItemsRole = Qt::UserRole;
 
 // Per kind, in kCardKinds order.
 const QString kPageTitles[3][2] = {{QStringLiteral("次卡参数设置"), QStringLiteral("次卡项目设置")},
@@ -98,7 +100,8 @@ CardTypeSettingsWindow::CardTypeSettingsWindow(StoreSession& session, QWidget* p
     tabs_->addTab(make_all_types_page(), QStringLiteral("所有卡种"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
-    resize(760, 500);
+    tabs_->setUsesScrollButtons(false); // every page's tab in sight
+    resize(sizeHint().expandedTo(QSize(760, 500)));
 }
 
 QWidget* CardTypeSettingsWindow::make_kind_page() {
@@ -332,6 +335,7 @@ void CardTypeSettingsWindow::choose_item_row(int kind, QTreeWidgetItem* row) {
         count_item_caption_->setText(row->text(0));
         count_field_->setText(row->text(1));
         count_field_->setFocus();
+        count_field_->selectAll(); // a count typed replaces the shown one ("10", not "010")
         return;
     }
     row->setText(1, row->text(1) == kChosen ? kNotChosen : kChosen);
@@ -346,9 +350,12 @@ void CardTypeSettingsWindow::load_card_type_list() {
         show_failure(types.error());
         return;
     }
-    for (const CardType& type : *types)
-        card_type_list_->addTopLevelItem(new QTreeWidgetItem(
-            {type.name, type.price, type.in_store_discount, type.promotion_discount, type.months, type.included_items}));
+    for (const CardType& type : *types) {
+        auto* row = new QTreeWidgetItem(
+            {type.name, type.price, type.in_store_discount, type.promotion_discount, type.months, card_type_items_shown(type)});
+        row->setData(5, kStoredItemsRole, type.included_items); // the deletion names the type by its stored cells
+        card_type_list_->addTopLevelItem(row);
+    }
 }
 
 void CardTypeSettingsWindow::show_card_type_menu(const QPoint& position) {
@@ -368,7 +375,8 @@ void CardTypeSettingsWindow::delete_selected_card_type() {
         return;
     if (!admin_gate_passed(session_, this))
         return;
-    const CardType type{row->text(0), row->text(1), row->text(2), row->text(3), row->text(5), row->text(4), {}};
+    const CardType type{row->text(0), row->text(1), row->text(2), row->text(3),
+                        row->data(5, kStoredItemsRole).toString(), row->text(4), {}};
     if (!passed(delete_card_type(session_, type)))
         return;
     delete row;
