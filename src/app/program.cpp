@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/discard_guard.h"
 #include "app/icon_animation.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
@@ -67,7 +68,7 @@ void add_help_link_button(MainWindow& window, const QString& caption, const QStr
     QWidget* button = window.add_window_button(button_group::help, caption, [key] { open_help_link(key); });
     button->setEnabled(!setting(key).isEmpty());
     if (setting(key).isEmpty())
-        button->setToolTip(QStringLiteral("未设置网页地址（设置项 %1）").arg(key));
+        button->setToolTip(QStringLiteral("未设置网页地址"));
 }
 
 // 会员管理, whose double-clicked card opens the member checkout.
@@ -185,6 +186,7 @@ int program_init(int argc, char** argv) {
     QApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(kProgramVersion);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); // dates and numbers in the Chinese form
+    ask_before_discarding_typed_input(application);
     init_global_variables();
     ExitCallback exit_callback;
     run_module_initialisers();
