@@ -246,8 +246,8 @@ void MemberCheckoutWindow::load_card(const QString& card_number) {
     split_.balance_shown = text_to_number(card_.balance);
     for (const IncludedItem& item : parse_included_items(card_.items)) {
         // The count as stored stays with the row; a period card's reads as unlimited.
-        const bool unlimited = card_.kind == kPeriodCard || unlimited_uses(item.count);
-        auto* row = new QTreeWidgetItem({item.name, unlimited ? QStringLiteral("不限次") : item.count, QString(), QString()});
+        const QString shown = card_.kind == kPeriodCard ? QStringLiteral("不限次") : item.count;
+        auto* row = new QTreeWidgetItem({item.name, shown, QString(), QString()});
         row->setData(1, kCountRole, item.count);
         included_list_->addTopLevelItem(row);
     }

@@ -15,10 +15,8 @@ QString left_item_lines(const MemberCardInfo& card) {
     if (card.kind == kStoredValueCard)
         return {};
     QString lines;
-    for (const IncludedItem& item : parse_included_items(card.items)) {
-        const bool unlimited = card.kind == kPeriodCard || unlimited_uses(item.count);
-        lines += item.name + QStringLiteral(":") + (unlimited ? QStringLiteral("不限次") : item.count) + kEnd;
-    }
+    for (const IncludedItem& item : parse_included_items(card.items))
+        lines += item.name + QStringLiteral(":") + (card.kind == kPeriodCard ? QStringLiteral("不限次") : item.count) + kEnd;
     return lines;
 }
 } // namespace

@@ -34,7 +34,7 @@ bool unlimited_uses(const QString& count) { return whole_uses(count) >= whole_us
 QString shown_item(const IncludedItem& item, const QString& card_kind) {
     if (card_kind == kStoredValueCard)
         return item.name;
-    if (card_kind == kPeriodCard || unlimited_uses(item.count))
+    if (card_kind == kPeriodCard || (card_kind.isEmpty() && unlimited_uses(item.count)))
         return item.name + QStringLiteral(" 不限次");
     return item.name + u' ' + item.count + QStringLiteral("次");
 }

@@ -27,8 +27,9 @@ inline const QString kUnlimitedUses = QStringLiteral("9999");
 // Whether a count stands for unlimited uses (a period card's count, or more).
 bool unlimited_uses(const QString& count);
 
-// One entry as the operator reads it: "洗浴 10次" on a count card, "洗浴 不限次" on a period card (or
-// for an unlimited count), the bare name on a stored-value card, whose items only say what it pays for.
+// One entry as the operator reads it: "洗浴 10次" on a count card, "洗浴 不限次" on a period card (or,
+// where the kind is not known, for an unlimited count), the bare name on a stored-value card, whose items
+// only say what it pays for.
 QString shown_item(const IncludedItem& item, const QString& card_kind);
 // Every entry so, in order, separated by `separator`.
 QString shown_items(const QString& text, const QString& card_kind, const QString& separator = QStringLiteral("，"));
