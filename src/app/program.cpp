@@ -206,6 +206,13 @@ int program_init(int argc, char** argv) {
         return set_up_store(args);
 
     MainWindow window;
+    // The operator's name or post may have changed with the account that ended the session.
+    set_session_renewal([&window](StoreSession& session) {
+        const bool renewed = renew_operator_login(session);
+        if (renewed)
+            window.show_session();
+        return renewed;
+    });
     add_window_buttons(window);
     const StartupSteps steps{[&window] { return LoginWindow(window.session()).exec() == QDialog::Accepted; },
                              [] { show_tip(QStringLiteral("无法连接服务器，软件将在断网模式下运行。")); }};
