@@ -56,7 +56,7 @@ QString access_refusal(CommandKind kind, const Session& session, const QString& 
     if (kind == CommandKind::PrivilegedWrite)
         return manager_recently_approved(session) ? QString() : kManagerApprovalNeeded;
     if (!session.valid() || session.operator_name.isEmpty())
-        return QStringLiteral("请先登录");
+        return kLoginNeededMessage;
     return {};
 }
 
@@ -135,6 +135,11 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
             return handled_before;
     } else if (!request.request_id.isEmpty() && already_handled(storage, request, session)) {
         return handled_before;
+    }
+    if (!keep_session_alive(storage, session)) {
+        if (!storage.write_wanted())
+            qWarning().noquote() << "storage failure:" << storage.last_error();
+        return refused(QStringLiteral("服务器存储失败"));
     }
     CommandResult last;
     bool read_again = false;

@@ -167,7 +167,8 @@ const char kUsage[] =
     "  server/database (SQLite file), server/durability (process or power),\n"
     "  server/pg_host, server/pg_port, server/pg_database, server/pg_user, server/pg_password,\n"
     "  server/workers, server/idle_timeout_ms, server/frame_timeout_ms, server/max_connections (1024),\n"
-    "  server/max_incomplete_frames_mib (256), server/session_hours,\n"
+    "  server/max_incomplete_frames_mib (256), server/session_hours (24),\n"
+    "  server/session_seconds (stands for the hours when set),\n"
     "  server/sms_quota_default, server/sms_price, server/sms_gateway_url, server/sms_gateway_timeout_ms,\n"
     "  server/sms_delivery_interval_ms, server/latest_version, server/update_url, server/update_notes,\n"
     "  server/update_forced\n";

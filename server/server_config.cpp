@@ -35,7 +35,10 @@ ServerSettings read_settings() {
     settings.max_incomplete_frame_bytes =
         qint64(std::max(1, setting_int(QStringLiteral("server/max_incomplete_frames_mib"), 256))) * 1024 * 1024;
     settings.workers = std::clamp(setting_int(QStringLiteral("server/workers"), 0), 0, 256);
-    settings.session_seconds = qint64(setting_int(QStringLiteral("server/session_hours"), 24)) * 3600;
+    // Seconds, when set, stand for the hours (a test's short lifetime).
+    settings.session_seconds = std::max<qint64>(
+        1, setting_int(QStringLiteral("server/session_seconds"),
+                       setting_int(QStringLiteral("server/session_hours"), 24) * 3600));
     settings.sms_quota_default = setting(QStringLiteral("server/sms_quota_default"), QStringLiteral("0"));
     settings.sms_price = setting(QStringLiteral("server/sms_price"), QStringLiteral("5"));
     return settings;

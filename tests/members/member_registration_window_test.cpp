@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -176,6 +177,15 @@ TEST_F(MemberRegistration, ACharacterGbkCannotHoldIsRefusedAtItsField) {
         EXPECT_EQ(recorder.messages, QStringList{c.message});
         EXPECT_EQ(form.focusWidget(), c.field) << c.message.toStdString();
     }
+    // A text box the same way.
+    recorder.messages.clear();
+    QPlainTextEdit box;
+    box.setAccessibleName(QStringLiteral("短信内容"));
+    box.show();
+    box.insertPlainText(QStringLiteral("你好😀"));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("你好"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !recorder.messages.isEmpty(); })) << "waiting for the text box's refusal";
+    EXPECT_EQ(recorder.messages, QStringList{"短信内容包含无法保存的字符：😀"});
 }
 
 TEST_F(MemberRegistration, ATakenCardNumberOfThisStoreIsRefused) {
