@@ -17,6 +17,7 @@ struct Request {
     QString source;          // the peer's address
     bool writes = false;     // a batch, or a command that is no query
     bool remembered = false; // holds a write command: applied once per request id
+    bool replayed = false;   // an offline operation sent by the replay of the queue
 };
 
 // The request of a packet, or the reply that refuses a malformed one.
