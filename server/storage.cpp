@@ -349,12 +349,14 @@ int Storage::update_rows(const TableDefinition& table, const QList<FieldValue>& 
 }
 
 int Storage::delete_first_row(const TableDefinition& table, const QList<FieldValue>& where) {
-    if (!known_fields(table, where))
+    const QString& sql = shaped_text({&table, 'f', {}, names_of(where)}, [](const Shape& shape) {
+        return QStringLiteral("DELETE FROM %1 WHERE _id = (SELECT _id FROM %1").arg(quoted_name(shape.table->name))
+            + where_clause(shape.conditions) + QStringLiteral(" ORDER BY _id LIMIT 1)");
+    });
+    if (sql.isEmpty())
         return -1;
     QVariantList binds;
-    const QString name = quoted_name(table.name);
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE _id = (SELECT _id FROM %1").arg(name)
-                        + where_clause(where, binds) + QStringLiteral(" ORDER BY _id LIMIT 1)");
+    append_values(binds, where);
     return run(sql, binds, nullptr);
 }
 

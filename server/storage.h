@@ -85,7 +85,7 @@ private:
     // so the text is made once per storage (and so per backend).
     struct Shape {
         const TableDefinition* table = nullptr;
-        char verb = 0; // 's' select, 'l' locked select, 'u' update, 'd' delete
+        char verb = 0; // 's' select, 'l' locked select, 'u' update, 'd' delete, 'f' delete the first
         QStringList columns;    // selected or set
         QStringList conditions; // the WHERE fields
         bool operator==(const Shape&) const = default;
