@@ -10,7 +10,7 @@
 #include <QMap>
 #include <functional>
 
-class QGridLayout;
+class QHBoxLayout;
 class QGroupBox;
 class QLabel;
 class HotKeys;
@@ -34,7 +34,10 @@ class QScrollArea;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // Follows the link: a switch to offline mode mid-run shows in the window at once, and the notice
+    // about the operation then in hand as a tip.
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     StoreSession& session() const { return session_; }
     // The print object of the receipts the main window prints itself (the quick-charge keys).
@@ -66,12 +69,16 @@ public:
     void place_on_screen();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     QGroupBox* group_box(const QString& group);
-    void place_groups();
+    QList<QGroupBox*> ordered_groups() const;
+    QSize place_groups(int rows, int width);
+    void set_icon_side(int side);
     void fit_to_content();
+    void resize_to(const QSize& groups, const QMargins& margins, const QSize& available);
 
     StoreSession& session_;
     QLabel* operator_label_;
@@ -79,7 +86,8 @@ private:
     QLabel* mode_label_;
     QScrollArea* scroll_;
     QWidget* panel_;
-    QGridLayout* panel_layout_;
+    QHBoxLayout* header_;
+    int icon_side_ = 105; // as set; shown smaller where the screen would not hold the groups
     QLabel* status_;
     QMap<QString, QGroupBox*> groups_;
     QList<QWidget*> icons_;
