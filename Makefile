@@ -24,7 +24,7 @@ bench: deps
 	$(CONFIGURE) -DQELMAR_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target qelmar-bench qelmar-log-bench qelmar-reports-bench qelmar-sms-bench \
 	    qelmar-group-buy-bench qelmar-goods-bench qelmar-members-bench qelmar-lockers-bench qelmar-consumption-bench \
-	    qelmar-online-purchases-bench qelmar-member-checkout-bench qelmar-member-export-bench
+	    qelmar-online-purchases-bench qelmar-member-checkout-bench qelmar-member-export-bench qelmar-beside-writes-bench
 	$(BUILD)/bench/qelmar-bench
 	$(BUILD)/bench/qelmar-log-bench
 	$(BUILD)/bench/qelmar-reports-bench
@@ -37,6 +37,7 @@ bench: deps
 	$(BUILD)/bench/qelmar-online-purchases-bench
 	$(BUILD)/bench/qelmar-member-checkout-bench
 	$(BUILD)/bench/qelmar-member-export-bench
+	$(BUILD)/bench/qelmar-beside-writes-bench
 
 # The decoders under libFuzzer, each target for FUZZ_RUNS inputs from its kept corpus (tests/fuzz/corpus);
 # new inputs go to a scratch folder, a crash is written into the kept corpus so that it stays a test.

@@ -4,6 +4,7 @@
 #include "protocol/command_catalogue.h"
 #include "protocol/record_set.h"
 #include "protocol/table_definitions.h"
+#include "server/password_work.h"
 #include "server/sessions.h"
 #include "server/storage.h"
 
@@ -17,6 +18,7 @@ struct CommandContext {
     const QString& account; // the request's identity: its 授权账号 and 授权门店
     const QString& store;
     const QString& source; // the address the request came from
+    PasswordWork& passwords; // every password check and fresh hash of the request
 
     QString field(const QString& name) const { return fields.value(name); }
 };
