@@ -16,7 +16,9 @@ build: configure
 test: build
 	bash scripts/run-tests.sh $(BUILD) $(JOBS)
 
-run: build
+# Only the two programs: the tests are built by make test.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target qelmar qelmar-server
 	bash scripts/run.sh $(BUILD)
 
 # The benchmarks are built only here: the next configure turns them off again.

@@ -91,7 +91,7 @@ start_server() {
   exit 1
 }
 
-port_taken() { grep -q "already in use" "$output/stderr"; }
+port_taken() { grep -q "已被占用" "$output/stderr"; }
 
 set_up_demo
 if ! start_server "${chosen_port:-$default_port}"; then

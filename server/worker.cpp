@@ -24,6 +24,15 @@ qint64 now_ms() { return QDateTime::currentMSecsSinceEpoch(); }
 
 constexpr qint64 kAcceptPauseMs = 100;
 
+// Every worker watches the pool's one listening socket; a new connection wakes one of them, an idle
+// one first, not all.
+void watch_listener(int poller, int listener) {
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLEXCLUSIVE;
+    event.data.u64 = kListenerId;
+    ::epoll_ctl(poller, EPOLL_CTL_ADD, listener, &event);
+}
+
 void watch(int poller, int socket, quint64 id, quint32 events, int operation) {
     epoll_event event{};
     event.events = events;
@@ -62,7 +71,7 @@ std::vector<std::pair<quint64, Request>> PreparedBox::take() {
 Worker::Worker(int listener, const ConnectionLimits& limits, GroupWriter* writer, HashPool* hashes)
     : listener_(listener), limits_(limits), writer_(writer), hashes_(hashes), poller_(::epoll_create1(EPOLL_CLOEXEC)),
       wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), replies_(wake_), prepared_(wake_) {
-    watch(poller_, listener_, kListenerId, EPOLLIN, EPOLL_CTL_ADD);
+    watch_listener(poller_, listener_);
     watch(poller_, wake_, kWakeId, EPOLLIN, EPOLL_CTL_ADD);
 }
 
@@ -72,7 +81,6 @@ Worker::~Worker() {
         close_connection(connections_.begin()->first);
     ::close(poller_);
     ::close(wake_);
-    ::close(listener_);
 }
 
 void Worker::stop() {
@@ -108,7 +116,7 @@ void Worker::run(Storage& storage) {
         for (int i = 0; i < count && !stopping_; ++i) {
             const quint64 id = events[i].data.u64;
             if (id == kListenerId)
-                accept_connections();
+                accept_connection();
             else if (id == kWakeId)
                 deliver_answers(storage);
             else
@@ -118,36 +126,36 @@ void Worker::run(Storage& storage) {
     }
 }
 
-void Worker::accept_connections() {
-    for (;;) {
-        const int socket = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (socket < 0) {
-            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
-                pause_accepting();
-            return; // EAGAIN: none waiting; a connection that failed on its way in is gone
-        }
-        short_of_descriptors_ = false;
-        const QString peer = peer_of(socket);
-        if (!limits_.by_address->take(peer)) {
-            ::close(socket);
-            continue;
-        }
-        if (limits_.open_connections->fetch_add(1) >= limits_.max_connections) {
-            limits_.open_connections->fetch_sub(1);
-            limits_.by_address->give_back(peer);
-            limits_.by_address->log_refusal(peer, QStringLiteral("connection cap %1 reached").arg(limits_.max_connections));
-            ::close(socket);
-            continue;
-        }
-        const int yes = 1;
-        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-        const quint64 id = next_id_++;
-        Connection& connection = connections_[id];
-        connection.socket = socket;
-        connection.active_ms = connection.connected_ms = now_ms();
-        connection.peer = peer;
-        watch(poller_, socket, id, connection.watched, EPOLL_CTL_ADD);
+// One connection per wake-up: the listener stays ready while more wait, and the other workers get
+// their share of a burst.
+void Worker::accept_connection() {
+    const int socket = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (socket < 0) {
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+            pause_accepting();
+        return; // EAGAIN: another worker took it; a connection that failed on its way in is gone
     }
+    short_of_descriptors_ = false;
+    const QString peer = peer_of(socket);
+    if (!limits_.by_address->take(peer)) {
+        ::close(socket);
+        return;
+    }
+    if (limits_.open_connections->fetch_add(1) >= limits_.max_connections) {
+        limits_.open_connections->fetch_sub(1);
+        limits_.by_address->give_back(peer);
+        limits_.by_address->log_refusal(peer, QStringLiteral("connection cap %1 reached").arg(limits_.max_connections));
+        ::close(socket);
+        return;
+    }
+    const int yes = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    const quint64 id = next_id_++;
+    Connection& connection = connections_[id];
+    connection.socket = socket;
+    connection.active_ms = connection.connected_ms = now_ms();
+    connection.peer = peer;
+    watch(poller_, socket, id, connection.watched, EPOLL_CTL_ADD);
 }
 
 void Worker::pause_accepting() {
@@ -162,8 +170,8 @@ void Worker::pause_accepting() {
 
 void Worker::resume_accepting() {
     accept_paused_until_ms_ = 0;
-    watch(poller_, listener_, kListenerId, EPOLLIN, EPOLL_CTL_ADD);
-    accept_connections();
+    watch_listener(poller_, listener_);
+    accept_connection();
 }
 
 void Worker::update_watch(quint64 id) {

@@ -1,6 +1,6 @@
 #pragma once
-// One database worker: a thread with its own storage connection and its own listening socket on the
-// front desks' port. It serves the connections it accepts itself: cuts their byte streams into
+// One database worker: a thread with its own storage connection, accepting from the pool's listening
+// socket on the front desks' port. It serves the connections it accepts itself: cuts their byte streams into
 // frames and answers each query at once, so that a query never waits for another thread. A
 // connection has one frame answered at a time, so its frames are answered in order. Writes go to the
 // group writer when there is one (SQLite), else they are applied here in their own transaction.
@@ -76,7 +76,7 @@ private:
     };
 
     void run(Storage& storage);
-    void accept_connections();
+    void accept_connection();
     void serve_event(Storage& storage, quint64 id, quint32 events);
     // Answers the connection's whole frames, one after the other, while nothing else is pending.
     void serve_frames(Storage& storage, quint64 id);
@@ -102,7 +102,7 @@ private:
     void pause_accepting();
     void resume_accepting();
 
-    int listener_;
+    int listener_; // the pool's
     ConnectionLimits limits_;
     qint64 accept_paused_until_ms_ = 0; // 0 = accepting
     bool short_of_descriptors_ = false;  // logged once until a connection is accepted again

@@ -16,7 +16,8 @@ namespace {
 // A burst of front desks connecting at once waits in the kernel instead of being dropped.
 constexpr int kListenBacklog = 1024;
 
-// A listening socket that shares the port with the other workers' ones; -1 with the reason on failure.
+// The one listening socket of the port, shared by every worker. No SO_REUSEPORT: a port another
+// program (a second qelmar-server too) already listens on refuses the bind. -1 with the reason.
 int listening_socket(const QString& address, quint16 port, quint16* bound, QString* error) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -29,13 +30,16 @@ int listening_socket(const QString& address, quint16 port, quint16* bound, QStri
     }
     const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     const int yes = 1;
+    // Only a restart over connections still in TIME_WAIT; Linux never lets it join a listening port.
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
-    const bool listening = fd >= 0 && ::bind(fd, found->ai_addr, found->ai_addrlen) == 0 &&
-                           ::listen(fd, kListenBacklog) == 0;
+    const bool bound_here = fd >= 0 && ::bind(fd, found->ai_addr, found->ai_addrlen) == 0;
+    const int bind_errno = errno;
+    const bool listening = bound_here && ::listen(fd, kListenBacklog) == 0;
+    const int failure = bound_here ? errno : bind_errno;
     ::freeaddrinfo(found);
     if (!listening) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
+        *error = failure == EADDRINUSE ? QStringLiteral("端口 %1 已被占用（地址 %2）").arg(port).arg(address)
+                                       : QString::fromLocal8Bit(std::strerror(failure));
         if (fd >= 0)
             ::close(fd);
         return -1;
@@ -59,9 +63,16 @@ WorkerPool::~WorkerPool() {
     hashes_.reset();
     writer_.reset();
     workers_.clear();
+    if (listener_ >= 0)
+        ::close(listener_);
 }
 
 bool WorkerPool::start(const ServerSettings& settings, QString* error) {
+    // The port first: a server whose port is taken stops before it does anything else.
+    port_ = settings.port;
+    listener_ = listening_socket(settings.listen_address, port_, &port_, error);
+    if (listener_ < 0)
+        return false;
     if (settings.storage.driver != QStringLiteral("QPSQL")) {
         writer_ = std::make_unique<GroupWriter>();
         if (!writer_->start(settings.storage, error))
@@ -70,15 +81,10 @@ bool WorkerPool::start(const ServerSettings& settings, QString* error) {
     hashes_ = std::make_unique<HashPool>(settings.hash_threads);
     by_address_ = std::make_unique<AddressCounts>(settings.max_connections_per_address);
     const int count = worker_count(settings);
-    port_ = settings.port;
     qInfo().noquote() << "connection cap" << settings.max_connections << "(" << settings.max_connections_per_address
                       << "an address ), bytes of incomplete frames at most"
                       << settings.max_incomplete_frame_bytes;
     for (int i = 0; i < count; ++i) {
-        // The first socket finds the port (0: any free one); the others join it.
-        const int listener = listening_socket(settings.listen_address, port_, &port_, error);
-        if (listener < 0)
-            return false;
         const ConnectionLimits limits{settings.idle_timeout_ms,
                                       settings.frame_timeout_ms,
                                       settings.first_frame_timeout_ms,
@@ -87,7 +93,7 @@ bool WorkerPool::start(const ServerSettings& settings, QString* error) {
                                       by_address_.get(),
                                       settings.max_incomplete_frame_bytes,
                                       &incomplete_frame_bytes_};
-        workers_.push_back(std::make_unique<Worker>(listener, limits, writer_.get(), hashes_.get()));
+        workers_.push_back(std::make_unique<Worker>(listener_, limits, writer_.get(), hashes_.get()));
         if (!workers_.back()->start(settings.storage, error))
             return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The front desks' port and the workers that serve it (server/worker.h): one listening socket per
-// worker on the one port, so that the kernel spreads new connections over the workers, and on
+// The front desks' port and the workers that serve it (server/worker.h): one listening socket that
+// every worker accepts from (the idle worker is woken first), so that the port is this process's
+// alone, and on
 // SQLite the group writer (server/group_writer.h) that applies every worker's writes.
 #include "server/server_config.h"
 
@@ -32,4 +33,5 @@ private:
     std::unique_ptr<HashPool> hashes_;
     std::vector<std::unique_ptr<Worker>> workers_;
     quint16 port_ = 0;
+    int listener_ = -1;
 };

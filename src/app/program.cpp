@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/gbk_field_guard.h"
 #include "app/icon_animation.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
@@ -9,6 +10,7 @@
 #include "app/startup_store.h"
 #include "app/update_window.h"
 #include "app/notes_window.h"
+#include "app/qt_translations.h"
 #include "checkout/member_checkout_window.h"
 #include "checkout/project_cashier_window.h"
 #include "core/program_name.h"
@@ -185,6 +187,9 @@ int program_init(int argc, char** argv) {
     QApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(kProgramVersion);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); // dates and numbers in the Chinese form
+    if (!install_qt_chinese_texts())
+        qWarning("未安装 Qt 的中文翻译（qt6-translations-l10n），Qt 自带的对话框将显示英文");
+    install_gbk_field_guard(application);
     init_global_variables();
     ExitCallback exit_callback;
     run_module_initialisers();

@@ -43,6 +43,13 @@ Result<void> text_length_rule(const QString& text, int most_bytes) {
     return {};
 }
 
+Result<void> gbk_rule(const QString& label, const QString& text) {
+    const QStringList unholdable = gbk_unholdable(text);
+    if (!unholdable.isEmpty())
+        return failure(QStringLiteral("%1包含无法保存的字符：%2").arg(label, unholdable.join(QStringLiteral("、"))));
+    return {};
+}
+
 Result<void> choice_rule(const QString& text, const QStringList& choices, bool may_be_empty) {
     if ((text.isEmpty() && may_be_empty) || choices.contains(text))
         return {};

@@ -28,5 +28,7 @@ Result<void> icon_size_rule(const QString& text);
 Result<void> mobile_rule(const QString& text);
 // A text that fits its field.
 Result<void> text_length_rule(const QString& text, int most_bytes = kFieldBytes);
+// A text whose every character GBK can hold; refused as "LABEL包含无法保存的字符：X".
+Result<void> gbk_rule(const QString& label, const QString& text);
 // One of the offered choices, or empty when the field may stay empty.
 Result<void> choice_rule(const QString& text, const QStringList& choices, bool may_be_empty);

@@ -45,4 +45,22 @@ QString from_gbk(QByteArrayView bytes) {
 
 bool exact_gbk(QByteArrayView bytes) { return ascii_only(bytes) || to_gbk(from_gbk(bytes)) == bytes; }
 
+namespace {
+bool gbk_holds(const QString& text) { return ascii_only(QStringView(text)) || from_gbk(to_gbk(text)) == text; }
+} // namespace
+
+QStringList gbk_unholdable(const QString& text) {
+    if (gbk_holds(text))
+        return {};
+    QStringList unholdable;
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype width = text[at].isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(at, width);
+        if (!gbk_holds(character) && !unholdable.contains(character))
+            unholdable.append(character);
+        at += width;
+    }
+    return unholdable;
+}
+
 int gbk_length(const QString& text) { return int(to_gbk(text).size()); }

@@ -2,6 +2,7 @@
 
 #include "core/gbk_text.h"
 #include "core/atomic_file.h"
+#include "core/field_rules.h"
 #include "data/local_files.h"
 #include "data/offline_queue_format.h"
 #include "data/request_filter.h"
@@ -33,6 +34,8 @@ Result<void> holds_no_separator(const QString& text) {
 Result<void> may_be_queued(const QString& text) {
     if (auto passed = filter_request_keywords(text); !passed)
         return passed;
+    if (auto held = gbk_rule(QStringLiteral("请求"), text); !held)
+        return held;
     return holds_no_separator(text);
 }
 } // namespace

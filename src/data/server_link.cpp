@@ -1,5 +1,6 @@
 #include "data/server_link.h"
 
+#include "core/field_rules.h"
 #include "core/settings.h"
 #include "data/global_objects.h"
 #include "data/offline_queue.h"
@@ -74,9 +75,12 @@ Result<RecordSet> exchange(StoreSession& session, const WireValues& packet) {
 
 QByteArray new_request_id() { return QUuid::createUuid().toRfc4122(); }
 
-// A refused text closes the connection: nothing more of this request goes out.
+// A refused text closes the connection: nothing more of this request goes out. A text GBK cannot hold
+// would reach the server altered, so it is refused too.
 Result<void> passes_filter(const QString& text) {
     auto passed = filter_request_keywords(text);
+    if (passed)
+        passed = gbk_rule(QStringLiteral("请求"), text);
     if (!passed)
         server_client().close_connection();
     return passed;
@@ -92,6 +96,9 @@ Result<QString> checked_request_text(const StoreSession& session, int command, c
     const QString field = field_breaking_split(catalogue_entry(command), fields);
     if (!field.isEmpty())
         return failure(QStringLiteral("%1不能包含“}{”，也不能以“{”开头或以“}”结尾").arg(field));
+    for (auto value = fields.cbegin(); value != fields.cend(); ++value)
+        if (auto held = gbk_rule(value.key(), value.value()); !held)
+            return std::unexpected(held.error());
     return encode_request(catalogue_entry(command), fields);
 }
 

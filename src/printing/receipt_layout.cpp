@@ -12,6 +12,8 @@ namespace {
 const QString kCaption = QStringLiteral("扫一扫加关注");
 const QString kLineBreak = QStringLiteral("\r\n");
 const QString kStars = QString(32, QLatin1Char('*'));
+// As wide as the stars, a whole line of a 58 mm roll, so that it never wraps.
+const QString kCutLine = QString(26, QLatin1Char('-')) + QStringLiteral("裁剪线");
 } // namespace
 
 PaperLayout& paper_layout() {
@@ -102,7 +104,7 @@ QString with_stub_copy(const QString& receipt, const QString& stub_setting) {
 QString stub_copy(const QString& receipt, const QString& stub_setting) {
     if (stub_setting != QStringLiteral("是"))
         return {};
-    return kLineBreak + kLineBreak + QString(28, QLatin1Char('-')) + QStringLiteral("裁剪线") + kLineBreak
+    return kLineBreak + kLineBreak + kCutLine + kLineBreak
            + kLineBreak + kLineBreak + QStringLiteral("以下为复联存根") + kLineBreak + receipt + kLineBreak;
 }
 

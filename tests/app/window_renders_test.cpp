@@ -6,6 +6,8 @@
 #include "app/main_window.h"
 #include "app/message_window.h"
 #include "app/program.h"
+#include "app/qt_translations.h"
+#include "app/export_file_dialog.h"
 #include "app/progress_window.h"
 #include "checkout/project_cashier_window.h"
 #include "goods/goods_list_window.h"
@@ -47,6 +49,7 @@
 
 #include "app/screen_1280.h"
 #include "support/message_recorder.h"
+#include "support/modal_dialogs.h"
 #include "support/test_server.h"
 
 #include <QAbstractButton>
@@ -55,6 +58,10 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -366,4 +373,47 @@ TEST_F(WindowRenders, OnlinePurchaseAndWechatWindows) {
     }
     qunsetenv("QELMAR_WECHAT_BASE_ADDRESS");
     EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
+}
+
+namespace {
+// The texts a dialog shows the operator: its title, labels, buttons, their tips and column heads.
+QStringList captions(QWidget* dialog) {
+    QStringList texts{dialog->windowTitle()};
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        texts << label->text();
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        texts << button->text() << button->toolTip();
+    for (const QHeaderView* header : dialog->findChildren<QHeaderView*>())
+        for (int column = 0; header->model() && column < header->model()->columnCount(); ++column)
+            texts << header->model()->headerData(column, Qt::Horizontal).toString();
+    return texts;
+}
+
+QStringList english(const QStringList& texts) {
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    return texts.filter(word);
+}
+
+// Renders the modal dialog of the given type that `open` shows, checks that none of its captions is
+// English, and cancels it.
+template <typename Dialog> void render_modal(const QString& name, const std::function<void()>& open) {
+    bool shown = false;
+    const auto watcher = when_modal<Dialog>([&](Dialog* dialog) {
+        shown = true;
+        QCoreApplication::processEvents();
+        const QStringList english_captions = english(captions(dialog));
+        EXPECT_TRUE(english_captions.isEmpty()) << name.toStdString() << ": " << english_captions.join(" | ").toStdString();
+        EXPECT_TRUE(dialog->grab().save(output_folder() + u'/' + name + QStringLiteral(".png")));
+        dialog->reject();
+    });
+    open();
+    EXPECT_TRUE(shown) << name.toStdString();
+}
+} // namespace
+
+// Qt's own prompts and file dialog, in Chinese once its translations are loaded as at start.
+TEST_F(WindowRenders, QtsOwnDialogsSpeakChinese) {
+    ASSERT_TRUE(install_qt_chinese_texts());
+    render_modal<QInputDialog>(QStringLiteral("card_number_prompt"), [&] { open_member_recharge(session); });
+    render_modal<QFileDialog>(QStringLiteral("save_dialog"), [] { ask_export_path(nullptr, QStringLiteral("会员信息")); });
 }

@@ -1,4 +1,5 @@
 #include "core/date_text.h"
+#include "core/field_rules.h"
 #include "core/gbk_text.h"
 #include "core/number_text.h"
 #include "core/password_hash.h"
@@ -14,6 +15,24 @@ TEST(TextHelpers, LengthCountsGbkBytes) {
     for (const auto& c : cases)
         EXPECT_EQ(text_length(QString::fromUtf8(c.text)), c.bytes) << c.text;
     EXPECT_EQ(text_length(QString()), 0);
+}
+
+// A character GBK cannot hold would reach the server as "?": it is refused by its field's name instead.
+TEST(TextHelpers, GbkRuleNamesTheCharactersGbkCannotHold) {
+    const struct {
+        const char* text;
+        const char* refusal; // empty when the text passes
+    } cases[] = {
+        {"", ""},
+        {"王小明 Li-2", ""},
+        {"￥12.5【签名】", ""},
+        {"王䶮𠮷", "姓名包含无法保存的字符：䶮、𠮷"},
+        {"𠮷a𠮷😀", "姓名包含无法保存的字符：𠮷、😀"},
+    };
+    for (const auto& c : cases) {
+        const auto verdict = gbk_rule(QStringLiteral("姓名"), QString::fromUtf8(c.text));
+        EXPECT_EQ(verdict ? QString() : verdict.error().message, QString::fromUtf8(c.refusal)) << c.text;
+    }
 }
 
 TEST(TextHelpers, CompareIsBytewiseUnsigned) {

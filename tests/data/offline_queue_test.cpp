@@ -52,6 +52,7 @@ TEST_F(OfflineQueueTest, ARefusedRequestQueuesNothingOfItsOperation) {
         {"{52}{DROP}", "包含系统屏蔽字:  DROP  请删除！"},
         {"{52}{第一行\r\n@#￥第二行}", "内容不能包含“@#￥”"},
         {"{52}{第一行\r\n@&￥第二行}", "内容不能包含“@&￥”"},
+        {"{52}{王𠮷}", "请求包含无法保存的字符：𠮷"},
     };
     for (const auto& c : cases) {
         QFile::remove(offline_queue_path());

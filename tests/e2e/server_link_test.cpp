@@ -108,6 +108,16 @@ TEST_F(ServerLink, OperationIsAppliedWholeOrNotAtAll) {
     EXPECT_TRUE(log_rows().isEmpty());
     EXPECT_EQ(refusal.error().message, QStringLiteral("包含系统屏蔽字:  SELECT  请删除！"));
 
+    WriteOperation unholdable(session());
+    unholdable.add_text(log_line(QStringLiteral("第一笔")));
+    unholdable.add(command::add_log_line, {{QStringLiteral("日志表"), QStringLiteral("acct1总店操作日志表")},
+                                           {QStringLiteral("行为"), QStringLiteral("会员办理:王𠮷")},
+                                           {QStringLiteral("金额"), QStringLiteral("0")}});
+    const auto unheld = unholdable.commit();
+    ASSERT_FALSE(unheld);
+    EXPECT_EQ(unheld.error().message, QStringLiteral("行为包含无法保存的字符：𠮷"));
+    EXPECT_TRUE(log_rows().isEmpty());
+
     WriteOperation sale(session());
     sale.add_text(log_line(QStringLiteral("第一笔")));
     sale.add(command::add_log_line, {{QStringLiteral("日志表"), QStringLiteral("acct1总店操作日志表")},

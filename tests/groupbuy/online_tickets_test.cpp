@@ -346,7 +346,7 @@ TEST_F(OnlineTicketsTest, TheRefundFormChecksInOrderAndFilesTheRefund) {
                 form->phone_field()->setText(c.phone);
                 form->submit_online_refund();
                 EXPECT_EQ(recorder.messages, QStringList{c.message});
-                EXPECT_EQ(QApplication::focusWidget(), form->proof_field());
+                EXPECT_EQ(form->focusWidget(), form->proof_field());
                 EXPECT_TRUE(form->isVisible());
             }
             EXPECT_TRUE(refund_requests().isEmpty());

@@ -1,5 +1,6 @@
 // The new member form against the real qelmar-server and, offline, the local tables: the card type
 // shown, the staff list, the checks, the card number test and the hand-over to the card issue window.
+#include "app/gbk_field_guard.h"
 #include "core/date_text.h"
 #include "data/server_link.h"
 #include "members/card_issue_window.h"
@@ -12,6 +13,8 @@
 #include "support/store_test.h"
 
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QTest>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +142,37 @@ TEST_F(MemberRegistration, ChecksRunInOrderAndFocusTheFieldConcerned) {
             EXPECT_TRUE(form.confirm_button()->isEnabled());
             EXPECT_EQ(form.card_number_field()->text(), c.card);
         }
+    }
+}
+
+// What an input method commits is kept only as far as GBK holds it; the field's name says what was refused.
+TEST_F(MemberRegistration, ACharacterGbkCannotHoldIsRefusedAtItsField) {
+    install_gbk_field_guard(test_application());
+    MemberRegistrationWindow form(session(), kCard);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    const struct {
+        QLineEdit* field;
+        QString typed, kept, message;
+    } cases[] = {
+        {form.name_field(), "王䶮𠮷", "王", "客户姓名包含无法保存的字符：䶮、𠮷"},
+        {form.remark_field(), "老客户😀", "老客户", "备注包含无法保存的字符：😀"},
+        {form.card_number_field(), "A001", "A001", ""},
+    };
+    for (const auto& c : cases) {
+        recorder.messages.clear();
+        QInputMethodEvent typing;
+        typing.setCommitString(c.typed);
+        QApplication::sendEvent(c.field, &typing);
+        EXPECT_EQ(c.field->text(), c.kept);
+        if (c.message.isEmpty()) {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(recorder.messages.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !recorder.messages.isEmpty(); })) << "waiting for " << c.message.toStdString();
+        EXPECT_EQ(recorder.messages, QStringList{c.message});
+        EXPECT_EQ(form.focusWidget(), c.field) << c.message.toStdString();
     }
 }
 

@@ -45,7 +45,7 @@ const QString kBody = QStringLiteral(
     "********************************\r\n\r\n");
 
 const QString kStubTail = QStringLiteral(
-    "\r\n\r\n----------------------------裁剪线\r\n\r\n\r\n以下为复联存根\r\n");
+    "\r\n\r\n--------------------------裁剪线\r\n\r\n\r\n以下为复联存根\r\n");
 
 class CardIssueReceiptTest : public ::testing::Test {
 protected:

@@ -176,16 +176,25 @@ TEST_F(ReceiptLayoutTest, TwentyLinesUnderA120UnitLogoPutTheQrAt1020) {
 
 TEST_F(ReceiptLayoutTest, CopyFileHoldsThePrintedTextWithAndWithoutStub) {
     const QString body = QStringLiteral("门店名称:一号店\r\n");
-    const QString stub = body + QStringLiteral("\r\n\r\n----------------------------裁剪线\r\n\r\n\r\n以下为复联存根\r\n")
-                         + body + QStringLiteral("\r\n");
-    for (const auto& [setting, printed] : {std::pair{QStringLiteral("否"), body}, std::pair{QStringLiteral("是"), stub},
-                                           std::pair{QString(), body}}) {
-        PrintDevice device;
-        ASSERT_TRUE(print_checkout_receipt(device, window_with(body), {kAccount, kStore, setting}));
-        EXPECT_EQ(file_bytes(receipt_copy_path()), to_gbk(printed)) << setting.toStdString();
-        EXPECT_EQ(device.pages().first()[0].text, body);
-        EXPECT_EQ(device.pages().size(), printed == body ? 1 : 2);
-    }
+    const QString stub_page = QStringLiteral("\r\n\r\n--------------------------裁剪线\r\n\r\n\r\n以下为复联存根\r\n")
+                              + body + QStringLiteral("\r\n");
+    for (const QString paper : {"58mm", "80mm"})
+        for (const auto& [setting, printed] : {std::pair{QStringLiteral("否"), body},
+                                               std::pair{QStringLiteral("是"), body + stub_page},
+                                               std::pair{QString(), body}}) {
+            set_paper_width(paper);
+            PrintDevice device;
+            ASSERT_TRUE(print_checkout_receipt(device, window_with(body), {kAccount, kStore, setting}));
+            EXPECT_EQ(file_bytes(receipt_copy_path()), to_gbk(printed)) << setting.toStdString();
+            EXPECT_EQ(device.pages().first()[0].text, body);
+            ASSERT_EQ(device.pages().size(), printed == body ? 1 : 2);
+            if (printed == body)
+                continue;
+            // The stub page's lines, the cut line among them, each print on one line of the roll.
+            const PrintItem& stub = device.pages()[1][0];
+            EXPECT_EQ(stub.text, stub_page);
+            EXPECT_EQ(stub.rect.height(), (stub_page.count(QStringLiteral("\r\n")) + 1) * 45) << paper.toStdString();
+        }
 }
 
 TEST_F(ReceiptLayoutTest, FailuresNameTheirReason) {

@@ -58,7 +58,7 @@ TEST(RenewalReceiptText, HasTheLinesInOrder) { EXPECT_EQ(renewal_receipt_text(kR
 
 TEST_F(RenewalReceiptTest, CopyFileHoldsTheGbkBytesWithAndWithoutTheStub) {
     const QString stub_tail =
-        QStringLiteral("\r\n\r\n----------------------------裁剪线\r\n\r\n\r\n以下为复联存根\r\n") + kBody + QStringLiteral("\r\n");
+        QStringLiteral("\r\n\r\n--------------------------裁剪线\r\n\r\n\r\n以下为复联存根\r\n") + kBody + QStringLiteral("\r\n");
     const struct {
         QString stub;
         QString text;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# scripts/run.sh on a machine where port 5668 is taken: the default port gives way to a free one the
-# front desk is pointed at, a port the user chose is refused by its number, and the demo set-up is
-# whole and runs again after an interrupted one.
+# scripts/run.sh on a machine where another store server holds port 5668: the default port gives way
+# to a free one the front desk is pointed at, a port the user chose is refused by its number, and the
+# demo set-up is whole and runs again after an interrupted one.
 #   run_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1 build=$2
@@ -18,17 +18,22 @@ export HOME=$work/home XDG_DATA_HOME=$work/data QELMAR_CONFIG=$work/qelmar.conf 
 unset QELMAR_SERVER_PORT QELMAR_SERVER_DATABASE QELMAR_DATA_FOLDER
 mkdir -p "$HOME"
 
-# Port 5668 held by another program (or already held by one).
-python3 -c 'import socket, time
-s = socket.socket()
-try:
-    s.bind(("127.0.0.1", 5668)); s.listen()
-except OSError:
-    pass
-print("ready", flush=True)
-time.sleep(600)' > "$work/blocker" &
+# Port 5668 held by another store server with its own database (or already held by another program).
+QELMAR_SERVER_DATABASE=$work/blocker.sqlite QELMAR_SERVER_PORT=5668 QELMAR_SERVER_WORKERS=2 \
+  "$build/server/qelmar-server" > "$work/blocker" 2>&1 &
 blocker_pid=$!
-for _ in $(seq 50); do grep -q ready "$work/blocker" 2>/dev/null && break; sleep 0.1; done
+for _ in $(seq 300); do
+  grep -q "^listening on" "$work/blocker" && break
+  if ! kill -0 "$blocker_pid" 2>/dev/null; then
+    grep -q "端口 5668 已被占用" "$work/blocker" || { cat "$work/blocker"; fail "the server for 5668 did not start"; }
+    blocker_pid= # 5668 was taken before this test
+    break
+  fi
+  sleep 0.1
+done
+if [ -n "$blocker_pid" ] && ! grep -q "^listening on" "$work/blocker"; then
+  fail "the store server holding 5668 did not start listening within 30 s"
+fi
 
 # A build folder whose front desk records where it was pointed and whether a server answers there; the
 # store identity step is the real front desk's.
@@ -77,4 +82,5 @@ touch "$database.demo-set-up"
 bash "$source_dir/scripts/run.sh" "$fake" > "$work/out4" 2>&1 || { cat "$work/out4"; fail "the set-up did not run again"; }
 grep -q "demo store set up" "$work/out4" || fail "the set-up was skipped"
 [ ! -f "$database.demo-set-up" ] || fail "the set-up marker stayed after the second run"
+if [ -n "$blocker_pid" ]; then kill -0 "$blocker_pid" 2>/dev/null || fail "the server holding 5668 stopped"; fi
 echo "run.sh: all cases passed"

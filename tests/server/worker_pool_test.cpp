@@ -1,6 +1,6 @@
 // The server's workers on loopback (both backends): many front desks at once through several workers,
-// frames answered in order, sessions and approvals honoured on every worker, and answered writes
-// surviving a kill -9 of the server.
+// frames answered in order, sessions and approvals honoured on every worker, answered writes
+// surviving a kill -9 of the server, and a port that one server process holds alone.
 #include "desk_sales.h"
 #include "wire_connection.h"
 
@@ -8,6 +8,7 @@
 #include "server/sessions.h"
 #include "support/qt_app.h"
 
+#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 #include <csignal>
@@ -165,4 +166,27 @@ TEST_F(WorkerPool, KilledServerKeepsEveryAnsweredWrite) {
         if (action.startsWith(u'w'))
             EXPECT_TRUE(lines.count(action + u'a') && lines.count(action + u'b')) << "half applied: " << action.toStdString();
     }
+}
+
+TEST_F(WorkerPool, ASecondServerOnTheSamePortStopsAndTheFirstServesOn) {
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    QProcessEnvironment env = server_.environment();
+    env.insert(QStringLiteral("QELMAR_SERVER_PORT"), QString::number(server_.port()));
+    env.insert(QStringLiteral("QELMAR_SERVER_DRIVER"), QStringLiteral("QSQLITE"));
+    env.insert(QStringLiteral("QELMAR_SERVER_DATABASE"), own.filePath(QStringLiteral("second.sqlite")));
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(QELMAR_SERVER_PATH), {});
+    if (!second.waitForFinished(30000)) {
+        second.kill();
+        second.waitForFinished(3000);
+        FAIL() << "waited 30 s for the second server on port " << server_.port() << " to stop";
+    }
+    EXPECT_NE(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty()) << "the second server listened";
+    const QString refusal = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_TRUE(refusal.contains(QStringLiteral("端口 %1 已被占用（地址 127.0.0.1）").arg(server_.port())))
+        << refusal.toStdString();
+    expect_everywhere(packet(command::staff_names), {}, "the first server after the refusal");
 }
