@@ -24,6 +24,11 @@ qint64 now_ms() { return QDateTime::currentMSecsSinceEpoch(); }
 
 constexpr qint64 kAcceptPauseMs = 100;
 
+// What one connection's reader may take whatever the others hold: a frame that needs no session and
+// one read more. So large frames filling the cap never keep a desk's small requests out; these are
+// the fixed margin over the cap, bounded by the connection cap.
+constexpr qint64 kAlwaysTakenBytes = 2 * kMaxFrameBytesWithoutSession;
+
 // Every worker watches the pool's one listening socket; a new connection wakes one of them, an idle
 // one first, not all.
 void watch_listener(int poller, int listener) {
@@ -244,7 +249,7 @@ bool Worker::count_held_bytes(quint64 id) {
     const qint64 grown = connection.reader.allocated_bytes() - connection.held;
     const qint64 total = limits_.incomplete_frame_bytes->fetch_add(grown) + grown;
     connection.held += grown;
-    if (grown > 0 && total > limits_.max_incomplete_frame_bytes) {
+    if (grown > 0 && total > limits_.max_incomplete_frame_bytes && connection.held > kAlwaysTakenBytes) {
         drop(id, "the server's bytes of incomplete frames at their cap");
         return false;
     }

@@ -81,7 +81,7 @@ private:
     // Answers the connection's whole frames, one after the other, while nothing else is pending.
     void serve_frames(Storage& storage, quint64 id);
     // Counts what the connection's reader holds against the server-wide cap; false when its growth
-    // passed the cap and the connection was closed.
+    // past a small frame's passed the cap and the connection was closed.
     bool count_held_bytes(quint64 id);
     // A frame over the small limit only with a live session's token in its head; false while more of
     // the head is to come or when the connection was closed.
