@@ -26,7 +26,7 @@ namespace {
 // A request id of its own for every request, as the front desk gives one.
 QByteArray fresh_id() { return QUuid::createUuid().toRfc4122(); }
 
-constexpr int kWrites = 400;
+constexpr int kWrites = 2000;
 constexpr int kHashingDesks = 16;
 const QString kScript = QStringLiteral(QELMAR_SOURCE_DIR "/scripts/postgres-cluster.sh");
 
@@ -153,8 +153,9 @@ void measure(const char* backend, const Store& store) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    std::printf("qelmar password bench: a desk's write beside %d hashing desks, %d writes a measure\n", kHashingDesks,
-                kWrites);
+    std::printf("qelmar beside-writes bench: a desk's write beside %d hashing desks or the largest batch, %d writes a "
+                "measure\n",
+                kHashingDesks, kWrites);
     Store sqlite;
     if (!sqlite.start()) {
         std::fprintf(stderr, "cannot start the SQLite store server\n");
