@@ -229,7 +229,7 @@ TEST_F(BoundedLoad, HalfSentFramesTakeNoMoreMemoryThanTheCapAndAFixedMargin) {
     // Just past half of each frame: a buffer that doubled would take twice what came.
     const QByteArray batch = large_batch(8 * 1024 * 1024);
     std::vector<std::unique_ptr<RawClient>> halves;
-    for (int i = 0; i < 2 * kCapMib / 4; ++i) {
+    for (int i = 0; i < kMaxConnections - 2; ++i) {
         halves.push_back(std::make_unique<RawClient>(server_.port()));
         halves.back()->send(batch.first(4 * 1024 * 1024 + 64 * 1024));
     }
