@@ -6,7 +6,6 @@
 #include "protocol/table_definitions.h"
 #include "staff/staff_store.h"
 
-#include <QSet>
 #include <optional>
 
 namespace {
@@ -26,34 +25,6 @@ Result<std::optional<StaffMember>> check_on_server(StoreSession& session, const 
     if (name.isEmpty())
         return std::nullopt;
     return StaffMember{name, reply->field(kPost)};
-}
-
-// Online only: the accounts of the store's staff on the server.
-Result<QSet<QString>> server_staff_accounts(StoreSession& session) {
-    const auto reply = query_once(session, command::staff_list);
-    if (!reply)
-        return std::unexpected(reply.error());
-    QSet<QString> accounts;
-    for (int row = 0; row < reply->record_count(); ++row)
-        accounts.insert(reply->field_of(row, kUser));
-    return accounts;
-}
-
-// A reply without the operator who has just logged in is no list to delete by.
-Result<void> drop_staff_gone_from_server(StoreSession& session) {
-    const auto accounts = server_staff_accounts(session);
-    if (!accounts)
-        return std::unexpected(accounts.error());
-    if (!accounts->contains(session.operator_account))
-        return {};
-    const auto local = read_local_rows(table_names::staff, {kUser}, store_filter(session));
-    if (!local)
-        return std::unexpected(local.error());
-    for (const QStringList& row : *local)
-        if (!accounts->contains(row[0]))
-            if (auto deleted = delete_local_rows(table_names::staff, store_filter(session, {{kUser, row[0]}})); !deleted)
-                return std::unexpected(deleted.error());
-    return {};
 }
 
 Result<void> keep_operator_row(const StoreSession& session, const QString& account, const QString& password) {
@@ -98,8 +69,6 @@ Result<void> log_in_operator(StoreSession& session, const QString& account, cons
 }
 
 Result<void> keep_operator_for_offline(StoreSession& session, const QString& account, const QString& password) {
-    if (auto dropped = drop_staff_gone_from_server(session); !dropped)
-        return dropped;
     return keep_operator_row(session, account, password);
 }
 

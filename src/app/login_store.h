@@ -16,8 +16,8 @@ inline const QString kWrongRegistrationPassword = QStringLiteral("管理密码�
 Result<void> log_in_operator(StoreSession& session, const QString& account, const QString& password);
 
 // After an online login: the operator's local staff row (name, post and a salted hash made here of the
-// typed password) replaces the one kept before, so the same operator can log in offline; local rows of
-// staff the server no longer has for the store are removed.
+// typed password) replaces the one kept before, so the same operator can log in offline. The other
+// staff rows follow the server with the store's tables (app/reference_tables_store.h).
 Result<void> keep_operator_for_offline(StoreSession& session, const QString& account, const QString& password);
 
 // Whether the store has a logo and a QR picture on the server, read after an online login.

@@ -2,6 +2,7 @@
 
 #include "app/field_checks.h"
 #include "app/login_store.h"
+#include "app/reference_tables_store.h"
 #include "app/messages.h"
 #include "app/store_pictures.h"
 #include "core/program_name.h"
@@ -154,11 +155,15 @@ bool LoginWindow::login_fields_filled() {
         && !refuse_typed_text(password_field_, QStringLiteral("密码"));
 }
 
-// The operator is logged in already: a local row that could not be kept only costs the offline login.
+// The operator is logged in already: a local row that could not be kept, or a local copy of the store's
+// tables that could not be refreshed, only costs the offline road.
 void LoginWindow::keep_for_offline() {
     const auto kept = keep_operator_for_offline(session_, account_field_->text(), password_field_->text());
     if (!kept)
         show_failure({QStringLiteral("本机未能保存此账号，断网时无法用它登录：") + kept.error().message});
+    const auto refreshed = refresh_reference_tables(session_);
+    if (!refreshed)
+        show_failure({QStringLiteral("本机数据未能更新，断网时卡种、项目等可能不是最新的：") + refreshed.error().message});
 }
 
 // The operator is logged in already: a failed read only leaves the pictures as they are.

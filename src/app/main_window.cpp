@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/messages.h"
+
 #include "checkout/quick_charge.h"
 #include "core/field_rules.h"
 #include "core/program_name.h"
@@ -75,6 +77,7 @@ MainWindow::MainWindow(QWidget* parent)
     panel_layout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     status_->setObjectName(QStringLiteral("status"));
     statusBar()->addWidget(status_, 1);
+    set_status_field(status_);
     show_session();
 }
 
@@ -166,6 +169,18 @@ void MainWindow::fit_to_content() {
 
 QPoint MainWindow::centre_panel_origin(const QSize& screen) {
     return {(screen.width() - 1378) / 2, (screen.height() - 842) / 2};
+}
+
+QPoint MainWindow::centre_panel_position(const QRect& area, const QSize& window) {
+    const QPoint origin = centre_panel_origin(area.size());
+    const int x = std::clamp(origin.x(), 0, std::max(0, area.width() - window.width()));
+    const int y = std::clamp(origin.y(), 0, std::max(0, area.height() - window.height()));
+    return area.topLeft() + QPoint(x, y);
+}
+
+void MainWindow::place_on_screen() {
+    if (const QScreen* screen = this->screen())
+        move(centre_panel_position(screen->availableGeometry(), frameGeometry().size()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -59,6 +59,9 @@ public:
     QLabel* mode_label() const { return mode_label_; }
     // Where the two centre panels go on a screen of that size.
     static QPoint centre_panel_origin(const QSize& screen);
+    // The window's place in a screen's free area: at the centre panels' origin, kept whole on the screen.
+    static QPoint centre_panel_position(const QRect& area, const QSize& window);
+    void place_on_screen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -6,11 +6,16 @@
 #include <QString>
 #include <functional>
 
-enum class MessageKind { Message, Tip };
+class QLabel;
+
+enum class MessageKind { Message, Tip, Status };
 using MessageSink = std::function<void(MessageKind, const QString&)>;
 
 void show_message(const QString& text);
 void show_tip(const QString& text);
+// One line in the main window's status field, kept until the next; nothing while no field is set.
+void show_status(const QString& text);
+void set_status_field(QLabel* field);
 // A failure handed back by a store, in the message window; nothing when it has no text.
 void show_failure(const Failure& failure);
 // True when the result holds no failure; a failure is shown.

@@ -10,6 +10,7 @@
 #include "app/startup_store.h"
 #include "app/update_window.h"
 #include "app/notes_window.h"
+#include "app/offline_guard.h"
 #include "app/qt_translations.h"
 #include "checkout/member_checkout_window.h"
 #include "checkout/project_cashier_window.h"
@@ -63,10 +64,13 @@ struct ExitCallback {
     ~ExitCallback() { free_global_variables(); }
 };
 
-// A help video, an instructional clip or the maker's page lives on a web host of the shop's
-// choosing; its button stays off while none is set.
-void add_help_link_button(MainWindow& window, const QString& caption, const QString& key) {
-    QWidget* button = window.add_window_button(button_group::help, caption, [key] { open_help_link(key); });
+// A help video, an instructional clip, the maker's page or the feedback page lives on a web host of the
+// shop's choosing; its button stays off while none is set. An online-only page refuses offline.
+void add_help_link_button(MainWindow& window, const QString& caption, const QString& key, bool online_only = false) {
+    QWidget* button = window.add_window_button(button_group::help, caption, [&window, key, online_only] {
+        if (!online_only || offline_guard(window.session(), kOfflineOperationRefused))
+            open_help_link(key);
+    });
     button->setEnabled(!setting(key).isEmpty());
     if (setting(key).isEmpty())
         button->setToolTip(QStringLiteral("未设置网页地址（设置项 %1）").arg(key));
@@ -133,7 +137,7 @@ void add_window_buttons(MainWindow& window) {
         parameters.exec();
     });
     window.add_window_button(button_group::settings, QStringLiteral("快捷键设置"),
-                             [&window] { HotKeySettingsWindow(window.session(), &window).exec(); });
+                             [&window] { open_hot_key_settings_window(window.session(), &window); });
     window.add_window_button(button_group::settings, QStringLiteral("代金券设置"),
                              [&window] { open_voucher_window(window.session(), &window); });
     window.add_window_button(button_group::settings, QStringLiteral("项目设置"),
@@ -181,6 +185,7 @@ void add_window_buttons(MainWindow& window) {
     window.add_window_button(button_group::settings, QStringLiteral("底钱设置"),
                              [&window] { FloatCashWindow(window.session(), &window).exec(); });
     add_help_link_button(window, QStringLiteral("厂家主页"), QStringLiteral("help/maker_page"));
+    add_help_link_button(window, QStringLiteral("意见反馈"), QStringLiteral("help/feedback"), true);
 }
 
 int program_init(int argc, char** argv) {
@@ -204,6 +209,7 @@ int program_init(int argc, char** argv) {
                              [] { show_tip(QStringLiteral("无法连接服务器，软件将在断网模式下运行。")); }};
     if (startup_main_window(window, steps) == StartupResult::EndProgram)
         return 0;
+    window.place_on_screen();
     window.show();
     start_member_reminders(window.session(), &window);
     IconAnimation animation(window.icons());

@@ -37,7 +37,11 @@ StartupResult start_offline(MainWindow& window, const StartupSteps& steps) {
     if (!open_store(window, steps))
         return StartupResult::EndProgram;
     session.icon_size = QString::number(kOfflineIconSide);
-    session.stub_flag = stub_text(true);
+    // The stub as online: the store's setting, as the last online login left it in the local table.
+    const auto parameters = load_system_parameters(session);
+    if (!parameters)
+        show_failure(parameters.error());
+    session.stub_flag = stub_text(parameters && parameters->receipt_stub);
     window.resize_icons(kOfflineIconSide);
     return StartupResult::Running;
 }

@@ -139,6 +139,24 @@ Result<void> append_local_rows(const QString& table_name, const QList<QStringLis
     return {};
 }
 
+Result<void> replace_store_rows(const StoreSession& session, const QString& table_name,
+                                const std::function<bool(const QStringList& record)>& replaced,
+                                const QList<QStringList>& rows) {
+    LocalTable table;
+    if (auto opened = open_table(table, table_name); !opened)
+        return opened;
+    const QList<FieldValue> store = store_filter(session);
+    const QList<int> indexes = positions(table, store);
+    QList<QStringList> kept;
+    const bool read = table.visit_records([&](int, const QStringList& record) {
+        if (!matches(record, store, indexes) || (replaced && !replaced(record)))
+            kept.append(record);
+    });
+    if (!read || !table.replace_all(kept + rows))
+        return failure(table.error_text());
+    return {};
+}
+
 QStringList new_store_row(const StoreSession& session, const QString& table_name, const QList<FieldValue>& values) {
     const QStringList& fields = find_table(table_name)->fields;
     QStringList row(fields.size());

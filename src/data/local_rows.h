@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 // The given conditions and the session's store (授权账号, 授权门店).
 QList<FieldValue> store_filter(const StoreSession& session, QList<FieldValue> conditions = {});
@@ -26,6 +27,11 @@ Result<QList<QStringList>> read_local_rows_by_index(const QString& table, const 
 Result<void> append_local_row(const QString& table, const QStringList& row);
 // Several rows in one transaction: all are appended or none.
 Result<void> append_local_rows(const QString& table, const QList<QStringList>& rows);
+// Replaces the store's rows that `replaced` picks (all of the store's rows when it is empty) by `rows`,
+// in one transaction; the other rows stay, in their order, before the new ones.
+Result<void> replace_store_rows(const StoreSession& session, const QString& table,
+                                const std::function<bool(const QStringList& record)>& replaced,
+                                const QList<QStringList>& rows);
 // A new row of the table for the session's store: the given fields set, the store fields, every other
 // field empty.
 QStringList new_store_row(const StoreSession& session, const QString& table, const QList<FieldValue>& values);

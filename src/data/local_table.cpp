@@ -279,13 +279,14 @@ bool LocalTable::write(const QString& statement, const QVariantList& values) {
     return write_each(statement, {values});
 }
 
-// One transaction for every set of values: all are written or none.
-bool LocalTable::write_each(const QString& statement, const QList<QVariantList>& value_sets) {
+// One transaction for every set of values, after the `first` statement when one is given: all are
+// written or none.
+bool LocalTable::write_each(const QString& statement, const QList<QVariantList>& value_sets, const QString& first) {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (!db.transaction())
         return fail(db.lastError().text());
     QSqlQuery query(db);
-    bool done = query.prepare(statement);
+    bool done = (first.isEmpty() || query.exec(first)) && query.prepare(statement);
     for (auto values = value_sets.cbegin(); done && values != value_sets.cend(); ++values) {
         for (int i = 0; i < values->size(); ++i)
             query.bindValue(i, values->at(i));
@@ -367,10 +368,14 @@ bool LocalTable::append(const QStringList& values) {
     return append_all({values});
 }
 
-bool LocalTable::append_all(const QList<QStringList>& records) {
+bool LocalTable::append_all(const QList<QStringList>& records) { return insert_records(records, false); }
+
+bool LocalTable::replace_all(const QList<QStringList>& records) { return insert_records(records, true); }
+
+bool LocalTable::insert_records(const QList<QStringList>& records, bool replacing) {
     if (!is_open())
         return fail(kNoTableText);
-    if (records.isEmpty())
+    if (records.isEmpty() && !replacing)
         return true;
     QList<QVariantList> value_sets;
     for (const QStringList& values : records) {
@@ -385,9 +390,10 @@ bool LocalTable::append_all(const QList<QStringList>& records) {
     const QStringList marks(fields_.size(), QStringLiteral("?"));
     if (!write_each(QStringLiteral("INSERT INTO records (%1) VALUES (%2)")
                         .arg(column_list(fields_.size()), marks.join(QLatin1Char(','))),
-                    value_sets))
+                    value_sets, replacing ? QStringLiteral("DELETE FROM records") : QString()))
         return false;
-    return go_to(record_count());
+    // The last record becomes current; none when the table was replaced by nothing.
+    return go_to(record_count()) || records.isEmpty();
 }
 
 bool LocalTable::modify(const QList<std::optional<QString>>& values) {

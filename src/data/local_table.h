@@ -62,6 +62,8 @@ public:
     bool append(const QStringList& values);
     // Appends the records in one transaction, all or none; the last becomes current.
     bool append_all(const QList<QStringList>& records);
+    // Replaces every record by these, in one transaction: all of them or the table as it was.
+    bool replace_all(const QList<QStringList>& records);
     // Overwrites the current record: values in field order, std::nullopt (or a missing trailing value)
     // leaves that field unchanged.
     bool modify(const QList<std::optional<QString>>& values);
@@ -79,7 +81,8 @@ private:
     bool missing_field() const;
     int field_index(const QString& name) const;
     bool write(const QString& statement, const QVariantList& values);
-    bool write_each(const QString& statement, const QList<QVariantList>& value_sets);
+    bool write_each(const QString& statement, const QList<QVariantList>& value_sets, const QString& first = {});
+    bool insert_records(const QList<QStringList>& records, bool replacing);
 
     QString connection_;
     QString table_name_;

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabBar>
@@ -115,7 +116,37 @@ QWidget* GoodsListWindow::make_list_page() {
     layout->addLayout(buttons);
     layout->addWidget(goods_list_, 1);
     connect(goods_list_, &QTreeWidget::itemDoubleClicked, this, &GoodsListWindow::open_goods_settings);
+    make_goods_menu();
     return page;
+}
+
+void GoodsListWindow::make_goods_menu() {
+    goods_menu_ = new QMenu(this);
+    goods_menu_->addAction(QStringLiteral("刷新列表"), this, [this] { refresh_goods_list(2); });
+    goods_menu_->addAction(QStringLiteral("修改商品"), this, &GoodsListWindow::open_goods_settings);
+    mark_action_ = goods_menu_->addAction(QStringLiteral("标记/取消标记"), this, &GoodsListWindow::toggle_row_mark);
+    goods_list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(goods_list_, &QWidget::customContextMenuRequested, this, &GoodsListWindow::show_goods_menu);
+}
+
+void GoodsListWindow::show_goods_menu(const QPoint& position) {
+    mark_action_->setEnabled(goods_list_->currentItem() != nullptr);
+    goods_menu_->popup(goods_list_->viewport()->mapToGlobal(position));
+}
+
+// A mark is the first cell's check: set on an unmarked row, taken off (box and all) a marked one.
+void GoodsListWindow::toggle_row_mark() {
+    QTreeWidgetItem* row = goods_list_->currentItem();
+    if (!row)
+        return;
+    if (row_marked(row))
+        row->setData(0, Qt::CheckStateRole, QVariant());
+    else
+        row->setCheckState(0, Qt::Checked);
+}
+
+bool GoodsListWindow::row_marked(const QTreeWidgetItem* row) {
+    return row->data(0, Qt::CheckStateRole).toInt() == Qt::Checked;
 }
 
 QComboBox* GoodsListWindow::category_list() const { return entry_form_->category_box(); }

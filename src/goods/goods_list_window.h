@@ -8,7 +8,10 @@
 
 class GoodsForm;
 class GoodsSalesView;
+class QAction;
 class QComboBox;
+class QMenu;
+class QTreeWidgetItem;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -32,6 +35,11 @@ public:
     // The settings window of the selected row; "未选中项目！" without one.
     void open_goods_settings();
     void open_goods_outbound();
+    // The list's context menu at a point of the list: refresh, the row's settings, its mark.
+    void show_goods_menu(const QPoint& position);
+    // The current row marked, or its mark taken off.
+    void toggle_row_mark();
+    static bool row_marked(const QTreeWidgetItem* row);
 
     QTabWidget* tabs() const { return tabs_; }
     GoodsForm* entry_form() const { return entry_form_; }
@@ -47,10 +55,12 @@ public:
     QPushButton* search_button() const { return search_button_; }
     QPushButton* section_indicator() const { return section_indicator_; }
     GoodsSalesView* sales_view() const { return sales_view_; }
+    QMenu* goods_menu() const { return goods_menu_; }
 
 private:
     QWidget* make_entry_page();
     QWidget* make_list_page();
+    void make_goods_menu();
     void set_section(int section);
 
     StoreSession& session_;
@@ -67,6 +77,8 @@ private:
     QPushButton* search_button_;
     QPushButton* section_indicator_;
     GoodsSalesView* sales_view_;
+    QMenu* goods_menu_ = nullptr;
+    QAction* mark_action_ = nullptr;
 };
 
 // Offline: "断网情况下不支持此操作！"; otherwise the goods window, modally.

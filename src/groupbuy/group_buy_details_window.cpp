@@ -60,6 +60,8 @@ GroupBuyDetailsWindow::GroupBuyDetailsWindow(StoreSession& session, QWidget* par
     queries->addWidget(button(QStringLiteral("按平台查询"), &GroupBuyDetailsWindow::show_platform), 1, 2);
     queries->addWidget(code_field_, 1, 3, 1, 2);
     queries->addWidget(button(QStringLiteral("查找团购码"), &GroupBuyDetailsWindow::show_code), 1, 5);
+    refresh_button_ = button(QStringLiteral("刷新"), &GroupBuyDetailsWindow::refresh);
+    queries->addWidget(refresh_button_, 0, 6);
 
     auto* figures = new QHBoxLayout;
     for (int i = 0; i < group_buy_platforms().size(); ++i) {
@@ -109,7 +111,10 @@ void GroupBuyDetailsWindow::show_code() {
     fill({{}, {}, {}, code_field_->text()});
 }
 
+void GroupBuyDetailsWindow::refresh() { fill(shown_filter_); }
+
 void GroupBuyDetailsWindow::fill(const GroupBuyFilter& filter) {
+    shown_filter_ = filter;
     for (QPushButton* button : query_buttons_)
         button->setEnabled(false);
     const auto enable = qScopeGuard([this] {

@@ -23,12 +23,15 @@ public:
     void show_range();
     void show_platform();
     void show_code();
+    // Asks the server again for what the list shows (the last query), e.g. codes another desk recorded.
+    void refresh();
 
     QDateEdit* day_picker() const { return day_picker_; }
     QDateEdit* to_picker() const { return to_picker_; }
     QComboBox* platform_list() const { return platform_list_; }
     QLineEdit* code_field() const { return code_field_; }
     QTreeWidget* code_list() const { return code_list_; }
+    QPushButton* refresh_button() const { return refresh_button_; }
     // Per platform in group_buy_platforms() order: the count label and the amount label.
     const QList<QLabel*>& count_labels() const { return count_labels_; }
     const QList<QLabel*>& amount_labels() const { return amount_labels_; }
@@ -42,6 +45,8 @@ private:
     QComboBox* platform_list_;
     QLineEdit* code_field_;
     QList<QPushButton*> query_buttons_;
+    QPushButton* refresh_button_;
+    GroupBuyFilter shown_filter_;
     QTreeWidget* code_list_;
     QList<QLabel*> count_labels_;
     QList<QLabel*> amount_labels_;

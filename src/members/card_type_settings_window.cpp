@@ -16,10 +16,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 const QString kChosen = QStringLiteral("选中");
@@ -88,7 +91,7 @@ QTreeWidget* make_list(const QStringList& headers) {
 } // namespace
 
 CardTypeSettingsWindow::CardTypeSettingsWindow(StoreSession& session, QWidget* parent)
-    : QDialog(parent), session_(session), tabs_(new QTabWidget) {
+    : QDialog(parent), session_(session), panel_(new QScrollArea), tabs_(new QTabWidget) {
     setWindowTitle(QStringLiteral("卡种设置"));
     tabs_->addTab(make_kind_page(), QStringLiteral("类型"));
     for (int kind = 0; kind < 3; ++kind) {
@@ -96,9 +99,30 @@ CardTypeSettingsWindow::CardTypeSettingsWindow(StoreSession& session, QWidget* p
         tabs_->addTab(make_item_page(kind), kPageTitles[kind][1]);
     }
     tabs_->addTab(make_all_types_page(), QStringLiteral("所有卡种"));
+    // The pages scroll when the window is lower than they are (small screens).
+    panel_->setWidget(tabs_);
+    panel_->setWidgetResizable(true);
+    panel_->setFrameShape(QFrame::NoFrame);
+    panel_->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs_);
+    layout->addWidget(panel_);
     resize(760, 500);
+}
+
+// A wheel step the pages leave to the panel moves it by a fixed 200.
+bool CardTypeSettingsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == panel_->viewport() && event->type() == QEvent::Wheel) {
+        const int steps = static_cast<QWheelEvent*>(event)->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+        if (steps != 0)
+            scroll_card_type_panel(steps);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CardTypeSettingsWindow::scroll_card_type_panel(int steps) {
+    QScrollBar* bar = panel_->verticalScrollBar();
+    bar->setValue(bar->value() - steps * kPanelWheelStep);
 }
 
 QWidget* CardTypeSettingsWindow::make_kind_page() {

@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -48,8 +49,12 @@ public:
     void load_card_type_list();
     // "删除该卡种": the selected row's card type, under the manager password.
     void delete_selected_card_type();
+    // The pages' panel moved by wheel steps: 200 a step, up for a positive count.
+    void scroll_card_type_panel(int steps);
+    static constexpr int kPanelWheelStep = 200;
 
     QTabWidget* tabs() const { return tabs_; }
+    QScrollArea* panel() const { return panel_; }
     const ParameterPage& parameter_page(int kind) const { return parameter_pages_[kind]; }
     const ItemPage& item_page(int kind) const { return item_pages_[kind]; }
     QLabel* count_item_caption() const { return count_item_caption_; }
@@ -57,6 +62,9 @@ public:
     QTreeWidget* card_type_list() const { return card_type_list_; }
     QPushButton* list_button() const { return list_button_; }
     QList<QPushButton*> clip_buttons() const { return clip_buttons_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* make_kind_page();
@@ -72,6 +80,7 @@ private:
     void show_card_type_menu(const QPoint& position);
 
     StoreSession& session_;
+    QScrollArea* panel_;
     QTabWidget* tabs_;
     QList<ParameterPage> parameter_pages_;
     QList<ItemPage> item_pages_;

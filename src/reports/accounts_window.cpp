@@ -9,6 +9,7 @@
 #include "settings/manager_password_window.h"
 #include "reports/accounts_store.h"
 #include "reports/day_chart.h"
+#include "staff/settlement_payment_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,12 +97,14 @@ AccountsWindow::AccountsWindow(StoreSession& session, QWidget* parent)
     connect(delete_record_button_, &QPushButton::clicked, this, &AccountsWindow::delete_selected_record);
     connect(merchant_query_button_, &QPushButton::clicked, this, &AccountsWindow::show_merchant_month);
     connect(load_names_button_, &QPushButton::clicked, this, &AccountsWindow::load_merchant_names);
+    connect(settlement_button_, &QPushButton::clicked, this, &AccountsWindow::open_merchant_settlement);
     show_daily_accounts();
 }
 
 QWidget* AccountsWindow::make_day_page() {
     day_box_ = make_date_box(QStringLiteral("yyyy年M月d日"));
     day_query_button_ = make_button(QStringLiteral("查询"));
+    settlement_button_ = make_button(QStringLiteral("商家结算"));
     summary_list_ = make_list({QStringLiteral("类型"), QStringLiteral("金额"), QStringLiteral("笔数")});
     auto* page = new QWidget;
     auto* top = new QHBoxLayout;
@@ -109,6 +112,7 @@ QWidget* AccountsWindow::make_day_page() {
     top->addWidget(day_box_);
     top->addWidget(day_query_button_);
     top->addStretch();
+    top->addWidget(settlement_button_);
     const QStringList captions{"现金金额：", "现金笔数：", "刷卡金额：", "刷卡笔数：", "新增会员：",
                                "体验卡数：", "代金券数：", "团购笔数：", "商品销售：", "底钱："};
     auto* grid = new QGridLayout;
@@ -207,6 +211,12 @@ void AccountsWindow::mode_changed(int index) {
 }
 
 void AccountsWindow::show_daily_accounts() { load_day_summary(); }
+
+void AccountsWindow::open_merchant_settlement() {
+    if (!offline_guard(session_, kOfflineFeatureRefused))
+        return;
+    open_settlement_payment_window(session_, this);
+}
 
 void AccountsWindow::show_daily_accounts_by_query() {
     const ButtonOff off(day_query_button_);

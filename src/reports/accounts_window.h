@@ -31,6 +31,8 @@ public:
     void delete_selected_record();
     void show_merchant_month();
     void load_merchant_names();
+    // 商家结算: the merchant settlement window, online only.
+    void open_merchant_settlement();
 
     QTabWidget* mode_selector() const { return mode_selector_; }
     // Day summary
@@ -57,6 +59,7 @@ public:
     QPushButton* ticket_search_button() const { return ticket_search_button_; }
     QTreeWidget* result_list() const { return result_list_; }
     QPushButton* delete_record_button() const { return delete_record_button_; }
+    QPushButton* settlement_button() const { return settlement_button_; }
     QTreeWidget* merchant_day_list() const { return merchant_day_list_; }
     DayChart* merchant_chart() const { return merchant_chart_; }
 
@@ -90,6 +93,7 @@ private:
     QPushButton* ticket_search_button_;
     QTreeWidget* result_list_;
     QPushButton* delete_record_button_;
+    QPushButton* settlement_button_;
     QTreeWidget* merchant_day_list_;
     DayChart* merchant_chart_;
 };

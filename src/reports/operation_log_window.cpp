@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -63,6 +64,7 @@ OperationLogWindow::OperationLogWindow(StoreSession& session, QWidget* parent)
     connect(date_box_, &QDateEdit::dateChanged, this, &OperationLogWindow::load_log_for_day);
     connect(log_list_->header(), &QHeaderView::sectionClicked, this, &OperationLogWindow::sort_by_header);
     connect(log_list_, &QTreeWidget::itemActivated, this, &OperationLogWindow::open_detail);
+    make_log_menu();
     load_log_for_day();
 }
 
@@ -113,6 +115,23 @@ void OperationLogWindow::search_log() {
 void OperationLogWindow::sort_by_header(int column) {
     if ((column == 3 || column == 4) && log_list_->topLevelItemCount() > 0)
         report_list_sort(*log_list_, column);
+}
+
+void OperationLogWindow::make_log_menu() {
+    log_menu_ = new QMenu(this);
+    log_menu_->setObjectName(QStringLiteral("操作日志菜单"));
+    detail_action_ = log_menu_->addAction(QStringLiteral("查看详情"), this, [this] {
+        if (QTreeWidgetItem* row = log_list_->currentItem())
+            open_detail(row);
+    });
+    log_menu_->addAction(QStringLiteral("刷新"), this, &OperationLogWindow::load_log_by_query);
+    log_list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(log_list_, &QWidget::customContextMenuRequested, this, &OperationLogWindow::show_log_menu);
+}
+
+void OperationLogWindow::show_log_menu(const QPoint& position) {
+    detail_action_->setEnabled(log_list_->currentItem() != nullptr);
+    log_menu_->popup(log_list_->viewport()->mapToGlobal(position));
 }
 
 void OperationLogWindow::open_detail(QTreeWidgetItem* row) {

@@ -5,7 +5,9 @@
 // of a line.
 #include <QDialog>
 
+class QAction;
 class QDateEdit;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -29,6 +31,9 @@ public:
     QPushButton* query_button() const { return query_button_; }
     QLineEdit* search_box() const { return search_box_; }
     QPushButton* search_button() const { return search_button_; }
+    // "操作日志菜单", popped up by a right click on the list: the clicked line's detail, the query again.
+    QMenu* log_menu() const { return log_menu_; }
+    void show_log_menu(const QPoint& position);
 
 private:
     // Empties the list and its marks, then fills it with the day's lines; sorted newest first when asked.
@@ -36,6 +41,7 @@ private:
     void fill_list(const QList<LogLine>& lines);
     void sort_by_header(int column);
     void open_detail(QTreeWidgetItem* row);
+    void make_log_menu();
 
     StoreSession& session_;
     QDateEdit* date_box_;
@@ -43,6 +49,8 @@ private:
     QLineEdit* search_box_;
     QPushButton* search_button_;
     QTreeWidget* log_list_;
+    QMenu* log_menu_ = nullptr;
+    QAction* detail_action_ = nullptr;
 };
 
 // The detail window of one log line: its five cells, one in each field.

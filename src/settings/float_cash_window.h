@@ -14,7 +14,10 @@ public:
     explicit FloatCashWindow(StoreSession& session, QWidget* parent = nullptr);
 
     void save();
+    // Today's date in the date box ("2027年1月2日"), the focus in the amount.
+    void init_float_cash_window();
 
+    QLineEdit* date_edit() const { return date_edit_; }
     QLineEdit* amount_edit() const { return amount_edit_; }
     QLineEdit* password_edit() const { return password_edit_; }
     QPushButton* save_button() const { return save_button_; }
@@ -24,6 +27,7 @@ private:
     bool refuse_amount();
 
     StoreSession& session_;
+    QLineEdit* date_edit_;
     QLineEdit* amount_edit_;
     QLineEdit* password_edit_;
     QPushButton* save_button_;

@@ -2,6 +2,7 @@
 
 #include "app/field_checks.h"
 #include "app/messages.h"
+#include "app/offline_guard.h"
 #include "settings/hot_key_store.h"
 
 #include <QComboBox>
@@ -85,4 +86,10 @@ void HotKeySettingsWindow::save_hot_keys() {
         return;
     }
     show_message(kSaved);
+}
+
+void open_hot_key_settings_window(StoreSession& session, QWidget* parent) {
+    if (!offline_guard(session, kOfflineFeatureRefused))
+        return;
+    HotKeySettingsWindow(session, parent).exec();
 }

@@ -29,3 +29,6 @@ private:
     QStringList entries_; // the store's items, the only texts a key takes
     QPushButton* save_button_;
 };
+
+// The window works only online: offline it refuses before it opens.
+void open_hot_key_settings_window(StoreSession& session, QWidget* parent);

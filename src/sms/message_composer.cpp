@@ -83,7 +83,7 @@ void MessageComposer::set_texts(const QString& signature, const QString& content
     content_field_->setPlainText(content);
 }
 
-void MessageComposer::check_banned_words() { check_sms_banned_words(content(), result_label_, show_tip); }
+void MessageComposer::check_banned_words() { check_sms_banned_words(content(), result_label_, show_status); }
 
 // The warning comes once as the count goes over the limit, not at every keystroke beyond it.
 void MessageComposer::rebuild() {

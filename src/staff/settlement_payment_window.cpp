@@ -18,18 +18,29 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+const QString kMallHint = QStringLiteral("对于大型商场采用统一收银的方式！您可直接填入商户名称，输入商户小票编码和金额，录入系统已备后期结算！"
+                                         "初次录入商户直接写入名称即可，下次会有记录，无需二次录入！");
+} // namespace
+
 SettlementPaymentWindow::SettlementPaymentWindow(StoreSession& session, QWidget* parent)
     : QDialog(parent), session_(session), merchant_box_(new QComboBox), ticket_box_(new QLineEdit),
       amount_box_(new QLineEdit), card_box_(new QLineEdit), method_label_(new QLabel),
-      settle_button_(new QPushButton(QStringLiteral("结算"))), merchant_list_(new QTreeWidget) {
+      settle_button_(new QPushButton(QStringLiteral("结算"))), hint_button_(new QPushButton(QStringLiteral("?"))),
+      merchant_list_(new QTreeWidget) {
     setWindowTitle(QStringLiteral("商家结算"));
     resize(520, 480);
     merchant_box_->setEditable(true);
     merchant_list_->setColumnCount(2);
     merchant_list_->setHeaderLabels({QStringLiteral("商家名称"), QStringLiteral("今日结算金额")});
     merchant_list_->setRootIsDecorated(false);
+    hint_button_->setAutoDefault(false);
+    connect(hint_button_, &QPushButton::clicked, this, [] { show_tip(kMallHint); });
+    auto* merchant_row = new QHBoxLayout;
+    merchant_row->addWidget(merchant_box_, 1);
+    merchant_row->addWidget(hint_button_);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("商家："), merchant_box_);
+    form->addRow(QStringLiteral("商家："), merchant_row);
     form->addRow(QStringLiteral("票据号："), ticket_box_);
     form->addRow(QStringLiteral("金额："), amount_box_);
     form->addRow(QStringLiteral("储值卡号："), card_box_);

@@ -32,6 +32,8 @@ public:
     QLabel* method_label() const { return method_label_; }
     QPushButton* payment_button(const QString& method) const;
     QPushButton* settle_button() const { return settle_button_; }
+    // "?" beside the merchant: how a mall's one cash desk records its merchants' receipts.
+    QPushButton* hint_button() const { return hint_button_; }
     QTreeWidget* merchant_list() const { return merchant_list_; }
 
 private:
@@ -49,6 +51,7 @@ private:
     QLabel* method_label_;
     QList<QPushButton*> payment_buttons_;
     QPushButton* settle_button_;
+    QPushButton* hint_button_;
     QTreeWidget* merchant_list_;
 };
 

@@ -4,6 +4,8 @@
 #include "app/store_pictures.h"
 #include "core/password_hash.h"
 #include "data/global_objects.h"
+#include "members/card_issue_store.h"
+#include "members/card_type_store.h"
 #include "data/local_files.h"
 #include "data/server_link.h"
 #include "protocol/table_definitions.h"
@@ -108,7 +110,10 @@ TEST_F(LoginWindowTest, OnlineLoginKeepsTheOperatorForOfflineAndAChangedPassword
     log_in(QStringLiteral("amy"), QStringLiteral("amy1"));
     wait_for_pictures();
     auto local = local_rows(table_names::staff);
-    ASSERT_EQ(local.size(), 1);
+    ASSERT_EQ(local.size(), 2);
+    // The other staff come with the store's tables, without a password: they have not logged in here.
+    EXPECT_EQ(local[0], (QStringList{"boss", "", "老板", "管理", kAccount, kStore}));
+    local.removeFirst();
     EXPECT_EQ(local[0][0], QStringLiteral("amy"));
     EXPECT_TRUE(is_password_hash(local[0][1]));
     EXPECT_TRUE(password_matches("amy1", local[0][1]));
@@ -122,9 +127,9 @@ TEST_F(LoginWindowTest, OnlineLoginKeepsTheOperatorForOfflineAndAChangedPassword
     log_in(QStringLiteral("amy"), QStringLiteral("amy2"));
     wait_for_pictures();
     local = local_rows(table_names::staff);
-    ASSERT_EQ(local.size(), 1);
-    EXPECT_TRUE(password_matches("amy2", local[0][1]));
-    EXPECT_EQ(local[0][3], QStringLiteral("收银"));
+    ASSERT_EQ(local.size(), 2);
+    EXPECT_TRUE(password_matches("amy2", local[1][1]));
+    EXPECT_EQ(local[1][3], QStringLiteral("收银"));
 
     session.offline = true;
     session.operator_name.clear();
@@ -320,6 +325,56 @@ TEST_F(LoginWindowTest, SettingsFieldIsMirroredOnlyWhenTheServerHasOne) {
     EXPECT_EQ(rows[0][4], QStringLiteral("旧值"));
     EXPECT_EQ(rows[1][4], QStringLiteral("新值"));
     EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
+}
+
+// Offline the desk offers what the server held for the store at the last online login, whoever made
+// it: here a card type made with the server's tool, sold offline afterwards.
+TEST_F(LoginWindowTest, AnOnlineLoginRefreshesTheStoresTablesForOffline) {
+    const auto item_row = [](const QString& field, const QString& value, const QString& store) {
+        return QList<QPair<QString, QString>>{{field, value}, {"授权账号", kAccount}, {"授权门店", store}};
+    };
+    ASSERT_TRUE(seed_local_row(table_names::item_settings, item_row("卡种名称", "旧卡", kStore)));
+    ASSERT_TRUE(seed_local_row(table_names::item_settings, item_row("卡种名称", "别店卡", "别店")));
+    ASSERT_TRUE(seed_local_row(table_names::item_settings, item_row("美团账号", "mt1", kStore)));
+    ASSERT_TRUE(seed_local_row(table_names::goods, item_row("商品名称", "旧毛巾", kStore)));
+    ASSERT_TRUE(server.run_tool({"add-card-type", kAccount, kStore, "次卡", "新卡", "300", "10", "9", "12", "洗浴:10&丨"}));
+    ASSERT_TRUE(server.insert_row(table_names::item_settings, {"项目名称", "项目价格", "项目折扣", "授权账号", "授权门店"},
+                                  {"洗浴", "50", "10", kAccount, kStore}));
+    ASSERT_TRUE(server.insert_row(table_names::goods, {"商品名称", "商品单价", "商品库存", "授权账号", "授权门店"},
+                                  {"毛巾", "10", "20", kAccount, kStore}));
+    ASSERT_TRUE(server.insert_row(table_names::lockers, {"柜子编号", "柜子状态", "授权账号", "授权门店"},
+                                  {"1", "空闲", kAccount, kStore}));
+    ASSERT_TRUE(server.insert_row(table_names::hot_keys, {"快捷键设置F1", "授权账号", "授权门店"},
+                                  {"洗浴￥50", kAccount, kStore}));
+    log_in(QStringLiteral("amy"), QStringLiteral("amy1"));
+    wait_for_pictures();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
+
+    session.offline = true;
+    EXPECT_EQ(local_rows(table_names::item_settings, {"卡种名称", "卡种价格", "卡类型", "项目名称", "美团账号", "授权门店"}),
+              (QList<QStringList>{{"别店卡", "", "", "", "", "别店"},
+                                  {"", "", "", "", "mt1", kStore},
+                                  {"新卡", "300", "次卡", "", "", kStore},
+                                  {"", "", "", "洗浴", "", kStore}}));
+    EXPECT_EQ(local_rows(table_names::goods, {"商品名称", "商品库存"}), (QList<QStringList>{{"毛巾", "20"}}));
+    EXPECT_EQ(local_rows(table_names::lockers, {"柜子编号", "柜子状态"}), (QList<QStringList>{{"1", "空闲"}}));
+    EXPECT_EQ(local_rows(table_names::hot_keys, {"快捷键设置F1"}), (QList<QStringList>{{"洗浴￥50"}}));
+
+    const auto offered = card_type_named(session, QStringLiteral("新卡"));
+    ASSERT_TRUE(offered && *offered);
+    CardIssueInput sale;
+    sale.card_number = QStringLiteral("N001");
+    sale.customer_name = QStringLiteral("张三");
+    sale.mobile = QStringLiteral("13800000000");
+    sale.card_name = (*offered)->name;
+    sale.card_kind = (*offered)->kind;
+    sale.price = sale.amount = (*offered)->price;
+    sale.included_items = (*offered)->included_items;
+    sale.months = (*offered)->months;
+    sale.payment_method = QStringLiteral("现金");
+    ASSERT_TRUE(record_card_issue(session, sale, QString()));
+    EXPECT_EQ(local_rows(table_names::members, {"卡号", "卡名称", "卡类型", "包含项目"}),
+              (QList<QStringList>{{"N001", "新卡", "次卡", "洗浴:10&丨"}}));
 }
 
 TEST_F(LoginWindowTest, BothMarkersEmptyDeleteTheLocalPictures) {

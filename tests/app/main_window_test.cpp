@@ -2,14 +2,18 @@
 // that the window follows.
 #include "app/main_window.h"
 
+#include "app/messages.h"
+
 #include "app/program.h"
 #include "core/field_rules.h"
 #include "data/global_objects.h"
 #include "settings/float_cash_window.h"
 
 #include "app/screen_1280.h"
+#include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
@@ -146,3 +150,51 @@ TEST_F(MainWindowHome, TheFloatCashButtonOpensItsWindow) {
     button->click();
     EXPECT_EQ(title, QStringLiteral("底钱设置"));
 }
+
+namespace {
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl& url) { opened << url; }
+
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> opened;
+};
+} // namespace
+
+TEST_F(MainWindowHome, FeedbackOpensItsPageOnlyOnline) {
+    MainWindow unset;
+    add_window_buttons(unset);
+    EXPECT_FALSE(unset.findChild<QToolButton*>(QStringLiteral("意见反馈"))->isEnabled());
+
+    qputenv("QELMAR_HELP_FEEDBACK", "https://127.0.0.1:1/feedback");
+    MainWindow window;
+    add_window_buttons(window);
+    qunsetenv("QELMAR_HELP_FEEDBACK");
+    auto* button = window.findChild<QToolButton*>(QStringLiteral("意见反馈"));
+    ASSERT_TRUE(button->isEnabled());
+    UrlCatcher catcher;
+    MessageRecorder recorder;
+    session.offline = true;
+    button->click();
+    EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("断网情况下不支持此操作！")});
+    EXPECT_TRUE(catcher.opened.isEmpty());
+    session.offline = false;
+    qputenv("QELMAR_HELP_FEEDBACK", "https://127.0.0.1:1/feedback");
+    button->click();
+    qunsetenv("QELMAR_HELP_FEEDBACK");
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://127.0.0.1:1/feedback"))});
+    EXPECT_EQ(recorder.messages.size(), 1);
+}
+
+TEST_F(MainWindowHome, TheStatusFieldShowsWhatIsPutThere) {
+    MainWindow window;
+    auto* status = window.findChild<QLabel*>(QStringLiteral("status"));
+    ASSERT_NE(status, nullptr);
+    show_status(QStringLiteral("检测到屏蔽字:代开发票 请修改！"));
+    EXPECT_EQ(status->text(), QStringLiteral("检测到屏蔽字:代开发票 请修改！"));
+}
+
+#include "main_window_test.moc"

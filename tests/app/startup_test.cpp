@@ -2,6 +2,7 @@
 #include "app/icon_animation.h"
 #include "app/login_store.h"
 #include "app/main_window.h"
+#include "app/reference_tables_store.h"
 #include "app/module_initialisers.h"
 #include "app/startup.h"
 #include "app/startup_store.h"
@@ -11,6 +12,7 @@
 #include "data/server_link.h"
 #include "platform/process_list.h"
 
+#include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/qt_app.h"
 #include "support/test_server.h"
@@ -36,6 +38,8 @@ TEST(Startup, ServerDownStartsOfflineWithDefaults) {
     server.point_client_here();
     qputenv("QELMAR_SERVER_PORT", "1");
     ASSERT_TRUE(write_store_identity(QStringLiteral("acct9"), QStringLiteral("分店")));
+    // Another store's setting is not this store's.
+    ASSERT_TRUE(seed_local_row(QStringLiteral("系统设置表"), {"是否出存根", "授权账号", "授权门店"}, {"是", "acct9", "总店"}));
     MessageRecorder recorder;
     MainWindow window;
     window.add_window_button(button_group::members, QStringLiteral("x"), [] {});
@@ -46,7 +50,7 @@ TEST(Startup, ServerDownStartsOfflineWithDefaults) {
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(logins, 1);
     EXPECT_EQ(program_session().icon_size, QStringLiteral("110"));
-    EXPECT_EQ(program_session().stub_flag, QStringLiteral("是"));
+    EXPECT_EQ(program_session().stub_flag, QStringLiteral("否"));
     EXPECT_EQ(window.icons().first()->size(), QSize(110, 110));
     EXPECT_EQ(program_session().account, QStringLiteral("acct9"));
     EXPECT_EQ(program_session().store, QStringLiteral("分店"));
@@ -77,6 +81,36 @@ TEST(Startup, OnlineReadsDisplaySettingsAndReplaysTheQueue) {
     EXPECT_EQ(program_session().stub_flag, QStringLiteral("否"));
     EXPECT_EQ(server.rows(QStringLiteral("操作日志表"), {QStringLiteral("行为")}), QList<QStringList>{{"离线记录"}});
     EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("数据同步完成！")});
+}
+
+// Offline the receipt stub follows the store's setting as online did at the last login.
+TEST(Startup, OfflineTheStubIsTheStoresSettingAsOnline) {
+    test_application();
+    TestServer server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.add_staff(QStringLiteral("acct1"), QStringLiteral("总店"), QStringLiteral("boss"),
+                                 QStringLiteral("老板"), QStringLiteral("管理"), QStringLiteral("pw123")));
+    use_test_store(server, QStringLiteral("acct1"), QStringLiteral("总店"));
+    ASSERT_TRUE(write_store_identity(QStringLiteral("acct1"), QStringLiteral("总店")));
+    MessageRecorder recorder;
+    for (const QString stub : {"是", "否"}) {
+        ASSERT_TRUE(server.clear_table(QStringLiteral("系统设置表")));
+        ASSERT_TRUE(server.insert_row(QStringLiteral("系统设置表"), {"是否出存根", "图标大小", "授权账号", "授权门店"},
+                                      {stub, "90", "acct1", "总店"}));
+        const auto log_in_and_refresh = [] { return real_login() && refresh_reference_tables(program_session()); };
+        int notices = 0;
+        MainWindow online;
+        ASSERT_EQ(startup_main_window(online, steps_with(log_in_and_refresh, &notices)), StartupResult::Running);
+        EXPECT_EQ(program_session().stub_flag, stub);
+        server.stop();
+        MainWindow offline;
+        ASSERT_EQ(startup_main_window(offline, steps_with([] { return true; }, &notices)), StartupResult::Running);
+        EXPECT_TRUE(program_session().offline);
+        EXPECT_EQ(program_session().stub_flag, stub);
+        ASSERT_TRUE(server.start());
+        use_test_store(server, QStringLiteral("acct1"), QStringLiteral("总店"));
+    }
+    program_session().offline = false;
 }
 
 TEST(Startup, EndsWhenNoOneLogsIn) {
@@ -115,6 +149,19 @@ TEST(ModuleInitialisers, RunInTheirFixedOrder) {
 TEST(MainWindow, CentrePanel) {
     EXPECT_EQ(MainWindow::centre_panel_origin(QSize(1920, 1080)), QPoint(271, 119));
     EXPECT_EQ(MainWindow::centre_panel_origin(QSize(1378, 842)), QPoint(0, 0));
+    const struct {
+        QRect area;
+        QSize window;
+        QPoint place;
+    } cases[] = {
+        {{0, 0, 1920, 1080}, {1000, 700}, {271, 119}},  // at the panels' origin
+        {{0, 0, 1920, 1080}, {1800, 1000}, {120, 80}},   // pulled back to stay whole
+        {{0, 0, 1280, 800}, {1000, 700}, {0, 0}},       // a screen smaller than the panels
+        {{1920, 30, 1920, 1050}, {1000, 700}, {2191, 134}}, // a second screen, below a top bar
+        {{0, 0, 800, 600}, {1000, 700}, {0, 0}},        // a window larger than the screen
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainWindow::centre_panel_position(c.area, c.window), c.place) << c.area.width() << "x" << c.window.width();
 }
 
 TEST(IconAnimation, GrowsTo125AndSettlesAt105) {

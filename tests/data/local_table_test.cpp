@@ -125,6 +125,19 @@ TEST_F(LocalTableTest, AppendAllWritesEveryRecordOrNone) {
     EXPECT_EQ(table.record_count(), 3);
 }
 
+TEST_F(LocalTableTest, ReplaceAllLeavesTheNewRecordsOrTheOldOnes) {
+    LocalTable table;
+    make_table(table, {{"001"}, {"002"}});
+    EXPECT_FALSE(table.replace_all({{"009"}, {"1", "2", "3", "4", "5", "6"}}));
+    EXPECT_EQ(all_records(table), (QList<QStringList>{{"001", "", "", "", ""}, {"002", "", "", "", ""}}));
+    ASSERT_TRUE(table.replace_all({{"009", "王五"}}));
+    EXPECT_EQ(table.current_number(), 1);
+    EXPECT_EQ(all_records(table), (QList<QStringList>{{"009", "王五", "", "", ""}}));
+    ASSERT_TRUE(table.replace_all({}));
+    EXPECT_EQ(table.record_count(), 0);
+    EXPECT_EQ(table.current_number(), 0);
+}
+
 TEST_F(LocalTableTest, ModifyLeavesOmittedFieldsUnchanged) {
     LocalTable table;
     make_table(table, {{"001", "张三", "100", "acc", "店"}, {"002", "李四", "50", "acc", "店"}});

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -117,6 +118,38 @@ TEST_F(GoodsWindowTest, SearchSelectsTheFirstRowByBarCodeOrName) {
     window.goods_list()->setCurrentItem(nullptr);
     window.settings_button()->click();
     EXPECT_EQ(recorder.messages, QStringList{"未选中项目！"});
+}
+
+TEST_F(GoodsWindowTest, TheMenuMarksTheCurrentRowAndTakesTheMarkOff) {
+    seed({kShirt, kCola});
+    GoodsListWindow window(session());
+    QTreeWidget& list = *window.goods_list();
+    EXPECT_EQ(list.contextMenuPolicy(), Qt::CustomContextMenu);
+    QMenu* menu = window.goods_menu();
+    QStringList captions;
+    for (const QAction* action : menu->actions())
+        captions << action->text();
+    EXPECT_EQ(captions, (QStringList{"刷新列表", "修改商品", "标记/取消标记"}));
+
+    list.setCurrentItem(nullptr);
+    window.show_goods_menu(QPoint(5, 5));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(menu->actions().last()->isEnabled());
+    menu->close();
+
+    QTreeWidgetItem* cola = list.topLevelItem(1);
+    list.setCurrentItem(cola);
+    window.show_goods_menu(list.visualItemRect(cola).center());
+    menu->actions().last()->trigger();
+    EXPECT_TRUE(GoodsListWindow::row_marked(cola));
+    EXPECT_FALSE(GoodsListWindow::row_marked(list.topLevelItem(0)));
+    window.toggle_row_mark();
+    EXPECT_FALSE(GoodsListWindow::row_marked(cola));
+    EXPECT_FALSE(cola->data(0, Qt::CheckStateRole).isValid()); // no empty box left behind
+    window.toggle_row_mark();
+    EXPECT_TRUE(GoodsListWindow::row_marked(cola));
+    EXPECT_EQ(list_rows(list)[1], kCola.mid(0, 9)); // the cells stay as they were
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
 }
 
 TEST_F(GoodsWindowTest, EntryFormsAreCheckedStoredLoggedAndMirrored) {

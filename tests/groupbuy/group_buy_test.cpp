@@ -167,6 +167,21 @@ TEST_F(GroupBuyTest, DetailsListTheDayAndSumPerPlatformOnlineAndOffline) {
     }
 }
 
+TEST_F(GroupBuyTest, RefreshAsksAgainForTheShownQueryWithItsButtonsOff) {
+    ASSERT_TRUE(server.insert_row(table_names::group_buy, kFields, {today_at("9时00分00秒"), "R1", "5", "美团", "acct1", "总店"}));
+    GroupBuyDetailsWindow window(session());
+    window.platform_list()->setCurrentText("美团");
+    window.show_platform();
+    EXPECT_EQ(shown(window).codes, QStringList{"R1"});
+    // Another desk records two codes meanwhile; only the shown platform's comes in.
+    ASSERT_TRUE(server.insert_row(table_names::group_buy, kFields, {today_at("9时30分00秒"), "R2", "6", "美团", "acct1", "总店"}));
+    ASSERT_TRUE(server.insert_row(table_names::group_buy, kFields, {today_at("9时40分00秒"), "R3", "7", "大众点评", "acct1", "总店"}));
+    MessageRecorder watching([&window] { return window.refresh_button(); });
+    watching.click_and_check(window.refresh_button());
+    EXPECT_EQ(shown(window).codes, (QStringList{"R1", "R2"}));
+    EXPECT_TRUE(watching.messages.isEmpty()) << watching.messages.join(u'|').toStdString();
+}
+
 TEST_F(GroupBuyTest, TheCashiersGroupBuyButtonOpensTheEntry) {
     ASSERT_TRUE(server.insert_row(table_names::item_settings, {"项目名称", "项目价格", "项目折扣", "授权账号", "授权门店"},
                                   {"洗剪吹", "50", "10", "acct1", "总店"}));

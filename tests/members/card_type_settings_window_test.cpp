@@ -13,12 +13,16 @@
 #include "support/modal_dialogs.h"
 #include "support/store_test.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -331,6 +335,30 @@ TEST_F(CardTypeSettings, ClipButtonsShowOnlyWebAddresses) {
     for (int page = 0; page < window.tabs()->count(); ++page)
         shown << window.tabs()->tabText(page);
     EXPECT_EQ(shown, titles);
+}
+
+TEST_F(CardTypeSettings, AWheelStepMovesThePanelBy200) {
+    CardTypeSettingsWindow window(session());
+    window.resize(760, 120); // lower than the pages: the panel scrolls
+    window.show();
+    QScrollBar* bar = window.panel()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the pages fit; nothing to scroll";
+    bar->setMaximum(1000); // room for whole steps, whatever the pages' height on this font
+    const auto wheel = [&window](int steps) {
+        const QPointF at(10, 10);
+        QWheelEvent event(at, window.panel()->viewport()->mapToGlobal(at), QPoint(), QPoint(0, steps * 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window.panel()->viewport(), &event);
+    };
+    wheel(-1);
+    EXPECT_EQ(bar->value(), 200);
+    window.scroll_card_type_panel(-1);
+    EXPECT_EQ(bar->value(), 400);
+    wheel(1);
+    window.scroll_card_type_panel(1);
+    EXPECT_EQ(bar->value(), 0);
+    window.scroll_card_type_panel(1); // never above the top
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST(AddCardTypeTool, MakesTypesOnAFreshDatabaseThatTheChooserReads) {

@@ -5,6 +5,7 @@
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "reports/accounts_window.h"
+#include "staff/settlement_payment_window.h"
 #include "reports/day_chart.h"
 #include "settings/manager_password_window.h"
 
@@ -413,6 +414,24 @@ TEST_F(AccountsReports, OfflineTheServerReportsAreRefused) {
     window.mode_selector()->setCurrentIndex(2);
     EXPECT_EQ(watching.messages, QStringList{kRefusedOffline});
     EXPECT_EQ(window.mode_selector()->currentIndex(), 1);
+}
+
+TEST_F(AccountsReports, SettlementButtonOpensTheMerchantSettlementOnlyOnline) {
+    AccountsWindow window(session());
+    bool opened = false;
+    {
+        const auto close = when_modal<SettlementPaymentWindow>([&opened](SettlementPaymentWindow* settlement) {
+            opened = true;
+            settlement->reject();
+        });
+        window.settlement_button()->click();
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join('|').toStdString();
+
+    session().offline = true;
+    window.settlement_button()->click();
+    EXPECT_EQ(recorder.messages, QStringList{kRefusedOffline});
 }
 
 TEST_F(AccountsReports, HelpVideoOpensOnlyWebAddresses) {

@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -169,4 +170,37 @@ TEST_F(OperationLog, DetailWindowShowsTheLineCells) {
     });
     emit window->log_list()->itemActivated(window->log_list()->topLevelItem(0), 0);
     EXPECT_EQ(shown, kLines[4].mid(0, 5));
+}
+
+TEST_F(OperationLog, TheRightClickMenuOpensTheClickedLinesDetail) {
+    for (const QStringList& line : kLines)
+        ASSERT_TRUE(server.insert_row(kLog, kFields, line));
+    const auto window = open_on_first_of_march();
+    QTreeWidget& list = *window->log_list();
+    ASSERT_GT(list.topLevelItemCount(), 1);
+    QMenu* menu = window->log_menu();
+    EXPECT_EQ(menu->objectName(), QStringLiteral("操作日志菜单"));
+    EXPECT_EQ(list.contextMenuPolicy(), Qt::CustomContextMenu);
+
+    list.setCurrentItem(nullptr);
+    window->show_log_menu(QPoint(5, 5));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(menu->actions().first()->isEnabled()); // no line: nothing to detail
+    menu->close();
+
+    QTreeWidgetItem* row = list.topLevelItem(1);
+    list.setCurrentItem(row);
+    window->show_log_menu(list.visualItemRect(row).center());
+    ASSERT_TRUE(menu->actions().first()->isEnabled());
+    QStringList shown;
+    const auto watch = when_modal<OperationLogDetailWindow>([&](OperationLogDetailWindow* detail) {
+        for (QLineEdit* field : detail->fields())
+            shown << field->text();
+        detail->accept();
+    });
+    menu->actions().first()->trigger();
+    QStringList cells;
+    for (int column = 0; column < 5; ++column)
+        cells << row->text(column);
+    EXPECT_EQ(shown, cells);
 }

@@ -48,6 +48,12 @@ protected:
 };
 } // namespace
 
+TEST_F(FloatCash, OpensOnTodaysDateWithTheFocusInTheAmount) {
+    EXPECT_EQ(window.date_edit()->text(), date_text(QDate::currentDate()));
+    EXPECT_TRUE(window.date_edit()->isReadOnly());
+    EXPECT_EQ(window.focusWidget(), window.amount_edit());
+}
+
 TEST_F(FloatCash, ChecksTheInputsInOrderAndSavesZero) {
     const QString amount_refused = kFloatCashAmountRefused;
     const struct {

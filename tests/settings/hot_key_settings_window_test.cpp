@@ -127,6 +127,13 @@ TEST_F(HotKeySettingsWindowTest, FirstSaveMakesTheRowAndLaterSavesUpdateIt) {
     EXPECT_EQ(shown_texts(), second);
 }
 
+TEST_F(HotKeySettingsWindowTest, OfflineTheWindowDoesNotOpen) {
+    session().offline = true;
+    open_hot_key_settings_window(session(), nullptr);
+    EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("断网情况下不支持此功能！")});
+}
+
+// Opened online, the desk went offline before 保存.
 TEST_F(HotKeySettingsWindowTest, OfflineSaveIsQueuedWholeAndLoggedLocally) {
     open_window();
     session().offline = true;

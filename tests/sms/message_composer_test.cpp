@@ -80,6 +80,7 @@ TEST_F(Composer, CheckPassesUntilTheNextEdit) {
     EXPECT_EQ(composer.result_label()->text(), QStringLiteral("未通过"));
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_TRUE(recorder.messages[0].startsWith(QStringLiteral("检测到屏蔽字:")));
+    EXPECT_EQ(recorder.kinds[0], MessageKind::Status); // the main window's status field, not a modal
 }
 
 TEST_F(Composer, HintButtonsShowTheirTexts) {

@@ -75,6 +75,15 @@ TEST_F(Settlements, ChecksTheBoxesInOrder) {
     EXPECT_TRUE(server.rows(kMerchants, kMerchantFields).isEmpty());
 }
 
+TEST_F(Settlements, TheHintTellsHowAMallRecordsItsMerchants) {
+    SettlementPaymentWindow window(session());
+    window.hint_button()->click();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.kinds[0], MessageKind::Tip);
+    EXPECT_TRUE(recorder.messages[0].startsWith(QStringLiteral("对于大型商场采用统一收银的方式！")));
+    EXPECT_TRUE(recorder.messages[0].endsWith(QStringLiteral("下次会有记录，无需二次录入！")));
+}
+
 TEST_F(Settlements, TheServerRefusesAmountsThatAreNoPositiveNumbers) {
     // A text that is no number is refused by the server's check of every money field; 0 by the settlement.
     for (const auto& [amount, refusal] : {std::pair{"abc", "金额输入错误！"}, std::pair{"-5", "金额输入错误！"},

@@ -11,8 +11,9 @@
 class MessageRecorder {
 public:
     explicit MessageRecorder(std::function<const QPushButton*()> watched = {}) {
-        set_message_sink([this, watched](MessageKind, const QString& text) {
+        set_message_sink([this, watched](MessageKind kind, const QString& text) {
             messages << text;
+            kinds << kind;
             const QPushButton* button = watched ? watched() : nullptr;
             enabled_while_shown << (button && button->isEnabled());
         });
@@ -22,6 +23,7 @@ public:
     // Clicks the button on a fresh record: it must stay off while any message shows and be on again after.
     void click_and_check(QPushButton* button) {
         messages.clear();
+        kinds.clear();
         enabled_while_shown.clear();
         button->click();
         EXPECT_TRUE(button->isEnabled());
@@ -29,5 +31,6 @@ public:
     }
 
     QStringList messages;
+    QList<MessageKind> kinds;
     QList<bool> enabled_while_shown;
 };
