@@ -7,10 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev qt6-multimedia-dev
   qt6-translations-l10n
-  libcurl4-openssl-dev libxlsxwriter-dev
+  libcurl4-openssl-dev libxlsxwriter-dev libxcb1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   postgresql fonts-wqy-zenhei poppler-utils
-  python3 python3-pyftpdlib python3-openpyxl faketime
+  python3 python3-pyftpdlib python3-openpyxl faketime xvfb xdotool
 )
 # The default clang (14) lacks std::expected, which the decoders use; the runtime holds libFuzzer.
 [ "${1:-}" = fuzz ] && packages+=(clang-19 libclang-rt-19-dev)

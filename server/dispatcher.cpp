@@ -34,8 +34,6 @@ std::optional<QStringList> request_texts(const WireValues& packet) {
     return std::nullopt;
 }
 
-const QString kLoginNeeded = QStringLiteral("请先登录");
-
 // The identity of the request against its session, then the right the command's kind asks for.
 QString access_refusal(const CommandEntry& entry, const Session& session, const QString& account, const QString& store) {
     const CommandKind kind = entry.kind;
@@ -45,12 +43,12 @@ QString access_refusal(const CommandEntry& entry, const Session& session, const 
         return {};
     const bool logged_in = session.valid() && !session.operator_name.isEmpty();
     if (kind == CommandKind::PrivilegedWrite) {
-        if (!manager_recently_approved(session))
-            return kManagerApprovalNeeded;
         // An approval before login opens the registration of a new operator, nothing else.
-        return logged_in || entry.number == command::register_staff ? QString() : kLoginNeeded;
+        if (!logged_in && entry.number != command::register_staff)
+            return kLoginNeededMessage;
+        return manager_recently_approved(session) ? QString() : kManagerApprovalNeeded;
     }
-    return logged_in ? QString() : kLoginNeeded;
+    return logged_in ? QString() : kLoginNeededMessage;
 }
 
 // The store a request id belongs to: the session's, or before login the first command's identity.
@@ -130,6 +128,11 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
             return handled_before;
     } else if (!request.request_id.isEmpty() && already_handled(storage, request, session)) {
         return handled_before;
+    }
+    if (!keep_session_alive(storage, session)) {
+        if (!storage.write_wanted())
+            qWarning().noquote() << "storage failure:" << storage.last_error();
+        return refused(QStringLiteral("服务器存储失败"));
     }
     CommandResult last;
     bool read_again = false;

@@ -169,7 +169,8 @@ const char kUsage[] =
     "  server/pg_host, server/pg_port, server/pg_database, server/pg_user, server/pg_password,\n"
     "  server/workers, server/idle_timeout_ms, server/frame_timeout_ms, server/first_frame_timeout_ms (5000),\n"
     "  server/max_connections (1024), server/max_connections_per_address (64),\n"
-    "  server/max_incomplete_frames_mib (256), server/hash_threads, server/session_hours,\n"
+    "  server/max_incomplete_frames_mib (256), server/hash_threads, server/session_hours (24),\n"
+    "  server/session_seconds (stands for the hours when set),\n"
     "  server/sms_quota_default, server/sms_price, server/sms_gateway_url, server/sms_gateway_timeout_ms,\n"
     "  server/sms_delivery_interval_ms, server/latest_version, server/update_url, server/update_notes,\n"
     "  server/update_forced\n";

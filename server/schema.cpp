@@ -26,7 +26,8 @@ QStringList schema_statements(const Storage& storage) {
     statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (令牌 TEXT PRIMARY KEY, 授权账号 TEXT NOT NULL, "
                                  "授权门店 TEXT NOT NULL, 操作员 TEXT NOT NULL DEFAULT '', "
                                  "登录时间 BIGINT NOT NULL, 管理验证时间 BIGINT NOT NULL DEFAULT 0, "
-                                 "卡片验证卡号 TEXT NOT NULL DEFAULT '', 卡片验证时间 BIGINT NOT NULL DEFAULT 0)")
+                                 "卡片验证卡号 TEXT NOT NULL DEFAULT '', 卡片验证时间 BIGINT NOT NULL DEFAULT 0, "
+                                 "操作员账号 TEXT NOT NULL DEFAULT '', 最后请求时间 BIGINT NOT NULL DEFAULT 0)")
                       .arg(quoted_name(sessions))
                << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
                                  "请求编号 TEXT NOT NULL, 时间 BIGINT NOT NULL, PRIMARY KEY (授权账号, 授权门店, 请求编号))")
@@ -174,6 +175,8 @@ bool add_missing_columns(Storage& storage) {
         {server_tables::sms_accounts, QStringLiteral("消费明细提醒"), text},
         {server_tables::sessions, QStringLiteral("卡片验证卡号"), text},
         {server_tables::sessions, QStringLiteral("卡片验证时间"), QStringLiteral("BIGINT NOT NULL DEFAULT 0")},
+        {server_tables::sessions, QStringLiteral("操作员账号"), text},
+        {server_tables::sessions, QStringLiteral("最后请求时间"), QStringLiteral("BIGINT NOT NULL DEFAULT 0")},
     };
     for (const Column& column : columns) {
         const QString table = quoted_name(column.table);

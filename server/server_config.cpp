@@ -40,7 +40,10 @@ ServerSettings read_settings() {
     settings.workers = std::clamp(setting_int(QStringLiteral("server/workers"), 0), 0, 256);
     settings.hash_threads = std::clamp(
         setting_int(QStringLiteral("server/hash_threads"), std::max(2, QThread::idealThreadCount() / 4)), 1, 64);
-    settings.session_seconds = qint64(setting_int(QStringLiteral("server/session_hours"), 24)) * 3600;
+    // Seconds, when set, stand for the hours (a test's short lifetime).
+    settings.session_seconds = std::max<qint64>(
+        1, setting_int(QStringLiteral("server/session_seconds"),
+                       setting_int(QStringLiteral("server/session_hours"), 24) * 3600));
     settings.sms_quota_default = setting(QStringLiteral("server/sms_quota_default"), QStringLiteral("0"));
     settings.sms_price = setting(QStringLiteral("server/sms_price"), QStringLiteral("5"));
     return settings;

@@ -14,7 +14,7 @@ struct ServerSettings {
     qint64 max_incomplete_frame_bytes = 256 * 1024 * 1024; // bytes of frames not yet whole, all connections
     int workers = 0;         // database workers; 0 = the default for the driver
     int hash_threads = 2;    // threads that work out password hashes, none of them a worker
-    qint64 session_seconds = 24 * 3600;
+    qint64 session_seconds = 24 * 3600; // a session ends after this long without a request
     QString sms_quota_default; // 短信条数 of a store without its own row
     QString sms_price;         // 短信群发价格 of a store without its own price
 };

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -28,8 +29,10 @@ QString token_digest(const QString& token) {
 namespace {
 qint64 now_ms() { return QDateTime::currentMSecsSinceEpoch(); }
 
+qint64 last_use(const Session& session) { return std::max(session.logged_in_at, session.last_request_at); }
+
 bool within_lifetime(const Session& session) {
-    return session.logged_in_at > now_seconds() - server_settings().session_seconds;
+    return last_use(session) > now_seconds() - server_settings().session_seconds;
 }
 
 // The sessions this process read or changed, by token, with the time they were learnt.
@@ -51,6 +54,14 @@ public:
         if (known_.size() > kMaxSessions)
             forget_stale();
         known_.insert(token, {session, read_ms});
+    }
+    // The operator's sessions count as ended from now on, whatever a read begun earlier learns.
+    void forget_operator(const QString& account, const QString& store, const QString& user) {
+        std::lock_guard guard(mutex_);
+        const qint64 now = now_ms();
+        for (Known& known : known_)
+            if (known.session.operator_account == user && known.session.account == account && known.session.store == store)
+                known = {Session{}, now};
     }
 
 private:
@@ -85,8 +96,8 @@ Session read_session(Storage& storage, const QString& token) {
         return {};
     const qint64 started = now_ms();
     const auto rows = storage.select(
-        QStringLiteral("SELECT 令牌, 授权账号, 授权门店, 操作员, 管理验证时间, 登录时间, 卡片验证卡号, 卡片验证时间 FROM %1 "
-                       "WHERE 令牌 = ?")
+        QStringLiteral("SELECT 令牌, 授权账号, 授权门店, 操作员, 管理验证时间, 登录时间, 卡片验证卡号, 卡片验证时间, "
+                       "操作员账号, 最后请求时间 FROM %1 WHERE 令牌 = ?")
             .arg(quoted_name(server_tables::sessions)),
         {token_digest(token)});
     if (!rows)
@@ -94,7 +105,8 @@ Session read_session(Storage& storage, const QString& token) {
     Session session;
     if (rows->record_count() > 0) {
         const QStringList& row = rows->rows().first();
-        session = {token, row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong(), row[6], row[7].toLongLong(), {}};
+        session = {token,  row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong(), row[6], row[7].toLongLong(),
+                   {},     row[8], row[9].toLongLong()};
     }
     // Inside a transaction the row may hold its own changes, which count only once they are committed.
     storage.after_commit([token, session, started] { memory().learn(token, session, started); });
@@ -109,11 +121,13 @@ Session load_session(Storage& storage, const QString& token) {
     return read_session(storage, token);
 }
 
-Session create_session(Storage& storage, const QString& account, const QString& store, const QString& operator_name) {
-    Session session{new_token(), account, store, operator_name, 0, now_seconds(), {}, 0, {}};
-    storage.execute(QStringLiteral("INSERT INTO %1 (令牌, 授权账号, 授权门店, 操作员, 登录时间) VALUES (?, ?, ?, ?, ?)")
+Session create_session(Storage& storage, const QString& account, const QString& store, const QString& operator_name,
+                       const QString& operator_account) {
+    Session session{new_token(), account, store, operator_name, 0, now_seconds(), {}, 0, {}, operator_account, 0};
+    storage.execute(QStringLiteral("INSERT INTO %1 (令牌, 授权账号, 授权门店, 操作员, 登录时间, 操作员账号) "
+                                   "VALUES (?, ?, ?, ?, ?, ?)")
                         .arg(quoted_name(server_tables::sessions)),
-                    {token_digest(session.token), account, store, operator_name, session.logged_in_at});
+                    {token_digest(session.token), account, store, operator_name, session.logged_in_at, operator_account});
     learn_after_commit(storage, session.token, session);
     return session;
 }
@@ -122,6 +136,29 @@ void end_session(Storage& storage, const QString& token) {
     storage.execute(QStringLiteral("DELETE FROM %1 WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions)),
                     {token_digest(token)});
     learn_after_commit(storage, token, Session{});
+}
+
+bool end_operator_sessions(Storage& storage, const QString& account, const QString& store, const QString& user) {
+    if (!storage.execute(QStringLiteral("DELETE FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? AND 操作员账号 = ?")
+                             .arg(quoted_name(server_tables::sessions)),
+                         {account, store, user}))
+        return false;
+    storage.after_commit([account, store, user] { memory().forget_operator(account, store, user); });
+    return true;
+}
+
+bool keep_session_alive(Storage& storage, Session& session) {
+    const qint64 now = now_seconds();
+    const qint64 renewal_age = std::clamp<qint64>(server_settings().session_seconds / 10, 1, 60);
+    if (!session.valid() || now - last_use(session) < renewal_age)
+        return true;
+    session.last_request_at = now;
+    if (!storage.execute(
+            QStringLiteral("UPDATE %1 SET 最后请求时间 = ? WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions)),
+            {now, token_digest(session.token)}))
+        return false;
+    learn_after_commit(storage, session.token, session);
+    return true;
 }
 
 void approve_manager(Storage& storage, Session& session, const QString& account, const QString& store) {

@@ -17,6 +17,8 @@ struct Session {
     QString card_verified;          // the card whose password this session matched last
     qint64 card_verified_at = 0;    // seconds since the epoch, 0 = none to spend
     QString batch_debited_card;     // the card a debit of the batch being run took from (not stored)
+    QString operator_account;       // 用户名 of the operator; empty for a pre-login approval
+    qint64 last_request_at = 0;     // seconds since the epoch of the request that last renewed it
     bool valid() const { return !token.isEmpty(); }
 };
 
@@ -27,13 +29,20 @@ constexpr qint64 kManagerApprovalSeconds = 120;
 constexpr qint64 kSessionRecheckMs = 1000;
 
 // The live session of the token, from memory when it is fresh there; none when there is no such
-// session or its lifetime is over.
+// session or it has been idle for its lifetime (server/session_hours).
 Session load_session(Storage& storage, const QString& token);
 // The same, always read from the database.
 Session read_session(Storage& storage, const QString& token);
 // A new session of the store; the operator is empty for a pre-login approval.
-Session create_session(Storage& storage, const QString& account, const QString& store, const QString& operator_name);
+Session create_session(Storage& storage, const QString& account, const QString& store, const QString& operator_name,
+                       const QString& operator_account = {});
 void end_session(Storage& storage, const QString& token);
+// Every session of the operator (a deleted or changed staff account) ends with this transaction.
+bool end_operator_sessions(Storage& storage, const QString& account, const QString& store, const QString& user);
+// A request on the session counts as its last: the stamp is renewed once it is older than a tenth of
+// the lifetime (a minute at most), so that most reads stay on the read road. False when the stamp
+// could not be written (on the read road: the request is to be run as a write).
+bool keep_session_alive(Storage& storage, Session& session);
 // Stamps the server's own approval of a manager password on the session (made when there is none).
 void approve_manager(Storage& storage, Session& session, const QString& account, const QString& store);
 bool manager_recently_approved(const Session& session);

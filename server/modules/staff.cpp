@@ -87,7 +87,7 @@ CommandResult login(CommandContext& context) {
     if (row < 0)
         return CommandResult::rows(RecordSet(fields, {}));
     const QString name = rows.field_of(row, kName);
-    const Session session = create_session(context.storage, context.account, context.store, name);
+    const Session session = create_session(context.storage, context.account, context.store, name, user);
     return {true, {}, single_row(fields, {name, rows.field_of(row, kPost)}), session.token, {}};
 }
 
@@ -137,7 +137,8 @@ const QString kNoSuchStaff = QStringLiteral("没有该员工");
 
 CommandResult add_staff(CommandContext& context) { return add_requested_staff(context, kUserTaken); }
 
-// The old user name's row takes the new values and a fresh hash of the new password.
+// The old user name's row takes the new values and a fresh hash of the new password; the sessions
+// of the old account end.
 CommandResult modify_staff(CommandContext& context) {
     const QString user = context.field(kUser), password = context.field(kPassword);
     const QString old_user = context.field(QStringLiteral("原用户名"));
@@ -160,17 +161,21 @@ CommandResult modify_staff(CommandContext& context) {
         staff_table(), {{kUser, user}, {kPassword, hashed}, {kName, context.field(kName)},
                         {kPost, context.field(kPost)}},
         where);
-    return changed > 0 ? CommandResult{} : CommandResult::refused(kWriteFailedMessage);
+    if (changed <= 0 || !end_operator_sessions(context.storage, context.account, context.store, old_user))
+        return CommandResult::refused(kWriteFailedMessage);
+    return {};
 }
 
-// The row of that user name; the name and post of the request are not part of the key.
+// The row of that user name, and its sessions; the name and post of the request are not part of the key.
 CommandResult delete_staff(CommandContext& context) {
     QList<FieldValue> where = store_of(context);
     where.prepend({kUser, context.field(kUser)});
     const int deleted = context.storage.delete_rows(staff_table(), where);
-    if (deleted < 0)
+    if (deleted == 0)
+        return CommandResult::refused(kNoSuchStaff);
+    if (deleted < 0 || !end_operator_sessions(context.storage, context.account, context.store, context.field(kUser)))
         return CommandResult::refused(kWriteFailedMessage);
-    return deleted > 0 ? CommandResult{} : CommandResult::refused(kNoSuchStaff);
+    return {};
 }
 
 // The front desk leaves: its session ends.

@@ -102,9 +102,9 @@ protected:
         if (auto* line = qobject_cast<QLineEdit*>(watched))
             connect(line, &QLineEdit::textEdited, this, [this, line] { check_line(line); });
         else if (auto* box = qobject_cast<QPlainTextEdit*>(watched))
-            connect(box, &QPlainTextEdit::textChanged, this, [this, box] { check_plain_box(box); });
+            connect(box, &QPlainTextEdit::textChanged, this, [this, box] { check_box(box); });
         else if (auto* box = qobject_cast<QTextEdit*>(watched))
-            connect(box, &QTextEdit::textChanged, this, [this, box] { check_text_box(box); });
+            connect(box, &QTextEdit::textChanged, this, [this, box] { check_box(box); });
         return false;
     }
 
@@ -135,12 +135,14 @@ private:
         box->setTextCursor(cursor);
         tell(box, unholdable);
     }
-    void check_plain_box(QPlainTextEdit* box) { check_box(box); }
-    void check_text_box(QTextEdit* box) { check_box(box); }
 
-    // After the edit has finished, so the message window does not open inside the key's handling.
+    // After the edit has finished, so the message window does not open inside the key's handling. A
+    // password's characters are not shown, not even the refused one.
     static void tell(QWidget* field, const QStringList& unholdable) {
-        const QString message = gbk_rule(field_name(field), unholdable.join(QString())).error().message;
+        const auto* line = qobject_cast<QLineEdit*>(field);
+        const QString message = line && line->echoMode() != QLineEdit::Normal
+                                    ? QStringLiteral("%1包含无法保存的字符").arg(field_name(field))
+                                    : gbk_rule(field_name(field), unholdable.join(QString())).error().message;
         QTimer::singleShot(0, field, [field, message] {
             show_message(message);
             field->setFocus();

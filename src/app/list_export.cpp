@@ -54,5 +54,5 @@ void export_report_list(QWidget* parent, const QTreeWidget& list, const QString&
         show_tip(kExportDone);
     else
         show_message(kExportDone);
-    open_written_file(*written);
+    open_exported_file(*written);
 }

@@ -8,6 +8,7 @@
 #include "core/program_name.h"
 #include "platform/desktop_shortcut.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -81,15 +82,34 @@ QWidget* LoginWindow::make_login_panel() {
     account_field_ = new QLineEdit;
     password_field_ = password_edit();
     login_button_ = plain_button(QStringLiteral("登录"));
-    auto* to_registration = plain_button(QStringLiteral("注册账号"));
+    to_registration_ = plain_button(QStringLiteral("注册账号"));
+    renewal_notice_ = new QLabel(QStringLiteral("登录已失效，请重新输入密码后继续"));
+    renewal_notice_->setVisible(false);
     auto* form = panel_form(panel);
+    form->addRow(renewal_notice_);
     form->addRow(QStringLiteral("账号"), account_field_);
     form->addRow(QStringLiteral("密码"), password_field_);
     form->addRow(login_button_);
-    form->addRow(to_registration);
+    form->addRow(to_registration_);
     connect(login_button_, &QPushButton::clicked, this, &LoginWindow::on_login);
-    connect(to_registration, &QPushButton::clicked, this, [this] { show_panel(registration_panel_); });
+    connect(to_registration_, &QPushButton::clicked, this, [this] { show_panel(registration_panel_); });
     return panel;
+}
+
+void LoginWindow::ask_operator_again() {
+    renewing_ = true;
+    renewal_notice_->setVisible(true);
+    account_field_->setText(session_.operator_account);
+    account_field_->setReadOnly(true);
+    to_registration_->setVisible(false);
+    centre_on_screen();
+    password_field_->setFocus();
+}
+
+bool renew_operator_login(StoreSession& session) {
+    LoginWindow window(session, QApplication::activeWindow());
+    window.ask_operator_again();
+    return window.exec() == QDialog::Accepted;
 }
 
 QWidget* LoginWindow::make_registration_panel() {
@@ -144,7 +164,7 @@ void LoginWindow::on_login() {
         keep_for_offline();
     password_field_->clear();
     accept();
-    if (!session_.offline)
+    if (!session_.offline && !renewing_)
         fetch_store_pictures();
 }
 
@@ -161,6 +181,8 @@ void LoginWindow::keep_for_offline() {
     const auto kept = keep_operator_for_offline(session_, account_field_->text(), password_field_->text());
     if (!kept)
         show_failure({QStringLiteral("本机未能保存此账号，断网时无法用它登录：") + kept.error().message});
+    if (renewing_)
+        return; // the request that waits on this login goes first; the tables were refreshed at start
     const auto refreshed = refresh_reference_tables(session_);
     if (!refreshed)
         show_failure({QStringLiteral("本机数据未能更新，断网时卡种、项目等可能不是最新的：") + refreshed.error().message});

@@ -10,6 +10,7 @@
 #include <QThread>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -18,6 +19,9 @@ class LoginWindow : public QDialog {
     Q_OBJECT
 public:
     explicit LoginWindow(StoreSession& session, QWidget* parent = nullptr);
+    // For the session's operator only, whose server session has ended: the account is theirs and
+    // fixed, the registration is not offered.
+    void ask_operator_again();
 
     QWidget* login_panel() const { return login_panel_; }
     QLineEdit* account_field() const { return account_field_; }
@@ -53,6 +57,9 @@ private:
     QLineEdit* account_field_;
     QLineEdit* password_field_;
     QPushButton* login_button_;
+    QPushButton* to_registration_;
+    QLabel* renewal_notice_;
+    bool renewing_ = false;
     QWidget* registration_panel_;
     QLineEdit* new_account_field_;
     QLineEdit* new_password_field_;
@@ -62,3 +69,6 @@ private:
     QPushButton* register_button_;
     QPointer<QThread> picture_thread_;
 };
+
+// The login window for the session's operator again, over the window in front; true when they logged in.
+bool renew_operator_login(StoreSession& session);

@@ -7,6 +7,7 @@
 #include "core/program_name.h"
 #include "data/exit_handler.h"
 #include "data/global_objects.h"
+#include "platform/hot_keys.h"
 #include "settings/system_parameters_store.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -125,16 +125,14 @@ QWidget* MainWindow::add_window_button(const QString& group, const QString& capt
 }
 
 void MainWindow::register_hot_keys() {
-    if (!hot_keys_.isEmpty())
+    if (hot_keys_)
         return;
-    for (int i = 0; i < kHotKeyCount; ++i) {
-        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1 + i), this);
-        shortcut->setContext(Qt::ApplicationShortcut);
-        const int id = kFirstHotKeyId + i;
-        connect(shortcut, &QShortcut::activated, this,
-                [this, id] { quick_charge_key(session_, print_device_, id); });
-        hot_keys_.append(shortcut);
-    }
+    hot_keys_ = new HotKeys(this);
+    // The keys are taken from the start, but charge nothing before an operator has logged in.
+    connect(hot_keys_, &HotKeys::pressed, this, [this](int key) {
+        if (!session_.operator_name.isEmpty())
+            quick_charge_key(session_, print_device_, kFirstHotKeyId + key);
+    });
 }
 
 void MainWindow::resize_icons(int side) {

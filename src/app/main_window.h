@@ -13,7 +13,7 @@
 class QGridLayout;
 class QGroupBox;
 class QLabel;
-class QShortcut;
+class HotKeys;
 
 // The button groups of the main window, one per subsystem, shown in this order.
 namespace button_group {
@@ -45,9 +45,11 @@ public:
     QList<QWidget*> icons() const { return icons_; }
     // The group box that holds a group's buttons; null while it has none.
     QGroupBox* button_group_box(const QString& group) const { return groups_.value(group); }
-    // F1–F8 as shortcuts of this program (not grabbed from other programs): ids 33001–33008.
+    // F1–F8 (ids 33001–33008) with any window of the desk in front, and where the display allows, with
+    // any program in front.
     void register_hot_keys();
-    bool hot_keys_registered() const { return !hot_keys_.isEmpty(); }
+    HotKeys* hot_keys() const { return hot_keys_; }
+    bool hot_keys_registered() const { return hot_keys_ != nullptr; }
     // Every icon side × side, kept within the icon sizes a screen holds; the window follows the icons.
     void resize_icons(int side);
     // The icons at the session's icon size (as they are when it holds none), the window fitted to them.
@@ -81,6 +83,6 @@ private:
     QLabel* status_;
     QMap<QString, QGroupBox*> groups_;
     QList<QWidget*> icons_;
-    QList<QShortcut*> hot_keys_;
+    HotKeys* hot_keys_ = nullptr;
     PrintDevice print_device_;
 };

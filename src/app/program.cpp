@@ -199,6 +199,7 @@ int program_init(int argc, char** argv) {
     ExitCallback exit_callback;
     run_module_initialisers();
     set_link_notice(show_message);
+    set_session_renewal(renew_operator_login);
     const QStringList args = application.arguments();
     if (args.size() > 1 && args[1] == QStringLiteral("--store"))
         return set_up_store(args);

@@ -44,6 +44,7 @@
 #include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 constexpr int kRowPitch = 50;
@@ -267,13 +268,23 @@ void MemberCheckoutWindow::show_photo() {
     const QString name = member_photo_name(session_.account, session_.store, card_.card_number);
     if (name.isEmpty())
         return;
-    QImage photo(QDir(member_photo_folder()).filePath(name));
-    if (photo.isNull() && !session_.offline) {
-        const QString url = picture_server_url(member_photo_remote_name(session_.account, session_.store, card_.card_number));
-        QByteArray bytes;
-        run_off_gui_thread([&bytes, url] { bytes = http_get(url); });
-        photo.loadFromData(bytes);
+    const QImage photo(QDir(member_photo_folder()).filePath(name));
+    if (!photo.isNull() || session_.offline) {
+        show_photo_image(photo);
+        return;
     }
+    // The window works on while the picture server answers; without an answer the frame stays empty.
+    const QString url = picture_server_url(member_photo_remote_name(session_.account, session_.store, card_.card_number));
+    auto bytes = std::make_shared<QByteArray>();
+    photo_loading_ = true;
+    start_off_gui_thread([bytes, url] { *bytes = http_get(url); }, photo_label_, [this, bytes] {
+        photo_loading_ = false;
+        show_photo_image(QImage::fromData(*bytes));
+        emit photo_fetched();
+    });
+}
+
+void MemberCheckoutWindow::show_photo_image(const QImage& photo) {
     if (!photo.isNull())
         photo_label_->setPixmap(QPixmap::fromImage(photo.scaled(photo_label_->size(), Qt::KeepAspectRatio)));
 }

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 
+class QImage;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +42,8 @@ public:
     QTreeWidget* included_list() const { return included_list_; }
     QLabel* card_label(const QString& field) const;
     QLabel* photo_label() const { return photo_label_; }
+    // The member's photo is being fetched from the picture server; photo_fetched() tells its end.
+    bool photo_loading() const { return photo_loading_; }
     QLabel* cash_due_label() const { return cash_due_label_; }
     QLabel* balance_part_label() const { return balance_part_label_; }
     QLabel* total_label() const { return total_label_; }
@@ -66,6 +69,7 @@ public:
 
 signals:
     void consumption_details_requested(const QString& card_number);
+    void photo_fetched();
 
 protected:
     void done(int result) override;
@@ -74,6 +78,7 @@ private:
     void load_rows();
     void load_card(const QString& card_number);
     void show_photo();
+    void show_photo_image(const QImage& photo);
     void quantity_changed(int row);
     void show_money();
     bool card_usable();
@@ -96,6 +101,7 @@ private:
     QWidget* row_panel_;
     QList<QLabel*> card_labels_;
     QLabel* photo_label_;
+    bool photo_loading_ = false;
     QTreeWidget* included_list_;
     QLabel* cash_due_label_;
     QLabel* balance_part_label_;

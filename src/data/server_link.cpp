@@ -24,6 +24,8 @@ struct Exchange {
 Exchange current;
 
 std::function<void(const QString&)> link_notice;
+std::function<bool(StoreSession&)> session_renewal;
+bool renewing = false; // a request made while the operator logs in again is not renewed in turn
 
 void wait_processing_events(int milliseconds) {
     QElapsedTimer timer;
@@ -45,7 +47,7 @@ bool connect_once() {
 QString next_page;
 
 // Sends one packet on the open (or a new) connection and reads the reply's header and record set.
-Result<RecordSet> exchange(StoreSession& session, const WireValues& packet) {
+Result<RecordSet> exchange_once(StoreSession& session, const WireValues& packet) {
     next_page.clear();
     if (server_client().current_handle() < 1) {
         if (auto connected = connect_server(); !connected)
@@ -71,6 +73,25 @@ Result<RecordSet> exchange(StoreSession& session, const WireValues& packet) {
         return failure(QStringLiteral("服务器回复无法解析"));
     record_set_object() = *records;
     return *records;
+}
+
+bool renew_session(StoreSession& session) {
+    if (!session_renewal || renewing || session.offline || session.operator_account.isEmpty())
+        return false;
+    renewing = true;
+    const bool renewed = session_renewal(session);
+    renewing = false;
+    return renewed;
+}
+
+// A session the server ended is renewed by the operator's login, and the packet sent once more under
+// the new session; its request id is the same, so it is applied once at most.
+Result<RecordSet> exchange(StoreSession& session, WireValues packet) {
+    auto reply = exchange_once(session, packet);
+    if (reply || reply.error().message != kLoginNeededMessage || !renew_session(session))
+        return reply;
+    packet[packet::kTokenSlot] = WireValue::text(session.token);
+    return exchange_once(session, packet);
 }
 
 QByteArray new_request_id() { return QUuid::createUuid().toRfc4122(); }
@@ -189,6 +210,8 @@ Result<void> read_pages(StoreSession& session, int command, const NamedFields& v
 }
 
 void set_link_notice(std::function<void(const QString&)> notice) { link_notice = std::move(notice); }
+
+void set_session_renewal(std::function<bool(StoreSession&)> renew) { session_renewal = std::move(renew); }
 
 void WriteOperation::add(int command, const NamedFields& values) {
     const auto text = checked_request_text(session_, command, values);

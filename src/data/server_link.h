@@ -47,6 +47,11 @@ Result<void> read_pages(StoreSession& session, int command, const NamedFields& v
 // Notices shown while an exchange goes on (a resend); the shell installs the message window here.
 void set_link_notice(std::function<void(const QString&)> notice);
 
+// When the server answers kLoginNeededMessage (the session was idle too long, or its operator was
+// changed or deleted), the logged-in operator is asked to log in again here, and the request is sent
+// once more under the new session. True when the operator did; the shell installs the login window.
+void set_session_renewal(std::function<bool(StoreSession&)> renew);
+
 // The writes of one operation: online they reach the server as one unit applied in one transaction;
 // offline they go into the offline queue as one entry. A refused text sends nothing.
 class WriteOperation {

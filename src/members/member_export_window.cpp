@@ -18,6 +18,20 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+// The columns a spreadsheet sums: the price and the balance as amounts, the points as a count.
+QList<SheetColumn> member_export_kinds() {
+    QList<SheetColumn> kinds;
+    for (const QString& name : member_export_header()) {
+        if (name == QStringLiteral("办卡价格") || name == QStringLiteral("卡片余额"))
+            kinds << SheetColumn::amount;
+        else
+            kinds << (name == QStringLiteral("积分") ? SheetColumn::count : SheetColumn::text);
+    }
+    return kinds;
+}
+} // namespace
+
 MemberExportWindow::MemberExportWindow(StoreSession& session, QWidget* parent)
     : QDialog(parent), session_(session), count_label_(new QLabel(QStringLiteral("0"))), progress_bar_(new QProgressBar),
       status_label_(new QLabel), member_list_(new QTreeWidget), export_button_(new QPushButton(QStringLiteral("导出"))) {
@@ -88,7 +102,11 @@ bool MemberExportWindow::load_members() {
 
 void MemberExportWindow::export_members() {
     export_button_->setEnabled(false);
-    const auto enable_again = qScopeGuard([this] { export_button_->setEnabled(true); });
+    // The status names the step in progress: none once the export has ended, however it ended.
+    const auto end = qScopeGuard([this] {
+        set_status(QString());
+        export_button_->setEnabled(true);
+    });
     const auto allowed = member_export_allowed(session_);
     if (!allowed) {
         show_failure(allowed.error());
@@ -109,7 +127,7 @@ void MemberExportWindow::export_members() {
         return;
     set_status(QStringLiteral("置excel表头"));
     set_status(QStringLiteral("正在导出中.."));
-    const auto written = write_spreadsheet(chosen, member_export_header(), rows_);
+    const auto written = write_spreadsheet(chosen, member_export_header(), rows_, member_export_kinds());
     if (!written) {
         show_failure(written.error());
         return;
@@ -119,5 +137,5 @@ void MemberExportWindow::export_members() {
     // The file is there whatever the log line does; a line that fails is told, not dropped silently.
     if (const auto logged = log_member_export(session_); !logged)
         show_failure(logged.error());
-    open_written_file(*written);
+    open_exported_file(*written);
 }

@@ -13,3 +13,10 @@ void run_off_gui_thread(std::function<void()> work) {
     thread->wait();
     delete thread;
 }
+
+void start_off_gui_thread(std::function<void()> work, QObject* context, std::function<void()> done) {
+    QThread* thread = QThread::create(std::move(work));
+    QObject::connect(thread, &QThread::finished, context, std::move(done));
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}

@@ -283,6 +283,9 @@ std::expected<DecodedRequest, QString> decode_request(const QString& text);
 // Refusals of decode_request.
 inline const QString kMalformedRequestMessage = QStringLiteral("请求格式错误");
 inline const QString kWrongStoreMessage = QStringLiteral("门店身份不符");
+// The refusal of a command that needs a live operator session; the front desk then asks the operator
+// to log in again.
+inline const QString kLoginNeededMessage = QStringLiteral("请先登录");
 // The refusal of a batch holding a command that is no write before its last text.
 inline const QString kQueryInsideBatchMessage = QStringLiteral("批量请求中只有最后一条可以是查询");
 // The refusal of a request whose texts are no GBK (they are never altered to fit).

@@ -13,6 +13,7 @@
 #include "support/file_helpers.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
+#include "support/own_home.h"
 #include "support/python_server.h"
 #include "support/qt_app.h"
 #include "support/test_server.h"
@@ -48,8 +49,6 @@ QList<QStringList> local_rows(const QString& table_name) {
 class LoginWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        qputenv("HOME", home.path().toLocal8Bit()); // no desktop folder: the shortcut makes nothing
         ASSERT_TRUE(server.start());
         ASSERT_TRUE(server.add_staff(kAccount, kStore, "boss", "老板", "管理", "pw123"));
         ASSERT_TRUE(server.add_staff(kAccount, kStore, "amy", "小美", "员工", "amy1"));
@@ -85,7 +84,7 @@ protected:
     }
 
     QApplication& app = test_application();
-    QTemporaryDir home;
+    OwnHome home; // no desktop folder: the shortcut makes nothing
     TestServer server;
     MessageRecorder recorder;
     StoreSession& session = program_session();

@@ -49,6 +49,7 @@
 
 #include "app/screen_1280.h"
 #include "support/message_recorder.h"
+#include "support/own_home.h"
 #include "support/modal_dialogs.h"
 #include "support/test_server.h"
 
@@ -68,7 +69,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -121,7 +121,6 @@ class WindowRenders : public testing::Test {
 protected:
     void SetUp() override {
         screen_1280_application();
-        qputenv("HOME", home.path().toLocal8Bit());
         ASSERT_TRUE(open_test_store(server));
         program_session().operator_post = QStringLiteral("管理");
         const QStringList card_fields{"卡种名称", "卡种价格", "卡种场内折扣", "卡种活动折扣", "卡种包含项目",
@@ -138,7 +137,7 @@ protected:
     void TearDown() override { disconnect_server(); }
 
     StoreSession& session = program_session();
-    QTemporaryDir home;
+    OwnHome home;
     TestServer server;
     MessageRecorder recorder;
 };

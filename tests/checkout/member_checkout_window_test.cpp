@@ -33,6 +33,7 @@
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/python_server.h"
+#include "support/raw_peer.h"
 #include "support/store_test.h"
 
 #include <QDir>
@@ -42,6 +43,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -442,6 +444,9 @@ TEST_F(MemberCheckoutTest, PhotoFromThePictureServerRegionsAndDetails) {
     ASSERT_TRUE(pictures.start(QStringLiteral("folder_http_server.py"), {site.path()}));
     qputenv("QELMAR_PHOTO_HTTP_BASE", pictures.url(QString()).toLatin1());
     MemberCheckoutWindow window(session(), "C1");
+    QSignalSpy fetched(&window, &MemberCheckoutWindow::photo_fetched);
+    if (window.photo_loading())
+        ASSERT_TRUE(fetched.wait(10000)) << "the photo's fetch did not end";
     EXPECT_FALSE(window.photo_label()->pixmap().isNull());
     // Not stored.
     EXPECT_FALSE(QFile::exists(QDir(member_photo_folder()).filePath(member_photo_name("acct1", "总店", "C1"))));
@@ -463,6 +468,26 @@ TEST_F(MemberCheckoutTest, PhotoFromThePictureServerRegionsAndDetails) {
     window.details_button()->click();
     ASSERT_EQ(details.size(), 1);
     EXPECT_EQ(details.first().first().toString(), "C1");
+}
+
+TEST_F(MemberCheckoutTest, APictureHostThatNeverAnswersDelaysNothingAndLeavesTheFrameEmpty) {
+    RawPeer silent([](int fd) {
+        char request[512];
+        while (::recv(fd, request, sizeof request, 0) > 0) {
+        } // until the desk gives up
+    });
+    ASSERT_TRUE(silent.ok());
+    qputenv("QELMAR_PHOTO_HTTP_BASE", QByteArray("http://127.0.0.1:") + QByteArray::number(silent.port()));
+    qputenv("QELMAR_HTTP_TIMEOUT_MS", "4000");
+    const auto unset = qScopeGuard([] { qunsetenv("QELMAR_HTTP_TIMEOUT_MS"); });
+    MemberCheckoutWindow window(session(), "C1");
+    EXPECT_TRUE(window.photo_loading()) << "the window waited for the picture host";
+    EXPECT_EQ(window.card_label("客户姓名")->text(), QStringLiteral("张三"));
+    QSignalSpy fetched(&window, &MemberCheckoutWindow::photo_fetched);
+    ASSERT_TRUE(fetched.wait(30000)) << "the photo's fetch did not end at its time-out";
+    EXPECT_EQ(silent.accepted(), 1);
+    EXPECT_TRUE(window.photo_label()->pixmap().isNull());
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
 }
 
 TEST_F(MemberCheckoutTest, TheSmallButtonsOpenTheirWindowsForThisCard) {

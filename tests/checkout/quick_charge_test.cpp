@@ -1,6 +1,8 @@
 // The quick-charge keys end to end against the real qelmar-server, online and offline with the replay.
 #include "checkout/quick_charge.h"
 
+#include "app/main_window.h"
+
 #include "core/date_text.h"
 #include "core/gbk_text.h"
 #include "core/text_helpers.h"
@@ -16,9 +18,13 @@
 #include "support/file_helpers.h"
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"
+#include "support/modal_dialogs.h"
 #include "support/store_test.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,4 +210,22 @@ TEST_F(QuickChargeTest, OfflineKeyIsQueuedWholeAndTheReplayBooksItOnce) {
     EXPECT_EQ(server_day_lines(), day_line_after(1));
     EXPECT_EQ(server_sale_logs(), sale_log_lines(QStringLiteral(":"), 1));
     EXPECT_EQ(local_rows(table_names::accounts, kDayFields), day_line_after(1));
+}
+
+TEST_F(QuickChargeTest, TheKeyChargesWithAModalWindowOfTheDeskInFront) {
+    MainWindow main_window;
+    main_window.register_hot_keys();
+    QDialog child(&main_window);
+    auto* field = new QLineEdit(&child);
+    const auto pressed = when_modal<QDialog>([field](QDialog* dialog) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_F3);
+        QTest::keyClick(field, Qt::Key_F3, Qt::ShiftModifier); // no hot key
+        dialog->accept();
+    });
+    child.exec();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
+    EXPECT_EQ(server_day_lines(), day_line_after(1));
+    EXPECT_EQ(server_sale_logs(), sale_log_lines(QStringLiteral(":"), 1));
+    EXPECT_TRUE(field->text().isEmpty());
 }

@@ -26,6 +26,7 @@ TEST(TextHelpers, GbkRuleNamesTheCharactersGbkCannotHold) {
         {"", ""},
         {"王小明 Li-2", ""},
         {"￥12.5【签名】", ""},
+        {"阿卜杜·拉——№1", ""},
         {"王䶮𠮷", "姓名包含无法保存的字符：䶮、𠮷"},
         {"𠮷a𠮷😀", "姓名包含无法保存的字符：𠮷、😀"},
     };

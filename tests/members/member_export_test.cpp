@@ -1,6 +1,7 @@
 // The member export end to end against the real qelmar-server: the pages of 65 read back from the
 // written file, the export right on both roads and on the server, the cancelled dialog, the CSV choice,
-// the offline road with its queued log line, and the opening of the written file.
+// the offline road with its queued log line, the dialog's start folder, the numbers written as numbers,
+// and the opening of the written file.
 #include "app/export_file_dialog.h"
 #include "core/gbk_text.h"
 #include "core/password_hash.h"
@@ -49,7 +50,7 @@ QStringList member(int i, const QString& store = QStringLiteral("总店")) {
             password, QStringLiteral("12.50"), QString(), QStringLiteral("维护%1").arg(i), QString(), "acct1", store};
 }
 
-// The file's row of member i.
+// The file's row of member i; a workbook holds its balance as the number 12.5.
 QStringList exported(int i) {
     QStringList row(21);
     const QStringList seed = member(i);
@@ -57,9 +58,17 @@ QStringList exported(int i) {
     row[1] = seed[1];
     row[2] = seed[2];
     row[6] = seed[3].isEmpty() ? QString() : QStringLiteral("已设置");
-    row[14] = seed[4];
+    row[14] = QStringLiteral("12.5");
     row[19] = seed[6];
     return row;
+}
+
+// The kinds of a member row's cells in the workbook: the card price and points are empty here, the
+// balance a number with two decimals.
+QStringList exported_kinds() {
+    QStringList kinds(21, QStringLiteral("text"));
+    kinds[14] = QStringLiteral("number 0.00");
+    return kinds;
 }
 
 class MemberExport : public StoreTest {
@@ -72,19 +81,22 @@ protected:
             rows << member(i);
         ASSERT_TRUE(server.insert_rows(kMembers, kSeedFields, rows));
     }
-    // Clicks the export; the dialog is answered with the path, or cancelled when it is empty.
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
+        ASSERT_TRUE(home.make_desktop());
+    }
+    // Clicks the export; the dialog, proposing 会员信息.xlsx on the desktop, is answered with the path,
+    // or cancelled when it is empty.
     void export_to(MemberExportWindow& window, const QString& path) {
-        const auto answer = when_modal<QFileDialog>([path](QFileDialog* dialog) {
+        const auto answer = when_modal<QFileDialog>([this, path](QFileDialog* dialog) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("请选择保存位置"));
-            EXPECT_EQ(dialog->selectedFiles().value(0),
-                      QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).filePath(QStringLiteral("会员信息.xlsx")));
+            EXPECT_EQ(dialog->selectedFiles().value(0), QDir(home.desktop()).filePath(QStringLiteral("会员信息.xlsx")));
             EXPECT_EQ(dialog->nameFilters(), spreadsheet_or_csv_filters());
             EXPECT_EQ(dialog->selectedNameFilter(), spreadsheet_or_csv_filters().value(1));
             EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("xlsx"));
             if (path.isEmpty())
                 return dialog->reject();
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides it
+            choose_file(dialog, path);
         });
         recorder.click_and_check(window.export_button());
     }
@@ -94,10 +106,11 @@ protected:
     MessageRecorder recorder;
     OpenedFiles opened;
     QTemporaryDir folder;
+    OwnHome home;
 };
 } // namespace
 
-TEST_F(MemberExport, OnlineExportWritesEveryPageAsTextAndOpensTheFile) {
+TEST_F(MemberExport, OnlineExportWritesEveryPageAndOpensTheFile) {
     int exports = 0;
     for (const int count : {0, 100, 250}) {
         SCOPED_TRACE(count);
@@ -119,9 +132,11 @@ TEST_F(MemberExport, OnlineExportWritesEveryPageAsTextAndOpensTheFile) {
         ASSERT_EQ(content.rows.size(), count + 1);
         EXPECT_EQ(content.rows[0], member_export_header());
         EXPECT_EQ(content.rows[0][19], QStringLiteral("维护情况"));
-        for (int i = 0; i < count; ++i)
+        EXPECT_EQ(content.kinds[0], QStringList(21, QStringLiteral("text")));
+        for (int i = 0; i < count; ++i) {
             ASSERT_EQ(content.rows[i + 1], exported(i)) << i;
-        EXPECT_TRUE(content.all_text_cells);
+            ASSERT_EQ(content.kinds[i + 1], exported_kinds()) << i;
+        }
         EXPECT_EQ(server_log(), QList<QStringList>(exports, kLogLine));
         EXPECT_EQ(local_log(), QList<QStringList>(exports, kLogLine));
     }
@@ -201,8 +216,7 @@ TEST_F(MemberExport, ALogLineThatFailsAfterTheFileWasWrittenIsReported) {
     const QString path = folder.filePath(QStringLiteral("written.xlsx"));
     const auto answer = when_modal<QFileDialog>([&](QFileDialog* dialog) {
         server.stop(); // the members are loaded; the log line will find no server
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
+        choose_file(dialog, path);
     });
     recorder.click_and_check(window.export_button());
     EXPECT_EQ(recorder.messages, (QStringList{kExportDoneMessage, kConnectFailedMessage}));
@@ -256,3 +270,54 @@ TEST_F(MemberExport, OfflineExportListsTheStoresLocalRowsAndQueuesTheLogLine) {
     EXPECT_EQ(server_log(), QList<QStringList>{kLogLine});
 }
 
+
+TEST_F(MemberExport, TheDialogStartsOnTheDesktopElseAtHomeAndItsProposalIsWritten) {
+    seed_server(1);
+    ASSERT_TRUE(QDir(home.desktop()).removeRecursively());
+    for (const bool desktop : {false, true}) {
+        SCOPED_TRACE(desktop);
+        if (desktop)
+            ASSERT_TRUE(home.make_desktop());
+        const QString expected = QDir(desktop ? home.desktop() : home.home()).filePath(QStringLiteral("会员信息.xlsx"));
+        MemberExportWindow window(session());
+        QString proposed;
+        const auto answer = when_modal<QFileDialog>([&](QFileDialog* dialog) {
+            proposed = dialog->selectedFiles().value(0);
+            static_cast<QDialog*>(dialog)->accept(); // the proposal as it is
+        });
+        recorder.click_and_check(window.export_button());
+        EXPECT_EQ(proposed, expected);
+        EXPECT_EQ(recorder.messages, QStringList{kExportDoneMessage});
+        EXPECT_EQ(opened.paths.value(desktop ? 1 : 0), expected);
+        EXPECT_EQ(read_workbook(expected).rows.size(), 2);
+    }
+}
+
+TEST_F(MemberExport, AFailedWriteSaysWhyInChineseAndLeavesNoStatus) {
+    seed_server(1);
+    const QString gone = folder.filePath(QStringLiteral("拔掉的U盘"));
+    const QString path = QDir(gone).filePath(QStringLiteral("会员.xlsx"));
+    ASSERT_TRUE(QDir().mkpath(gone));
+    MemberExportWindow window(session());
+    const auto answer = when_modal<QFileDialog>([&](QFileDialog* dialog) {
+        choose_file(dialog, path, [&] { ASSERT_TRUE(QDir(gone).removeRecursively()); });
+    });
+    recorder.click_and_check(window.export_button());
+    EXPECT_EQ(recorder.messages,
+              QStringList{QStringLiteral("文件无法写入：%1（文件夹不存在）").arg(QDir::toNativeSeparators(path))});
+    EXPECT_TRUE(window.status_label()->text().isEmpty()) << window.status_label()->text().toStdString();
+    EXPECT_TRUE(opened.paths.isEmpty());
+    EXPECT_TRUE(server_log().isEmpty());
+}
+
+TEST_F(MemberExport, AWrittenFileNoProgramOpensIsTold) {
+    seed_server(1);
+    opened.refuse();
+    MemberExportWindow window(session());
+    const QString path = folder.filePath(QStringLiteral("会员.xlsx"));
+    export_to(window, path);
+    EXPECT_EQ(recorder.messages,
+              (QStringList{kExportDoneMessage, QStringLiteral("文件已保存，但无法打开：%1").arg(QDir::toNativeSeparators(path))}));
+    EXPECT_EQ(read_workbook(path).rows.size(), 2);
+    EXPECT_TRUE(window.status_label()->text().isEmpty());
+}

@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -149,6 +150,7 @@ TEST_F(MemberRegistration, ChecksRunInOrderAndFocusTheFieldConcerned) {
 TEST_F(MemberRegistration, ACharacterGbkCannotHoldIsRefusedAtItsField) {
     install_gbk_field_guard(test_application());
     MemberRegistrationWindow form(session(), kCard);
+    form.set_password_button()->click();
     form.show();
     QApplication::setActiveWindow(&form);
     const struct {
@@ -158,6 +160,7 @@ TEST_F(MemberRegistration, ACharacterGbkCannotHoldIsRefusedAtItsField) {
         {form.name_field(), "王䶮𠮷", "王", "客户姓名包含无法保存的字符：䶮、𠮷"},
         {form.remark_field(), "老客户😀", "老客户", "备注包含无法保存的字符：😀"},
         {form.card_number_field(), "A001", "A001", ""},
+        {form.password_field(), "12𠮷34", "1234", "卡片密码包含无法保存的字符"},
     };
     for (const auto& c : cases) {
         recorder.messages.clear();
@@ -174,6 +177,15 @@ TEST_F(MemberRegistration, ACharacterGbkCannotHoldIsRefusedAtItsField) {
         EXPECT_EQ(recorder.messages, QStringList{c.message});
         EXPECT_EQ(form.focusWidget(), c.field) << c.message.toStdString();
     }
+    // A text box the same way.
+    recorder.messages.clear();
+    QPlainTextEdit box;
+    box.setAccessibleName(QStringLiteral("短信内容"));
+    box.show();
+    box.insertPlainText(QStringLiteral("你好😀"));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("你好"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !recorder.messages.isEmpty(); })) << "waiting for the text box's refusal";
+    EXPECT_EQ(recorder.messages, QStringList{"短信内容包含无法保存的字符：😀"});
 }
 
 TEST_F(MemberRegistration, ATakenCardNumberOfThisStoreIsRefused) {

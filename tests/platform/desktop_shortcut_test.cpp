@@ -1,10 +1,10 @@
 #include "platform/desktop_shortcut.h"
 
+#include "support/own_home.h"
 #include "support/qt_app.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,21 +13,18 @@ class DesktopShortcutTest : public testing::Test {
 protected:
     void SetUp() override {
         test_application();
-        ASSERT_TRUE(home.isValid());
-        qputenv("HOME", home.path().toLocal8Bit());
-        qunsetenv("XDG_CONFIG_HOME");
     }
-    QString entry_path() const { return home.filePath(QStringLiteral("Desktop/Qelmar管理系统.desktop")); }
-    QTemporaryDir home;
+    QString entry_path() const { return QDir(home.desktop()).filePath(QStringLiteral("Qelmar管理系统.desktop")); }
+    OwnHome home;
 };
 
 TEST_F(DesktopShortcutTest, NoDesktopFolderMakesNothing) {
     EXPECT_FALSE(create_desktop_shortcut());
-    EXPECT_FALSE(QDir(home.filePath(QStringLiteral("Desktop"))).exists());
+    EXPECT_FALSE(QDir(home.desktop()).exists());
 }
 
 TEST_F(DesktopShortcutTest, EntryStartsTheRunningProgram) {
-    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Desktop")));
+    ASSERT_TRUE(home.make_desktop());
     ASSERT_TRUE(create_desktop_shortcut());
     ASSERT_TRUE(create_desktop_shortcut()); // a second press refreshes it
     QFile file(entry_path());

@@ -40,6 +40,39 @@ TEST(Spreadsheet, WorkbookKeepsEveryCellAsText) {
     EXPECT_TRUE(content.all_text_cells);
 }
 
+TEST(Spreadsheet, NumberColumnsHoldPlainNumbersAsNumbersAndTheRestAsText) {
+    const struct {
+        const char* amount;
+        const char* count;
+        const char* amount_read;
+        const char* amount_kind;
+        const char* count_kind;
+    } cases[] = {{"12.50", "15", "12.5", "number 0.00", "number General"},
+                 {"-3", "0", "-3", "number 0.00", "number General"},
+                 {"", "", "", "text", "text"},
+                 {"12.5元", "1e5", "12.5元", "text", "text"},
+                 {"=1+1", "+4", "=1+1", "text", "text"}};
+    QList<QStringList> sheet_rows;
+    for (const auto& c : cases)
+        sheet_rows << QStringList{QStringLiteral("0012"), QString::fromUtf8(c.amount), QString::fromUtf8(c.count)};
+    QTemporaryDir folder;
+    const Result<QString> written = write_spreadsheet(folder.filePath(QStringLiteral("sums.xlsx")), header, sheet_rows,
+                                                      {SheetColumn::text, SheetColumn::amount, SheetColumn::count});
+    ASSERT_TRUE(written) << written.error().message.toStdString();
+    const WorkbookContent content = read_workbook(*written);
+    ASSERT_TRUE(content.error.isEmpty()) << content.error.toStdString();
+    ASSERT_EQ(content.kinds.size(), std::size(cases) + 1);
+    EXPECT_EQ(content.kinds[0], QStringList(3, QStringLiteral("text")));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.amount);
+        EXPECT_EQ(content.rows[i + 1].value(0), QStringLiteral("0012"));
+        EXPECT_EQ(content.rows[i + 1].value(1), QString::fromUtf8(c.amount_read));
+        EXPECT_EQ(content.kinds[i + 1],
+                  (QStringList{QStringLiteral("text"), QString::fromUtf8(c.amount_kind), QString::fromUtf8(c.count_kind)}));
+    }
+}
+
 TEST(Spreadsheet, CsvIsQuotedGbkWithFormulasDefused) {
     QTemporaryDir folder;
     const Result<QString> written = write_spreadsheet(folder.filePath(QStringLiteral("list.CSV")), header, rows);
@@ -64,7 +97,8 @@ TEST(Spreadsheet, UnwritableFolderGivesTheReasonAndNoFile) {
         QTemporaryDir folder;
         const Result<QString> written = write_spreadsheet(folder.filePath(QString::fromUtf8(name)), header, rows);
         ASSERT_FALSE(written) << name;
-        EXPECT_TRUE(written.error().message.startsWith(QStringLiteral("文件无法写入："))) << written.error().message.toStdString();
+        EXPECT_EQ(written.error().message,
+                  QStringLiteral("文件无法写入：%1（文件夹不存在）").arg(folder.filePath(QString::fromUtf8(name))));
         EXPECT_FALSE(QFile::exists(folder.filePath(QString::fromUtf8(name))));
     }
 }

@@ -78,10 +78,8 @@ protected:
     Reply send_batch(const QStringList& texts, const QString& token) {
         return reply_of(handle_packet(*storage_, make_batch_packet(texts, token)));
     }
-    QString log_in() {
-        return send(request(command::login, {{QStringLiteral("用户名"), QStringLiteral("boss")},
-                                             {QStringLiteral("密码"), kPassword}}),
-                    {})
+    QString log_in(const QString& user = QStringLiteral("boss"), const QString& password = kPassword) {
+        return send(request(command::login, {{QStringLiteral("用户名"), user}, {QStringLiteral("密码"), password}}), {})
             .token;
     }
     int log_lines() {
@@ -146,6 +144,37 @@ TEST_F(Dispatcher, RefusesWhatTheSessionMayNotDo) {
 
     ASSERT_TRUE(send(request(command::manager_check, {{QStringLiteral("管理密码"), kPassword}}), token).ok);
     EXPECT_TRUE(send(voucher, token).ok) << "the same write right after the manager's approval";
+}
+
+TEST_F(Dispatcher, ADeletedOrChangedOperatorsSessionsEndAtOnce) {
+    const NamedFields amy{{QStringLiteral("用户名"), QStringLiteral("amy")},
+                          {QStringLiteral("姓名"), QStringLiteral("艾米")},
+                          {QStringLiteral("职务"), QStringLiteral("员工")}};
+    NamedFields new_password = amy;
+    new_password.insert(QStringLiteral("密码"), QStringLiteral("new"));
+    new_password.insert(QStringLiteral("原用户名"), QStringLiteral("amy"));
+    const QList<std::pair<const char*, QString>> cases{
+        {"deleted", request(command::delete_staff, amy)},
+        {"password changed", request(command::modify_staff, new_password)},
+    };
+    for (const auto& [what, change] : cases) {
+        storage_->delete_rows(*find_table(table_names::staff), {{QStringLiteral("用户名"), QStringLiteral("amy")}});
+        ASSERT_EQ(add_staff_row(*storage_, kAccount, kStore, QStringLiteral("amy"), QStringLiteral("pw"),
+                                QStringLiteral("艾米"), QStringLiteral("员工")),
+                  StaffAdded::added);
+        const QStringList desks{log_in(QStringLiteral("amy"), QStringLiteral("pw")),
+                                log_in(QStringLiteral("amy"), QStringLiteral("pw"))};
+        for (const QString& desk : desks)
+            ASSERT_TRUE(send(request(command::staff_names), desk).ok) << what;
+
+        const QString manager = log_in();
+        ASSERT_TRUE(send(request(command::manager_check, {{QStringLiteral("管理密码"), kPassword}}), manager).ok);
+        const Reply changed = send(change, manager, QByteArray(what));
+        ASSERT_TRUE(changed.ok) << what << ": " << changed.message.toStdString();
+        for (const QString& desk : desks)
+            EXPECT_EQ(send(request(command::staff_names), desk).message, kLoginNeededMessage) << what;
+        EXPECT_TRUE(send(request(command::staff_names), manager).ok) << what << ": another operator's session lives on";
+    }
 }
 
 TEST_F(Dispatcher, BatchIsAppliedWholeOrNotAtAll) {

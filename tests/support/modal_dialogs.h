@@ -1,7 +1,9 @@
 #pragma once
 // Acting on a dialog that a handler opens modally: while the returned watcher lives, the action runs
-// once the dialog of the given type is the active modal widget. After five seconds without it, whatever
-// modal dialog is open is rejected and the test fails, so a test never hangs on an unexpected dialog.
+// once the dialog of the given type is the active modal widget. After fifteen seconds without it (a
+// loaded machine is slow, a passing test never waits that long), whatever modal dialog is open is
+// rejected and the test fails naming the dialog it waited for, so a test never hangs on an
+// unexpected dialog.
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -14,7 +16,7 @@ template <typename Dialog>
 [[nodiscard]] std::unique_ptr<QTimer> when_modal(std::function<void(Dialog*)> action) {
     auto timer = std::make_unique<QTimer>();
     timer->setInterval(10);
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(15000);
     QTimer* watcher = timer.get();
     QObject::connect(watcher, &QTimer::timeout, [watcher, action, deadline] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -26,7 +28,7 @@ template <typename Dialog>
         if (!deadline.hasExpired())
             return;
         watcher->stop();
-        ADD_FAILURE() << "the expected modal dialog did not open";
+        ADD_FAILURE() << "waited 15 s for a modal " << Dialog::staticMetaObject.className() << " to open";
         if (auto* other = qobject_cast<QDialog*>(modal))
             other->reject();
     });

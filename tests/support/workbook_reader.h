@@ -6,6 +6,9 @@
 
 struct WorkbookContent {
     QList<QStringList> rows;   // every row of the first sheet, cells as their texts
+    // Each cell's kind: "text" (text, or empty, with the text format "@"), "number FORMAT", or the
+    // openpyxl type and format of anything else.
+    QList<QStringList> kinds;
     bool all_text_cells = false; // every written cell is a text cell with the text format "@"
     QString error;             // why the file could not be read
 };
