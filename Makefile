@@ -21,25 +21,21 @@ run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target qelmar qelmar-server
 	bash scripts/run.sh $(BUILD)
 
-# The benchmarks are built only here: the next configure turns them off again.
+# The benchmarks are built only here: the next configure turns them off again. Every bench runs,
+# offscreen, whatever an earlier one did; the run fails at the end when one of them failed.
+BENCHES = qelmar-bench qelmar-log-bench qelmar-reports-bench qelmar-sms-bench qelmar-group-buy-bench \
+    qelmar-goods-bench qelmar-members-bench qelmar-lockers-bench qelmar-consumption-bench \
+    qelmar-online-purchases-bench qelmar-member-checkout-bench qelmar-member-export-bench qelmar-beside-writes-bench
+
 bench: deps
 	$(CONFIGURE) -DQELMAR_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS) --target qelmar-bench qelmar-log-bench qelmar-reports-bench qelmar-sms-bench \
-	    qelmar-group-buy-bench qelmar-goods-bench qelmar-members-bench qelmar-lockers-bench qelmar-consumption-bench \
-	    qelmar-online-purchases-bench qelmar-member-checkout-bench qelmar-member-export-bench qelmar-beside-writes-bench
-	$(BUILD)/bench/qelmar-bench
-	$(BUILD)/bench/qelmar-log-bench
-	$(BUILD)/bench/qelmar-reports-bench
-	$(BUILD)/bench/qelmar-sms-bench
-	$(BUILD)/bench/qelmar-group-buy-bench
-	$(BUILD)/bench/qelmar-goods-bench
-	$(BUILD)/bench/qelmar-members-bench
-	$(BUILD)/bench/qelmar-lockers-bench
-	$(BUILD)/bench/qelmar-consumption-bench
-	$(BUILD)/bench/qelmar-online-purchases-bench
-	$(BUILD)/bench/qelmar-member-checkout-bench
-	$(BUILD)/bench/qelmar-member-export-bench
-	$(BUILD)/bench/qelmar-beside-writes-bench
+	cmake --build $(BUILD) -j $(JOBS) --target $(BENCHES)
+	@echo "machine: $$(nproc) cores, load average $$(cut -d' ' -f1-3 /proc/loadavg)"
+	@failed=""; for name in $(BENCHES); do \
+	    echo "== $$name"; \
+	    QT_QPA_PLATFORM=offscreen $(BUILD)/bench/$$name || failed="$$failed $$name"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "benches that failed:$$failed"; exit 1; fi
 
 # The decoders under libFuzzer, each target for FUZZ_RUNS inputs from its kept corpus (tests/fuzz/corpus);
 # new inputs go to a scratch folder, a crash is written into the kept corpus so that it stays a test.

@@ -68,6 +68,7 @@ struct BenchServer {
 
     bool start() {
         disconnect_server(); // the front desk's link would stay with the server before
+        server.use_shipped_workers();
         if (!server.start() || !log_in_test_store(server))
             return false;
         const StoreSession& session = program_session();
@@ -211,7 +212,7 @@ int main(int argc, char** argv) {
     QFile load(QStringLiteral("/proc/loadavg"));
     if (load.open(QIODevice::ReadOnly))
         std::printf(", load average at start %s", load.readAll().left(14).constData());
-    std::printf("\n");
+    std::printf("; the store servers as shipped: one worker per core, default durability\n");
 
     Cluster cluster;
     if (!cluster.start()) {

@@ -12,6 +12,7 @@ int run_bench(int& argc, char** argv, const std::function<bool(const TestServer&
     qunsetenv("QELMAR_TEST_PG_PORT");
     QApplication application(argc, argv);
     TestServer server;
+    server.use_shipped_workers();
     if (!open_test_store(server) || !seed(server)) {
         std::fprintf(stderr, "set-up failed\n");
         return 1;

@@ -5,6 +5,7 @@
 #include "core/date_text.h"
 #include "data/global_objects.h"
 #include "data/local_rows.h"
+#include "data/server_link.h"
 #include "members/member_list_store.h"
 #include "members/member_management_window.h"
 #include "reports/report_list_sort.h"
@@ -132,6 +133,27 @@ void BM_SortOfHundredThousandRows(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kMembersPerStore);
 }
 
+// One 104 page at the start and at the end of the store's 100,000 (the store's rows are the first
+// 100,000 keys): a page starts at its key, so both cost the same.
+void page_after(benchmark::State& state, const QString& after) {
+    for (auto _ : state) {
+        const auto page = query_once(program_session(), command::member_page, {{kPageOffsetField, after}});
+        expect_rows(state, page ? page->record_count() : -1, 500);
+    }
+}
+void BM_FirstMemberPage(benchmark::State& state) { page_after(state, QStringLiteral("0")); }
+void BM_LastMemberPage(benchmark::State& state) { page_after(state, QString::number(kMembersPerStore - 500)); }
+
+// All 100,000 cards into the window (goal: within 1.2 x BM_AllCardsByPages, the fetch alone).
+void BM_AllCardsIntoTheWindow(benchmark::State& state) {
+    window->search_box()->clear();
+    for (auto _ : state) {
+        window->query_cards();
+        expect_rows(state, window->card_list()->topLevelItemCount(), kMembersPerStore);
+    }
+    state.SetItemsProcessed(state.iterations() * kMembersPerStore);
+}
+
 BENCHMARK(BM_SearchByCardNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchByNameOfTwoHundredIntoTheList)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MaintenanceExactByCardNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -140,6 +162,9 @@ BENCHMARK(BM_MaintenancePrefixOfFiveHundredIntoTheList)->Unit(benchmark::kMillis
 BENCHMARK(BM_AllCardsByPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_OfflineSearchOverHundredThousandLocalRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SortOfHundredThousandRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+BENCHMARK(BM_FirstMemberPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LastMemberPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AllCardsIntoTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {

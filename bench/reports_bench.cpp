@@ -152,7 +152,8 @@ bool results_are_exact() {
     }
     const RecordSet month = records_of(ask(request(0, command::merchant_month, {{"月份", kMonth}, {"商家名称", "商家8"}}),
                                            bench->tokens[0]));
-    return exact && !bench->merchant_may.isEmpty() && month.rows() == bench->merchant_may;
+    return exact && !bench->merchant_may.isEmpty() &&
+           month.rows_of_fields({"日期", "票据号", "金额"}) == bench->merchant_may;
 }
 
 struct Query {
@@ -193,6 +194,7 @@ void over_loopback(benchmark::State& state, const Query& query) {
 }
 
 bool set_up(int rows) {
+    bench->server.use_shipped_workers();
     if (!bench->server.start())
         return false;
     // The dispatcher in process works on the server's own database.

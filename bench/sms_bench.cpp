@@ -41,8 +41,10 @@ BENCHMARK(BM_MemberNumbersOfHundredThousand)->Unit(benchmark::kMillisecond)->Use
 } // namespace
 
 int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     TestServer test_server;
+    test_server.use_shipped_workers();
     // In the sending hours, whatever the time of the run.
     test_server.set_clock(QStringLiteral("2026-03-02 10:00:00"));
     if (!test_server.start() || !log_in_test_store(test_server))

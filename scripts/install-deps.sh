@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev qt6-multimedia-dev
   qt6-translations-l10n
-  libcurl4-openssl-dev libxlsxwriter-dev libxcb1-dev
+  libcurl4-openssl-dev libxlsxwriter-dev libsqlite3-dev libxcb1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   postgresql fonts-wqy-zenhei poppler-utils
   python3 python3-pyftpdlib python3-openpyxl faketime xvfb xdotool

@@ -48,27 +48,30 @@ CommandResult set_store_row(CommandContext& context, const TableDefinition& tabl
     return CommandResult::refused(kSettingFailedMessage);
 }
 
-StoreStatement store_day_statement(CommandContext& context, const QString& table, const QStringList& fields,
-                                   const QString& time_field, const QString& day) {
+QString RowOrderSelect::sql() const {
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY _id").arg(columns, table, where);
+}
+
+RowOrderSelect store_day_select(CommandContext& context, const QString& table, const QStringList& fields,
+                                const QString& time_field, const QString& day) {
     const QString time = quoted_name(time_field) + log_time_collation(context.storage);
     QStringList columns;
     for (const QString& field : fields)
         columns << quoted_name(field);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 >= ?")
-                      .arg(columns.join(u','), quoted_name(table), quoted_name(kAccountField), quoted_name(kStoreField),
-                           time);
+    QString where =
+        QStringLiteral("%1 = ? AND %2 = ? AND %3 >= ?").arg(quoted_name(kAccountField), quoted_name(kStoreField), time);
     QVariantList binds{context.account, context.store, day};
     if (const QString bound = prefix_upper_bound(day); !bound.isEmpty()) {
-        sql += QStringLiteral(" AND %1 < ?").arg(time);
+        where += QStringLiteral(" AND %1 < ?").arg(time);
         binds << bound;
     }
-    return {sql + QStringLiteral(" ORDER BY _id"), binds};
+    return {columns.join(u','), quoted_name(table), where, binds};
 }
 
 CommandResult store_rows_of_day(CommandContext& context, const QString& table, const QStringList& fields,
                                 const QString& time_field, const QString& day) {
-    const StoreStatement statement = store_day_statement(context, table, fields, time_field, day);
-    const auto rows = context.storage.select(statement.sql, statement.binds);
+    const RowOrderSelect select = store_day_select(context, table, fields, time_field, day);
+    const auto rows = context.storage.select(select.sql(), select.binds);
     if (!rows)
         return CommandResult::refused(kReadFailedMessage);
     return CommandResult::rows(*rows);
@@ -84,28 +87,32 @@ qsizetype row_bytes(const QStringList& row) {
 }
 } // namespace
 
-CommandResult paged_rows(CommandContext& context, const QString& sql, const QVariantList& binds,
-                         int page_rows) {
+CommandResult paged_rows(CommandContext& context, const RowOrderSelect& select, int page_rows) {
     static const QRegularExpression whole_number(QStringLiteral("^[0-9]{1,15}$"));
-    const QString offset_text = context.field(kPageOffsetField);
-    if (!whole_number.match(offset_text).hasMatch())
+    const QString after_text = context.field(kPageOffsetField);
+    if (!whole_number.match(after_text).hasMatch())
         return CommandResult::refused(QStringLiteral("偏移错误"));
-    const qlonglong offset = offset_text.toLongLong();
-    // One row more than a page tells whether another page follows.
-    const auto rows = context.storage.select(sql + QStringLiteral(" LIMIT %1 OFFSET ?").arg(page_rows + 1),
-                                             binds + QVariantList{offset});
+    // The key leads each row and is cut off; one row more than a page tells whether another follows.
+    const auto rows = context.storage.select(
+        QStringLiteral("SELECT _id, %1 FROM %2 WHERE (%3) AND _id > ? ORDER BY _id LIMIT %4")
+            .arg(select.columns, select.table, select.where)
+            .arg(page_rows + 1),
+        select.binds + QVariantList{after_text.toLongLong()});
     if (!rows)
         return CommandResult::refused(kReadFailedMessage);
     QList<QStringList> page;
     qsizetype bytes = 0;
+    QString last_key;
     for (const QStringList& row : rows->rows()) {
-        bytes += row_bytes(row);
+        const QStringList values = row.mid(1);
+        bytes += row_bytes(values);
         if (page.size() == page_rows || (!page.isEmpty() && bytes > kPageBytes))
             break;
-        page << row;
+        page << values;
+        last_key = row.first();
     }
-    CommandResult result = CommandResult::rows(RecordSet(rows->fields(), page));
+    CommandResult result = CommandResult::rows(RecordSet(rows->fields().mid(1), page));
     if (page.size() < rows->record_count())
-        result.next_page = QString::number(offset + page.size());
+        result.next_page = last_key;
     return result;
 }

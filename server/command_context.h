@@ -56,23 +56,29 @@ QList<FieldValue> store_of(const CommandContext& context);
 CommandResult store_rows(CommandContext& context, const TableDefinition& table, const QStringList& fields);
 // The same, only the rows whose first field is not empty.
 CommandResult named_store_rows(CommandContext& context, const TableDefinition& table, const QStringList& fields);
+// A select of rows in row order (_id), in parts, so that a page can start after a row's key.
+struct RowOrderSelect {
+    QString columns; // the selected columns, e.g. "\"卡号\", \"客户手机号\""
+    QString table;   // quoted
+    QString where;   // the condition, its values in binds
+    QVariantList binds;
+    // The whole statement, ORDER BY _id.
+    QString sql() const;
+};
 // The store's rows whose time field begins with the day text, in row order: a range over an index on
 // (授权账号, 授权门店, that field), compared by code point on both backends.
-struct StoreStatement {
-    QString sql;
-    QVariantList binds;
-};
-StoreStatement store_day_statement(CommandContext& context, const QString& table, const QStringList& fields,
-                                   const QString& time_field, const QString& day);
+RowOrderSelect store_day_select(CommandContext& context, const QString& table, const QStringList& fields,
+                                const QString& time_field, const QString& day);
 CommandResult store_rows_of_day(CommandContext& context, const QString& table, const QStringList& fields,
                                 const QString& time_field, const QString& day);
-// One page of a paged list: the rows of `sql` (a SELECT with its ORDER BY, no LIMIT) from the request's
-// 偏移 on, at most page_rows, and fewer when their texts would pass kPageBytes (a page holds one row at
-// least), so that a page stays well inside a frame. Refused "偏移错误" when 偏移 is no whole number.
+// One page of a paged list: the rows of the select after the row whose _id the request's 偏移 names ("0"
+// before the first), at most page_rows, and fewer when their texts would pass kPageBytes (a page holds
+// one row at least), so that a page stays well inside a frame; the reply names the page's last _id as
+// the next 偏移. A page starts at its key, so the last page of a long list costs what the first does.
+// Refused "偏移错误" when 偏移 is no whole number.
 constexpr int kPageRows = 500;
 constexpr qsizetype kPageBytes = 4 * 1024 * 1024;
-CommandResult paged_rows(CommandContext& context, const QString& sql, const QVariantList& binds,
-                         int page_rows = kPageRows);
+CommandResult paged_rows(CommandContext& context, const RowOrderSelect& select, int page_rows = kPageRows);
 // Whether a failed statement's error names a unique index it would have broken (both backends).
 bool unique_violation(const QString& error);
 // A new row of the store: the given values, every other field empty.

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
+#include <sqlite3.h>
 
 QString quoted_name(const QString& name) {
     const QString inner = name.contains(QLatin1Char('"')) ? QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
@@ -30,9 +31,18 @@ bool known_fields(const TableDefinition& table, const QList<FieldValue>& pairs) 
             return false;
     return true;
 }
+
+// Debian's SQLite counts every allocation under one process-wide mutex, which the workers' queries
+// then queue on; the counts are never read here. Only takes effect before the library's first use.
+void turn_off_sqlite_memory_counts() {
+    static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(once);
+}
 } // namespace
 
 std::unique_ptr<Storage> Storage::open(const StorageConfig& config, QString* error) {
+    if (config.driver == QStringLiteral("QSQLITE"))
+        turn_off_sqlite_memory_counts();
     const QString name = QStringLiteral("storage-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QSqlDatabase database = QSqlDatabase::addDatabase(config.driver, name);
     database.setDatabaseName(config.database);

@@ -35,9 +35,7 @@ CommandResult add_log_line(CommandContext& context) {
 CommandResult day_log_lines(CommandContext& context) {
     if (!own_log_table(context))
         return CommandResult::refused(kLogTableRefused);
-    const StoreStatement statement =
-        store_day_statement(context, table_names::operation_log, kLineFields, kTime, context.field(kDay));
-    return paged_rows(context, statement.sql, statement.binds);
+    return paged_rows(context, store_day_select(context, table_names::operation_log, kLineFields, kTime, context.field(kDay)));
 }
 
 // A note of the notebook (记事本表); an empty one is no note.

@@ -39,10 +39,10 @@ CommandResult member_export_page(CommandContext& context) {
     QStringList columns;
     for (const QString& field : fields)
         columns << quoted_name(field);
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY _id")
-                            .arg(columns.join(QStringLiteral(", ")), quoted_name(table_names::members),
-                                 quoted_name(kAccountField), quoted_name(kStoreField));
-    CommandResult page = paged_rows(context, sql, {context.account, context.store}, kPageSize);
+    const RowOrderSelect select{columns.join(QStringLiteral(", ")), quoted_name(table_names::members),
+                                QStringLiteral("%1 = ? AND %2 = ?").arg(quoted_name(kAccountField), quoted_name(kStoreField)),
+                                {context.account, context.store}};
+    CommandResult page = paged_rows(context, select, kPageSize);
     if (!page.ok)
         return page;
     // The password's hash never leaves the server.

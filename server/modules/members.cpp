@@ -275,7 +275,10 @@ CommandResult member_page(CommandContext& context) {
         where += QStringLiteral(" AND %1 = ?").arg(quoted_name(kState));
         binds << QStringLiteral("正常");
     }
-    return paged_rows(context, listed_members_sql(context, where), binds);
+    QStringList columns;
+    for (const QString& field : list_fields(context))
+        columns << quoted_name(field);
+    return paged_rows(context, {columns.join(QStringLiteral(", ")), quoted_name(table_names::members), where, binds});
 }
 
 // Card number, name and mobile each the text of its own, exactly.

@@ -196,10 +196,8 @@ CommandResult server_hour(CommandContext&) {
 
 // A page of the store's members' card numbers and mobile numbers, in row order.
 CommandResult member_mobile_page(CommandContext& context) {
-    return paged_rows(context,
-                      QStringLiteral("SELECT 卡号, 客户手机号 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? ORDER BY _id")
-                          .arg(quoted_name(table_names::members)),
-                      {context.account, context.store});
+    return paged_rows(context, {QStringLiteral("卡号, 客户手机号"), quoted_name(table_names::members),
+                                QStringLiteral("授权账号 = ? AND 授权门店 = ?"), {context.account, context.store}});
 }
 
 CommandResult members_with(CommandContext& context, const QString& date_field) {

@@ -199,12 +199,18 @@ int program_init(int argc, char** argv) {
     ExitCallback exit_callback;
     run_module_initialisers();
     set_link_notice(show_message);
-    set_session_renewal(renew_operator_login);
     const QStringList args = application.arguments();
     if (args.size() > 1 && args[1] == QStringLiteral("--store"))
         return set_up_store(args);
 
     MainWindow window;
+    // The operator's name or post may have changed with the account that ended the session.
+    set_session_renewal([&window](StoreSession& session) {
+        const bool renewed = renew_operator_login(session);
+        if (renewed)
+            window.show_session();
+        return renewed;
+    });
     add_window_buttons(window);
     const StartupSteps steps{[&window] { return LoginWindow(window.session()).exec() == QDialog::Accepted; },
                              [] { show_tip(QStringLiteral("无法连接服务器，软件将在断网模式下运行。")); }};

@@ -7,11 +7,11 @@
 #include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
+#include "app/repaint_pacer.h"
 #include "core/date_text.h"
 #include "reports/report_list_sort.h"
 #include "settings/manager_password_window.h"
 
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -205,13 +205,14 @@ void MemberManagementWindow::query_cards() {
     if (text.isEmpty()) {
         const QDate today = QDate::currentDate();
         const CardPeriod period = chosen_period();
+        RepaintPacer pacer;
         done = list_members(session_, MemberList::cards, [&](const MemberRows& page) {
             MemberRows shown;
             for (const QStringList& row : page)
                 if (card_in_period(row[kExpiryCell], today, period))
                     shown << row;
             append_rows(card_list_, shown);
-            QCoreApplication::processEvents();
+            pacer.page_added();
         });
     } else {
         const auto found = search_members(session_, text);
@@ -233,13 +234,14 @@ void MemberManagementWindow::query_maintenance() {
     Result<void> done;
     if (text.isEmpty()) {
         const QDate today = QDate::currentDate();
+        RepaintPacer pacer;
         done = list_members(session_, MemberList::maintenance, [&](const MemberRows& page) {
             MemberRows shown;
             for (const QStringList& row : page)
                 if (card_in_period(row[kExpiryCell], today, CardPeriod::valid))
                     shown << row;
             append_rows(maintenance_list_, shown);
-            QCoreApplication::processEvents();
+            pacer.page_added();
         });
     } else {
         const auto found = search_maintenance(session_, text);

@@ -2,10 +2,10 @@
 
 #include "app/list_export.h"
 #include "app/messages.h"
+#include "app/repaint_pacer.h"
 #include "core/number_text.h"
 #include "sms/member_care_store.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,12 +81,13 @@ void BirthdayListWindow::query_birthdays() {
     set_buttons_enabled(false);
     birthday_list_->clear();
     busy_indicator_->show();
-    const auto listed = list_birthdays(session_, *interval, QDate::currentDate(), [this](const CareRows& rows) {
+    RepaintPacer pacer;
+    const auto listed = list_birthdays(session_, *interval, QDate::currentDate(), [this, &pacer](const CareRows& rows) {
         QList<QTreeWidgetItem*> items;
         for (const QStringList& row : rows)
             items << new QTreeWidgetItem(row);
         birthday_list_->addTopLevelItems(items);
-        QCoreApplication::processEvents();
+        pacer.page_added();
     });
     busy_indicator_->hide();
     set_buttons_enabled(true);

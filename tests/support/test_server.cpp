@@ -44,7 +44,7 @@ QProcessEnvironment TestServer::environment() const {
     env.insert(QStringLiteral("QELMAR_SERVER_LISTEN"), QStringLiteral("127.0.0.1"));
     // Many test servers run at once: a few workers each keep their database connections within the
     // cluster's limit, whatever the machine's core count (a test that wants more sets the variable).
-    if (!env.contains(QStringLiteral("QELMAR_SERVER_WORKERS")))
+    if (!shipped_workers_ && !env.contains(QStringLiteral("QELMAR_SERVER_WORKERS")))
         env.insert(QStringLiteral("QELMAR_SERVER_WORKERS"), QStringLiteral("2"));
     if (!clock_start_.isEmpty()) {
         env.insert(QStringLiteral("LD_PRELOAD"), faketime_library());

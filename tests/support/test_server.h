@@ -33,6 +33,9 @@ public:
     // The server started after this runs under Debian's libfaketime, its clock starting at `start`
     // ("2026-03-02 10:00:00", local time) and running on from there.
     void set_clock(const QString& start) { clock_start_ = start; }
+    // The server started after this runs with the workers it ships with (one per core), not the
+    // tests' two; for the benches, which measure the server as shipped.
+    void use_shipped_workers() { shipped_workers_ = true; }
     // Rows of a table as text, read straight from the server's database.
     QList<QStringList> rows(const QString& table, const QStringList& fields) const;
     // Adds a row straight into the server's database (fixtures the front desk cannot write).
@@ -58,6 +61,7 @@ private:
     QProcess process_;
     quint16 port_ = 0;
     QString clock_start_;
+    bool shipped_workers_ = false;
 };
 
 // Points the front desk at the server as the given store: the program's session is that store's,
