@@ -34,18 +34,33 @@ CommandResult named_store_rows(CommandContext& context, const TableDefinition& t
     return CommandResult::rows(RecordSet(fields, named));
 }
 
-bool insert_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values) {
+namespace {
+QStringList store_row(const CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values) {
     QStringList row(table.fields.size());
     for (const FieldValue& pair : values + store_of(context))
         row[table.fields.indexOf(pair.field)] = pair.value;
-    return context.storage.insert_row(table, row);
+    return row;
+}
+} // namespace
+
+bool insert_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values) {
+    return context.storage.insert_row(table, store_row(context, table, values));
 }
 
-CommandResult set_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values) {
-    const int changed = context.storage.update_rows(table, values, store_of(context));
-    if (changed > 0 || (changed == 0 && insert_store_row(context, table, values)))
-        return {};
-    return CommandResult::refused(kSettingFailedMessage);
+int insert_store_row_if_absent(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values) {
+    return context.storage.insert_row_if_absent(table, store_row(context, table, values));
+}
+
+CommandResult set_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values,
+                            const QList<FieldValue>& defaults) {
+    int changed = context.storage.update_rows(table, values, store_of(context));
+    if (changed == 0) {
+        changed = insert_store_row_if_absent(context, table, defaults + values);
+        // A desk that made the row meanwhile won the insert: the values go onto its row.
+        if (changed == 0)
+            changed = context.storage.update_rows(table, values, store_of(context));
+    }
+    return changed > 0 ? CommandResult{} : CommandResult::refused(kSettingFailedMessage);
 }
 
 QString RowOrderSelect::sql() const {

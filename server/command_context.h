@@ -10,6 +10,23 @@
 
 #include <QHash>
 
+// What the commands of one request leave for its end: a consumption line takes the card's items and
+// balance as the transaction leaves them, whatever the order of the request's commands; a member
+// sale's points are checked against the total it books.
+struct BatchState {
+    struct Line {
+        QString table;
+        QList<FieldValue> values; // 卡号 among them; 剩余项目 and 卡片余额 are filled at the end
+        QString card_gone;        // the refusal when the card is not there then
+        bool unchanged = false;   // the card is not the operation's business: "未改变" stays
+    };
+    QList<Line> consumption_lines;
+    QHash<QString, QString> points_credited; // card number → the points a debit of the request credited
+    double sale_points = 0;                  // what the member checkout (96) credited
+    double member_sale_total = 0;            // what the request booked as member sales (99)
+    bool replayed = false;                   // the request is an offline operation sent by the replay
+};
+
 struct CommandContext {
     Storage& storage;
     const CommandEntry& entry;
@@ -18,6 +35,7 @@ struct CommandContext {
     const QString& account; // the request's identity: its 授权账号 and 授权门店
     const QString& store;
     const QString& source; // the address the request came from
+    BatchState& batch;
     PasswordWork& passwords; // every password check and fresh hash of the request
 
     QString field(const QString& name) const { return fields.value(name); }
@@ -83,6 +101,11 @@ CommandResult paged_rows(CommandContext& context, const RowOrderSelect& select, 
 bool unique_violation(const QString& error);
 // A new row of the store: the given values, every other field empty.
 bool insert_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values);
-// One row per store: the store's row is updated, or made when there is none, so saving again never
-// adds a second row. Refused with kSettingFailedMessage when the write fails.
-CommandResult set_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values);
+// The same unless the row would break one of the table's unique indexes: 1 when inserted, 0 when not,
+// -1 on failure.
+int insert_store_row_if_absent(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values);
+// One row per store: the store's row is updated, or made when there is none (the defaults under the
+// values), so saving again, or two desks saving at once, never adds a second row. Refused with
+// kSettingFailedMessage when the write fails.
+CommandResult set_store_row(CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values,
+                            const QList<FieldValue>& defaults = {});

@@ -2,6 +2,7 @@
 
 #include "protocol/command_catalogue.h"
 #include "server/handler_registry.h"
+#include "server/modules/modules.h"
 #include "server/schema.h"
 #include "server/sessions.h"
 
@@ -29,7 +30,7 @@ std::optional<QStringList> request_texts(const WireValues& packet) {
     const QString kind = packet[2].as_text();
     if (kind == packet::kSingleRequest)
         return QStringList{packet[packet::kRequestTextSlot].as_text()};
-    if (kind == packet::kBatchRequest)
+    if (kind == packet::kBatchRequest || kind == packet::kReplayRequest)
         return batch_texts(packet);
     return std::nullopt;
 }
@@ -78,6 +79,16 @@ int claim_request_id(Storage& storage, const Request& request, const Session& se
         QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 请求编号, 时间) VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING")
             .arg(quoted_name(server_tables::handled_requests)),
         {account, store, QString::fromLatin1(request.request_id.toHex()), now_seconds()});
+}
+
+// A card number is known by its text without the blanks around it, whichever field holds it.
+NamedFields trimmed_card_numbers(const NamedFields& fields) {
+    NamedFields trimmed = fields;
+    for (const QString& field : {QStringLiteral("卡号"), QStringLiteral("新卡号"), QStringLiteral("原卡号"),
+                                 QStringLiteral("续费卡号")})
+        if (trimmed.contains(field))
+            trimmed[field] = trimmed.value(field).trimmed();
+    return trimmed;
 }
 
 // A write's money fields each hold a decimal number in range, whatever the command.
@@ -136,6 +147,7 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
     }
     CommandResult last;
     bool read_again = false;
+    BatchState batch{.replayed = request.replayed};
     for (qsizetype i = 0; i < request.commands.size(); ++i) {
         const auto& decoded = request.commands[i];
         CommandResult result;
@@ -155,10 +167,14 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
                 refusal = kQueryInsideBatchMessage;
             if (refusal.isEmpty())
                 refusal = number_refusal(entry, decoded->fields);
+            // The read that ends a batch sees what its writes left.
+            if (refusal.isEmpty() && !entry.writes())
+                refusal = finish_batch(storage, batch).message;
+            const NamedFields fields = trimmed_card_numbers(decoded->fields);
             if (!refusal.isEmpty()) {
                 result = CommandResult::refused(refusal);
             } else {
-                CommandContext context{storage, entry, decoded->fields, session, account, store, request.source,
+                CommandContext context{storage, entry, fields, session, account, store, request.source, batch,
                                        *request.passwords};
                 result = handler(context);
             }
@@ -172,6 +188,8 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
             session.token = result.session_token;
         last = std::move(result);
     }
+    if (const CommandResult finished = finish_batch(storage, batch); !finished.ok)
+        return refused(finished.message);
     WireValues reply = make_reply({reply::kOk, last.message, last.next_page, last.session_token}, last.records.encode());
     // No peer takes a frame over the limit: the request is refused instead, and a write undone.
     if (encoded_size(reply) > kMaxFrameBytes) {
@@ -216,7 +234,8 @@ std::expected<Request, WireValues> read_request(const WireValues& packet) {
     request.texts = *texts;
     request.token = packet[packet::kTokenSlot].as_text();
     request.request_id = packet[packet::kRequestIdSlot].bytes;
-    request.writes = packet[2].as_text() == packet::kBatchRequest;
+    request.replayed = packet[2].as_text() == packet::kReplayRequest;
+    request.writes = packet[2].as_text() == packet::kBatchRequest || request.replayed;
     for (const QString& text : request.texts) {
         request.commands << decode_request(text);
         const auto& decoded = request.commands.last();

@@ -19,6 +19,7 @@ struct Request {
     QString source;          // the peer's address
     bool writes = false;     // a batch, or a command that is no query
     bool remembered = false; // holds a write command: applied once per request id
+    bool replayed = false;   // an offline operation sent by the replay of the queue
     // The password hashes its commands need, worked out beforehand when it has any (learn_password_work).
     std::shared_ptr<PasswordWork> passwords = std::make_shared<PasswordWork>();
 };

@@ -46,34 +46,15 @@ QStringList schema_statements(const Storage& storage) {
                                  "类型 TEXT NOT NULL, 年份 TEXT NOT NULL, 手机号 TEXT NOT NULL, "
                                  "UNIQUE (授权账号, 授权门店, 类型, 年份, 手机号))")
                       .arg(quoted_name(sms_reminded), id_column)
-               // The reminder contents: one row per store.
-               << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
-                      .arg(quoted_name(table_names::sms_reminders + QStringLiteral("_每店")),
-                           quoted_name(table_names::sms_reminders), quoted_name(kAccountField), quoted_name(kStoreField))
                << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
                                  "手机号 TEXT NOT NULL, 内容 TEXT NOT NULL, 条数 INTEGER NOT NULL, "
                                  "状态 TEXT NOT NULL, 时间 TEXT NOT NULL)")
                       .arg(quoted_name(sms_outbox), id_column)
-               // One day line per store and date, however many front desks create it at once.
-               << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5)")
-                      .arg(quoted_name(table_names::accounts + QStringLiteral("_日期")),
-                           quoted_name(table_names::accounts), quoted_name(QStringLiteral("日期")),
-                           quoted_name(kAccountField), quoted_name(kStoreField))
                // A day of one store's log is a range of this index.
                << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
                       .arg(quoted_name(table_names::operation_log + QStringLiteral("_时间")),
                            quoted_name(table_names::operation_log), quoted_name(kAccountField),
                            quoted_name(kStoreField), quoted_name(QStringLiteral("时间")), log_time_collation(storage))
-               // One service item of a name per store; voucher and card rows leave the name empty.
-               << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5) WHERE %5 <> ''")
-                      .arg(quoted_name(table_names::item_settings + QStringLiteral("_项目名称")),
-                           quoted_name(table_names::item_settings), quoted_name(kAccountField),
-                           quoted_name(kStoreField), quoted_name(QStringLiteral("项目名称")))
-               // A group-buy code pays once per store, however many desks save it at once.
-               << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5)")
-                      .arg(quoted_name(table_names::group_buy + QStringLiteral("_团购码")),
-                           quoted_name(table_names::group_buy), quoted_name(kAccountField),
-                           quoted_name(kStoreField), quoted_name(QStringLiteral("团购码")))
                // A day of one store's codes is a range of this index.
                << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
                       .arg(quoted_name(table_names::group_buy + QStringLiteral("_时间")),
@@ -111,9 +92,6 @@ QStringList schema_statements(const Storage& storage) {
                       .arg(quoted_name(table_names::online_purchases + QStringLiteral("_购买日期")),
                            quoted_name(table_names::online_purchases), store_keys,
                            quoted_name(QStringLiteral("购买日期")), log_time_collation(storage))
-               << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                      .arg(quoted_name(table_names::online_funds + QStringLiteral("_每店")),
-                           quoted_name(table_names::online_funds), store_keys)
                << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 时间 TEXT NOT NULL, 支付凭证 TEXT NOT NULL, "
                                  "支付方式 TEXT NOT NULL, 客户姓名 TEXT NOT NULL, 客户电话 TEXT NOT NULL, "
                                  "编号 TEXT NOT NULL, 状态 TEXT NOT NULL, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL)")
@@ -129,13 +107,6 @@ QStringList schema_statements(const Storage& storage) {
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
                       .arg(quoted_name(table_names::member_consumption + QStringLiteral("_卡号")),
                            quoted_name(table_names::member_consumption), store_keys, quoted_name(QStringLiteral("卡号")));
-    // One goods of a name per store, and one of a bar code (goods without one leave it empty).
-    for (const QString& field : {QStringLiteral("商品名称"), QStringLiteral("条码")})
-        statements << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)%5")
-                          .arg(quoted_name(table_names::goods + QStringLiteral("_") + field),
-                               quoted_name(table_names::goods), store_keys, quoted_name(field),
-                               field == QStringLiteral("条码") ? QStringLiteral(" WHERE %1 <> ''").arg(quoted_name(field))
-                                                               : QString());
     // A lost card's renewals move to the new number by this (its consumption lines by the one above).
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
                       .arg(quoted_name(table_names::renewals + QStringLiteral("_续费卡号")),
@@ -143,23 +114,74 @@ QStringList schema_statements(const Storage& storage) {
     return statements;
 }
 
-// A card number once per store, which also fails the second of two desks giving one number at once. A
-// database of an earlier server may hold a number twice in a store: the server then starts with a
-// plain index and names the numbers in its log (the commands' own checks still refuse a taken number),
-// and tries again at the next start.
-bool index_card_numbers(Storage& storage) {
-    const QString table = quoted_name(table_names::members);
-    const QString columns = QStringLiteral("%1, %2, %3").arg(quoted_name(kAccountField), quoted_name(kStoreField),
-                                                            quoted_name(QStringLiteral("卡号")));
-    const QString plain = quoted_name(table_names::members + QStringLiteral("_卡号"));
-    if (storage.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                            .arg(quoted_name(table_names::members + QStringLiteral("_唯一卡号")), table, columns)))
-        return storage.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(plain));
-    const auto twice = storage.select(
-        QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 HAVING COUNT(*) > 1 LIMIT 20").arg(columns, table));
-    for (const QStringList& row : twice ? twice->rows() : QList<QStringList>{})
-        qWarning().noquote() << QStringLiteral("会员资料表: card number held twice, not kept unique:") << row.join(' ');
-    return storage.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(plain, table, columns));
+// A key the server keeps one row of per store (or per store and day).
+struct UniqueKey {
+    QString table;
+    QStringList columns;
+    QString index;       // its unique index
+    QString plain;       // the plain index it falls back to
+    QString only_filled; // a column whose empty rows are left out of the key
+};
+
+QList<UniqueKey> unique_keys() {
+    using namespace table_names;
+    const QStringList store{kAccountField, kStoreField};
+    const auto key = [&store](const QString& table, const QString& column, const QString& only_filled = {}) {
+        const QString index = table + QStringLiteral("_") + column;
+        return UniqueKey{table, store + QStringList{column}, index, index + QStringLiteral("_非唯一"), only_filled};
+    };
+    const auto per_store = [&store](const QString& table) {
+        const QString index = table + QStringLiteral("_每店");
+        return UniqueKey{table, store, index, index + QStringLiteral("_非唯一"), {}};
+    };
+    return {
+        {members, store + QStringList{QStringLiteral("卡号")}, members + QStringLiteral("_唯一卡号"),
+         members + QStringLiteral("_卡号"), {}},
+        {accounts, {QStringLiteral("日期"), kAccountField, kStoreField}, accounts + QStringLiteral("_日期"),
+         accounts + QStringLiteral("_日期_非唯一"), {}},
+        key(staff, QStringLiteral("用户名")),
+        key(item_settings, QStringLiteral("项目名称"), QStringLiteral("项目名称")),
+        key(item_settings, QStringLiteral("卡种名称"), QStringLiteral("卡种名称")),
+        key(group_buy, QStringLiteral("团购码")),
+        key(goods, QStringLiteral("商品名称")),
+        key(goods, QStringLiteral("条码"), QStringLiteral("条码")),
+        key(lockers, QStringLiteral("柜子编号")),
+        per_store(system_settings),
+        per_store(hot_keys),
+        per_store(sms_reminders),
+        per_store(online_funds),
+    };
+}
+
+// One row per key, which also fails the second of two desks writing one key at once. A database of an
+// earlier server may hold a key twice: the server then starts with a plain index, names the rows in
+// its log (the commands' own checks still refuse a taken key), and tries again at the next start.
+bool index_unique_keys(Storage& storage) {
+    for (const UniqueKey& key : unique_keys()) {
+        const QString table = quoted_name(key.table);
+        QStringList names;
+        for (const QString& column : key.columns)
+            names << quoted_name(column);
+        const QString columns = names.join(QStringLiteral(", "));
+        const QString where =
+            key.only_filled.isEmpty() ? QString() : QStringLiteral(" WHERE %1 <> ''").arg(quoted_name(key.only_filled));
+        if (storage.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)%4")
+                                .arg(quoted_name(key.index), table, columns, where))) {
+            if (!storage.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted_name(key.plain))))
+                return false;
+            continue;
+        }
+        const auto twice = storage.select(QStringLiteral("SELECT %1, COUNT(*) FROM %2%3 GROUP BY %1 HAVING COUNT(*) > 1 LIMIT 20")
+                                              .arg(columns, table, where));
+        for (const QStringList& row : twice ? twice->rows() : QList<QStringList>{})
+            qWarning().noquote() << key.table + QStringLiteral(": rows held more than once, key not kept unique (")
+                                        + key.columns.join(QStringLiteral(", ")) + QStringLiteral(", count):")
+                                 << row.join(u' ');
+        if (!storage.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                                 .arg(quoted_name(key.plain), table, columns)))
+            return false;
+    }
+    return true;
 }
 
 // Columns that a database made by an earlier server lacks.
@@ -214,5 +236,5 @@ bool create_schema(Storage& storage) {
     for (const QString& statement : schema_statements(storage))
         if (!storage.execute(statement))
             return false;
-    return index_card_numbers(storage) && add_missing_columns(storage) && move_old_request_ids(storage);
+    return index_unique_keys(storage) && add_missing_columns(storage) && move_old_request_ids(storage);
 }

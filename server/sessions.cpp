@@ -85,8 +85,7 @@ SessionMemory& memory() {
 }
 
 // What the transaction changed about a session counts for every worker once it has committed.
-void learn_after_commit(Storage& storage, const QString& token, Session session) {
-    session.batch_debited_card.clear();
+void learn_after_commit(Storage& storage, const QString& token, const Session& session) {
     storage.after_commit([token, session] { memory().learn(token, session, now_ms()); });
 }
 } // namespace
@@ -106,7 +105,7 @@ Session read_session(Storage& storage, const QString& token) {
     if (rows->record_count() > 0) {
         const QStringList& row = rows->rows().first();
         session = {token,  row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong(), row[6], row[7].toLongLong(),
-                   {},     row[8], row[9].toLongLong()};
+                   row[8], row[9].toLongLong()};
     }
     // Inside a transaction the row may hold its own changes, which count only once they are committed.
     storage.after_commit([token, session, started] { memory().learn(token, session, started); });
@@ -123,7 +122,7 @@ Session load_session(Storage& storage, const QString& token) {
 
 Session create_session(Storage& storage, const QString& account, const QString& store, const QString& operator_name,
                        const QString& operator_account) {
-    Session session{new_token(), account, store, operator_name, 0, now_seconds(), {}, 0, {}, operator_account, 0};
+    Session session{new_token(), account, store, operator_name, 0, now_seconds(), {}, 0, operator_account, 0};
     storage.execute(QStringLiteral("INSERT INTO %1 (令牌, 授权账号, 授权门店, 操作员, 登录时间, 操作员账号) "
                                    "VALUES (?, ?, ?, ?, ?, ?)")
                         .arg(quoted_name(server_tables::sessions)),

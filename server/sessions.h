@@ -16,7 +16,6 @@ struct Session {
     qint64 logged_in_at = 0;
     QString card_verified;          // the card whose password this session matched last
     qint64 card_verified_at = 0;    // seconds since the epoch, 0 = none to spend
-    QString batch_debited_card;     // the card a debit of the batch being run took from (not stored)
     QString operator_account;       // 用户名 of the operator; empty for a pre-login approval
     qint64 last_request_at = 0;     // seconds since the epoch of the request that last renewed it
     bool valid() const { return !token.isEmpty(); }

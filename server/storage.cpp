@@ -235,11 +235,19 @@ std::optional<RecordSet> Storage::select(const QString& sql, const QVariantList&
     return rows;
 }
 
-bool Storage::insert_row(const TableDefinition& table, const QStringList& values) {
+std::optional<QVariantList> Storage::insert_binds(const TableDefinition& table, const QStringList& values) {
     if (values.size() > table.fields.size()) {
         last_error_ = QStringLiteral("too many values for ") + table.name;
-        return false;
+        return std::nullopt;
     }
+    QVariantList binds;
+    binds.reserve(table.fields.size());
+    for (qsizetype i = 0; i < table.fields.size(); ++i)
+        binds << (i < values.size() ? values[i] : QString());
+    return binds;
+}
+
+const QString& Storage::insert_sql(const TableDefinition& table) {
     QString& sql = insert_statements_[&table];
     if (sql.isEmpty()) {
         QStringList names, marks;
@@ -250,11 +258,17 @@ bool Storage::insert_row(const TableDefinition& table, const QStringList& values
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(quoted_name(table.name), names.join(u','), marks.join(u','));
     }
-    QVariantList binds;
-    binds.reserve(table.fields.size());
-    for (qsizetype i = 0; i < table.fields.size(); ++i)
-        binds << (i < values.size() ? values[i] : QString());
-    return execute(sql, binds);
+    return sql;
+}
+
+bool Storage::insert_row(const TableDefinition& table, const QStringList& values) {
+    const auto binds = insert_binds(table, values);
+    return binds && execute(insert_sql(table), *binds);
+}
+
+int Storage::insert_row_if_absent(const TableDefinition& table, const QStringList& values) {
+    const auto binds = insert_binds(table, values);
+    return binds ? execute_counted(insert_sql(table) + QStringLiteral(" ON CONFLICT DO NOTHING"), *binds) : -1;
 }
 
 std::optional<RecordSet> Storage::select_rows(const TableDefinition& table, const QStringList& fields,
@@ -299,6 +313,16 @@ int Storage::update_rows(const TableDefinition& table, const QList<FieldValue>& 
     }
     const QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoted_name(table.name), assignments.join(u','))
         + where_clause(where, binds);
+    return run(sql, binds, nullptr);
+}
+
+int Storage::delete_first_row(const TableDefinition& table, const QList<FieldValue>& where) {
+    if (!known_fields(table, where))
+        return -1;
+    QVariantList binds;
+    const QString name = quoted_name(table.name);
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE _id = (SELECT _id FROM %1").arg(name)
+                        + where_clause(where, binds) + QStringLiteral(" ORDER BY _id LIMIT 1)");
     return run(sql, binds, nullptr);
 }
 

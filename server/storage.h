@@ -63,6 +63,9 @@ public:
 
     // Shop tables, by definition.
     bool insert_row(const TableDefinition& table, const QStringList& values);
+    // The same, unless the row would break a unique index, whoever made the row it meets: 1 when
+    // inserted, 0 when not, -1 on failure. The transaction goes on either way.
+    int insert_row_if_absent(const TableDefinition& table, const QStringList& values);
     std::optional<RecordSet> select_rows(const TableDefinition& table, const QStringList& fields,
                                          const QList<FieldValue>& where);
     // The same, locked against the other server processes' writes until the transaction ends, for a
@@ -74,6 +77,8 @@ public:
     // The number of rows changed, or -1 on failure.
     int update_rows(const TableDefinition& table, const QList<FieldValue>& set, const QList<FieldValue>& where);
     int delete_rows(const TableDefinition& table, const QList<FieldValue>& where);
+    // The first of the matching rows only: a row known by its whole key, its twin left alone.
+    int delete_first_row(const TableDefinition& table, const QList<FieldValue>& where);
 
 private:
     struct Statement {
@@ -86,6 +91,8 @@ private:
     int run(const QString& sql, const QVariantList& binds, std::optional<RecordSet>* rows);
     Statement* statement(const QString& sql, bool keep);
     bool refused_on_read_road(bool writes);
+    std::optional<QVariantList> insert_binds(const TableDefinition& table, const QStringList& values);
+    const QString& insert_sql(const TableDefinition& table);
     bool control(const QString& sql);
     std::optional<RecordSet> select_rows_ending(const TableDefinition& table, const QStringList& fields,
                                                 const QList<FieldValue>& where, const QString& ending);

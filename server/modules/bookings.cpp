@@ -101,6 +101,8 @@ CommandResult takings(CommandContext& context) {
     QList<QPair<QString, double>> additions{{fields.count, 1}, {fields.sum, text_to_number(context.field(kAmount))}};
     if (fields.new_member)
         additions.prepend({kNewMembers, 1});
+    if (context.entry.number == command::member_sale_takings)
+        context.batch.member_sale_total += text_to_number(context.field(kAmount));
     return raise_day_line(context, context.field(kDate), additions) ? CommandResult{} : kWriteFailed;
 }
 

@@ -63,6 +63,8 @@ bool items_fit(const QString& kind, const QString& items) {
     return true;
 }
 
+const QString kTypeNameTaken = QStringLiteral("该卡种名称已存在！");
+
 QString card_type_refusal(Storage& storage, const QString& account, const QString& store, const QString& kind,
                           const NamedFields& fields) {
     const QString name = fields.value(kTypeName);
@@ -85,7 +87,7 @@ QString card_type_refusal(Storage& storage, const QString& account, const QStrin
     if (!namesakes)
         return kWriteFailedMessage;
     if (namesakes->record_count() > 0)
-        return QStringLiteral("该卡种名称已存在！");
+        return kTypeNameTaken;
     return {};
 }
 
@@ -111,12 +113,12 @@ QList<FieldValue> matching(const CommandContext& context, const QStringList& fie
     return conditions + store_of(context);
 }
 
-// Deletes the store's rows that match the fields; refused when the first of them is empty (it would
-// match the rows of other kinds) or no row matched.
+// Deletes one of the store's rows that match the fields (a twin stays, as the lists still show it);
+// refused when the first of them is empty (it would match the rows of other kinds) or no row matched.
 CommandResult delete_matching(CommandContext& context, const QStringList& fields, const QString& none_left) {
     if (context.field(fields.first()).isEmpty())
         return CommandResult::refused(none_left);
-    const int deleted = context.storage.delete_rows(item_settings(), matching(context, fields));
+    const int deleted = context.storage.delete_first_row(item_settings(), matching(context, fields));
     if (deleted < 0)
         return CommandResult::refused(kWriteFailedMessage);
     return deleted > 0 ? CommandResult{} : CommandResult::refused(none_left);
@@ -163,7 +165,7 @@ CommandResult add_package_ticket(CommandContext& context) {
 }
 
 CommandResult delete_package_ticket(CommandContext& context) {
-    return delete_matching(context, {kTicketName, kTicketAmount}, QStringLiteral("未找到该套票，可能已经删除了！"));
+    return delete_matching(context, {kTicketName, kTicketAmount, kTicketItems}, QStringLiteral("该套票不存在！"));
 }
 } // namespace
 
@@ -183,7 +185,12 @@ QString add_card_type_row(Storage& storage, const QString& account, const QStrin
     row[table.fields.indexOf(kKind)] = kind;
     row[table.fields.indexOf(kAccountField)] = account;
     row[table.fields.indexOf(kStoreField)] = store;
-    return storage.insert_row(table, row) ? QString() : kWriteFailedMessage;
+    // Another desk's card type of the name can land between the check and the insert.
+    switch (storage.insert_row_if_absent(table, row)) {
+    case 1: return {};
+    case 0: return kTypeNameTaken;
+    default: return kWriteFailedMessage;
+    }
 }
 
 void register_card_commands(HandlerTable& table) {

@@ -1,6 +1,7 @@
 // Goods (商品管理表): the store's goods and categories, entry and change, and the stock lowered by a
 // sale or an outbound. A goods is known by its name within the store; a bar code names one goods.
 #include "core/field_rules.h"
+#include "core/name_rules.h"
 #include "core/number_text.h"
 #include "server/modules/modules.h"
 
@@ -71,6 +72,8 @@ std::expected<QList<FieldValue>, CommandResult> requested_record(const CommandCo
         return std::unexpected(CommandResult::refused(QStringLiteral("商品分类错误！")));
     if (context.field(kName).isEmpty())
         return std::unexpected(CommandResult::refused(QStringLiteral("请输入商品名称！")));
+    if (const QString refusal = goods_name_refusal(context.field(kName)); !refusal.isEmpty())
+        return std::unexpected(CommandResult::refused(refusal));
     if (kind == kWithBarCode && context.field(kBarCode).isEmpty())
         return std::unexpected(CommandResult::refused(QStringLiteral("条码类商品必须输入条码！")));
     for (const QString& field : {kPrice, kStock}) {
@@ -184,10 +187,10 @@ CommandResult lower_stock(CommandContext& context, bool may_go_below_zero) {
                : kWriteFailed;
 }
 
-// A queued offline sale lowers the stock even below zero: the goods are gone, and refusing the sale
-// would drop its takings.
+// A sale made offline, as the replay sends it, lowers the stock even below zero: the goods are gone, and
+// refusing the sale would drop its takings. A desk online never takes more than the stock.
 CommandResult sell_goods(CommandContext& context) {
-    return lower_stock(context, context.field(kOffline) == QStringLiteral("是"));
+    return lower_stock(context, context.batch.replayed && context.field(kOffline) == QStringLiteral("是"));
 }
 
 CommandResult goods_outbound(CommandContext& context) { return lower_stock(context, false); }

@@ -1,4 +1,5 @@
 // Item settings (项目设置表): the service items, vouchers and item deletion.
+#include "core/name_rules.h"
 #include "core/number_text.h"
 #include "server/modules/modules.h"
 
@@ -24,14 +25,13 @@ std::optional<int> items_named(CommandContext& context, const QString& name) {
     return rows ? std::optional(rows->record_count()) : std::nullopt;
 }
 
-// The name, price and discount of the request; a refusal when one of them would not do. A blank or a
-// "￥" in the name would break every "name price￥" text the hot keys and the cashier read.
+// The name, price and discount of the request; a refusal when one of them would not do.
 std::optional<CommandResult> item_refusal(CommandContext& context) {
     const QString name = context.field(kItemName);
     if (name.isEmpty())
         return CommandResult::refused(QStringLiteral("项目名称不能为空"));
-    if (name.contains(u' ') || name.contains(QStringLiteral("￥")))
-        return CommandResult::refused(QStringLiteral("项目名称不能包含空格或“￥”！"));
+    if (const QString refusal = item_name_refusal(name); !refusal.isEmpty())
+        return CommandResult::refused(refusal);
     const auto discount = number_from_text(context.field(kItemDiscount));
     if (!discount || *discount < 0 || *discount > 10)
         return CommandResult::refused(QStringLiteral("项目折扣输入错误！不打折请输入10"));
@@ -54,9 +54,12 @@ CommandResult add_item(CommandContext& context) {
         return CommandResult::refused(kReadFailedMessage);
     if (*same_name > 0)
         return kDuplicateName;
-    if (!insert_store_row(context, item_settings(), item_values(context)))
-        return CommandResult::refused(kWriteFailedMessage);
-    return {};
+    // Another desk's item of the name can land between the check and the insert.
+    switch (insert_store_row_if_absent(context, item_settings(), item_values(context))) {
+    case 1: return {};
+    case 0: return kDuplicateName;
+    default: return CommandResult::refused(kWriteFailedMessage);
+    }
 }
 
 // The item found by its old name gets the new name, price and discount; the new name may be the old.
@@ -93,14 +96,14 @@ CommandResult add_voucher(CommandContext& context) {
     return {};
 }
 
-// The store's vouchers of that name and amount; an empty name would match the rows of other kinds.
+// One of the store's vouchers of that name and amount; an empty name would match the rows of other kinds.
 CommandResult delete_voucher(CommandContext& context) {
     const QString name = context.field(kVoucherName);
     const QString gone = QStringLiteral("未找到该代金券，可能已经删除了！");
     if (name.isEmpty())
         return CommandResult::refused(gone);
     const QList<FieldValue> voucher{{kVoucherName, name}, {kVoucherAmount, context.field(kVoucherAmount)}};
-    const int deleted = context.storage.delete_rows(item_settings(), voucher + store_of(context));
+    const int deleted = context.storage.delete_first_row(item_settings(), voucher + store_of(context));
     if (deleted < 0)
         return CommandResult::refused(kWriteFailedMessage);
     return deleted > 0 ? CommandResult{} : CommandResult::refused(gone);
@@ -128,14 +131,15 @@ CommandResult ticket_contents(CommandContext& context) {
     return CommandResult::rows(single_row({kTicketItems}, {rows->field_of(rows->record_count() - 1, kTicketItems)}));
 }
 
-// An empty name would match the voucher rows, so it deletes nothing.
+// The store's item of that name (one at most); an empty name would match the voucher rows.
 CommandResult delete_item(CommandContext& context) {
     const QString name = context.field(kItemName);
     if (name.isEmpty())
         return CommandResult::refused(QStringLiteral("项目名称不能为空"));
-    if (context.storage.delete_rows(item_settings(), QList<FieldValue>{{kItemName, name}} + store_of(context)) < 0)
+    const int deleted = context.storage.delete_rows(item_settings(), QList<FieldValue>{{kItemName, name}} + store_of(context));
+    if (deleted < 0)
         return CommandResult::refused(QStringLiteral("删除失败"));
-    return {};
+    return deleted > 0 ? CommandResult{} : CommandResult::refused(QStringLiteral("该项目不存在！"));
 }
 } // namespace
 

@@ -144,31 +144,35 @@ CommandResult renew_card(CommandContext& context) {
                                                                               : CommandResult::refused(kWriteFailedMessage);
 }
 
-// A consumption line of the card with its items and balance as the server holds them (the values the
-// desk sends are its own estimate), in the store's table named by the request's key.
-CommandResult consumption_line(CommandContext& context, const QString& item, const QString& points) {
+const QString kLineItems = QStringLiteral("剩余项目");
+const QString kLinePoints = QStringLiteral("增加积分");
+
+// A consumption line of the card, in the store's table named by the request's key, written at the end
+// of the request with the card's items and balance as the transaction leaves them (the values the desk
+// sends are its own estimate) and the points a debit of the request credited.
+CommandResult consumption_line(CommandContext& context, const QString& item, const QString& amount,
+                               const QString& points, const QString& card_gone = kCardGone) {
     if (context.field(kConsumptionKey) != context.account + context.store + table_names::member_consumption)
         return CommandResult::refused(QStringLiteral("明细表名与门店不符"));
-    const auto card = context.storage.select_rows(members(), {kItems, kBalance}, card_of(context));
-    if (!card)
-        return CommandResult::refused(kWriteFailedMessage);
-    if (card->record_count() == 0)
-        return CommandResult::refused(kCardGone);
-    const QList<FieldValue> line{{kCardNumber, context.field(kCardNumber)},
+    const QString card_number = context.field(kCardNumber);
+    // A fee line of a card the operation does not change (a lost card's replacement) says so.
+    const bool unchanged = context.field(kLineItems) == kUnchangedBalance && context.field(kBalance) == kUnchangedBalance
+                           && !context.batch.points_credited.contains(card_number);
+    const QList<FieldValue> line{{kCardNumber, card_number},
                                  {QStringLiteral("时间"), context.field(QStringLiteral("时间"))},
                                  {QStringLiteral("消费项目"), item},
-                                 {QStringLiteral("消费金额"), context.field(QStringLiteral("消费金额"))},
-                                 {QStringLiteral("剩余项目"), card->field_of(0, kItems)},
-                                 {kBalance, card->field_of(0, kBalance)},
-                                 {QStringLiteral("增加积分"), points},
+                                 {QStringLiteral("消费金额"), amount},
+                                 {kLineItems, QString()},
+                                 {kBalance, QString()},
+                                 {kLinePoints, context.batch.points_credited.value(card_number, points)},
                                  {QStringLiteral("操作员"), context.field(QStringLiteral("操作员"))}};
-    return insert_store_row(context, shop_table(table_names::member_consumption), line)
-        ? CommandResult{}
-        : CommandResult::refused(kWriteFailedMessage);
+    context.batch.consumption_lines.append({table_names::member_consumption, line + store_of(context), card_gone, unchanged});
+    return {};
 }
 
 CommandResult renewal_consumption(CommandContext& context) {
-    return consumption_line(context, QStringLiteral("办理卡片续费"), QStringLiteral("0"));
+    return consumption_line(context, QStringLiteral("办理卡片续费"), context.field(QStringLiteral("消费金额")),
+                            QStringLiteral("0"));
 }
 
 // The same line without the table key (renewal and recharge): the line is kept once, by its keyed twin.
@@ -202,6 +206,7 @@ CommandResult recharge_card(CommandContext& context) {
         return CommandResult::refused(QStringLiteral("卡片余额有误，无法充值！"));
     const QList<FieldValue> set{{kBalance, number_to_text(text_to_number(balance) + *amount)},
                                 {kPoints, number_to_text(text_to_number(card->field_of(0, kPoints)) + *bonus)}};
+    context.batch.points_credited.insert(context.field(kCardNumber), number_to_text(*bonus));
     return context.storage.update_rows(members(), set, card_of(context)) > 0 ? CommandResult{}
                                                                               : CommandResult::refused(kWriteFailedMessage);
 }
@@ -211,7 +216,8 @@ CommandResult recharged_card(CommandContext& context) {
 }
 
 CommandResult recharge_consumption(CommandContext& context) {
-    return consumption_line(context, QStringLiteral("充值会员卡"), context.field(QStringLiteral("增加积分")));
+    return consumption_line(context, QStringLiteral("充值会员卡"), context.field(QStringLiteral("消费金额")),
+                            context.field(kLinePoints));
 }
 
 // The card list's fields of a member row; the maintenance list adds the balance.
@@ -363,17 +369,26 @@ const QString kMobile = QStringLiteral("客户手机号");
 const QString kBirthday = QStringLiteral("客户生日");
 const QString kIssueDate = QStringLiteral("办理日期");
 
+// An entry of neither name nor count (a row added and left empty) is no item.
+QString without_empty_entries(const QString& items) {
+    QList<IncludedItem> kept;
+    for (const IncludedItem& item : parse_included_items(items))
+        if (!item.name.trimmed().isEmpty() || !item.count.trimmed().isEmpty())
+            kept.append(item);
+    return included_items_text(kept);
+}
+
 CommandResult member_record(CommandContext& context) {
     return card_fields(context, {kCardName, kName, kMobile, kBirthday, kBalance, kPoints, kIssueDate, kExpiry, kItems});
 }
 
-// The edit applies only while the card still holds the balance, points, items and expiry the desk's
-// window was filled with, so a recharge, renewal or checkout made meanwhile is never overwritten.
+// The edit applies only while the card still holds every value the desk's window was filled with, so a
+// recharge, renewal or checkout, or another desk's edit, made meanwhile is never overwritten.
 CommandResult edit_member(CommandContext& context) {
     for (const QString& field : {kBalance, kPoints})
         if (!context.field(field).isEmpty() && !is_number_text(context.field(field)))
             return CommandResult::refused(QStringLiteral("余额或积分输入错误！"));
-    const QStringList held{kBalance, kPoints, kItems, kExpiry};
+    const QStringList held{kName, kMobile, kBirthday, kBalance, kPoints, kIssueDate, kExpiry, kItems};
     const auto card = context.storage.select_rows_for_update(members(), held, card_of(context));
     if (!card)
         return CommandResult::refused(kWriteFailedMessage);
@@ -383,8 +398,8 @@ CommandResult edit_member(CommandContext& context) {
         if (card->field_of(0, field) != context.field(QStringLiteral("原") + field))
             return CommandResult::refused(QStringLiteral("会员资料已被修改，请重新打开！"));
     QList<FieldValue> set;
-    for (const QString& field : {kName, kMobile, kBirthday, kBalance, kPoints, kIssueDate, kExpiry, kItems})
-        set.append({field, context.field(field)});
+    for (const QString& field : held)
+        set.append({field, field == kItems ? without_empty_entries(context.field(field)) : context.field(field)});
     return context.storage.update_rows(members(), set, card_of(context)) > 0 ? CommandResult{}
                                                                               : CommandResult::refused(kWriteFailedMessage);
 }
@@ -405,6 +420,7 @@ CommandResult save_follow_up(CommandContext& context) {
 // checked_debit_card: the card row locked, then the refusals in one order, so no debit takes more
 // than the card holds, whichever desk asks and however late a queued one arrives.
 const QString kNoCard = QStringLiteral("未找到卡片信息！");
+const QString kPointsRefused = QStringLiteral("积分错误！");
 const QString kNormal = QStringLiteral("正常");
 const QString kFrozen = QStringLiteral("冻结");
 const QString kExpiredReason = QStringLiteral("卡片过期");
@@ -416,7 +432,7 @@ const QStringList kDebitFields{kBalance, kItems, kPoints, kState, kExpiry, kCard
 
 struct DebitCheck {
     double balance = 0;     // taken from 卡片余额
-    bool takes = false;     // balance, uses or points are taken: a card password must have been matched
+    bool takes = false;     // balance, uses or points taken or points credited: a card password must have been matched
     QDate day;              // the card must not have expired on this day; invalid: no expiry check
     QString balance_short;  // the refusal when the balance is short; "%1" stands for the balance
 };
@@ -432,8 +448,7 @@ QString short_balance_refusal(const QString& refusal, const QString& balance) {
 
 // The store's card of the request locked for its debit, checked in this order: there, "正常", not
 // expired on the day, its password matched by a fresh 803 when it has one and something is taken, the
-// balance covering what is taken. A passing check spends the password approval and marks the card as
-// the one this batch debited.
+// balance covering what is taken. A passing check spends the password approval.
 DebitCard checked_debit_card(CommandContext& context, const DebitCheck& check) {
     const auto card = context.storage.select_rows_for_update(members(), kDebitFields, card_of(context));
     if (!card)
@@ -454,7 +469,6 @@ DebitCard checked_debit_card(CommandContext& context, const DebitCheck& check) {
         return debit;
     if (check.takes && has_password)
         spend_card_approval(context.storage, context.session);
-    context.session.batch_debited_card = context.field(kCardNumber);
     return debit;
 }
 
@@ -495,16 +509,20 @@ CommandResult checkout_debit(CommandContext& context) {
     if (!(state == kNormal && reason.isEmpty()) && !(state == kFrozen && reason == kExpiredReason))
         return CommandResult::refused(QStringLiteral("卡片状态错误"));
     const bool takes_uses = takes_item_uses(uses);
+    const bool takes = *balance > 0 || takes_uses || *points > 0;
     QDate day = date_from_text(context.field(QStringLiteral("日期")));
     // An expired card may still be frozen, as long as nothing is taken and no points given.
-    if (state == kFrozen && *balance == 0 && *points == 0 && !takes_uses)
+    if (state == kFrozen && !takes)
         day = QDate();
     else if (!day.isValid())
         day = QDate::currentDate();
-    const DebitCard card = checked_debit_card(
-        context, {*balance, *balance > 0 || takes_uses, day, QStringLiteral("卡片余额不足，请重新读卡！")});
+    const DebitCard card =
+        checked_debit_card(context, {*balance, takes, day, QStringLiteral("卡片余额不足，请重新读卡！")});
     if (!card.refusal.isEmpty())
         return CommandResult::refused(card.refusal);
+    // One point per unit of money of the sale: finish_batch holds them against the total it books.
+    context.batch.sale_points += *points;
+    context.batch.points_credited.insert(context.field(kCardNumber), number_to_text(*points));
     const TakenUses taken = take_item_uses(card.items, uses);
     if (!taken.refusal.isEmpty())
         return CommandResult::refused(taken.refusal);
@@ -563,49 +581,56 @@ CommandResult card_payment(CommandContext& context) {
     const std::optional<double> amount = number_from_text(context.field(kAmount));
     if (!amount || *amount <= 0)
         return CommandResult::refused(QStringLiteral("金额填写错误！"));
-    const std::optional<double> points = amount_field(context, QStringLiteral("增加积分"));
-    if (!points)
-        return CommandResult::refused(QStringLiteral("积分错误！"));
+    // One point per unit of money paid, at most.
+    const std::optional<double> points = amount_field(context, kLinePoints);
+    if (!points || *points > *amount + 1e-7)
+        return CommandResult::refused(kPointsRefused);
     const DebitCard card = checked_debit_card(
         context, {*amount, true, QDate::currentDate(), QStringLiteral("该储值卡片余额为:%1元 不足以支付本次商品价格！")});
     if (!card.refusal.isEmpty())
         return CommandResult::refused(card.refusal);
+    context.batch.points_credited.insert(context.field(kCardNumber), number_to_text(*points));
     return update_card(context, {{kBalance, number_to_text(text_to_number(card.balance) - *amount)},
                                  {kPoints, number_to_text(text_to_number(card.points) + *points)}});
 }
 
 CommandResult member_mobile(CommandContext& context) { return card_fields(context, {kMobile}); }
 
-// The member checkout's line: items and balance as the debit of this batch left the card, or as sent
-// when the batch debited no card (the card's row is then not this line's business).
+// The member checkout's and the points' lines.
 CommandResult member_consumption(CommandContext& context) {
-    if (context.field(kConsumptionKey) != context.account + context.store + table_names::member_consumption)
-        return CommandResult::refused(QStringLiteral("明细表名与门店不符"));
-    QString items = context.field(QStringLiteral("剩余项目")), balance = context.field(kBalance);
-    if (context.session.batch_debited_card == context.field(kCardNumber)) {
-        const auto card = context.storage.select_rows(members(), {kItems, kBalance}, card_of(context));
-        if (!card)
-            return CommandResult::refused(kWriteFailedMessage);
-        if (card->record_count() > 0) {
-            items = card->field_of(0, kItems);
-            balance = card->field_of(0, kBalance);
-        }
-    }
     const bool points_line = context.entry.number == command::points_consumption;
-    const QList<FieldValue> line{
-        {kCardNumber, context.field(kCardNumber)},
-        {QStringLiteral("时间"), context.field(QStringLiteral("时间"))},
-        {QStringLiteral("消费项目"), points_line ? QStringLiteral("积分消费") : context.field(QStringLiteral("消费项目"))},
-        {QStringLiteral("消费金额"), points_line ? QStringLiteral("0") : context.field(QStringLiteral("消费说明"))},
-        {QStringLiteral("剩余项目"), items},
-        {kBalance, balance},
-        {QStringLiteral("增加积分"), context.field(QStringLiteral("增加积分"))},
-        {QStringLiteral("操作员"), context.field(QStringLiteral("操作员"))}};
-    return insert_store_row(context, shop_table(table_names::member_consumption), line)
-        ? CommandResult{}
-        : CommandResult::refused(kWriteFailedMessage);
+    return consumption_line(context,
+                            points_line ? QStringLiteral("积分消费") : context.field(QStringLiteral("消费项目")),
+                            points_line ? QStringLiteral("0") : context.field(QStringLiteral("消费说明")),
+                            context.field(kLinePoints), kNoCard);
 }
 } // namespace
+
+CommandResult finish_batch(Storage& storage, BatchState& batch) {
+    if (batch.sale_points > batch.member_sale_total + 1e-7)
+        return CommandResult::refused(kPointsRefused);
+    for (BatchState::Line& line : batch.consumption_lines) {
+        QList<FieldValue> card;
+        for (const FieldValue& value : line.values)
+            if (value.field == kCardNumber || value.field == kAccountField || value.field == kStoreField)
+                card.append(value);
+        const auto rows = storage.select_rows(members(), {kItems, kBalance}, card);
+        if (!rows)
+            return CommandResult::refused(kWriteFailedMessage);
+        if (rows->record_count() == 0)
+            return CommandResult::refused(line.card_gone);
+        const TableDefinition& table = shop_table(line.table);
+        QStringList row(table.fields.size());
+        for (const FieldValue& value : line.values)
+            row[table.fields.indexOf(value.field)] = value.value;
+        row[table.fields.indexOf(kLineItems)] = line.unchanged ? kUnchangedBalance : rows->field_of(0, kItems);
+        row[table.fields.indexOf(kBalance)] = line.unchanged ? kUnchangedBalance : rows->field_of(0, kBalance);
+        if (!storage.insert_row(table, row))
+            return CommandResult::refused(kWriteFailedMessage);
+    }
+    batch.consumption_lines.clear();
+    return {};
+}
 
 void register_member_commands(HandlerTable& table) {
     table.insert(command::card_types, card_types);

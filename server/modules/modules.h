@@ -18,3 +18,7 @@ void register_member_export_commands(HandlerTable& table);
 void register_online_purchase_commands(HandlerTable& table); // online purchases, payment details, WeChat
 void register_goods_commands(HandlerTable& table);
 void register_card_replacement_commands(HandlerTable& table); // a lost card's new number
+
+// The end of a request's commands: its consumption lines written with the cards as the transaction
+// leaves them, and a member sale's points held against the total it booked.
+CommandResult finish_batch(Storage& storage, BatchState& batch);

@@ -125,6 +125,9 @@ CommandResult file_refund(CommandContext& context) {
     const auto purchase = locked_purchase(context, false);
     if (!purchase)
         return CommandResult::refused(purchase.error());
+    // Sent alone, without 2, the request must not file a refund of an issued or refunded ticket.
+    if (const QString refused = refund_state_refusal(purchase->state); !refused.isEmpty())
+        return CommandResult::refused(refused);
     QVariantList binds;
     for (const QString& field : {QStringLiteral("时间"), QStringLiteral("支付凭证"), QStringLiteral("支付方式"),
                                  QStringLiteral("客户姓名"), QStringLiteral("客户电话"), kKey})
@@ -144,8 +147,8 @@ CommandResult mark_refund(CommandContext& context) {
     const auto purchase = locked_purchase(context);
     if (!purchase)
         return CommandResult::refused(purchase.error());
-    if (purchase->state == kVerifiedState || purchase->state == kRefundedState)
-        return CommandResult::refused(kTicketRefundRefusedMessage);
+    if (const QString refused = refund_state_refusal(purchase->state); !refused.isEmpty())
+        return CommandResult::refused(refused);
     return set_state(context, purchase->key, kRefundedState) ? CommandResult{}
                                                              : CommandResult::refused(kWriteFailedMessage);
 }

@@ -7,6 +7,14 @@ namespace {
 const TableDefinition& system_settings() { return shop_table(table_names::system_settings); }
 const TableDefinition& hot_keys() { return shop_table(table_names::hot_keys); }
 
+// A store's settings row is made with no stub and icons of 110, whichever command makes it.
+const QList<FieldValue> kSettingsDefaults{{settings_fields::stub, QStringLiteral("否")},
+                                         {settings_fields::icon_size, QStringLiteral("110")}};
+
+CommandResult set_settings(CommandContext& context, const QList<FieldValue>& values) {
+    return set_store_row(context, system_settings(), values, kSettingsDefaults);
+}
+
 // The first row of the store, or no row, with the given fields; nullopt when the read fails.
 std::optional<RecordSet> first_store_row(CommandContext& context, const TableDefinition& table,
                                          const QStringList& fields) {
@@ -32,7 +40,7 @@ CommandResult picture_settings(CommandContext& context) {
 }
 
 CommandResult stub_setting(CommandContext& context, const QString& value) {
-    return set_store_row(context, system_settings(), {{settings_fields::stub, value}});
+    return set_settings(context, {{settings_fields::stub, value}});
 }
 
 CommandResult stub_off(CommandContext& context) { return stub_setting(context, QStringLiteral("否")); }
@@ -40,19 +48,19 @@ CommandResult stub_on(CommandContext& context) { return stub_setting(context, QS
 
 CommandResult icon_size(CommandContext& context) {
     const QString& field = settings_fields::icon_size;
-    return set_store_row(context, system_settings(), {{field, context.field(field)}});
+    return set_settings(context, {{field, context.field(field)}});
 }
 
 // The logo entry emptied and the paper width set.
 CommandResult clear_logo_entry(CommandContext& context) {
     const QString& width = settings_fields::paper_width;
     const QList<FieldValue> values{{settings_fields::logo, QString()}, {width, context.field(width)}};
-    return set_store_row(context, system_settings(), values);
+    return set_settings(context, values);
 }
 
 CommandResult paper_width(CommandContext& context) {
     const QString& width = settings_fields::paper_width;
-    return set_store_row(context, system_settings(), {{width, context.field(width)}});
+    return set_settings(context, {{width, context.field(width)}});
 }
 
 CommandResult hot_key_reply(CommandContext& context, const QStringList& fields) {
@@ -67,10 +75,8 @@ CommandResult hot_key_row_exists(CommandContext& context) { return hot_key_reply
 
 // The empty hot-key row, made only when the store has none.
 CommandResult create_hot_key_row(CommandContext& context) {
-    const auto rows = context.storage.select_rows(hot_keys(), {kStoreField}, store_of(context));
-    if (!rows || (rows->record_count() == 0 && !insert_store_row(context, hot_keys(), {})))
-        return CommandResult::refused(kSettingFailedMessage);
-    return {};
+    return insert_store_row_if_absent(context, hot_keys(), {}) < 0 ? CommandResult::refused(kSettingFailedMessage)
+                                                                    : CommandResult{};
 }
 
 // One key's text, in a field named like the setting the request names (快捷键设置F1 … F8); any other
@@ -94,16 +100,11 @@ CommandResult version_notice(CommandContext&) {
                                                    setting(QStringLiteral("server/update_url"))}));
 }
 
-// A new store's settings row: no stub, icons of 110; a store that has its row keeps it as it is.
+// A new store's settings row with its defaults; a store that has its row keeps it as it is.
 CommandResult create_settings_record(CommandContext& context) {
-    const auto rows = context.storage.select_rows(system_settings(), {kStoreField}, store_of(context));
-    if (!rows)
-        return CommandResult::refused(kSettingFailedMessage);
-    const QList<FieldValue> defaults{{settings_fields::stub, QStringLiteral("否")},
-                                     {settings_fields::icon_size, QStringLiteral("110")}};
-    if (rows->record_count() == 0 && !insert_store_row(context, system_settings(), defaults))
-        return CommandResult::refused(kSettingFailedMessage);
-    return {};
+    return insert_store_row_if_absent(context, system_settings(), kSettingsDefaults) < 0
+               ? CommandResult::refused(kSettingFailedMessage)
+               : CommandResult{};
 }
 
 CommandResult save_hot_keys(CommandContext& context) {

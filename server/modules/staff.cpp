@@ -133,6 +133,20 @@ CommandResult staff_list(CommandContext& context) {
 }
 
 const QString kUserTaken = QStringLiteral("用户名重复！");
+
+// Whether the user is the only 管理 among the store's staff rows (用户名, 职务): without one no manager
+// password opens a gate at any desk.
+bool last_manager(const RecordSet& staff, const QString& user) {
+    int managers = 0;
+    bool is_manager = false;
+    for (const QStringList& row : staff.rows()) {
+        if (row[1] != kManagerPost)
+            continue;
+        ++managers;
+        is_manager = is_manager || row[0] == user;
+    }
+    return is_manager && managers == 1;
+}
 const QString kNoSuchStaff = QStringLiteral("没有该员工");
 
 CommandResult add_staff(CommandContext& context) { return add_requested_staff(context, kUserTaken); }
@@ -145,7 +159,7 @@ CommandResult modify_staff(CommandContext& context) {
     if (user.isEmpty() || password.isEmpty())
         return CommandResult::refused(kEmptyUserOrPassword);
     const QString hashed = context.passwords.hash(password);
-    const auto named = context.storage.select_rows_for_update(staff_table(), {kUser}, store_of(context));
+    const auto named = context.storage.select_rows_for_update(staff_table(), {kUser, kPost}, store_of(context));
     if (!named)
         return CommandResult::refused(kReadFailedMessage);
     QStringList users;
@@ -155,6 +169,8 @@ CommandResult modify_staff(CommandContext& context) {
         return CommandResult::refused(kNoSuchStaff);
     if (user != old_user && users.contains(user))
         return CommandResult::refused(kUserTaken);
+    if (context.field(kPost) != kManagerPost && last_manager(*named, old_user))
+        return CommandResult::refused(QStringLiteral("不能取消门店最后一名管理员的管理职务！"));
     QList<FieldValue> where = store_of(context);
     where.prepend({kUser, old_user});
     const int changed = context.storage.update_rows(
@@ -166,8 +182,15 @@ CommandResult modify_staff(CommandContext& context) {
     return {};
 }
 
-// The row of that user name, and its sessions; the name and post of the request are not part of the key.
+// The row of that user name, and its sessions; the name and post of the request are not part of the
+// key. The store's rows stay locked until the end, so two desks deleting its last two managers at once
+// keep one.
 CommandResult delete_staff(CommandContext& context) {
+    const auto staff = context.storage.select_rows_for_update(staff_table(), {kUser, kPost}, store_of(context));
+    if (!staff)
+        return CommandResult::refused(kReadFailedMessage);
+    if (last_manager(*staff, context.field(kUser)))
+        return CommandResult::refused(QStringLiteral("不能删除门店的最后一名管理员！"));
     QList<FieldValue> where = store_of(context);
     where.prepend({kUser, context.field(kUser)});
     const int deleted = context.storage.delete_rows(staff_table(), where);
@@ -198,8 +221,12 @@ StaffAdded insert_staff_row(Storage& storage, const QString& account, const QStr
         return StaffAdded::failed;
     if (existing->record_count() > 0)
         return StaffAdded::exists;
-    const bool added = storage.insert_row(staff_table(), {user, password_hash, name, post, account, store});
-    return added ? StaffAdded::added : StaffAdded::failed;
+    // A desk adding the same account at this moment is held off by the table's unique index.
+    switch (storage.insert_row_if_absent(staff_table(), {user, password_hash, name, post, account, store})) {
+    case 1: return StaffAdded::added;
+    case 0: return StaffAdded::exists;
+    default: return StaffAdded::failed;
+    }
 }
 
 void register_staff_commands(HandlerTable& table) {

@@ -1,6 +1,7 @@
 #include "app/data_sync_prompt.h"
 
 #include "app/messages.h"
+#include "app/set_aside_refresh_store.h"
 #include "data/data_sync.h"
 #include "settings/manager_password_window.h"
 
@@ -45,6 +46,11 @@ void run_data_sync(StoreSession& session, QWidget* parent) {
             return;
         if (auto kept = set_aside_operation(*report.refused); !kept) {
             show_failure(kept.error());
+            return;
+        }
+        // The desk's rows no longer show what the server never took.
+        if (auto refreshed = refresh_rows_of_set_aside(session, report.refused->requests); !refreshed) {
+            show_failure(refreshed.error());
             return;
         }
     }

@@ -186,6 +186,8 @@ Result<QString> settle_cashier_sale(StoreSession& session, const CashierSale& sa
         contents = *found;
     }
     WriteOperation operation(session);
+    if (auto recorded = add_group_buy_code(operation, sale.group_buy); !recorded)
+        return std::unexpected(recorded.error());
     const QDate today = QDate::currentDate();
     const bool paid = text_to_number(sale.due) > kTolerance;
     const Booking booking{.method = paid ? payment_method_from_text(sale.method) : std::nullopt,

@@ -3,6 +3,7 @@
 // the sale file "项目.ini" the tiles keep, and the walk-in sale booked as one operation.
 #include "core/result.h"
 #include "data/store_session.h"
+#include "groupbuy/group_buy_store.h"
 
 #include <QList>
 #include <QString>
@@ -58,6 +59,7 @@ struct CashierSale {
     QString trial_card; // empty: none used
     QString due;
     QString method; // "现金", "刷卡", "支付宝", "微信", "团购"; empty for a sale of 0
+    std::optional<GroupBuyCode> group_buy; // the code that pays a group-buy sale, recorded with it
 };
 
 // Σ items + quick amounts + ticket − voucher, never below 0.

@@ -122,10 +122,15 @@ QString member_sale_lines(const QList<SaleLine>& lines, const QString& ending) {
     return text;
 }
 
+bool member_sale_takes(const MemberSale& sale) {
+    return text_to_number(sale.balance_part) > 0 || text_to_number(sale.total) > 0
+           || !taken_uses_text(sale.uses).isEmpty();
+}
+
 Result<MemberCardInfo> record_member_checkout(StoreSession& session, const MemberSale& sale) {
     const QDate today = QDate::currentDate();
     const QString uses = taken_uses_text(sale.uses);
-    const bool takes = text_to_number(sale.balance_part) > 0 || !uses.isEmpty();
+    const bool takes = member_sale_takes(sale);
     if (session.offline) {
         const auto checked = check_local_debit(session, sale.card.card_number,
                                                {text_to_number(sale.balance_part), takes, today,
@@ -143,6 +148,8 @@ Result<MemberCardInfo> record_member_checkout(StoreSession& session, const Membe
                             sale.freeze ? kFrozen : QStringLiteral("正常"), sale.freeze ? kExpiredReason : QString()};
     WriteOperation operation(session);
     add_card_change(operation, sale.card.card_number, change, today);
+    if (auto recorded = add_group_buy_code(operation, sale.group_buy); !recorded)
+        return std::unexpected(recorded.error());
     if (auto booked = add_booking(operation, {method, sale.cash_due, today, kSaleTakings, false, false, sale.total});
         !booked) {
         disconnect_server();

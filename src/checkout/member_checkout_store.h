@@ -8,6 +8,7 @@
 #include "core/member_checkout_rules.h"
 #include "core/result.h"
 #include "data/server_link.h"
+#include "groupbuy/group_buy_store.h"
 #include "members/member_card_store.h"
 
 #include <QList>
@@ -22,7 +23,11 @@ struct MemberSale {
     QString total;            // both: the points the card gains
     QString method;           // "现金", "刷卡", "支付宝", "微信", "团购"; empty when the sale needs none
     bool freeze = false;      // the operator chose to freeze the card at a prompt
+    std::optional<GroupBuyCode> group_buy; // the code that pays a group-buy sale, recorded with it
 };
+
+// Whether the sale takes from the card or credits it points: a card password must then be matched.
+bool member_sale_takes(const MemberSale& sale);
 
 // Writes the sale. Offline a card with a password is not debited (kOfflineDebitRefused) and the local
 // row is checked as the server checks it. The card as it stands afterwards (online read back in the

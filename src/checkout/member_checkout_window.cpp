@@ -140,8 +140,7 @@ MemberCheckoutWindow::MemberCheckoutWindow(StoreSession& session, const QString&
     auto* methods = new QHBoxLayout;
     payment_buttons_ = add_payment_buttons(methods, this, [this](const QString& method) {
         method_field_->setText(method);
-        if (method == QStringLiteral("团购"))
-            open_group_buy_entry(session_, this);
+        group_buy_code_ = method == QStringLiteral("团购") ? open_group_buy_entry(session_, this) : std::nullopt;
     });
 
     auto* money = new QGridLayout;
@@ -398,9 +397,9 @@ void MemberCheckoutWindow::member_checkout() {
                           cash_due_label_->text(),
                           total_label_->text(),
                           method_field_->text(),
-                          freeze};
-    const bool takes = split_.balance_part > 0 || !taken_uses_text(uses).isEmpty();
-    if (takes && !card_password_given(session_, card_.card_number, card_.has_password, this))
+                          freeze,
+                          group_buy_code_};
+    if (member_sale_takes(sale) && !card_password_given(session_, card_.card_number, card_.has_password, this))
         return;
     const auto after = record_member_checkout(session_, sale);
     if (!after) {

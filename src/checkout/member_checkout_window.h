@@ -5,6 +5,7 @@
 // from a card that has one, the freeze prompts, the sale written as one operation, the member's
 // message and the receipt.
 #include "core/member_checkout_rules.h"
+#include "groupbuy/group_buy_store.h"
 #include "members/member_card_store.h"
 #include "platform/print_device.h"
 
@@ -94,6 +95,7 @@ private:
     void reload_card_state();
 
     StoreSession& session_;
+    std::optional<GroupBuyCode> group_buy_code_; // entered when 团购 was chosen last
     PrintDevice device_;
     MemberCardInfo card_;
     QList<Row> rows_;

@@ -89,9 +89,10 @@ ProjectCashierWindow::ProjectCashierWindow(StoreSession& session, QWidget* paren
     for (const QString& method : payment_method_texts()) {
         QPushButton* button = method == QStringLiteral("团购") ? group_buy_button_ : new QPushButton(method);
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, method] { method_field_->setText(method); });
-        if (button == group_buy_button_)
-            connect(button, &QPushButton::clicked, this, [this] { open_group_buy_entry(session_, this); });
+        connect(button, &QPushButton::clicked, this, [this, method] {
+            method_field_->setText(method);
+            group_buy_code_ = method == QStringLiteral("团购") ? open_group_buy_entry(session_, this) : std::nullopt;
+        });
         payment_buttons_ << button;
         methods->addWidget(button);
     }
@@ -275,7 +276,8 @@ void ProjectCashierWindow::settle_project_checkout() {
                            chosen(voucher_list_, lists_.vouchers),
                            trial_card_list_->currentText().trimmed(),
                            number_to_text(amount_due),
-                           method_field_->text()};
+                           method_field_->text(),
+                           group_buy_code_};
     const auto contents = settle_cashier_sale(session_, sale);
     if (!contents) {
         show_failure(contents.error());

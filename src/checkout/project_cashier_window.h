@@ -3,6 +3,7 @@
 // count, minus), the package ticket, voucher and trial card lists, quick amounts, the payment method
 // and the received amount; the sale is booked as one operation and its receipt printed.
 #include "checkout/cashier_store.h"
+#include "groupbuy/group_buy_store.h"
 #include "platform/print_device.h"
 
 #include <QDialog>
@@ -63,6 +64,7 @@ private:
     std::optional<CashierEntry> chosen(QComboBox* list, const QList<CashierEntry>& entries) const;
 
     StoreSession& session_;
+    std::optional<GroupBuyCode> group_buy_code_; // entered when 团购 was chosen last
     PrintDevice device_;
     QWidget* item_clip_;
     QWidget* item_panel_;

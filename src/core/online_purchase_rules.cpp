@@ -6,6 +6,14 @@ namespace {
 double one_place(double value) { return std::round(value * 10.0) / 10.0; }
 } // namespace
 
+QString refund_state_refusal(const QString& state) {
+    if (state == kVerifiedState)
+        return kTicketRefundRefusedMessage;
+    if (state == kRefundedState)
+        return kTicketAlreadyRefundedMessage;
+    return {};
+}
+
 QString refund_form_refusal(const QString& proof, const QString& name, const QString& phone) {
     if (proof.trimmed().isEmpty())
         return kRefundProofMissing;

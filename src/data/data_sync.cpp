@@ -48,7 +48,7 @@ Answer send_operation(StoreSession& session, const QStringList& requests, const 
     if (server_client().current_handle() < 1 && !connect_server())
         return {Answer::Unanswered, kConnectFailedMessage};
     WireValues reply;
-    if (!server_client().send_and_receive(make_batch_packet(requests, session.token, id), reply)
+    if (!server_client().send_and_receive(make_batch_packet(requests, session.token, id, packet::kReplayRequest), reply)
         || reply.size() < reply::kMinimumValues)
         return {Answer::Unanswered, kConnectFailedMessage};
     if (reply[0].as_text() == reply::kOk)

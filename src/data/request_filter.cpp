@@ -1,6 +1,9 @@
 #include "data/request_filter.h"
 
 #include "core/text_helpers.h"
+#include "protocol/command_catalogue.h"
+
+#include <QRegularExpression>
 
 const QStringList& blocked_request_words() {
     static const QStringList words = {
@@ -28,9 +31,23 @@ bool holds_blocked_word(const QString& upper, const QString& word) {
 }
 } // namespace
 
+namespace {
+// A group-buy code as the platforms issue it: letters, digits, "-" and "_", whatever words they spell.
+// It is a bound value like every other, so it is left out of the search.
+QString without_platform_code(const QString& request_text) {
+    static const QRegularExpression platform_code(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    const QString field = QStringLiteral("团购码");
+    auto request = decode_request(request_text);
+    if (!request || !platform_code.match(request->fields.value(field)).hasMatch())
+        return request_text;
+    request->fields.insert(field, QString());
+    return encode_request(*request->entry, request->fields);
+}
+} // namespace
+
 // Searched as characters, so the trail byte of a Chinese character never matches an ASCII word.
 QString find_blocked_word(const QString& request_text) {
-    const QString upper = upper_case_copy(request_text);
+    const QString upper = upper_case_copy(without_platform_code(request_text));
     for (const QString& word : blocked_request_words())
         if (holds_blocked_word(upper, word))
             return word;

@@ -1,6 +1,8 @@
 #include "goods/goods_form.h"
 
 #include "app/field_checks.h"
+#include "app/messages.h"
+#include "core/name_rules.h"
 #include "core/number_text.h"
 
 #include <QComboBox>
@@ -97,6 +99,11 @@ bool GoodsForm::refuse_typed_values() const {
     for (const auto& [box, label] : texts)
         if (refuse_typed_text(box, label))
             return true;
+    if (const QString refusal = goods_name_refusal(name_box_->text()); !refusal.isEmpty()) {
+        show_message(refusal);
+        name_box_->setFocus();
+        return true;
+    }
     return false;
 }
 

@@ -110,6 +110,8 @@ Result<QString> settle_goods_sale(StoreSession& session, const GoodsSale& sale) 
         if (auto stocked = check_local_stock(session, sale.lines); !stocked)
             return std::unexpected(stocked.error());
     WriteOperation operation(session);
+    if (auto recorded = add_group_buy_code(operation, sale.card ? std::nullopt : sale.group_buy); !recorded)
+        return std::unexpected(recorded.error());
     const QString content = sale_content(sale.lines);
     if (sale.card)
         if (auto carded = add_card_part(operation, sale, content); !carded)

@@ -6,6 +6,7 @@
 // stock of every line lowered (190). The local rows follow the commit.
 #include "core/result.h"
 #include "data/store_session.h"
+#include "groupbuy/group_buy_store.h"
 #include "members/member_card_store.h"
 
 #include <QList>
@@ -40,6 +41,7 @@ struct GoodsSale {
     QString commission; // 提成人员
     // A member sale: the card that pays, as read before the sale; empty for a walk-in sale.
     std::optional<MemberCardInfo> card;
+    std::optional<GroupBuyCode> group_buy; // the code that pays a group-buy sale, recorded with it
 };
 
 // "商品" + "X" + quantity + "次 共:" + amount + "元 " per line, joined with nothing between.

@@ -6,6 +6,7 @@
 #include "checkout/card_password_prompt.h"
 #include "core/date_text.h"
 #include "core/number_text.h"
+#include "groupbuy/group_buy_entry_window.h"
 #include "members/card_payment_store.h"
 #include "printing/goods_receipts.h"
 #include "printing/receipt_layout.h"
@@ -81,7 +82,10 @@ SupermarketCheckoutWindow::SupermarketCheckoutWindow(StoreSession& session, QWid
     auto* methods = new QHBoxLayout;
     methods->addWidget(new QLabel(QStringLiteral("收银方式")));
     methods->addWidget(method_field_);
-    payment_buttons_ = add_payment_buttons(methods, this, [this](const QString& method) { method_field_->setText(method); });
+    payment_buttons_ = add_payment_buttons(methods, this, [this](const QString& method) {
+        method_field_->setText(method);
+        group_buy_code_ = method == QStringLiteral("团购") ? open_group_buy_entry(session_, this) : std::nullopt;
+    });
     methods->addStretch(1);
     methods->addWidget(new QLabel(QStringLiteral("数量：")));
     methods->addWidget(count_label_);
@@ -219,7 +223,8 @@ void SupermarketCheckoutWindow::confirm_supermarket_checkout() {
     confirm_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { confirm_button_->setEnabled(true); });
     GoodsSale sale{lines_, discount_box_->text().trimmed().isEmpty() ? QStringLiteral("10") : discount_box_->text().trimmed(),
-                   discounted_total(lines_, *discount), method_field_->text(), staff_picker_->currentText(), {}};
+                   discounted_total(lines_, *discount), method_field_->text(), staff_picker_->currentText(), {},
+                   group_buy_code_};
     if (!card_number.isEmpty()) {
         sale.card = paying_card(sale.total);
         if (!sale.card)

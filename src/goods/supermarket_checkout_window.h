@@ -3,6 +3,7 @@
 // payment method or to a member paying from the stored-value card (its password asked when it has
 // one), online and offline; stock, takings, the log line naming the commission person and the receipt.
 #include "goods/goods_cart.h"
+#include "groupbuy/group_buy_store.h"
 #include "platform/print_device.h"
 
 #include <QDialog>
@@ -52,6 +53,7 @@ private:
     std::optional<MemberCardInfo> paying_card(const QString& total);
 
     StoreSession& session_;
+    std::optional<GroupBuyCode> group_buy_code_; // entered when 团购 was chosen last
     PrintDevice device_;
     QList<CheckoutGoods> goods_;
     QList<CartLine> lines_;

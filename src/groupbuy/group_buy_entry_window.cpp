@@ -50,10 +50,18 @@ void GroupBuyEntryWindow::save() {
         return;
     merchant_list_->setEnabled(false);
     const auto enable = qScopeGuard([this] { merchant_list_->setEnabled(true); });
-    if (!passed(save_group_buy_record(session_, merchant_list_->currentText(), code_field_->text(),
-                                      amount_field_->text())))
+    const auto code = checked_free_group_buy_code(session_, merchant_list_->currentText(), code_field_->text(),
+                                                  amount_field_->text());
+    if (!code) {
+        show_failure(code.error());
         return;
+    }
+    entered_ = *code;
     accept();
 }
 
-void open_group_buy_entry(StoreSession& session, QWidget* parent) { GroupBuyEntryWindow(session, parent).exec(); }
+std::optional<GroupBuyCode> open_group_buy_entry(StoreSession& session, QWidget* parent) {
+    GroupBuyEntryWindow window(session, parent);
+    window.exec();
+    return window.entered();
+}

@@ -1,7 +1,10 @@
 #pragma once
-// The group-buy code entry (modal): platform, code and amount; Enter or the button records the code
-// once and closes the window.
+// The group-buy code entry (modal): platform, code and amount; Enter or the button checks the code
+// (free in this store) and closes the window. The sale it pays records it.
+#include "groupbuy/group_buy_store.h"
+
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -19,6 +22,8 @@ public:
     QLineEdit* code_field() const { return code_field_; }
     QLineEdit* amount_field() const { return amount_field_; }
     QPushButton* save_button() const { return save_button_; }
+    // The checked code once the window was closed by saving.
+    const std::optional<GroupBuyCode>& entered() const { return entered_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -29,7 +34,9 @@ private:
     QLineEdit* code_field_;
     QLineEdit* amount_field_;
     QPushButton* save_button_;
+    std::optional<GroupBuyCode> entered_;
 };
 
-// Opens the entry window modally (the group-buy choices of the checkout windows).
-void open_group_buy_entry(StoreSession& session, QWidget* parent = nullptr);
+// Opens the entry window modally (the group-buy choices of the checkout windows): the code entered, or
+// none when the window was closed without one.
+std::optional<GroupBuyCode> open_group_buy_entry(StoreSession& session, QWidget* parent = nullptr);

@@ -64,29 +64,47 @@ Result<QList<GroupBuyCode>> server_codes(StoreSession& session, const GroupBuyFi
 }
 } // namespace
 
-Result<void> save_group_buy_record(StoreSession& session, const QString& platform, const QString& code,
-                                   const QString& amount) {
+Result<GroupBuyCode> checked_free_group_buy_code(StoreSession& session, const QString& platform, const QString& code,
+                                                 const QString& amount) {
     const auto checked = checked_group_buy_code(code, platform, amount);
     if (!checked)
         return std::unexpected(checked.error());
+    Result<bool> taken = false;
     if (session.offline) {
-        const auto exists = local_code_exists(session, *checked);
-        if (!exists)
-            return std::unexpected(exists.error());
-        if (*exists)
+        taken = local_code_exists(session, *checked);
+    } else {
+        const auto disconnect = qScopeGuard([] { disconnect_server(); });
+        const auto reply = query_once(session, command::group_buy_search, {{kCode, *checked}});
+        if (!reply)
+            return std::unexpected(reply.error());
+        taken = reply->record_count() > 0;
+    }
+    if (!taken)
+        return std::unexpected(taken.error());
+    if (*taken)
+        return failure(kGroupBuyCodeUsedMessage);
+    return GroupBuyCode{QString(), *checked, amount, platform};
+}
+
+Result<void> add_group_buy_code(WriteOperation& operation, const std::optional<GroupBuyCode>& code) {
+    if (!code)
+        return {};
+    if (operation.session().offline) {
+        const auto taken = local_code_exists(operation.session(), code->code);
+        if (!taken)
+            return std::unexpected(taken.error());
+        if (*taken)
             return failure(kGroupBuyCodeUsedMessage);
     }
-    const auto disconnect = qScopeGuard([&session] {
-        if (!session.offline)
-            disconnect_server();
-    });
-    const QString when = time_text();
-    const QList<FieldValue> values{{kTime, when}, {kCode, *checked}, {kAmount, amount}, {kPlatform, platform}};
-    WriteOperation operation(session);
-    operation.add(command::add_group_buy_code, {{kTime, when}, {kCode, *checked}, {kAmount, amount}, {kPlatform, platform}});
-    const QStringList row = new_store_row(session, table_names::group_buy, values);
+    const QList<FieldValue> values{{kTime, time_text()}, {kCode, code->code}, {kAmount, code->amount},
+                                   {kPlatform, code->platform}};
+    NamedFields fields;
+    for (const FieldValue& value : values)
+        fields.insert(value.field, value.value);
+    operation.add(command::add_group_buy_code, fields);
+    const QStringList row = new_store_row(operation.session(), table_names::group_buy, values);
     operation.after_commit([row] { (void)append_local_row(table_names::group_buy, row); });
-    return operation.commit();
+    return {};
 }
 
 Result<QList<GroupBuyCode>> group_buy_codes(StoreSession& session, const GroupBuyFilter& filter) {

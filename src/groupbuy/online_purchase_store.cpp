@@ -65,8 +65,8 @@ Result<void> file_online_refund(StoreSession& session, const OnlinePurchase& pur
     const QString refusal = refund_form_refusal(request.proof, request.name, request.phone);
     if (!refusal.isEmpty())
         return failure(refusal);
-    if (purchase.state == kVerifiedState)
-        return failure(kTicketRefundRefusedMessage);
+    if (const QString refused = refund_state_refusal(purchase.state); !refused.isEmpty())
+        return failure(refused);
     WriteOperation operation(session);
     NamedFields refund = purchase_fields(purchase);
     refund.insert(QStringLiteral("时间"), time_text());

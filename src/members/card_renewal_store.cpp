@@ -107,6 +107,8 @@ Result<RenewedFields> record_card_renewal(StoreSession& session, const RenewalIn
     const QDate today = QDate::currentDate();
     const QString day = date_text(today);
     WriteOperation operation(session);
+    if (auto recorded = add_group_buy_code(operation, input.group_buy); !recorded)
+        return std::unexpected(recorded.error());
     // The server renews the card as it holds it: by the card type's name and the amount, not by the
     // values this desk read a moment ago.
     operation.add(command::renew_card, {{QStringLiteral("卡种名称"), input.card_type.name},

@@ -6,6 +6,7 @@
 #include "core/card_renewal.h"
 #include "core/result.h"
 #include "data/store_session.h"
+#include "groupbuy/group_buy_store.h"
 #include "members/card_type_store.h"
 #include "members/member_store.h"
 
@@ -31,6 +32,7 @@ struct RenewalInput {
     QString amount;           // the price after discount, as typed
     QString payment_method;   // "现金", "刷卡", "支付宝", "微信" or "团购"
     QString reception_staff;  // 接待客服
+    std::optional<GroupBuyCode> group_buy; // the code that pays a group-buy renewal, recorded with it
 };
 
 // The card as the renewal would leave it, from the card as it is now. Refused with kCardGoneMessage

@@ -55,11 +55,10 @@ Result<void> save_member_record(StoreSession& session, const QString& card_numbe
     const QString full_text =
         short_text + QStringLiteral("  修改前客户资料:") + before_text + QStringLiteral("  修改后客户资料:") + after_text;
     WriteOperation operation(session);
-    NamedFields fields{{kCardNumber, card_number},
-                       {QStringLiteral("原卡片余额"), filled.balance},
-                       {QStringLiteral("原积分"), filled.points},
-                       {QStringLiteral("原包含项目"), filled.items},
-                       {QStringLiteral("原到期日期"), filled.expiry}};
+    NamedFields fields{{kCardNumber, card_number}};
+    // The server takes the edit only while the card holds every value the window was filled with.
+    for (const FieldValue& field : edited_fields(filled))
+        fields.insert(QStringLiteral("原") + field.field, field.value);
     for (const FieldValue& field : edited_fields(edited))
         fields.insert(field.field, field.value);
     operation.add(command::edit_member, fields);

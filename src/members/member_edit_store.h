@@ -22,7 +22,7 @@ struct MemberRecord {
 // Online command 66, offline the local row; nullopt when the store has no such card.
 Result<std::optional<MemberRecord>> member_record(StoreSession& session, const QString& card_number);
 
-// Writes `edited` over the card, which the server takes only while it still holds `filled`'s balance,
-// points, items and expiry. The log line carries the before and after texts.
+// Writes `edited` over the card, which the server takes only while it still holds every value of
+// `filled`. The log line carries the before and after texts.
 Result<void> save_member_record(StoreSession& session, const QString& card_number, const MemberRecord& filled,
                                 const MemberRecord& edited, const QString& before_text, const QString& after_text);

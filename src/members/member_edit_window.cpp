@@ -99,8 +99,10 @@ void MemberEditWindow::add_item_row() {
 
 MemberRecord MemberEditWindow::shown_record() const {
     QList<IncludedItem> items;
+    // A row added and left empty is no item.
     for (int row = 0; row < item_list_->rowCount(); ++row)
-        items.append({cell_text(item_list_, row, 0), cell_text(item_list_, row, 1)});
+        if (!cell_text(item_list_, row, 0).trimmed().isEmpty() || !cell_text(item_list_, row, 1).trimmed().isEmpty())
+            items.append({cell_text(item_list_, row, 0), cell_text(item_list_, row, 1)});
     return {card_name_label_->text(),     name_field_->text(),        mobile_field_->text(),
             date_box_text(birthday_box_), balance_field_->text(),     points_field_->text(),
             issue_date_field_->text(),    date_box_text(expiry_box_), included_items_text(items)};

@@ -317,7 +317,8 @@ void MemberManagementWindow::replace_card() {
     ButtonDisabled busy(replacement_button_);
     if (!manager_password_accepted(session_, replacement_password_field_->text()))
         return;
-    const auto replaced = replace_lost_card(session_, {old_card_field_->text(), new_card_field_->text(), *fee});
+    const auto replaced =
+        replace_lost_card(session_, {old_card_field_->text().trimmed(), new_card_field_->text().trimmed(), *fee});
     if (!replaced) {
         show_failure(replaced.error());
         return;

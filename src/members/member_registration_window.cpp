@@ -108,7 +108,7 @@ void MemberRegistrationWindow::confirm() {
     if (!fields_complete())
         return;
     confirm_button_->setEnabled(false);
-    const auto taken = card_number_taken(session_, card_number_field_->text());
+    const auto taken = card_number_taken(session_, card_number_field_->text().trimmed());
     confirm_button_->setEnabled(true);
     if (!taken) {
         show_failure(taken.error());
@@ -124,7 +124,7 @@ void MemberRegistrationWindow::confirm() {
 void MemberRegistrationWindow::hand_over_and_issue() {
     CardIssueHandOver hand_over;
     hand_over.card_type = card_type_;
-    hand_over.card_number = card_number_field_->text();
+    hand_over.card_number = card_number_field_->text().trimmed();
     hand_over.customer_name = name_field_->text();
     hand_over.mobile = mobile_field_->text();
     hand_over.birthday = date_text(birthday_box_->date());

@@ -34,7 +34,7 @@ PointsConsumptionWindow::PointsConsumptionWindow(StoreSession& session, const QS
 }
 
 void PointsConsumptionWindow::load_points() {
-    const auto card = load_points_card(session_, card_field_->text());
+    const auto card = load_points_card(session_, card_field_->text().trimmed());
     if (!card) {
         show_failure(card.error());
         return;
@@ -53,14 +53,14 @@ void PointsConsumptionWindow::consume_points() {
     }
     confirm_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { confirm_button_->setEnabled(true); });
-    if (!card_password_given(session_, card_field_->text(), has_password_, this))
+    if (!card_password_given(session_, card_field_->text().trimmed(), has_password_, this))
         return;
     const QString current = current_points_field_->text();
-    if (!passed(spend_card_points(session_, card_field_->text(), points, card_)))
+    if (!passed(spend_card_points(session_, card_field_->text().trimmed(), points, card_)))
         return;
     ReceiptWindow receipt = open_receipt_window(session_.account);
     receipt.text = points_receipt_text(
-        {session_.store, card_field_->text(), current, points, time_text(), session_.operator_name});
+        {session_.store, card_field_->text().trimmed(), current, points, time_text(), session_.operator_name});
     (void)passed(print_checkout_receipt(device_, receipt, {session_.account, session_.store, session_.stub_flag}));
     show_message(QStringLiteral("积分消费成！"));
     points_field_->clear();

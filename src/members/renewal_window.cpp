@@ -58,8 +58,7 @@ RenewalWindow::RenewalWindow(StoreSession& session, const RenewalOffer& offer, Q
     auto* payments = new QHBoxLayout;
     payment_buttons_ = add_payment_buttons(payments, this, [this](const QString& method) {
         payment_method_box_->setText(method);
-        if (method == QStringLiteral("团购"))
-            open_group_buy_entry(session_, this);
+        group_buy_code_ = method == QStringLiteral("团购") ? open_group_buy_entry(session_, this) : std::nullopt;
     });
     form->addRow(QStringLiteral("收银方式"), payment_method_box_);
     auto* hint = new QLabel(QStringLiteral("将按照该卡种的设置规格增加相应的次数或时间或余额"));
@@ -106,8 +105,8 @@ bool RenewalWindow::fields_valid() {
 }
 
 RenewalInput RenewalWindow::renewal_input() const {
-    return {offer_.card_number, offer_.card.card_kind, offer_.card_type, discounted_price_field_->text(),
-            payment_method_box_->text(), staff_box_->currentText()};
+    return {offer_.card_number,           offer_.card.card_kind,     offer_.card_type, discounted_price_field_->text(),
+            payment_method_box_->text(), staff_box_->currentText(), group_buy_code_};
 }
 
 void RenewalWindow::show_items(const QString& items) {

@@ -2,6 +2,7 @@
 // The renewal window "续费": the card, its card type's price and the proposed price after discount,
 // the receiving staff and the payment method; its confirm renews the card with its card type, books
 // the takings and prints the receipt.
+#include "groupbuy/group_buy_store.h"
 #include "members/card_renewal_store.h"
 
 #include <QDialog>
@@ -46,6 +47,7 @@ private:
     void print_receipt(const RenewalInput& input, const RenewedFields& renewed);
 
     StoreSession& session_;
+    std::optional<GroupBuyCode> group_buy_code_; // entered when 团购 was chosen last
     const RenewalOffer offer_;
     QLabel* card_number_label_;
     QLabel* card_name_label_;

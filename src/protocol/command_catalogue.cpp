@@ -221,7 +221,8 @@ QList<CommandEntry> make_catalogue() {
         {member_record, "member_record", store_first({"卡号"}), K::Query},
         {edit_member, "edit_member",
          store_around({"客户姓名", "客户手机号", "客户生日", "卡片余额", "积分", "办理日期", "到期日期", "包含项目"})
-             + QStringList{"卡号", "原卡片余额", "原积分", "原包含项目", "原到期日期"},
+             + QStringList{"卡号", "原客户姓名", "原客户手机号", "原客户生日", "原卡片余额", "原积分", "原办理日期",
+                           "原到期日期", "原包含项目"},
          K::PrivilegedWrite},
         {card_type_exists, "card_type_exists", store_first({"卡种名称"}), K::Query},
         {renewal_card, "renewal_card", store_first({"卡号"}), K::Query},

@@ -204,11 +204,11 @@ WireValues make_request_packet(const QString& request_text, const QString& sessi
 }
 
 WireValues make_batch_packet(const QStringList& request_texts, const QString& session_token,
-                             const QByteArray& request_id) {
+                             const QByteArray& request_id, const QString& kind) {
     WireValues texts;
     for (const QString& text : request_texts)
         texts.append(WireValue::text(text));
-    return packet_values(packet::kBatchRequest, {}, session_token, encode_values(texts), request_id);
+    return packet_values(kind, {}, session_token, encode_values(texts), request_id);
 }
 
 std::optional<QStringList> batch_texts(const WireValues& packet) {

@@ -72,6 +72,8 @@ private:
 namespace packet {
 inline const QString kSingleRequest = QStringLiteral("$请求记录集");
 inline const QString kBatchRequest = QStringLiteral("$批量请求");
+// The same, for an offline operation sent by the replay of the queue.
+inline const QString kReplayRequest = QStringLiteral("$离线批量请求");
 constexpr int kSlotCount = 9;
 constexpr int kRequestTextSlot = 4;
 constexpr int kTokenSlot = 6;
@@ -81,7 +83,7 @@ constexpr int kRequestIdSlot = 8;
 WireValues make_request_packet(const QString& request_text, const QString& session_token,
                                const QByteArray& request_id = {});
 WireValues make_batch_packet(const QStringList& request_texts, const QString& session_token,
-                             const QByteArray& request_id = {});
+                             const QByteArray& request_id = {}, const QString& kind = packet::kBatchRequest);
 // The request texts of a batch packet's slot 8, as many as the frame holds; nullopt when it is malformed
 // or a text is no exact GBK.
 std::optional<QStringList> batch_texts(const WireValues& packet);

@@ -2,6 +2,7 @@
 
 #include "app/messages.h"
 #include "app/offline_guard.h"
+#include "core/name_rules.h"
 #include "core/number_text.h"
 #include "settings/item_deletion.h"
 #include "settings/item_store.h"
@@ -21,7 +22,6 @@
 namespace {
 const QString kDiscountHint = QStringLiteral(
     "项目折扣表示该项目在非会员收费的时候是否打折，填写10表示不打折，填写5表示按照5折收取！方便您搞活动的时候设置！");
-const QString kNameRefused = QStringLiteral("项目名称不能包含空格或“￥”！");
 
 // A price that is no number or below zero, and a discount that is no number or outside 0 to 10, count
 // as not entered.
@@ -146,8 +146,8 @@ bool ItemSettingsWindow::fields_complete(const ItemFields& fields, const QString
     const QString name = fields.name->text();
     if (name.isEmpty())
         return refused_at(fields.name, empty_messages[0]);
-    if (name.contains(u' ') || name.contains(QStringLiteral("￥")))
-        return refused_at(fields.name, kNameRefused);
+    if (const QString refusal = item_name_refusal(name); !refusal.isEmpty())
+        return refused_at(fields.name, refusal);
     if (!usable_price(fields.price->text()))
         return refused_at(fields.price, empty_messages[1]);
     if (!usable_discount(fields.discount->text()))

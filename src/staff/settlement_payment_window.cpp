@@ -106,7 +106,7 @@ bool SettlementPaymentWindow::fields_accepted() {
     const std::optional<double> amount = number_from_text(amount_box_->text());
     if (!amount || *amount <= 0)
         return refuse(amount_box_, QStringLiteral("金额填写错误！"));
-    if (card_box_->text().isEmpty() && method_label_->text().isEmpty())
+    if (card_box_->text().trimmed().isEmpty() && method_label_->text().isEmpty())
         return refuse(nullptr, QStringLiteral("请选择收银方式！"));
     return true;
 }
@@ -121,7 +121,7 @@ void SettlementPaymentWindow::settle_merchant() {
     const QString amount = number_to_text(text_to_number(amount_box_->text()));
     const Settlement settlement{merchant, ticket, amount, method_label_->text()};
     const auto settled =
-        card_box_->text().isEmpty() ? settle_by_shop(session_, settlement) : settle_by_card_box(settlement);
+        card_box_->text().trimmed().isEmpty() ? settle_by_shop(session_, settlement) : settle_by_card_box(settlement);
     if (!settled) {
         show_failure(settled.error());
         settle_button_->setEnabled(true);
@@ -141,7 +141,7 @@ void SettlementPaymentWindow::settle_merchant() {
 }
 
 Result<void> SettlementPaymentWindow::settle_by_card_box(const Settlement& settlement) {
-    const QString card_number = card_box_->text();
+    const QString card_number = card_box_->text().trimmed();
     const auto card = settlement_card(session_, card_number, text_to_number(settlement.amount));
     if (!card)
         return std::unexpected(card.error());

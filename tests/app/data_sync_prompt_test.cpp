@@ -1,12 +1,15 @@
 // The operator's side of the replay against the real qelmar-server: the report shown, and a refused
 // operation set aside only when the question and the manager password window both accept.
 #include "app/data_sync_prompt.h"
+#include "core/date_text.h"
 #include "data/data_sync.h"
 #include "data/global_objects.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
+#include "lockers/locker_store.h"
 #include "settings/manager_password_window.h"
 
+#include "support/local_table_rows.h"
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"
 #include "support/qt_app.h"
@@ -65,4 +68,44 @@ TEST(DataSyncPrompt, SetsARefusedOperationAsideOnlyUnderTheManagerPassword) {
         EXPECT_EQ(QFile::exists(offline_queue_path()), !c.set_aside) << c.what;
         disconnect_server();
     }
+}
+
+TEST(DataSyncPrompt, ASetAsideOperationLeavesTheLocalRowsAsTheServerHoldsThem) {
+    test_application();
+    TestServer server;
+    ASSERT_TRUE(open_test_store(server));
+    StoreSession& session = program_session();
+    const QString lockers = QStringLiteral("储物柜管理表");
+    const QStringList locker_fields{"柜子编号", "柜子状态", "租赁人", "授权账号", "授权门店"};
+    const QStringList free_locker{"3", kLockerFree, "", "acct1", "总店"};
+    ASSERT_TRUE(server.insert_row(lockers, locker_fields, free_locker));
+    ASSERT_TRUE(seed_local_row(lockers, locker_fields, free_locker));
+    // Rented offline here, while another desk rents the same locker on the server.
+    session.offline = true;
+    const QString today = date_text(QDate::currentDate());
+    ASSERT_TRUE(rent_long_term_locker(session, {"3", today, "李四", "10", "50", "现金"}));
+    ASSERT_EQ(local_rows(lockers, {"租赁人"}), QList<QStringList>{{"李四"}});
+    ASSERT_EQ(local_rows(QStringLiteral("账目数据"), {"现金金额"}), QList<QStringList>{{"50"}});
+    session.offline = false;
+    ASSERT_TRUE(rent_long_term_locker(session, {"3", today, "王五", "5", "30", "现金"}));
+    disconnect_server();
+
+    MessageRecorder recorder;
+    std::unique_ptr<QTimer> password_watch;
+    const auto question_watch = when_modal<SetAsideQuestion>([&](SetAsideQuestion* question) {
+        password_watch = when_modal<ManagerPasswordWindow>([](ManagerPasswordWindow* window) {
+            window->password_field()->setText(QStringLiteral("pw123"));
+            window->ok_button()->click();
+        });
+        question->set_aside_button()->click();
+    });
+    run_data_sync(session);
+    ASSERT_EQ(recorder.messages.size(), 2) << recorder.messages.join(u'|').toStdString();
+    EXPECT_EQ(recorder.messages.last(), QStringLiteral("数据同步完成！"));
+    // The locker and the day line as the other desk's rental left them; nothing of the set-aside one.
+    EXPECT_EQ(local_rows(lockers, {"柜子编号", "柜子状态", "租赁人"}), server.rows(lockers, {"柜子编号", "柜子状态", "租赁人"}));
+    EXPECT_EQ(local_rows(lockers, {"租赁人"}), QList<QStringList>{{"王五"}});
+    EXPECT_EQ(local_rows(QStringLiteral("账目数据"), {"日期", "现金笔数", "现金金额"}),
+              (QList<QStringList>{{today, "1", "30"}}));
+    disconnect_server();
 }

@@ -177,6 +177,8 @@ TEST_F(GoodsWindowTest, EntryFormsAreCheckedStoredLoggedAndMirrored) {
         {"a negative stock", {kGoodsWithBarCode, "", "690003", "芬达", "3", "-1"},
          "商品库存：请输入不小于0的数字，例如 3 或 12.5", {}},
         {"a name the server holds", {kGoodsWithoutBarCode, "饮料", "", "可乐", "3", "1"}, "商品名称重复！请修改！", {}},
+        {"a name the category tree cannot hold", {kGoodsWithoutBarCode, "饮料", "", "芬达￥", "3", "1"},
+         "商品名称不能包含“￥”！", {}},
         {"a bar code the server holds", {kGoodsWithBarCode, "", "690001", "芬达", "3", "1"}, "商品条码重复！请修改！", {}},
     };
     int stored = 0;

@@ -12,6 +12,7 @@
 #include "data/global_objects.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
+#include "groupbuy/group_buy_entry_window.h"
 #include "members/card_payment_store.h"
 #include "members/member_store.h"
 #include "printing/receipt_layout.h"
@@ -138,8 +139,18 @@ protected:
         act(window, "scan:690001");
         act(window, "pick:衬衫");
         window.staff_picker()->setCurrentText(QStringLiteral("小王"));
-        if (!method.isEmpty())
-            window.payment_button(method)->click();
+        if (method.isEmpty())
+            return;
+        // 团购 opens the code entry; the code is recorded with the sale.
+        const auto watcher = method == QStringLiteral("团购")
+                                 ? when_modal<GroupBuyEntryWindow>([](GroupBuyEntryWindow* entry) {
+                                       entry->merchant_list()->setCurrentText(QStringLiteral("美团"));
+                                       entry->code_field()->setText(QStringLiteral("MT-94"));
+                                       entry->amount_field()->setText(QStringLiteral("94"));
+                                       entry->save();
+                                   })
+                                 : nullptr;
+        window.payment_button(method)->click();
     }
 
     MessageRecorder recorder;
@@ -265,6 +276,7 @@ TEST_F(SupermarketCheckoutTest, OneSalePerMethodBooksEverythingOnceAndPrintsTheR
     EXPECT_EQ(server.rows(table_names::alipay_wechat, {"金额", "类型"}), details);
     EXPECT_EQ(local_rows(table_names::alipay_wechat, {"金额", "类型"}), details);
     EXPECT_EQ(server.rows(table_names::accounts, {"日期"}), QList<QStringList>{{date_text(QDate::currentDate())}});
+    EXPECT_EQ(server.rows(table_names::group_buy, {"团购码", "金额", "类型"}), (QList<QStringList>{{"MT-94", "94", "美团"}}));
     EXPECT_TRUE(read_offline_queue().isEmpty());
 }
 

@@ -1,10 +1,11 @@
-// Group-buy codes against the real qelmar-server: the entry window's checks, a code recorded once
-// online, offline and at the replay, and the details window's lists and per-platform figures.
+// Group-buy codes against the real qelmar-server: the entry window's checks, a code recorded only with
+// the sale it pays, online, offline and at the replay, and the details window's lists and figures.
 #include "groupbuy/group_buy_details_window.h"
 #include "groupbuy/group_buy_entry_window.h"
 #include "groupbuy/group_buy_store.h"
 
 #include "checkout/project_cashier_window.h"
+#include "goods/supermarket_checkout_window.h"
 #include "core/date_text.h"
 #include "data/data_sync.h"
 #include "data/global_objects.h"
@@ -66,7 +67,14 @@ Shown shown(const GroupBuyDetailsWindow& window) {
 }
 } // namespace
 
-TEST_F(GroupBuyTest, EntryRefusesWhatIsMissingOrWrongAndRecordsACodeOnce) {
+namespace {
+// A cashier sale of 50 paid by group-buy with the code.
+CashierSale group_buy_sale(const std::optional<GroupBuyCode>& code) {
+    return {{{"洗剪吹", "1", "50"}}, std::nullopt, std::nullopt, {}, "50", "团购", code};
+}
+} // namespace
+
+TEST_F(GroupBuyTest, EntryRefusesWhatIsMissingWrongOrUsedAndWritesNothing) {
     struct Case {
         const char* what;
         QString merchant, code, amount, message;
@@ -97,13 +105,13 @@ TEST_F(GroupBuyTest, EntryRefusesWhatIsMissingOrWrongAndRecordsACodeOnce) {
         QTest::keyClick(&window, Qt::Key_Return);
         EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
         EXPECT_EQ(window.result(), QDialog::Accepted);
+        EXPECT_EQ(window.entered(), (GroupBuyCode{{}, "A1", "10", "美团"}));
     }
-    const QList<QStringList> one{{"A1", "10", "美团"}};
-    EXPECT_EQ(server.rows(table_names::group_buy, kCodeFields), one);
-    EXPECT_EQ(local_rows(table_names::group_buy, kCodeFields), one);
-    EXPECT_EQ(server.rows(table_names::group_buy, {"时间"}), local_rows(table_names::group_buy, {"时间"}));
+    EXPECT_TRUE(server.rows(table_names::group_buy, kCodeFields).isEmpty());
 
-    // Saved again, here or offline, the code is refused; the offline refusal comes from the local table.
+    // A code the store has is refused at entry; the offline refusal comes from the local table.
+    seed_both({{today_at("9时00分00秒"), "A1", "10", "美团", "acct1", "总店"}});
+    const QList<QStringList> one{{"A1", "10", "美团"}};
     for (const bool offline : {false, true}) {
         session().offline = offline;
         recorder.messages.clear();
@@ -111,6 +119,7 @@ TEST_F(GroupBuyTest, EntryRefusesWhatIsMissingOrWrongAndRecordsACodeOnce) {
         enter(window, "大众点评", "A1", "20");
         window.save_button()->click();
         EXPECT_EQ(recorder.messages, QStringList{"团购码已使用，请重新输入"});
+        EXPECT_FALSE(window.entered().has_value());
     }
     EXPECT_EQ(server.rows(table_names::group_buy, kCodeFields), one);
     EXPECT_EQ(local_rows(table_names::group_buy, kCodeFields), one);
@@ -128,8 +137,8 @@ TEST_F(GroupBuyTest, TheStoreHoldsOneRowOfACodeWhateverSavesIt) {
 TEST_F(GroupBuyTest, AnOfflineCodeUsedElsewhereStopsTheReplayNamed) {
     ASSERT_TRUE(server.insert_row(table_names::group_buy, kFields, {today_at("9时00分00秒"), "C3", "5", "美团", "acct1", "总店"}));
     session().offline = true;
-    EXPECT_TRUE(save_group_buy_record(session(), "美团", "C3", "5"));
-    EXPECT_TRUE(save_group_buy_record(session(), "百度糯米", "D4", "8"));
+    EXPECT_TRUE(settle_cashier_sale(session(), group_buy_sale(GroupBuyCode{{}, "C3", "5", "美团"})));
+    EXPECT_TRUE(settle_cashier_sale(session(), group_buy_sale(GroupBuyCode{{}, "D4", "8", "百度糯米"})));
     ASSERT_EQ(read_offline_queue().size(), 2);
     session().offline = false;
     const SyncReport report = synchronise_offline_queue(session());
@@ -182,15 +191,59 @@ TEST_F(GroupBuyTest, RefreshAsksAgainForTheShownQueryWithItsButtonsOff) {
     EXPECT_TRUE(watching.messages.isEmpty()) << watching.messages.join(u'|').toStdString();
 }
 
-TEST_F(GroupBuyTest, TheCashiersGroupBuyButtonOpensTheEntry) {
+TEST_F(GroupBuyTest, TheCashiersAndTheSupermarketsGroupBuyButtonsOpenTheEntry) {
     ASSERT_TRUE(server.insert_row(table_names::item_settings, {"项目名称", "项目价格", "项目折扣", "授权账号", "授权门店"},
                                   {"洗剪吹", "50", "10", "acct1", "总店"}));
-    ProjectCashierWindow cashier(session());
-    const auto watcher = when_modal<GroupBuyEntryWindow>([this](GroupBuyEntryWindow* entry) {
+    int opened = 0;
+    const auto enter_code = [this, &opened](GroupBuyEntryWindow* entry) {
+        ++opened;
         enter(*entry, "百度糯米", "N9", "50");
         entry->save();
-    });
-    cashier.group_buy_button()->click();
-    EXPECT_EQ(cashier.method_field()->text(), "团购");
-    EXPECT_EQ(server.rows(table_names::group_buy, kCodeFields), (QList<QStringList>{{"N9", "50", "百度糯米"}}));
+    };
+    {
+        ProjectCashierWindow cashier(session());
+        const auto watcher = when_modal<GroupBuyEntryWindow>(enter_code);
+        cashier.group_buy_button()->click();
+        EXPECT_EQ(cashier.method_field()->text(), "团购");
+    }
+    {
+        SupermarketCheckoutWindow supermarket(session());
+        const auto watcher = when_modal<GroupBuyEntryWindow>(enter_code);
+        supermarket.payment_button("团购")->click();
+    }
+    EXPECT_EQ(opened, 2);
+    // Both windows closed without a sale: the code is still free.
+    EXPECT_TRUE(server.rows(table_names::group_buy, kCodeFields).isEmpty());
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
+}
+
+TEST_F(GroupBuyTest, ACodeIsRecordedExactlyWhenItsSaleIs) {
+    const auto day = [this] { return server.rows(table_names::accounts, {"团购笔数", "团购金额"}); };
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        session().offline = offline;
+        const QString code = offline ? "OFF-1" : "ON-1";
+        // Entered, then taken by another desk before the sale: the whole sale is refused, nothing booked.
+        const auto entered = checked_free_group_buy_code(session(), "美团", code, "50");
+        ASSERT_TRUE(entered) << entered.error().message.toStdString();
+        seed_both({{today_at("8时00分00秒"), code, "50", "大众点评", "acct1", "总店"}});
+        const auto refused = settle_cashier_sale(session(), group_buy_sale(*entered));
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().message, "团购码已使用，请重新输入");
+        EXPECT_TRUE(read_offline_queue().isEmpty());
+    }
+    EXPECT_TRUE(day().isEmpty());
+    session().offline = false;
+    // Codes as the platforms issue them, whatever words their letters spell, each recorded with its sale.
+    for (const QString& code : QStringList{"AS-1_OR", "ab--12", "X_Y_Z", "END"}) {
+        SCOPED_TRACE(code.toStdString());
+        const auto entered = checked_free_group_buy_code(session(), "美团", code, "50");
+        ASSERT_TRUE(entered) << entered.error().message.toStdString();
+        EXPECT_TRUE(server.rows(table_names::group_buy, {"团购码"}).count({code}) == 0);
+        const auto sold = settle_cashier_sale(session(), group_buy_sale(*entered));
+        ASSERT_TRUE(sold) << sold.error().message.toStdString();
+        EXPECT_EQ(server.rows(table_names::group_buy, {"团购码"}).count({code}), 1);
+        EXPECT_EQ(local_rows(table_names::group_buy, {"团购码"}).count({code}), 1);
+    }
+    EXPECT_EQ(day(), (QList<QStringList>{{"4", "200"}}));
 }

@@ -373,9 +373,22 @@ TEST_F(OnlineTicketsTest, TheRefundFormChecksInOrderAndFilesTheRefund) {
     const OnlinePurchase refunded{"2026-12-31 23:59:59", "按摩", "88", "", "李四 139", "", purchase_key("李四 139")};
     EXPECT_EQ(issue_online_ticket(session(), refunded).error().message, kTicketRefundedMessage);
     const RefundRequest request{"p", "支付宝", "n", "1"};
-    EXPECT_EQ(file_online_refund(session(), refunded, request).error().message, kTicketRefundRefusedMessage);
+    EXPECT_EQ(file_online_refund(session(), refunded, request).error().message, kTicketAlreadyRefundedMessage);
     const OnlinePurchase used{"2026-05-09 10:00:00", "洗剪吹", "30", "", "张三 138", "", purchase_key("张三 138")};
     EXPECT_EQ(file_online_refund(session(), used, request).error().message, kTicketRefundRefusedMessage);
+    // The refund request sent alone, without the marking, is refused by the same rules.
+    for (const auto& [purchase, refusal] : {std::pair{used, kTicketRefundRefusedMessage},
+                                            std::pair{refunded, kTicketAlreadyRefundedMessage}}) {
+        WriteOperation alone(session());
+        alone.add(command::file_online_refund, {{"购买日期", purchase.date}, {"购买人预留信息", purchase.info},
+                                                {"编号", purchase.key}, {"时间", "2026年12月31日10时00分00秒"},
+                                                {"支付凭证", "p"}, {"支付方式", "支付宝"}, {"客户姓名", "n"},
+                                                {"客户电话", "1"}});
+        const auto filed = alone.commit();
+        disconnect_server();
+        ASSERT_FALSE(filed);
+        EXPECT_EQ(filed.error().message, refusal);
+    }
     EXPECT_EQ(state_of("张三 138"), QStringList{"是"});
     EXPECT_EQ(refund_requests().size(), 1);
     EXPECT_EQ(server.rows(table_names::operation_log, kLogFields), log);

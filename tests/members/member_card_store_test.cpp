@@ -31,6 +31,7 @@ QString day_text(int days_from_today) { return date_text(QDate::currentDate().ad
 struct Debit {
     QString card, balance = QStringLiteral("0"), uses, points = QStringLiteral("0"), state = QStringLiteral("正常"),
                   reason, day = day_text(0);
+    QString booked = points; // the member sale's total (99) sent with it; empty: none
 };
 
 class MemberCardStore : public StoreTest {
@@ -70,6 +71,8 @@ protected:
                                                 {"冻结理由", d.reason},
                                                 {"卡号", d.card},
                                                 {"日期", d.day}});
+        if (!d.booked.isEmpty())
+            operation.add(command::member_sale_takings, {{"金额", d.booked}, {"日期", d.day}});
         const auto applied = operation.commit();
         disconnect_server();
         return applied;
@@ -132,7 +135,10 @@ TEST_F(MemberCardStore, RefusedDebitsWriteNothing) {
         {{"C1", "0", "", "0", "冻结", "别的理由"}, "卡片状态错误"},
         {{"C1", "0", "", "0", "挂失"}, "卡片状态错误"},
         {{"P1", "1"}, "卡片密码输入错误，请重新输入"},
-        {{"P1", "0", "A:0&丨", "5"}, ""}, // nothing taken: points only need no password
+        // Points credited with nothing taken need the password too, and a sale that books their total.
+        {{"P1", "0", "A:0&丨", "5"}, "卡片密码输入错误，请重新输入"},
+        {{"C1", "0", "", "5", "正常", "", day_text(0), ""}, "积分错误！"},
+        {{"C1", "10", "", "50", "正常", "", day_text(0), "30"}, "积分错误！"},
     };
     for (const auto& c : cases) {
         const QStringList before = server_card(c.debit.card);

@@ -158,3 +158,33 @@ TEST_F(StoreRules, OneHotKeySettingByItsFixedName) {
         EXPECT_EQ(refused.message, QStringLiteral("没有这个快捷键设置")) << name;
     }
 }
+
+namespace {
+QStringList logged_warnings;
+void record_warning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg)
+        logged_warnings << text;
+}
+} // namespace
+
+// A database of an earlier server holding one key twice still starts; the log names the rows, and the
+// unique index comes once they are mended.
+TEST_F(StoreRules, AnOldDatabaseHoldingAKeyTwiceStartsAndNamesItsRows) {
+    ASSERT_TRUE(storage_->execute(QStringLiteral("DROP INDEX \"员工表_用户名\"")));
+    const TableDefinition& staff = *find_table(table_names::staff);
+    for (const QString& name : {QStringLiteral("甲"), QStringLiteral("乙")})
+        ASSERT_TRUE(storage_->insert_row(staff, {"twice", "x", name, "员工", kAccount, kStore}));
+    logged_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(record_warning);
+    const bool started = create_schema(*storage_);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(started);
+    // After the index's own failure, the line that names the rows.
+    ASSERT_FALSE(logged_warnings.isEmpty());
+    EXPECT_TRUE(logged_warnings.last().startsWith(QStringLiteral("员工表:")));
+    EXPECT_TRUE(logged_warnings.last().endsWith(QStringLiteral("acct1 总店 twice 2"))) << logged_warnings.last().toStdString();
+    // Mended, the next start makes the index, and a second row of the key is refused.
+    ASSERT_EQ(storage_->delete_first_row(staff, {{"姓名", "乙"}}), 1);
+    ASSERT_TRUE(create_schema(*storage_));
+    EXPECT_EQ(storage_->insert_row_if_absent(staff, {"twice", "y", "丙", "员工", kAccount, kStore}), 0);
+}

@@ -109,7 +109,9 @@ TEST_F(ReceiptSettings, AStoreWithoutSettingsRecordsGetsOne) {
     ReceiptSettingsWindow window(session());
     window.width_80_button()->setChecked(true);
     window.save_paper_width();
-    EXPECT_EQ(server.rows(kSettings, kSettingsFields), (QList<QStringList>{{"", "", "80mm", "acct1", "总店"}}));
+    // The row the paper width makes first holds the store's defaults too: no stub, icons of 110.
+    EXPECT_EQ(server.rows(kSettings, kSettingsFields), (QList<QStringList>{{"否", "", "80mm", "acct1", "总店"}}));
+    EXPECT_EQ(server.rows(kSettings, {"图标大小"}), (QList<QStringList>{{"110"}}));
     EXPECT_EQ(receipt_paper_width("acct1", "总店"), QStringLiteral("80mm"));
 }
 
