@@ -71,21 +71,28 @@ QStringList schema_statements(const Storage& storage) {
                            quoted_name(QStringLiteral("商家名称")), quoted_name(QStringLiteral("日期")),
                            // A month's dates are a range in code point order, whatever the database's locale.
                            postgres ? QStringLiteral(" COLLATE \"C\"") : QString());
-    // The member search by card number, name or mobile (exact, or a prefix as a byte-order range), and
-    // the pages in row order, as index ranges.
-    // (By card number: index_card_numbers below.)
-    for (const QString& field : {QStringLiteral("客户姓名"), QStringLiteral("客户手机号"), QStringLiteral("_id")})
+    // The member search: an exact mobile and the pages in row order as index ranges; an exact name as a
+    // range, and a part of a name or a mobile in one pass over the store's entries, of the index that
+    // holds both with the row's id (so neither database reads a row to test it). (By card number:
+    // index_card_numbers below.)
+    for (const QString& field : {QStringLiteral("客户手机号"), QStringLiteral("_id")})
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5)")
                           .arg(quoted_name(table_names::members + QStringLiteral("_") + field),
                                quoted_name(table_names::members), quoted_name(kAccountField),
                                quoted_name(kStoreField), field == QStringLiteral("_id") ? field : quoted_name(field));
-    // PostgreSQL compares the prefix range in byte order only on an index of that collation.
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5, %6, _id)")
+                      .arg(quoted_name(table_names::members + QStringLiteral("_姓名手机号")),
+                           quoted_name(table_names::members), quoted_name(kAccountField), quoted_name(kStoreField),
+                           quoted_name(QStringLiteral("客户姓名")), quoted_name(QStringLiteral("客户手机号")))
+               // It serves what the name index of earlier servers did, as did their name prefix index.
+               << QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted_name(table_names::members + QStringLiteral("_客户姓名")))
+               << QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted_name(table_names::members + QStringLiteral("_前缀_客户姓名")));
+    // PostgreSQL compares the card number's start in byte order only on an index of that collation.
     if (postgres)
-        for (const QString& field : {QStringLiteral("卡号"), QStringLiteral("客户姓名")})
-            statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
-                              .arg(quoted_name(table_names::members + QStringLiteral("_前缀_") + field),
-                                   quoted_name(table_names::members), quoted_name(kAccountField),
-                                   quoted_name(kStoreField), quoted_name(field), log_time_collation(storage));
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
+                          .arg(quoted_name(table_names::members + QStringLiteral("_前缀_卡号")),
+                               quoted_name(table_names::members), quoted_name(kAccountField),
+                               quoted_name(kStoreField), quoted_name(QStringLiteral("卡号")), log_time_collation(storage));
     // The online purchases: a store's list by date, its funds in one row, the refund requests filed,
     // the platform's orders stored once, and a day of its Alipay/WeChat lines as an index range.
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4%5)")

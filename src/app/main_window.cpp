@@ -24,10 +24,10 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kGroupColumns = 3;  // group boxes side by side
-constexpr int kButtonColumns = 3; // buttons in a row of a group
 constexpr QSize kHomeSize(1000, 350);
-constexpr int kStartIconSide = 105;
+constexpr int kGroupSpacing = 8;
+constexpr int kMostButtonRows = 6; // of one group
+constexpr int kShrinkStep = 5;     // of the icon side, while the groups do not fit the screen
 
 const QStringList& group_order() {
     static const QStringList order{button_group::members,  button_group::checkout, button_group::goods,
@@ -55,26 +55,23 @@ QLabel* header_label(QWidget* parent, const char* name) {
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), session_(program_session()), operator_label_(header_label(this, "operator")),
       store_label_(header_label(this, "store")), mode_label_(header_label(this, "mode")),
-      scroll_(new QScrollArea(this)), panel_(new QWidget(this)), panel_layout_(new QGridLayout(panel_)),
+      scroll_(new QScrollArea(this)), panel_(new QWidget(this)), header_(new QHBoxLayout),
       status_(new QLabel(this)) {
     setWindowTitle(kProgramName);
     auto* centre = new QWidget(this);
-    auto* header = new QHBoxLayout;
-    header->addWidget(operator_label_);
-    header->addSpacing(24);
-    header->addWidget(store_label_);
-    header->addStretch();
-    header->addWidget(mode_label_);
+    header_->addWidget(operator_label_);
+    header_->addSpacing(24);
+    header_->addWidget(store_label_);
+    header_->addStretch();
+    header_->addWidget(mode_label_);
     auto* layout = new QVBoxLayout(centre);
-    layout->addLayout(header);
-    // The buttons scroll only when the groups outgrow the screen.
+    layout->addLayout(header_);
+    // The buttons scroll only when the groups outgrow the screen even with the smallest icons.
     scroll_->setWidget(panel_);
-    scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(scroll_, 1);
     setCentralWidget(centre);
-    panel_layout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     status_->setObjectName(QStringLiteral("status"));
     statusBar()->addWidget(status_, 1);
     set_status_field(status_);
@@ -95,32 +92,56 @@ QGroupBox* MainWindow::group_box(const QString& group) {
     auto* box = new QGroupBox(group, panel_);
     new QGridLayout(box);
     groups_.insert(group, box);
-    place_groups();
     return box;
 }
 
-// Groups go in subsystem order, whatever order their buttons were added in.
-void MainWindow::place_groups() {
+QList<QGroupBox*> MainWindow::ordered_groups() const {
     QList<QGroupBox*> boxes = groups_.values();
     std::stable_sort(boxes.begin(), boxes.end(),
                      [](QGroupBox* a, QGroupBox* b) { return group_rank(a->title()) < group_rank(b->title()); });
-    for (QGroupBox* box : boxes)
-        panel_layout_->removeWidget(box);
-    for (int i = 0; i < boxes.size(); ++i)
-        panel_layout_->addWidget(boxes[i], i / kGroupColumns, i % kGroupColumns, Qt::AlignLeft | Qt::AlignTop);
+    return boxes;
 }
 
+// Groups go in subsystem order, whatever order their buttons were added in: each holds its buttons in
+// at most `rows` rows, and the groups stand side by side, a group that would pass `width` starting the
+// next line. The size the groups take.
+QSize MainWindow::place_groups(int rows, int width) {
+    QPoint next(0, 0);
+    int line_height = 0;
+    QSize taken(0, 0);
+    for (QGroupBox* box : ordered_groups()) {
+        auto* grid = static_cast<QGridLayout*>(box->layout());
+        const QList<QWidget*> buttons = box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        const int columns = std::max(1, int((buttons.size() + rows - 1) / rows));
+        for (int i = 0; i < buttons.size(); ++i) {
+            grid->removeWidget(buttons[i]);
+            grid->addWidget(buttons[i], i / columns, i % columns);
+        }
+        grid->activate();
+        const QSize size = box->sizeHint();
+        if (next.x() > 0 && next.x() + size.width() > width) {
+            next = QPoint(0, next.y() + line_height + kGroupSpacing);
+            line_height = 0;
+        }
+        box->setGeometry(QRect(next, size));
+        line_height = std::max(line_height, size.height());
+        taken = taken.expandedTo(QSize(next.x() + size.width(), next.y() + size.height()));
+        next.rx() += size.width() + kGroupSpacing;
+    }
+    panel_->setFixedSize(taken);
+    return taken;
+}
 QWidget* MainWindow::add_window_button(const QString& group, const QString& caption, std::function<void()> open) {
     QGroupBox* box = group_box(group);
     auto* button = new QToolButton(box);
     button->setText(caption);
     button->setObjectName(caption);
-    button->setFixedSize(kStartIconSide, kStartIconSide);
+    button->setFixedSize(icon_side_, icon_side_);
     connect(button, &QToolButton::clicked, this, [open = std::move(open)] { open(); });
-    auto* grid = static_cast<QGridLayout*>(box->layout());
-    const int position = grid->count();
-    grid->addWidget(button, position / kButtonColumns, position % kButtonColumns);
+    static_cast<QGridLayout*>(box->layout())->addWidget(button);
     icons_.append(button);
+    if (isVisible())
+        fit_to_content();
     return button;
 }
 
@@ -136,37 +157,58 @@ void MainWindow::register_hot_keys() {
 }
 
 void MainWindow::resize_icons(int side) {
-    side = std::clamp(side, kLeastIconSize, kMostIconSize);
-    for (QWidget* icon : icons_)
-        icon->setFixedSize(side, side);
+    icon_side_ = std::clamp(side, kLeastIconSize, kMostIconSize);
     fit_to_content();
 }
 
-void MainWindow::show_icon_size_setting() {
-    const int shown = icons_.isEmpty() ? kStartIconSide : icons_.first()->width();
-    resize_icons(icon_side(session_.icon_size).value_or(shown));
+void MainWindow::show_icon_size_setting() { resize_icons(icon_side(session_.icon_size).value_or(icon_side_)); }
+
+// A caption longer than the side widens its button rather than being cut.
+void MainWindow::set_icon_side(int side) {
+    for (QWidget* icon : icons_) {
+        icon->setFixedSize(side, side);
+        icon->setFixedWidth(std::max(side, icon->minimumSizeHint().width()));
+    }
 }
 
-// At least the home size, at most the screen: larger icons widen the window, smaller ones shrink it back.
+// The window at least the home size and at most the screen, the groups placed so that all of them show
+// without scrolling: in as few button rows as the screen's width allows, the icons at the size set, or
+// smaller where the screen would not hold them otherwise.
 void MainWindow::fit_to_content() {
-    // Inner layouts first, so that the window's minimum follows the icons before it is resized.
-    for (QGroupBox* box : groups_)
-        box->layout()->activate();
-    panel_layout_->activate();
-    const QSize panel = panel_->sizeHint();
-    scroll_->setMinimumWidth(panel.width() + scroll_->verticalScrollBar()->sizeHint().width());
+    const QScreen* screen = this->screen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(1280, 800);
+    // The header, the status bar and the margins around the groups.
     centralWidget()->layout()->activate();
-    layout()->activate();
-    QSize size = sizeHint();
-    size.setHeight(size.height() - scroll_->sizeHint().height() + panel.height());
-    size = size.expandedTo(kHomeSize);
-    if (const QScreen* screen = this->screen())
-        size = size.boundedTo(screen->availableGeometry().size());
-    resize(size);
+    const QMargins margins = centralWidget()->layout()->contentsMargins();
+    const QSize room(available.width() - margins.left() - margins.right(),
+                     available.height() - margins.top() - margins.bottom() - centralWidget()->layout()->spacing()
+                         - header_->sizeHint().height() - statusBar()->sizeHint().height());
+    QSize taken;
+    for (int side = icon_side_; side >= kLeastIconSize; side -= kShrinkStep) {
+        set_icon_side(side);
+        for (int rows = 1; rows <= kMostButtonRows; ++rows) {
+            taken = place_groups(rows, room.width());
+            if (taken.width() <= room.width() && taken.height() <= room.height())
+                return resize_to(taken, margins, available);
+        }
+    }
+    resize_to(taken, margins, available); // the smallest icons in the most rows; the groups scroll
+}
+
+void MainWindow::resize_to(const QSize& groups, const QMargins& margins, const QSize& available) {
+    const QSize content(groups.width() + margins.left() + margins.right(),
+                        groups.height() + margins.top() + margins.bottom() + centralWidget()->layout()->spacing()
+                            + header_->sizeHint().height() + statusBar()->sizeHint().height());
+    resize(content.expandedTo(kHomeSize).boundedTo(available));
 }
 
 QPoint MainWindow::centre_panel_origin(const QSize& screen) {
     return {(screen.width() - 1378) / 2, (screen.height() - 842) / 2};
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    fit_to_content();
+    QMainWindow::showEvent(event);
 }
 
 QPoint MainWindow::centre_panel_position(const QRect& area, const QSize& window) {

@@ -10,7 +10,7 @@
 #include <QMap>
 #include <functional>
 
-class QGridLayout;
+class QHBoxLayout;
 class QGroupBox;
 class QLabel;
 class HotKeys;
@@ -66,12 +66,16 @@ public:
     void place_on_screen();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     QGroupBox* group_box(const QString& group);
-    void place_groups();
+    QList<QGroupBox*> ordered_groups() const;
+    QSize place_groups(int rows, int width);
+    void set_icon_side(int side);
     void fit_to_content();
+    void resize_to(const QSize& groups, const QMargins& margins, const QSize& available);
 
     StoreSession& session_;
     QLabel* operator_label_;
@@ -79,7 +83,8 @@ private:
     QLabel* mode_label_;
     QScrollArea* scroll_;
     QWidget* panel_;
-    QGridLayout* panel_layout_;
+    QHBoxLayout* header_;
+    int icon_side_ = 105; // as set; shown smaller where the screen would not hold the groups
     QLabel* status_;
     QMap<QString, QGroupBox*> groups_;
     QList<QWidget*> icons_;

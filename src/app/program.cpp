@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/discard_guard.h"
 #include "app/gbk_field_guard.h"
 #include "app/icon_animation.h"
 #include "app/login_window.h"
@@ -73,7 +74,7 @@ void add_help_link_button(MainWindow& window, const QString& caption, const QStr
     });
     button->setEnabled(!setting(key).isEmpty());
     if (setting(key).isEmpty())
-        button->setToolTip(QStringLiteral("未设置网页地址（设置项 %1）").arg(key));
+        button->setToolTip(QStringLiteral("未设置网页地址"));
 }
 
 // 会员管理, whose double-clicked card opens the member checkout.
@@ -195,6 +196,7 @@ int program_init(int argc, char** argv) {
     if (!install_qt_chinese_texts())
         qWarning("未安装 Qt 的中文翻译（qt6-translations-l10n），Qt 自带的对话框将显示英文");
     install_gbk_field_guard(application);
+    ask_before_discarding_typed_input(application);
     init_global_variables();
     ExitCallback exit_callback;
     run_module_initialisers();

@@ -16,7 +16,7 @@
 UpdateWindow::UpdateWindow(StoreSession& session, QWidget* parent)
     : QDialog(parent), session_(session),
       running_version_(new QLabel(QStringLiteral("v") + QCoreApplication::applicationVersion())),
-      latest_version_(new QLabel(QStringLiteral("v2.15A"))), notes_(new QPlainTextEdit),
+      latest_version_(new QLabel), notes_(new QPlainTextEdit),
       update_button_(new QPushButton(QStringLiteral("立即更新"))) {
     setWindowTitle(QStringLiteral("版本更新"));
     notes_->setReadOnly(true);
@@ -36,6 +36,7 @@ UpdateWindow::UpdateWindow(StoreSession& session, QWidget* parent)
     connect(update_button_, &QPushButton::clicked, this, &UpdateWindow::open_download);
     connect(close, &QPushButton::clicked, this, &UpdateWindow::reject);
     resize(420, 320);
+    update_button_->hide(); // until the server names a version
     load_version_notice();
 }
 

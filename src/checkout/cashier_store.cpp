@@ -150,7 +150,9 @@ double sale_due(double items_and_quick_amounts, const std::optional<CashierEntry
 
 std::optional<QString> sale_refusal(const QString& received, double due, const QString& method, bool items_loaded) {
     const std::optional<double> amount = number_from_text(received);
-    if (!amount || *amount < -kTolerance)
+    if (!amount)
+        return kMalformedAmount;
+    if (*amount < -kTolerance)
         return QStringLiteral("收款金额不能小于0！");
     if (!items_loaded)
         return QStringLiteral("您还没有设置任何项目，请移步系统设置-项目设置！");
@@ -159,6 +161,11 @@ std::optional<QString> sale_refusal(const QString& received, double due, const Q
     if (*amount < due - kTolerance)
         return QStringLiteral("收款金额不足！");
     return std::nullopt;
+}
+
+QString change_text(const QString& received, double due) {
+    const std::optional<double> amount = number_from_text(received);
+    return amount ? number_to_text(*amount - due) : QString();
 }
 
 QString sale_lines_text(const CashierSale& sale) {

@@ -66,8 +66,12 @@ struct CashierSale {
 double sale_due(double items_and_quick_amounts, const std::optional<CashierEntry>& ticket,
                 const std::optional<CashierEntry>& voucher);
 
-// The refusal of the settle step's inputs, in the order they are checked; nullopt when they do.
+// The refusal of the settle step's inputs, in the order they are checked; nullopt when they do. A
+// received amount that is no number is kMalformedAmount, as in every window that takes money.
+inline const QString kMalformedAmount = QStringLiteral("金额输入错误！");
 std::optional<QString> sale_refusal(const QString& received, double due, const QString& method, bool items_loaded);
+// The change for the amount received: empty while that is no number.
+QString change_text(const QString& received, double due);
 
 // "name  X count次  amount元\r\n" per line, then "使用套票:" + ticket and "使用体验卡:" + card when used.
 QString sale_lines_text(const CashierSale& sale);

@@ -8,11 +8,11 @@
 #include "checkout/cashier_store.h"
 #include "checkout/member_checkout_store.h"
 #include "checkout/member_receipts.h"
+#include "core/card_renewal.h"
 #include "core/date_text.h"
 #include "core/http_client.h"
 #include "core/included_items.h"
 #include "core/number_text.h"
-#include "core/region_index.h"
 #include "data/local_files.h"
 #include "groupbuy/group_buy_entry_window.h"
 #include "members/card_freeze_window.h"
@@ -38,47 +38,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 namespace {
 constexpr int kRowPitch = 50;
 constexpr int kRowGap = 10;
-constexpr int kRegionWidth = 70;
+constexpr int kCountRole = Qt::UserRole; // the included list's stored count
 const QStringList kCardFields{"卡号", "客户姓名", "卡类型", "卡片余额", "积分", "场内折扣", "到期日期", "备注"};
 const QString kFreezeTitle = QStringLiteral("卡片过期提醒");
 const QString kNormal = QStringLiteral("正常");
-
-// The strip of six regions: a click hands its x to the window.
-class RegionStrip : public QWidget {
-public:
-    RegionStrip(std::function<void(int)> click, QWidget* parent) : QWidget(parent), click_(std::move(click)) {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
-        const QStringList captions{"", "时钟", "", "", "", "帮助"};
-        for (const QString& caption : captions) {
-            auto* region = new QLabel(caption);
-            region->setFixedSize(kRegionWidth, 28);
-            region->setAlignment(Qt::AlignCenter);
-            region->setFrameShape(QFrame::StyledPanel);
-            region->setAttribute(Qt::WA_TransparentForMouseEvents);
-            row->addWidget(region);
-        }
-        setFixedSize(kRegionWidth * 6, 28);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override { click_(int(event->position().x())); }
-
-private:
-    std::function<void(int)> click_;
-};
 
 // Toggles a side window: closes it when open, otherwise makes and shows it.
 template <typename Window, typename Make>
@@ -131,7 +105,10 @@ MemberCheckoutWindow::MemberCheckoutWindow(StoreSession& session, const QString&
 
     included_list_->setHeaderLabels({"项目", "次数", "使用", "超出"});
     included_list_->setRootIsDecorated(false);
+    // The item names take the room; the three numbers keep the width of their captions and values.
+    included_list_->header()->setStretchLastSection(false);
     included_list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    included_list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     included_list_->setMinimumHeight(130);
 
     method_field_->setReadOnly(true);
@@ -167,7 +144,16 @@ MemberCheckoutWindow::MemberCheckoutWindow(StoreSession& session, const QString&
     add_side_buttons(side);
 
     auto* right = new QVBoxLayout;
-    right->addWidget(new RegionStrip([this](int x) { toolbar_region_click(x); }, this));
+    // Of the toolbar's regions only the clock and the help topics open anything: the others show no button.
+    auto* toolbar = new QHBoxLayout;
+    for (const auto& [caption, region] : {std::pair{QStringLiteral("时钟"), kClockRegion}, std::pair{QStringLiteral("帮助"), kHelpRegion}}) {
+        auto* button = new QPushButton(caption);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, region] { toolbar_region_click(region); });
+        toolbar->addWidget(button);
+    }
+    toolbar->addStretch(1);
+    right->addLayout(toolbar);
     right->addLayout(card_row);
     right->addWidget(new QLabel(QStringLiteral("卡内包含项目：")));
     right->addWidget(included_list_);
@@ -258,8 +244,13 @@ void MemberCheckoutWindow::load_card(const QString& card_number) {
     for (int i = 0; i < values.size(); ++i)
         card_labels_[i]->setText(values[i]);
     split_.balance_shown = text_to_number(card_.balance);
-    for (const IncludedItem& item : parse_included_items(card_.items))
-        included_list_->addTopLevelItem(new QTreeWidgetItem({item.name, item.count, QString(), QString()}));
+    for (const IncludedItem& item : parse_included_items(card_.items)) {
+        // The count as stored stays with the row; a period card's reads as unlimited.
+        const QString shown = card_.kind == kPeriodCard ? QStringLiteral("不限次") : item.count;
+        auto* row = new QTreeWidgetItem({item.name, shown, QString(), QString()});
+        row->setData(1, kCountRole, item.count);
+        included_list_->addTopLevelItem(row);
+    }
     show_photo();
 }
 
@@ -325,9 +316,9 @@ void MemberCheckoutWindow::quantity_changed(int index) {
     ItemRow item{double(quantity), row.price, false, 0};
     if (QTreeWidgetItem* included = included_item(row.name)) {
         item.included = true;
-        item.remaining = whole_uses(included->text(1));
+        item.remaining = whole_uses(included->data(1, kCountRole).toString());
         included->setText(2, QString::number(quantity));
-        included->setText(3, QString::number(quantity - item.remaining));
+        included->setText(3, QString::number(std::max(quantity - item.remaining, 0)));
     }
     const double amount = row_amount(item, card_.kind, text_to_number(card_.discount));
     change_row_amount(split_, row.amount_value, amount);
@@ -344,14 +335,14 @@ void MemberCheckoutWindow::show_money() {
     balance_part_label_->setText(money_text(split_.balance_part));
     total_label_->setText(money_text(split_.total));
     card_label(QStringLiteral("卡片余额"))->setText(money_text(split_.balance_shown));
-    change_field_->setText(money_text(text_to_number(received_field_->text()) - split_.cash_due));
+    change_field_->setText(change_text(received_field_->text(), split_.cash_due));
 }
 
 QList<ItemUse> MemberCheckoutWindow::item_uses() const {
     QList<ItemUse> uses;
     for (int i = 0; i < included_list_->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = included_list_->topLevelItem(i);
-        uses << ItemUse{item->text(0), whole_uses(item->text(1)), item->text(2).toInt()};
+        uses << ItemUse{item->text(0), whole_uses(item->data(1, kCountRole).toString()), item->text(2).toInt()};
     }
     return uses;
 }
@@ -471,20 +462,11 @@ void MemberCheckoutWindow::reload_card_state() {
     }
 }
 
-void MemberCheckoutWindow::toolbar_region_click(int x) {
-    QList<Region> regions;
-    for (int i = 0; i < 6; ++i)
-        regions << Region{i * kRegionWidth, kRegionWidth};
-    switch (find_region_index(regions, x)) {
-    case 2:
+void MemberCheckoutWindow::toolbar_region_click(int region) {
+    if (region == kClockRegion)
         toggle_window(clock_window_, [this] { return new DeskClockWindow(this); });
-        break;
-    case 6:
+    if (region == kHelpRegion)
         toggle_window(help_window_, [this] { return new HelpTopicsWindow(this); });
-        break;
-    default:
-        break; // the other regions open nothing
-    }
 }
 
 DeskClockWindow* MemberCheckoutWindow::clock_window() const { return clock_window_; }

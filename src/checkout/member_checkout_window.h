@@ -63,8 +63,10 @@ public:
     void add_one(int row);
     void remove_one(int row);
     void member_checkout();
-    // A click on the strip of six regions at x (region 2: the desk clock, 6: the help topics).
-    void toolbar_region_click(int x);
+    // The toolbar's region: 2 toggles the desk clock, 6 the help topics; the others open nothing.
+    static constexpr int kClockRegion = 2;
+    static constexpr int kHelpRegion = 6;
+    void toolbar_region_click(int region);
     DeskClockWindow* clock_window() const;
     HelpTopicsWindow* help_window() const;
 

@@ -1,12 +1,24 @@
 #include "checkout/member_receipts.h"
 
 #include "checkout/member_checkout_store.h"
+#include "core/card_renewal.h"
 #include "core/included_items.h"
 
 namespace {
 const QString kEnd = QStringLiteral("\r\n");
 const QString kStars = QString(32, QLatin1Char('*')) + kEnd;
 const QString kThanks = QStringLiteral("感谢您的光临，祝您生活愉快") + kEnd;
+
+// "name:count" per item; a period card's as "name:不限次"; none for a stored-value card, whose items
+// hold no uses.
+QString left_item_lines(const MemberCardInfo& card) {
+    if (card.kind == kStoredValueCard)
+        return {};
+    QString lines;
+    for (const IncludedItem& item : parse_included_items(card.items))
+        lines += item.name + QStringLiteral(":") + (card.kind == kPeriodCard ? QStringLiteral("不限次") : item.count) + kEnd;
+    return lines;
+}
 } // namespace
 
 QString member_checkout_receipt_text(const MemberReceipt& r) {
@@ -19,9 +31,7 @@ QString member_checkout_receipt_text(const MemberReceipt& r) {
     text += QStringLiteral("本次余额消费:    ") + r.balance_part + QStringLiteral("元") + kEnd;
     text += QStringLiteral("本次现金消费:    ") + r.cash_due + QStringLiteral("元") + kEnd;
     text += QStringLiteral("总消费:") + r.total + QStringLiteral("元") + kEnd;
-    text += QStringLiteral("卡内剩余项目:") + kEnd;
-    for (const IncludedItem& item : parse_included_items(r.card.items))
-        text += item.name + QStringLiteral(":") + item.count + kEnd;
+    text += QStringLiteral("卡内剩余项目:") + kEnd + left_item_lines(r.card);
     text += QStringLiteral("时间: ") + r.time_text + kEnd + QStringLiteral("收银员: ") + r.operator_name + kEnd;
     return text + kThanks + kStars;
 }

@@ -253,7 +253,7 @@ void ProjectCashierWindow::refresh_due() {
 }
 
 void ProjectCashierWindow::refresh_change() {
-    change_field_->setText(number_to_text(text_to_number(received_field_->text()) - due()));
+    change_field_->setText(change_text(received_field_->text(), due()));
 }
 
 QPushButton* ProjectCashierWindow::payment_button(const QString& method) const {

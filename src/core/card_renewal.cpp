@@ -18,7 +18,10 @@ QString merged_items(const QString& card_items, const QString& type_items) {
         for (IncludedItem& item : items) {
             if (item.name != added.name)
                 continue;
-            item.count = number_to_text(text_to_number(item.count) + text_to_number(added.count));
+            // Unlimited uses stay unlimited: a period card renewed is not counted up twice.
+            item.count = unlimited_uses(item.count) || unlimited_uses(added.count)
+                ? kUnlimitedUses
+                : number_to_text(text_to_number(item.count) + text_to_number(added.count));
             break;
         }
     }

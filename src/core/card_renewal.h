@@ -6,6 +6,7 @@
 #include <QString>
 
 inline const QString kStoredValueCard = QStringLiteral("储值卡");
+inline const QString kPeriodCard = QStringLiteral("年限卡");
 
 // The card fields a renewal reads and writes (会员资料表).
 struct RenewedFields {
@@ -19,7 +20,8 @@ struct RenewedFields {
 // counted from `today` when the expiry is empty or no date; a passed expiry is extended from itself.
 QString renewed_expiry(const QString& expiry, const QString& months, const QDate& today);
 // The card's items with, for each item of the card type, its count added to the first card item of
-// the same name; an item the card lacks is not added. Counts are read as numbers.
+// the same name; an item the card lacks is not added. Counts are read as numbers; an unlimited count
+// on either side gives the unlimited count.
 QString merged_items(const QString& card_items, const QString& type_items);
 
 // Price × discount ÷ 10 in the shortest decimal form (1000 at 8.5 is 850).

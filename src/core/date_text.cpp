@@ -40,6 +40,17 @@ QDate date_from_text(const QString& text) {
     return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
 }
 
+QDate typed_date(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+    static const QRegularExpression parts(QStringLiteral("^(\\d{4})([-/.])(\\d{1,2})\\2(\\d{1,2})$"));
+    const QString typed = text.trimmed();
+    if (const QRegularExpressionMatch match = digits.match(typed); match.hasMatch())
+        return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    if (const QRegularExpressionMatch match = parts.match(typed); match.hasMatch())
+        return QDate(match.captured(1).toInt(), match.captured(3).toInt(), match.captured(4).toInt());
+    return date_from_text(typed);
+}
+
 QString month_text(const QDate& date) { return QStringLiteral("%1年%2月").arg(date.year()).arg(date.month()); }
 
 QString day_key(const QString& month_text, int day) { return month_text + QString::number(day) + QStringLiteral("日"); }

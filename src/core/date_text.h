@@ -8,6 +8,9 @@
 QString date_text(const QDate& date);
 // The date of such a text (leading zeros allowed); invalid when the text is no date.
 QDate date_from_text(const QString& text);
+// A date as typed by hand: "1990年5月6日", "1990-5-6", "1990/5/6", "1990.5.6" or "19900506"; invalid
+// when the text is none of these or no day of the calendar.
+QDate typed_date(const QString& text);
 // The current date and time as stored and printed in time fields: the date text, then hours without a
 // leading zero and minutes and seconds with one: "2015年5月10日11时56分00秒". A day's rows are found by
 // their date text at the start.

@@ -1,7 +1,10 @@
 #include "core/included_items.h"
 
+#include "core/card_renewal.h"
 #include "core/number_text.h"
 #include "core/text_helpers.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +27,23 @@ QString included_items_text(const QList<IncludedItem>& items) {
 int whole_uses(const QString& count) {
     const double value = text_to_number(count);
     return value > 0 ? int(std::min(std::floor(value), 1.0e9)) : 0;
+}
+
+bool unlimited_uses(const QString& count) { return whole_uses(count) >= whole_uses(kUnlimitedUses); }
+
+QString shown_item(const IncludedItem& item, const QString& card_kind) {
+    if (card_kind == kStoredValueCard)
+        return item.name;
+    if (card_kind == kPeriodCard || (card_kind.isEmpty() && unlimited_uses(item.count)))
+        return item.name + QStringLiteral(" 不限次");
+    return item.name + u' ' + item.count + QStringLiteral("次");
+}
+
+QString shown_items(const QString& text, const QString& card_kind, const QString& separator) {
+    QStringList shown;
+    for (const IncludedItem& item : parse_included_items(text))
+        shown << shown_item(item, card_kind);
+    return shown.join(separator);
 }
 
 namespace {

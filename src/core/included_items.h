@@ -22,6 +22,18 @@ QString included_items_text(const QList<IncludedItem>& items);
 // The whole uses a count text stands for: its whole part, 0 for no number or one below 0.
 int whole_uses(const QString& count);
 
+// The count of a period card's items: unlimited uses.
+inline const QString kUnlimitedUses = QStringLiteral("9999");
+// Whether a count stands for unlimited uses (a period card's count, or more).
+bool unlimited_uses(const QString& count);
+
+// One entry as the operator reads it: "洗浴 10次" on a count card, "洗浴 不限次" on a period card (or,
+// where the kind is not known, for an unlimited count), the bare name on a stored-value card, whose items
+// only say what it pays for.
+QString shown_item(const IncludedItem& item, const QString& card_kind);
+// Every entry so, in order, separated by `separator`.
+QString shown_items(const QString& text, const QString& card_kind, const QString& separator = QStringLiteral("，"));
+
 // The uses of one sale, "name:n&丨…" with n a whole number ≥ 0, taken off the card's items (the first
 // entry of each name; a fractional count counts by its whole part). The new items text, or the refusal:
 // kUsesShortMessage when an item is not on the card or holds fewer uses, kUsesWrongMessage when a use

@@ -20,6 +20,11 @@ TreeEntry parse_tree_entry(const QString& entry) {
     return {entry.left(sign), entry.mid(sign + 1, first - sign - 1), entry.mid(first + 1, second - first - 1)};
 }
 
+QString shown_tree_entry(const QString& entry) {
+    const TreeEntry goods = parse_tree_entry(entry);
+    return goods.name + QStringLiteral(" ￥") + goods.price;
+}
+
 QList<CategoryBranch> category_tree(const QList<CheckoutGoods>& goods) {
     QList<CategoryBranch> branches;
     QHash<QString, qsizetype> index;

@@ -16,6 +16,8 @@ struct TreeEntry {
     QString stock;
 };
 TreeEntry parse_tree_entry(const QString& entry);
+// The entry as the tree shows it: "可乐 ￥3".
+QString shown_tree_entry(const QString& entry);
 
 // A category and its goods' entries in list order; categories in the order first met, goods with
 // an empty category in none. Built in one pass over the list.

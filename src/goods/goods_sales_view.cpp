@@ -16,11 +16,12 @@
 namespace {
 constexpr int kYearsListed = 10;
 
-QComboBox* make_editable_box(const QStringList& items) {
+// An editable list of the items that opens on the item at `current` (this year, this month).
+QComboBox* make_editable_box(const QStringList& items, int current) {
     auto* box = new QComboBox;
     box->setEditable(true);
     box->addItems(items);
-    box->setCurrentIndex(-1);
+    box->setCurrentIndex(current);
     return box;
 }
 
@@ -46,8 +47,8 @@ void set_if_empty(QComboBox* box, const QString& text) {
 } // namespace
 
 GoodsSalesView::GoodsSalesView(StoreSession& session, QWidget* parent)
-    : QWidget(parent), session_(session), year_box_(make_editable_box(recent_years())),
-      month_box_(make_editable_box(months())), query_button_(new QPushButton(QStringLiteral("查询"))),
+    : QWidget(parent), session_(session), year_box_(make_editable_box(recent_years(), 0)),
+      month_box_(make_editable_box(months(), QDate::currentDate().month() - 1)), query_button_(new QPushButton(QStringLiteral("查询"))),
       day_list_(make_day_list()), chart_(new DayChart) {
     query_button_->setAutoDefault(false);
     auto* top = new QHBoxLayout;

@@ -48,7 +48,7 @@ SupermarketCheckoutWindow::SupermarketCheckoutWindow(StoreSession& session, QWid
       total_label_(new QLabel(QStringLiteral("0"))), count_label_(new QLabel(QStringLiteral("0"))),
       confirm_button_(new QPushButton(QStringLiteral("确认收银"))) {
     setWindowTitle(QStringLiteral("超市收银"));
-    resize(1100, 640);
+    resize(1000, 640); // within a 1024 × 768 screen
     category_tree_->setHeaderLabel(QStringLiteral("商品分类"));
     scan_box_->setPlaceholderText(QStringLiteral("扫码枪扫描商品条码"));
     discount_box_->setToolTip(kDiscountHint);
@@ -140,8 +140,10 @@ void SupermarketCheckoutWindow::load_checkout_goods() {
         auto* top = new QTreeWidgetItem({branch.category});
         QList<QTreeWidgetItem*> children;
         children.reserve(branch.entries.size());
-        for (const QString& entry : branch.entries)
-            children << new QTreeWidgetItem({entry});
+        for (const QString& entry : branch.entries) {
+            children << new QTreeWidgetItem({shown_tree_entry(entry)});
+            children.last()->setData(0, Qt::UserRole, entry);
+        }
         top->addChildren(children);
         branches << top;
     }
@@ -152,7 +154,7 @@ void SupermarketCheckoutWindow::load_checkout_goods() {
 void SupermarketCheckoutWindow::pick_tree_entry(QTreeWidgetItem* item) {
     if (!item || !item->parent())
         return;
-    add_unit(parse_tree_entry(item->text(0)), CartPick::tree);
+    add_unit(parse_tree_entry(item->data(0, Qt::UserRole).toString()), CartPick::tree);
 }
 
 void SupermarketCheckoutWindow::scan_bar_code() {

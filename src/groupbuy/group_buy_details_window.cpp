@@ -78,7 +78,7 @@ GroupBuyDetailsWindow::GroupBuyDetailsWindow(StoreSession& session, QWidget* par
     help->setAutoDefault(false);
     connect(help, &QPushButton::clicked, this, [] {
         if (!open_help_link(kHelpVideoSetting))
-            show_message(QStringLiteral("未设置视频地址（设置项 %1）").arg(kHelpVideoSetting));
+            show_message(QStringLiteral("未设置视频地址！"));
     });
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(figures, 1);

@@ -5,6 +5,7 @@
 #include "core/included_items.h"
 #include "core/number_text.h"
 #include "core/settings.h"
+#include "members/card_type_text.h"
 #include "settings/manager_password_window.h"
 
 #include <QDesktopServices>
@@ -28,6 +29,7 @@ namespace {
 const QString kChosen = QStringLiteral("选中");
 const QString kNotChosen = QStringLiteral("取消选中");
 const QString kSaved = QStringLiteral("卡种设置成功！您可在新增会员直接点选办理！");
+constexpr int kStoredItemsRole = Qt::UserRole;
 
 // Per kind, in kCardKinds order.
 const QString kPageTitles[3][2] = {{QStringLiteral("次卡参数设置"), QStringLiteral("次卡项目设置")},
@@ -106,7 +108,10 @@ CardTypeSettingsWindow::CardTypeSettingsWindow(StoreSession& session, QWidget* p
     panel_->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel_);
-    resize(760, 500);
+    // Every page's tab in sight: the window is as wide as the tabs need.
+    tabs_->setUsesScrollButtons(false);
+    const QMargins margins = layout->contentsMargins();
+    resize(std::max(760, tabs_->minimumSizeHint().width() + margins.left() + margins.right()), 500);
 }
 
 // A wheel step the pages leave to the panel moves it by a fixed 200.
@@ -356,6 +361,7 @@ void CardTypeSettingsWindow::choose_item_row(int kind, QTreeWidgetItem* row) {
         count_item_caption_->setText(row->text(0));
         count_field_->setText(row->text(1));
         count_field_->setFocus();
+        count_field_->selectAll(); // a count typed replaces the shown one ("10", not "010")
         return;
     }
     row->setText(1, row->text(1) == kChosen ? kNotChosen : kChosen);
@@ -370,9 +376,12 @@ void CardTypeSettingsWindow::load_card_type_list() {
         show_failure(types.error());
         return;
     }
-    for (const CardType& type : *types)
-        card_type_list_->addTopLevelItem(new QTreeWidgetItem(
-            {type.name, type.price, type.in_store_discount, type.promotion_discount, type.months, type.included_items}));
+    for (const CardType& type : *types) {
+        auto* row = new QTreeWidgetItem(
+            {type.name, type.price, type.in_store_discount, type.promotion_discount, type.months, card_type_items_shown(type)});
+        row->setData(5, kStoredItemsRole, type.included_items); // the deletion names the type by its stored cells
+        card_type_list_->addTopLevelItem(row);
+    }
 }
 
 void CardTypeSettingsWindow::show_card_type_menu(const QPoint& position) {
@@ -392,7 +401,8 @@ void CardTypeSettingsWindow::delete_selected_card_type() {
         return;
     if (!admin_gate_passed(session_, this))
         return;
-    const CardType type{row->text(0), row->text(1), row->text(2), row->text(3), row->text(5), row->text(4), {}};
+    const CardType type{row->text(0), row->text(1), row->text(2), row->text(3),
+                        row->data(5, kStoredItemsRole).toString(), row->text(4), {}};
     if (!passed(delete_card_type(session_, type)))
         return;
     delete row;

@@ -1,7 +1,12 @@
 #include "members/card_type_text.h"
 
+#include "core/card_renewal.h"
+#include "core/included_items.h"
 #include "core/number_text.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,10 +64,24 @@ CardType card_type_from_tag(const QString& tag) {
     return type;
 }
 
+QString card_type_items_shown(const CardType& type, const QString& separator) {
+    QString kind = type.kind;
+    const QList<IncludedItem> items = parse_included_items(type.included_items);
+    // The settings list does not carry the kind: only a stored-value type writes 0 for its items.
+    if (kind.isEmpty() && !items.isEmpty()
+        && std::all_of(items.begin(), items.end(), [](const IncludedItem& item) { return item.count == u'0'; }))
+        kind = kStoredValueCard;
+    QStringList shown;
+    for (const QString& entry : type.included_items.split(kItemEnd, Qt::SkipEmptyParts)) {
+        const qsizetype colon = entry.indexOf(u':');
+        shown << (colon < 0 ? entry : shown_item({entry.left(colon), entry.mid(colon + 1)}, kind));
+    }
+    return shown.join(separator);
+}
+
 QString card_type_description(const CardType& type) {
-    QString items = type.included_items;
-    items.replace(kItemEnd, QStringLiteral("次") + kLineBreak);
-    return QStringLiteral("包含项目:") + kLineBreak + items + kLineBreak + QStringLiteral("卡种场内折扣: ")
+    const QString items = card_type_items_shown(type, kLineBreak);
+    return QStringLiteral("包含项目:") + kLineBreak + items + kLineBreak + kLineBreak + QStringLiteral("卡种场内折扣: ")
         + type.in_store_discount + kDiscountEnd + kLineBreak + QStringLiteral("卡片可使用期限: ") + type.months
         + kMonthsEnd;
 }

@@ -9,6 +9,9 @@
 QString card_type_selection_tag(const CardType& type);
 // The type back out of a tag; a part whose markers are missing is empty.
 CardType card_type_from_tag(const QString& tag);
+// The included items as the operator reads them ("洗浴 10次", "洗浴 不限次", a stored-value type's bare
+// names), separated by `separator`; an entry without ":" is shown as it is.
+QString card_type_items_shown(const CardType& type, const QString& separator = QStringLiteral("，"));
 // The chooser panel's description: the included items one per line, the in-store discount and the term.
 QString card_type_description(const CardType& type);
 

@@ -1,12 +1,11 @@
 #include "members/member_edit_window.h"
 
+#include "app/date_field.h"
 #include "app/messages.h"
-#include "core/date_text.h"
 #include "core/included_items.h"
 #include "members/card_renewal_store.h"
 #include "staff/staff_store.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,22 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The earliest date stands for none: the box then shows nothing.
-const QDate kNoDate(100, 1, 1);
-
-QDateEdit* date_box(const QString& text) {
-    auto* box = new QDateEdit;
-    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    box->setMinimumDate(kNoDate);
-    box->setSpecialValueText(QStringLiteral(" "));
-    box->setCalendarPopup(true);
-    const QDate date = date_from_text(text);
-    box->setDate(date.isValid() ? date : kNoDate);
-    return box;
-}
-
-QString date_box_text(const QDateEdit* box) { return box->date() == kNoDate ? QString() : date_text(box->date()); }
-
 QString cell_text(const QTableWidget* list, int row, int column) {
     const QTableWidgetItem* item = list->item(row, column);
     return item ? item->text() : QString();
@@ -46,7 +29,7 @@ MemberEditWindow::MemberEditWindow(StoreSession& session, const QString& card_nu
       card_name_label_(new QLabel(record.card_name)), name_field_(new QLineEdit(record.name)),
       mobile_field_(new QLineEdit(record.mobile)), balance_field_(new QLineEdit(record.balance)),
       points_field_(new QLineEdit(record.points)), issue_date_field_(new QLineEdit(record.issue_date)),
-      birthday_box_(date_box(record.birthday)), expiry_box_(date_box(record.expiry)),
+      birthday_box_(new DateField(record.birthday)), expiry_box_(new DateField(record.expiry)),
       item_list_(new QTableWidget(0, 2)), password_field_(new QLineEdit),
       save_button_(new QPushButton(QStringLiteral("保存"))) {
     setWindowTitle(QStringLiteral("会员修改"));
@@ -104,8 +87,8 @@ MemberRecord MemberEditWindow::shown_record() const {
         if (!cell_text(item_list_, row, 0).trimmed().isEmpty() || !cell_text(item_list_, row, 1).trimmed().isEmpty())
             items.append({cell_text(item_list_, row, 0), cell_text(item_list_, row, 1)});
     return {card_name_label_->text(),     name_field_->text(),        mobile_field_->text(),
-            date_box_text(birthday_box_), balance_field_->text(),     points_field_->text(),
-            issue_date_field_->text(),    date_box_text(expiry_box_), included_items_text(items)};
+            birthday_box_->date_text().value_or(QString()), balance_field_->text(), points_field_->text(),
+            issue_date_field_->text(), expiry_box_->date_text().value_or(QString()), included_items_text(items)};
 }
 
 QString MemberEditWindow::shown_text(const QString& prefix) const {
@@ -137,6 +120,8 @@ void MemberEditWindow::save() {
             return;
         }
     }
+    if (refuse_bad_date(birthday_box_, QStringLiteral("客户生日")) || refuse_bad_date(expiry_box_, QStringLiteral("到期日期")))
+        return;
     save_button_->setEnabled(false);
     const auto accepted = check_manager_post(session_, password_field_->text());
     const auto saved = accepted ? save_member_record(session_, card_number_label_->text(), filled_, shown_record(),

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-class QDateEdit;
+class DateField;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,8 +33,8 @@ public:
     QLineEdit* balance_field() const { return balance_field_; }
     QLineEdit* points_field() const { return points_field_; }
     QLineEdit* issue_date_field() const { return issue_date_field_; }
-    QDateEdit* birthday_box() const { return birthday_box_; }
-    QDateEdit* expiry_box() const { return expiry_box_; }
+    DateField* birthday_box() const { return birthday_box_; }
+    DateField* expiry_box() const { return expiry_box_; }
     QTableWidget* item_list() const { return item_list_; }
     QLineEdit* password_field() const { return password_field_; }
     QPushButton* save_button() const { return save_button_; }
@@ -52,8 +52,8 @@ private:
     QLineEdit* balance_field_;
     QLineEdit* points_field_;
     QLineEdit* issue_date_field_;
-    QDateEdit* birthday_box_;
-    QDateEdit* expiry_box_;
+    DateField* birthday_box_;
+    DateField* expiry_box_;
     QTableWidget* item_list_;
     QLineEdit* password_field_;
     QPushButton* save_button_;

@@ -1,5 +1,6 @@
 #include "members/member_export_store.h"
 
+#include "core/included_items.h"
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
@@ -17,6 +18,15 @@ Result<QList<QStringList>> local_members(const StoreSession& session) {
     const qsizetype password = member_export_fields().indexOf(QStringLiteral("卡密码"));
     for (QStringList& row : *rows)
         row[password] = row[password].isEmpty() ? QString() : kCardPasswordSet;
+    return rows;
+}
+
+// The list and the file read a card's items as the operator does ("洗浴 10次"), not as they are stored.
+QList<QStringList> shown_member_rows(QList<QStringList> rows) {
+    static const qsizetype items = member_export_fields().indexOf(QStringLiteral("包含项目"));
+    static const qsizetype kind = member_export_fields().indexOf(QStringLiteral("卡类型"));
+    for (QStringList& row : rows)
+        row[items] = shown_items(row[items], row[kind]);
     return rows;
 }
 
@@ -65,13 +75,13 @@ Result<int> list_members_for_export(StoreSession& session,
         const auto rows = local_members(session);
         if (!rows)
             return std::unexpected(rows.error());
-        page(*rows);
+        page(shown_member_rows(*rows));
         return 0;
     }
     int pages = 0;
     const auto read = read_pages(session, command::member_export_page, {}, [&](const RecordSet& reply) {
         ++pages;
-        page(reply.rows_of_fields(member_export_fields()));
+        page(shown_member_rows(reply.rows_of_fields(member_export_fields())));
     });
     if (!read)
         return std::unexpected(read.error());

@@ -1,6 +1,7 @@
 #include "members/member_list_store.h"
 
 #include "core/date_text.h"
+#include "core/member_search.h"
 #include "data/local_rows.h"
 #include "data/server_link.h"
 
@@ -59,7 +60,7 @@ Result<MemberRows> search_members(StoreSession& session, const QString& text) {
             return std::unexpected(rows.error());
         MemberRows found;
         for (const QStringList& row : *rows)
-            if (row[0] == text || row[1] == text || row[2] == text)
+            if (found.size() < kMemberSearchRows && member_found(row[0], row[1], row[2], text))
                 found << row;
         return found;
     }

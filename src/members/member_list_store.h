@@ -30,8 +30,9 @@ enum class MemberList { cards, maintenance };
 // Every card of the store: online the pages of 104 (or 105 with the balance) handed to `page` one by
 // one; offline all local rows as one page (the maintenance list is refused there).
 Result<void> list_members(StoreSession& session, MemberList list, const std::function<void(const MemberRows&)>& page);
-// The cards whose number, name or mobile is the text (online 106, offline the local rows).
+// The cards whose number begins with the text or whose name or mobile holds it, at most a page (online
+// 106, offline the local rows).
 Result<MemberRows> search_members(StoreSession& session, const QString& text);
-// The maintenance search: the exact search (113), or when it finds nothing the cards whose number or
-// name begins with the text (114). Online only.
+// The maintenance search: the exact search (113), or when it finds nothing the cards whose number
+// begins with the text or whose name or mobile holds it, at most a page (114). Online only.
 Result<MemberRows> search_maintenance(StoreSession& session, const QString& text);

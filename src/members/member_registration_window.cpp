@@ -1,15 +1,14 @@
 #include "members/member_registration_window.h"
 
+#include "app/date_field.h"
 #include "app/field_checks.h"
 #include "app/messages.h"
-#include "core/date_text.h"
 #include "members/card_issue_window.h"
 #include "members/card_type_text.h"
 #include "members/member_store.h"
 #include "staff/staff_store.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,7 +20,7 @@
 MemberRegistrationWindow::MemberRegistrationWindow(StoreSession& session, const CardType& card_type,
                                                    QWidget* parent)
     : QDialog(parent), session_(session), card_type_(card_type), card_number_field_(new QLineEdit),
-      name_field_(new QLineEdit), mobile_field_(new QLineEdit), birthday_box_(new QDateEdit(QDate::currentDate())),
+      name_field_(new QLineEdit), mobile_field_(new QLineEdit), birthday_box_(new DateField),
       staff_box_(new QComboBox), remark_field_(new QLineEdit),
       set_password_button_(new QRadioButton(QStringLiteral("设置卡片密码"))),
       no_password_button_(new QRadioButton(QStringLiteral("不设置卡片密码"))),
@@ -32,8 +31,6 @@ MemberRegistrationWindow::MemberRegistrationWindow(StoreSession& session, const 
     setWindowTitle(QStringLiteral("办理会员卡：填写客户资料"));
     setMinimumWidth(380);
     password_field_->setEchoMode(QLineEdit::Password);
-    birthday_box_->setCalendarPopup(true);
-    birthday_box_->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
 
     auto* card = new QFormLayout;
     card->addRow(QStringLiteral("卡名称"), card_name_label_);
@@ -101,6 +98,7 @@ bool MemberRegistrationWindow::fields_complete() {
         && !refuse_typed_text(card_number_field_, QStringLiteral("卡号"))
         && !refuse_typed_text(name_field_, QStringLiteral("客户姓名"))
         && !refuse_by_rule(mobile_field_, QStringLiteral("客户手机号"), mobile_rule(mobile_field_->text()))
+        && !refuse_bad_date(birthday_box_, QStringLiteral("生日"))
         && !refuse_typed_text(remark_field_, QStringLiteral("备注"));
 }
 
@@ -127,7 +125,7 @@ void MemberRegistrationWindow::hand_over_and_issue() {
     hand_over.card_number = card_number_field_->text().trimmed();
     hand_over.customer_name = name_field_->text();
     hand_over.mobile = mobile_field_->text();
-    hand_over.birthday = date_text(birthday_box_->date());
+    hand_over.birthday = birthday_box_->date_text().value_or(QString());
     hand_over.reception_staff = staff_box_->currentText();
     hand_over.remark = remark_field_->text();
     hand_over.card_password = set_password_button_->isChecked() ? password_field_->text() : QString();

@@ -7,8 +7,8 @@
 
 #include <QDialog>
 
+class DateField;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,7 +26,7 @@ public:
     QLineEdit* card_number_field() const { return card_number_field_; }
     QLineEdit* name_field() const { return name_field_; }
     QLineEdit* mobile_field() const { return mobile_field_; }
-    QDateEdit* birthday_box() const { return birthday_box_; }
+    DateField* birthday_box() const { return birthday_box_; }
     QComboBox* staff_box() const { return staff_box_; }
     QLineEdit* remark_field() const { return remark_field_; }
     QRadioButton* set_password_button() const { return set_password_button_; }
@@ -53,7 +53,7 @@ private:
     QLineEdit* card_number_field_;
     QLineEdit* name_field_;
     QLineEdit* mobile_field_;
-    QDateEdit* birthday_box_;
+    DateField* birthday_box_;
     QComboBox* staff_box_;
     QLineEdit* remark_field_;
     QRadioButton* set_password_button_;

@@ -55,7 +55,14 @@ void DayChart::show_days(const QList<double>& values) {
 
 double day_chart_maximum(const QList<double>& values) {
     const double largest = values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end());
-    return largest > kZero ? std::ceil(largest) : kEmptyMaximum;
+    if (largest <= kZero)
+        return kEmptyMaximum;
+    const double least_step = std::max(largest / kDivisions, 1.0);
+    const double power = std::pow(10.0, std::floor(std::log10(least_step)));
+    for (const double multiple : {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0})
+        if (multiple * power >= least_step - kZero)
+            return multiple * power * kDivisions;
+    return 10 * power * kDivisions;
 }
 
 QTreeWidget* make_day_list() {

@@ -28,8 +28,9 @@ private:
     QValueAxis* value_axis_;
 };
 
-// The top of the value axis: the smallest whole number not below the largest value, so the top point
-// stays on the chart (12.5 -> 13); 200 when no value is above 0.0000001.
+// The top of the value axis: ten round steps (1, 1.5, 2, 2.5, 3, 4, 5, 6 or 8 times a power of ten, at
+// least 1) that reach the largest value, so the top point stays on the chart and every tick reads as a
+// round number (12.5 -> 15, 2918 -> 3000); 200 when no value is above 0.0000001.
 double day_chart_maximum(const QList<double>& values);
 
 // A month's day list: two columns, 0 the day number, 1 its amount.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 const QString kPassed = QStringLiteral("通过");
@@ -24,7 +25,7 @@ const QString kSignatureHint = QStringLiteral(
 
 QPushButton* hint_button(const QString& hint) {
     auto* button = new QPushButton(QStringLiteral("?"));
-    button->setFixedWidth(28);
+    button->setFixedWidth(std::max(28, button->minimumSizeHint().width())); // narrow, the "?" whole
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, [hint] { show_tip(hint); });
     return button;

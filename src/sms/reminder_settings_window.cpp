@@ -138,9 +138,7 @@ bool ReminderSettingsWindow::trial_received(ReminderKind kind) {
         tell(QStringLiteral("短信条数不足，不能试发！"));
         return false;
     }
-    show_balance(balance_ - count);
-    const bool received = trial_message_received(session_, composer(kind)->full_text(), this);
-    refresh_balance();
+    const bool received = trial_message_received(session_, composer(kind)->full_text(), this, [this] { refresh_balance(); });
     if (!received)
         tell(QStringLiteral("试发短信未收到，不保存！请酌情修改或联系") + setting(QStringLiteral("sms/support_contact"))
              + QStringLiteral("解决！"));

@@ -190,9 +190,7 @@ bool SmsMassSendWindow::trial_received() {
                      + QStringLiteral("试发失败！"));
         return false;
     }
-    balance_field_->setText(count_text(shown - per_recipient));
-    const bool received = trial_message_received(session_, composer_->full_text(), this);
-    refresh_balance();
+    const bool received = trial_message_received(session_, composer_->full_text(), this, [this] { refresh_balance(); });
     if (!received)
         show_message(QStringLiteral("已取消发送计划！"));
     return received;

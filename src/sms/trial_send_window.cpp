@@ -62,6 +62,7 @@ void TrialSendWindow::send_trial() {
     }
     state_label_->setText(QStringLiteral("已试发到 ") + mobile);
     confirm_button_->setEnabled(true);
+    emit trial_sent();
 }
 
 void TrialSendWindow::confirm_received() {
@@ -69,8 +70,10 @@ void TrialSendWindow::confirm_received() {
     accept();
 }
 
-bool trial_message_received(StoreSession& session, const QString& full_text, QWidget* parent) {
+bool trial_message_received(StoreSession& session, const QString& full_text, QWidget* parent,
+                            const std::function<void()>& sent) {
     TrialSendWindow window(session, full_text, parent);
+    QObject::connect(&window, &TrialSendWindow::trial_sent, &window, sent);
     window.exec();
     return window.trial_received();
 }

@@ -2,6 +2,7 @@
 // The trial sending: the full message goes to one mobile number (the operator's own) before it is
 // saved or sent to many. The confirm button, usable once a trial went out, says it arrived.
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,10 @@ public:
     QPushButton* confirm_button() const { return confirm_button_; }
     QPushButton* cancel_button() const { return cancel_button_; }
 
+signals:
+    // A trial went out (and the server charged it).
+    void trial_sent();
+
 private:
     StoreSession& session_;
     QString full_text_;
@@ -33,5 +38,7 @@ private:
     bool trial_received_ = false;
 };
 
-// Opens the window modally; true when the operator confirmed that the trial arrived.
-bool trial_message_received(StoreSession& session, const QString& full_text, QWidget* parent = nullptr);
+// Opens the window modally, calling `sent` after each trial that went out; true when the operator
+// confirmed that the trial arrived.
+bool trial_message_received(StoreSession& session, const QString& full_text, QWidget* parent,
+                            const std::function<void()>& sent);

@@ -18,7 +18,7 @@ Result<QStringList> wechat_page_addresses(const StoreSession& session) {
     const QUrl url(base, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
-        return failure(QStringLiteral("微信互动网址未设置或不是http/https地址（设置项 %1）").arg(kWechatBaseSetting));
+        return failure(QStringLiteral("微信互动网址未设置或不是http/https地址！"));
     while (base.endsWith(u'/'))
         base.chop(1);
     const QString query = QStringLiteral("?id=") + percent_encode(session.account) + QStringLiteral("&store=")

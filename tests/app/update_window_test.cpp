@@ -55,7 +55,7 @@ TEST_F(UpdateWindowTest, TheButtonHidesOnlyForTheRunningVersion) {
         {"equal", {"v1.0.0", "无", "是"}, "v1.0.0", "无", "是", false},
         {"different", {"v1.1.0", "修复小票打印", "否", "https://example.com/qelmar-1.1.0.deb"}, "v1.1.0",
          "修复小票打印", "否", true},
-        {"empty reply", {"", "修复", "是"}, "v2.15A", "", "", true},
+        {"no version named", {"", "修复", "是"}, "", "", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,12 +96,12 @@ TEST_F(UpdateWindowTest, ClosingOnAForcedOtherVersionTellsTheOperatorFirst) {
     }
 }
 
-TEST_F(UpdateWindowTest, WithoutTheServerTheWindowKeepsItsDesignTexts) {
+TEST_F(UpdateWindowTest, WithoutTheServerNoVersionIsNamed) {
     server.stop();
     UpdateWindow window(program_session());
     EXPECT_EQ(recorder.messages, QStringList{kConnectFailedMessage});
-    EXPECT_EQ(window.latest_version_label()->text(), QStringLiteral("v2.15A"));
-    EXPECT_FALSE(window.update_button()->isHidden());
+    EXPECT_EQ(window.latest_version_label()->text(), QString());
+    EXPECT_TRUE(window.update_button()->isHidden());
 }
 
 TEST(DownloadUrl, OnlyWebAddresses) {

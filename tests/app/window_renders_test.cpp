@@ -1,7 +1,23 @@
-// Every window of the front desk rendered offscreen on a 1280 × 800 screen, into the tests' output
-// folder (output/windows/NAME.png), to be looked at. Each one fits the screen, is not narrower than
-// its title and cuts none of its own labels or buttons.
+// Every window of the front desk rendered offscreen on a 1280 × 800 and on a 1024 × 768 screen, into
+// the tests' output folder (output/windows/NAME_1280x800.png, NAME_1024x768.png), to be looked at. On
+// each, every window fits the screen, is not narrower than its title and cuts none of its own labels
+// or buttons.
 #include "app/data_sync_prompt.h"
+#include "app/notes_window.h"
+#include "app/update_window.h"
+#include "checkout/member_checkout_window.h"
+#include "members/card_renewal_store.h"
+#include "members/card_type_settings_window.h"
+#include "members/package_ticket_window.h"
+#include "members/points_consumption_window.h"
+#include "members/renewal_window.h"
+#include "reports/accounts_window.h"
+#include "reports/operation_log_window.h"
+#include "settings/item_settings_window.h"
+#include "sms/reminder_settings_window.h"
+#include "sms/sms_mass_send_window.h"
+#include "sms/trial_send_window.h"
+#include "staff/staff_window.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
 #include "app/message_window.h"
@@ -20,6 +36,7 @@
 #include "groupbuy/payment_details_window.h"
 #include "groupbuy/withdrawal_window.h"
 #include "sms/wechat_window.h"
+#include "core/date_text.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "lockers/locker_creation_window.h"
@@ -54,9 +71,8 @@
 #include "support/test_server.h"
 
 #include <QAbstractButton>
-#include <QDateEdit>
-#include <QLineEdit>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
@@ -67,6 +83,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <functional>
@@ -74,7 +93,6 @@
 #include <memory>
 
 namespace {
-constexpr QSize kScreen = kScreen1280;
 // The title bar holds an icon and three buttons beside the title.
 constexpr int kTitleBarExtra = 120;
 
@@ -91,26 +109,43 @@ QStringList cut_texts(QWidget* window) {
         if (label->isVisible() && !label->wordWrap() && label->width() < label->minimumSizeHint().width())
             cut << label->text();
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (button->isVisible() && button->width() < button->minimumSizeHint().width())
+        if (button->isVisible() && button->width() < button->minimumSizeHint().width()
+            && !qobject_cast<QLineEdit*>(button->parentWidget())) // a box's own icon button
             cut << button->text();
+    // A tab bar that scrolls shows its arrows: some tab is out of sight.
+    for (QTabBar* tabs : window->findChildren<QTabBar*>())
+        if (tabs->isVisible() && tabs->width() < tabs->sizeHint().width())
+            cut << tabs->tabText(tabs->count() - 1);
     return cut;
 }
 
-void render(const QString& name, QWidget& window) {
+// The window on each screen in turn; `on_screen` runs once it shows there (a window that sizes itself
+// to its screen does so then).
+void render(const QString& name, QWidget& window, const std::function<void()>& on_screen = {}) {
     SCOPED_TRACE(name.toStdString());
-    window.show();
-    QCoreApplication::processEvents();
-    const QSize screen = window.screen()->availableGeometry().size();
-    ASSERT_EQ(screen, kScreen);
-    const QString title = window.windowTitle();
-    EXPECT_FALSE(title.isEmpty());
-    EXPECT_GE(window.width(), window.fontMetrics().horizontalAdvance(title) + kTitleBarExtra) << window.width();
-    EXPECT_LE(window.width(), screen.width());
-    EXPECT_LE(window.height(), screen.height());
-    EXPECT_EQ(cut_texts(&window), QStringList());
-    const QString path = output_folder() + u'/' + name + QStringLiteral(".png");
-    EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
-    window.hide(); // not close(): the main window would end the session
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QSize size = screen->availableGeometry().size();
+        const QString picture = QStringLiteral("%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height());
+        SCOPED_TRACE(picture.toStdString());
+        window.setScreen(screen);
+        window.move(screen->availableGeometry().topLeft());
+        window.show();
+        QCoreApplication::processEvents();
+        if (on_screen) {
+            on_screen();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(window.screen(), screen);
+        const QString title = window.windowTitle();
+        EXPECT_FALSE(title.isEmpty());
+        EXPECT_GE(window.width(), window.fontMetrics().horizontalAdvance(title) + kTitleBarExtra) << window.width();
+        EXPECT_LE(window.width(), size.width());
+        EXPECT_LE(window.height(), size.height());
+        EXPECT_EQ(cut_texts(&window), QStringList());
+        const QString path = output_folder() + u'/' + picture;
+        EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
+        window.hide(); // not close(): the main window would end the session
+    }
 }
 
 QString birthday_text(const QDate& day) { return QStringLiteral("1990年%1月%2日").arg(day.month()).arg(day.day()); }
@@ -146,8 +181,9 @@ protected:
 TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
     {
         LoginWindow login(session);
+        login.show();
+        EXPECT_LE((login.frameGeometry().center() - QRect(QPoint(), kScreen1280).center()).manhattanLength(), 4);
         render(QStringLiteral("login"), login);
-        EXPECT_LE((login.frameGeometry().center() - QRect(QPoint(), kScreen).center()).manhattanLength(), 4);
     }
     {
         LoginWindow login(session);
@@ -160,8 +196,18 @@ TEST_F(WindowRenders, EveryWindowFitsItsContentAndItsTitle) {
         MainWindow main;
         add_window_buttons(main);
         main.show_session();
-        main.resize_icons(105);
-        render(QStringLiteral("main_window"), main);
+        // The home screen shows every group without scrolling, online and offline alike.
+        QScrollArea* buttons = main.findChild<QScrollArea*>();
+        for (const bool offline : {false, true}) {
+            session.offline = offline;
+            main.show_session();
+            render(offline ? QStringLiteral("main_window_offline") : QStringLiteral("main_window"), main, [&] {
+                main.resize_icons(105);
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(buttons->verticalScrollBar()->isVisible()) << main.screen()->name().toStdString();
+            });
+        }
+        session.offline = false;
     }
     {
         CardTypeChooser chooser(session);
@@ -371,6 +417,82 @@ TEST_F(WindowRenders, OnlinePurchaseAndWechatWindows) {
         render(QStringLiteral("wechat_showcase"), showcase);
     }
     qunsetenv("QELMAR_WECHAT_BASE_ADDRESS");
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
+}
+
+TEST_F(WindowRenders, TheCardCheckoutSettingsReportAndMessageWindows) {
+    ASSERT_TRUE(server.insert_row("会员资料表", {"卡号", "客户姓名", "卡类型", "卡名称", "到期日期", "包含项目", "卡片余额",
+                                                 "场内折扣", "状态", "授权账号", "授权门店"},
+                                  {"000123", "张三", "次卡", "年卡", "2030年1月2日", "洗剪吹:10&丨洗车:2&丨", "0", "9", "正常",
+                                   "acct1", "总店"}));
+    ASSERT_TRUE(server.insert_rows("账目数据", {"日期", "现金金额", "授权账号", "授权门店"},
+                                   {{date_text(QDate::currentDate()), "2918", "acct1", "总店"}}));
+    {
+        MemberCheckoutWindow checkout(session, QStringLiteral("000123"));
+        checkout.add_one(0);
+        render(QStringLiteral("member_checkout"), checkout);
+    }
+    {
+        const auto offer = load_card_renewal(session, QStringLiteral("000123"));
+        ASSERT_TRUE(offer);
+        RenewalWindow renewal(session, *offer);
+        render(QStringLiteral("renewal"), renewal);
+    }
+    {
+        PointsConsumptionWindow points(session, QStringLiteral("000123"), false);
+        render(QStringLiteral("points_consumption"), points);
+    }
+    {
+        CardTypeSettingsWindow card_types(session);
+        render(QStringLiteral("card_type_settings"), card_types);
+        card_types.load_card_type_list();
+        card_types.tabs()->setCurrentIndex(card_types.tabs()->count() - 1);
+        render(QStringLiteral("card_type_list"), card_types);
+    }
+    {
+        PackageTicketWindow tickets(session);
+        render(QStringLiteral("package_tickets"), tickets);
+    }
+    {
+        ItemSettingsWindow items(session);
+        render(QStringLiteral("item_settings"), items);
+    }
+    {
+        StaffWindow staff(session);
+        render(QStringLiteral("staff"), staff);
+    }
+    {
+        AccountsWindow accounts(session);
+        render(QStringLiteral("accounts"), accounts);
+        accounts.month_box()->setDate(QDate::currentDate());
+        accounts.show_month_takings();
+        accounts.mode_selector()->setCurrentIndex(1);
+        render(QStringLiteral("accounts_month"), accounts);
+    }
+    {
+        OperationLogWindow log(session);
+        render(QStringLiteral("operation_log"), log);
+    }
+    {
+        ReminderSettingsWindow reminders(session);
+        render(QStringLiteral("reminder_settings"), reminders);
+    }
+    {
+        SmsMassSendWindow mass_send(session);
+        render(QStringLiteral("sms_mass_send"), mass_send);
+    }
+    {
+        TrialSendWindow trial(session, QStringLiteral("【小店】欢迎光临"));
+        render(QStringLiteral("trial_send"), trial);
+    }
+    {
+        UpdateWindow update(session);
+        render(QStringLiteral("update"), update);
+    }
+    {
+        NotesWindow notes(session);
+        render(QStringLiteral("notes"), notes);
+    }
     EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
 }
 

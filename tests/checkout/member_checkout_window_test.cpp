@@ -147,19 +147,21 @@ TEST_F(MemberCheckoutTest, RowsAndTheSplitFollowTheQuantities) {
         int row;
         bool add;
         QString amount, balance_part, cash_due, total, balance;
+        QString beyond; // 超出 of the included item: never below 0
     } steps[] = {
-        {0, true, "0", "0", "0", "0", "100"},     // within the card's uses
-        {0, true, "0", "0", "0", "0", "100"},
-        {0, true, "45", "45", "0", "45", "55"},   // one beyond: 50 × 9 ÷ 10 from the balance
-        {1, true, "80", "100", "25", "125", "0"}, // not included on a count card: list price; the rest is due
-        {1, false, "0", "45", "0", "45", "55"},   // the right click lowers it again
-        {1, false, "0", "45", "0", "45", "55"},   // not below 0
+        {0, true, "0", "0", "0", "0", "100", "0"},     // within the card's uses
+        {0, true, "0", "0", "0", "0", "100", "0"},
+        {0, true, "45", "45", "0", "45", "55", "1"},   // one beyond: 50 × 9 ÷ 10 from the balance
+        {1, true, "80", "100", "25", "125", "0", "1"}, // not included on a count card: list price; the rest is due
+        {1, false, "0", "45", "0", "45", "55", "1"},   // the right click lowers it again
+        {1, false, "0", "45", "0", "45", "55", "1"},   // not below 0
     };
     for (const auto& step : steps) {
         if (step.add)
             window.add_one(step.row);
         else
             window.remove_one(step.row);
+        EXPECT_EQ(window.included_list()->topLevelItem(0)->text(3), step.beyond);
         EXPECT_EQ(window.rows()[step.row].amount->text(), step.amount);
         EXPECT_EQ(window.balance_part_label()->text(), step.balance_part);
         EXPECT_EQ(window.cash_due_label()->text(), step.cash_due);
@@ -243,7 +245,7 @@ TEST_F(MemberCheckoutTest, AStoredValueCardWithAPasswordAsksItFirst) {
 
 TEST_F(MemberCheckoutTest, EachCardKindSoldByItsMethod) {
     add_card({"Y2", "钱七", "年限卡", "0", "0", "10", next_year(), "", "洗浴:9999&丨", "正常", "", ""});
-    add_card({"S2", "孙八", "储值卡", "50", "0", "9", next_year(), "", "", "正常", "", ""});
+    add_card({"S2", "孙八", "储值卡", "50", "0", "9", next_year(), "", "搓背:0&丨", "正常", "", ""});
     const struct {
         QString card;
         QList<int> rows;
@@ -252,14 +254,16 @@ TEST_F(MemberCheckoutTest, EachCardKindSoldByItsMethod) {
         QStringList day_fields;
         QStringList day_values; // the method's pair, 会员消费数量, 会员消费金额
         QString items, amount;
+        QString receipt_items;  // the receipt from "卡内剩余项目:" to "时间: "
     } cases[] = {
-        // A period card: its item within, the other at list price, all by the method.
+        // A period card: its item within, the other at list price, all by the method; its uses unlimited.
         {"Y2", {0, 1}, "微信", {"0", "80", "洗浴:9998&丨", "正常", ""}, {"微信笔数", "微信金额"}, {"1", "80", "1", "80"},
-         "洗浴  X 1次  0元丨按摩  X 1次  80元丨", "本次余额消费:    0元  本次现金消费:    80元  总消费:80元"},
+         "洗浴  X 1次  0元丨按摩  X 1次  80元丨", "本次余额消费:    0元  本次现金消费:    80元  总消费:80元",
+         "卡内剩余项目:\r\n洗浴:不限次\r\n时间: "},
         // A stored-value card: 72 after its discount, 50 from the balance, 22 by the method; the prompt of
-        // the emptied balance answered no.
-        {"S2", {1}, "支付宝", {"0", "72", "", "正常", ""}, {"支付宝笔数", "支付宝金额"}, {"1", "22", "2", "152"},
-         "按摩  X 1次  72元丨", "本次余额消费:    50元  本次现金消费:    22元  总消费:72元"},
+        // the emptied balance answered no. Its items hold no uses, so the receipt names none.
+        {"S2", {1}, "支付宝", {"0", "72", "搓背:0&丨", "正常", ""}, {"支付宝笔数", "支付宝金额"}, {"1", "22", "2", "152"},
+         "按摩  X 1次  72元丨", "本次余额消费:    50元  本次现金消费:    22元  总消费:72元", "卡内剩余项目:\r\n时间: "},
     };
     int page = 0;
     for (const auto& c : cases) {
@@ -284,6 +288,7 @@ TEST_F(MemberCheckoutTest, EachCardKindSoldByItsMethod) {
                   QStringList({"会员消费 卡号:" + c.card + " 消费项目:" + c.items, c.card_after[1], "会员消费/" + c.method}));
         EXPECT_TRUE(receipt().contains("会员卡号:    " + c.card + "\r\n卡片余额:    " + c.card_after[0] + "\r\n"))
             << receipt().toStdString();
+        EXPECT_TRUE(receipt().contains(c.receipt_items)) << receipt().toStdString();
         const QImage drawn = pdf_first_page(pdf_path(), pdf_dir.filePath(QString::number(++page)));
         ASSERT_FALSE(drawn.isNull());
         EXPECT_GT(drawn.height(), drawn.width()); // a receipt roll
@@ -451,17 +456,17 @@ TEST_F(MemberCheckoutTest, PhotoFromThePictureServerRegionsAndDetails) {
     // Not stored.
     EXPECT_FALSE(QFile::exists(QDir(member_photo_folder()).filePath(member_photo_name("acct1", "总店", "C1"))));
 
-    window.toolbar_region_click(100);
+    window.toolbar_region_click(MemberCheckoutWindow::kClockRegion);
     ASSERT_NE(window.clock_window(), nullptr);
     EXPECT_TRUE(window.clock_window()->isVisible());
-    window.toolbar_region_click(100);
+    window.toolbar_region_click(MemberCheckoutWindow::kClockRegion);
     EXPECT_TRUE(!window.clock_window() || !window.clock_window()->isVisible());
-    window.toolbar_region_click(400);
+    window.toolbar_region_click(MemberCheckoutWindow::kHelpRegion);
     ASSERT_NE(window.help_window(), nullptr);
     EXPECT_TRUE(window.help_window()->isVisible());
-    window.toolbar_region_click(400);
+    window.toolbar_region_click(MemberCheckoutWindow::kHelpRegion);
     EXPECT_TRUE(!window.help_window() || !window.help_window()->isVisible());
-    window.toolbar_region_click(10); // region 1 opens nothing
+    window.toolbar_region_click(1); // region 1 opens nothing
     EXPECT_TRUE(recorder.messages.isEmpty());
 
     QSignalSpy details(&window, &MemberCheckoutWindow::consumption_details_requested);

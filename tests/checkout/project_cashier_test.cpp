@@ -272,7 +272,7 @@ TEST_F(ProjectCashierTest, RefusedSalesBookNothingAndKeepTheSaleFile) {
         {"below the due", "456", "现金", "按摩", false, "收款金额不足！"},
         {"no method", kDue, "", "按摩", false, "请选择收银方式！"},
         {"negative", "-1", "现金", "按摩", false, "收款金额不能小于0！"},
-        {"no number", "abc", "现金", "按摩", false, "收款金额不能小于0！"},
+        {"no number", "2OO", "现金", "按摩", false, "金额输入错误！"},
         {"banned word in the trial card", kDue, "现金", "按摩 OR 1", false, "体验卡：包含系统屏蔽字:  OR  请删除！"},
         {"server gone", kDue, "现金", "按摩", true, kConnectFailedMessage},
     };
@@ -328,4 +328,14 @@ TEST_F(ProjectCashierTest, OfflineSaleIsOneQueueEntryAndTheReplayBooksItAsOnline
     EXPECT_EQ(server_logs(), sale_logs(":", "微信"));
     const QList<QStringList> detail{{kDue, "微信支付"}};
     EXPECT_EQ(server.rows(table_names::alipay_wechat, {"金额", "类型"}), detail);
+}
+
+TEST(CashierChange, NoChangeIsShownForAnAmountThatIsNoNumber) {
+    const struct {
+        const char* received;
+        double due;
+        const char* change;
+    } cases[] = {{"200", 152, "48"}, {"152", 152, "0"}, {"100", 152, "-52"}, {"2OO", 152, ""}, {"", 152, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(change_text(QString::fromUtf8(c.received), c.due), QString::fromUtf8(c.change)) << c.received;
 }

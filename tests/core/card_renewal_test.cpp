@@ -32,8 +32,9 @@ TEST(CardRenewal, ItemsMerge) {
         {"A:3&丨", "A:1&丨C:7&丨", "A:4&丨"},
         // Two rows of one name: only the first gets the count.
         {"A:1&丨A:1&丨", "A:2&丨", "A:3&丨A:1&丨"},
-        // Unlimited counts add up.
-        {"A:9999&丨", "A:9999&丨", "A:19998&丨"},
+        // Unlimited stays unlimited, also after uses were taken off it.
+        {"A:9999&丨", "A:9999&丨", "A:9999&丨"},
+        {"A:9990&丨B:2&丨", "A:9999&丨B:3&丨", "A:9999&丨B:5&丨"},
         // A count that is no number counts 0.
         {"A:abc&丨", "A:2&丨", "A:2&丨"},
     };

@@ -62,7 +62,7 @@ TEST_F(GoodsSales, MonthOfGoodsTakingsByDay) {
     EXPECT_EQ(view.chart()->series()->at(4).y(), 350.5);
     EXPECT_EQ(view.chart()->series()->at(5).y(), 12);
     EXPECT_EQ(view.chart()->series()->count(), 31);
-    EXPECT_EQ(view.chart()->value_axis()->max(), 351);
+    EXPECT_EQ(view.chart()->value_axis()->max(), 400);
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
@@ -76,11 +76,13 @@ TEST_F(GoodsSales, MonthTextOfAnotherFormFindsNothing) {
     }
 }
 
-TEST_F(GoodsSales, EmptyBoxesTakeTheCurrentMonth) {
+TEST_F(GoodsSales, TheBoxesOpenOnTheCurrentMonthAndEmptyOnesTakeIt) {
     const QDate today = QDate::currentDate();
     ASSERT_TRUE(server.insert_row(kDayLines, kFields, {today.toString(QStringLiteral("yyyy年M月d日")), "77", "", "acct1", "总店"}));
-    EXPECT_TRUE(view.year_box()->currentText().isEmpty());
-    EXPECT_TRUE(view.month_box()->currentText().isEmpty());
+    EXPECT_EQ(view.year_box()->currentText(), QStringLiteral("%1年").arg(today.year()));
+    EXPECT_EQ(view.month_box()->currentText(), QStringLiteral("%1月").arg(today.month()));
+    view.year_box()->setEditText(QString());
+    view.month_box()->setEditText(QString());
     view.show_goods_sales_by_day();
     EXPECT_EQ(view.year_box()->currentText(), QStringLiteral("%1年").arg(today.year()));
     EXPECT_EQ(view.month_box()->currentText(), QStringLiteral("%1月").arg(today.month()));
@@ -111,7 +113,7 @@ TEST_F(GoodsSales, SectionButtonsAreOffWhileItLoads) {
     EXPECT_TRUE(section_button.isEnabled());
     EXPECT_TRUE(view.query_button()->isEnabled());
     EXPECT_EQ(view.day_list()->topLevelItemCount(), 0);
-    EXPECT_EQ(view.chart()->value_axis()->max(), 351);
+    EXPECT_EQ(view.chart()->value_axis()->max(), 400);
 }
 
 TEST_F(GoodsSales, ViewRenders) {

@@ -106,7 +106,7 @@ void act(SupermarketCheckoutWindow& window, const QString& action) {
     QTreeWidget* tree = window.category_tree();
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         for (int child = 0; child < tree->topLevelItem(i)->childCount(); ++child)
-            if (QTreeWidgetItem* item = tree->topLevelItem(i)->child(child); item->text(0).startsWith(what + "￥")) {
+            if (QTreeWidgetItem* item = tree->topLevelItem(i)->child(child); item->text(0).startsWith(what + " ￥")) {
                 emit tree->itemClicked(item, 0);
                 return;
             }
@@ -161,7 +161,7 @@ const QString kSaleContent = QStringLiteral("可乐X2次 共:6元 衬衫X1次 �
 
 TEST_F(SupermarketCheckoutTest, LoadsTheSameGoodsStaffAndTreeOnlineAndOffline) {
     seed(shop_goods());
-    const QList<QStringList> tree{{"衣服", "衬衫￥88_10_", "帽子￥20.5_3_"}, {"袜子", "袜子￥9_0_"}};
+    const QList<QStringList> tree{{"衣服", "衬衫 ￥88", "帽子 ￥20.5"}, {"袜子", "袜子 ￥9"}};
     const QList<QStringList> list{{"可乐", "3", "20", "690001", "有条码商品", ""},
                                   {"衬衫", "88", "10", "", "无条码商品", "衣服"},
                                   {"袜子", "9", "0", "", "无条码商品", "袜子"},

@@ -138,7 +138,7 @@ TEST_F(CardRenewal, EachKindIsRenewedByItsCardType) {
     const QList<Case> cases{
         {"1001", "10", {"2027年1月10日", "A:13&丨B:5&丨", "0"}, {{"A", "13"}, {"B", "5"}}},
         {"1002", "9", {months_on(3), "A:0&丨", "570"}, {{"A", "0"}}},
-        {"1003", "10", {"2021年1月1日", "A:19998&丨", "0"}, {{"A", "19998"}}},
+        {"1003", "10", {"2021年1月1日", "A:9999&丨", "0"}, {{"A", "9999"}}}, // unlimited stays unlimited
     };
     for (const Case& c : cases) {
         recorder.messages.clear();

@@ -23,7 +23,7 @@ const QString kItems = QStringLiteral("项目设置表");
 const QStringList kCardTypeFields{"卡种名称", "卡种价格", "卡种场内折扣", "卡种活动折扣", "卡种包含项目",
                                   "卡种使用期限", "卡类型", "授权账号", "授权门店"};
 
-const CardType kYearCard{"年卡", "1280", "8", "9", "洗车&丨打蜡&丨", "12", "次卡"};
+const CardType kYearCard{"年卡", "1280", "8", "9", "洗车:10&丨打蜡:2&丨", "12", "次卡"};
 const CardType kValueCard{"vip储值卡", "500", "9.5", "10", "洗车:0&丨", "6", "储值卡"};
 
 QStringList card_type_row(const CardType& type, const QString& account, const QString& store) {
@@ -42,16 +42,33 @@ QStringList panel_texts(QPushButton* button) {
 
 TEST(CardTypeText, SelectionTagAndDescriptionOfTheYearCard) {
     EXPECT_EQ(card_type_selection_tag(kYearCard),
-              QStringLiteral("年卡价格:1280场内折扣:8活动折扣:9折洗车&丨打蜡&丨！11！12个月次卡￥"));
+              QStringLiteral("年卡价格:1280场内折扣:8活动折扣:9折洗车:10&丨打蜡:2&丨！11！12个月次卡￥"));
     const QStringList lines = card_type_description(kYearCard).split(QStringLiteral("\r\n"));
-    EXPECT_EQ(lines, (QStringList{"包含项目:", "洗车次", "打蜡次", "", "卡种场内折扣: 8折", "卡片可使用期限: 12个月"}));
+    EXPECT_EQ(lines, (QStringList{"包含项目:", "洗车 10次", "打蜡 2次", "", "卡种场内折扣: 8折", "卡片可使用期限: 12个月"}));
 }
 
-TEST(CardTypeText, ItemsWithoutMarkersAreShownUnchanged) {
-    CardType type = kYearCard;
-    type.included_items = QStringLiteral("全部项目");
-    EXPECT_EQ(card_type_description(type).split(QStringLiteral("\r\n")).mid(0, 3),
-              (QStringList{"包含项目:", "全部项目", "卡种场内折扣: 8折"}));
+TEST(CardTypeText, ItemsReadAsTheKindCountsThem) {
+    struct Case {
+        QString items, kind, shown;
+    };
+    const QList<Case> cases{
+        {"洗车:10&丨打蜡:2&丨", "次卡", "洗车 10次，打蜡 2次"},
+        {"洗车:9999&丨打蜡:9999&丨", "年限卡", "洗车 不限次，打蜡 不限次"},
+        {"洗车:0&丨打蜡:0&丨", "储值卡", "洗车，打蜡"},
+        // The settings list carries no kind: the counts tell it.
+        {"洗车:9999&丨", "", "洗车 不限次"},
+        {"洗车:0&丨", "", "洗车"},
+        {"洗车:3&丨", "", "洗车 3次"},
+        // Without markers the text is shown as it is.
+        {"全部项目", "次卡", "全部项目"},
+        {"", "次卡", ""},
+    };
+    for (const Case& c : cases) {
+        CardType type = kYearCard;
+        type.included_items = c.items;
+        type.kind = c.kind;
+        EXPECT_EQ(card_type_items_shown(type), c.shown) << c.items.toStdString();
+    }
 }
 
 TEST(CardTypeText, TagPartsComeBackOut) {

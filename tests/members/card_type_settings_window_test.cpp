@@ -128,8 +128,7 @@ TEST_F(CardTypeSettings, EachKindIsMadeInTheWindowAndOfferedByTheChooser) {
         if (c.kind == 0) {
             click_row(list, "洗浴");
             EXPECT_EQ(window.count_item_caption()->text(), QStringLiteral("洗浴"));
-            window.count_field()->selectAll();
-            QTest::keyClicks(window.count_field(), "10");
+            QTest::keyClicks(window.count_field(), "10"); // replaces the row's "0"
             EXPECT_EQ(row_named(list, "洗浴")->text(1), QStringLiteral("10"));
         }
         if (c.kind == 1)
@@ -155,9 +154,9 @@ TEST_F(CardTypeSettings, EachKindIsMadeInTheWindowAndOfferedByTheChooser) {
 
     window.list_button()->click();
     EXPECT_EQ(list_rows(*window.card_type_list()),
-              (QList<QStringList>{{"10次卡", "300", "10", "9", "12", "洗浴:10&丨"},
-                                  {"500元储值卡", "500", "9.5", "10", "6", "洗浴:0&丨"},
-                                  {"vip年卡", "1280", "8", "10", "12.5", "洗浴:9999&丨搓背:9999&丨"}}));
+              (QList<QStringList>{{"10次卡", "300", "10", "9", "12", "洗浴 10次"},
+                                  {"500元储值卡", "500", "9.5", "10", "6", "洗浴"},
+                                  {"vip年卡", "1280", "8", "10", "12.5", "洗浴 不限次，搓背 不限次"}}));
 
     CardTypeChooser chooser(session());
     QStringList offered;
@@ -289,7 +288,7 @@ TEST_F(CardTypeSettings, DeleteKeepsAnotherStoresNamesake) {
     ASSERT_TRUE(seed_local_row(kItems, fields, {"10次卡", "200", "10", "10", "12", "洗浴:5&丨", "次卡", "acct1", "总店"}));
     CardTypeSettingsWindow window(session());
     window.load_card_type_list();
-    ASSERT_EQ(list_rows(*window.card_type_list()), (QList<QStringList>{{"10次卡", "300", "10", "10", "12", "洗浴:10&丨"}}));
+    ASSERT_EQ(list_rows(*window.card_type_list()), (QList<QStringList>{{"10次卡", "300", "10", "10", "12", "洗浴 10次"}}));
     window.card_type_list()->setCurrentItem(window.card_type_list()->topLevelItem(0));
 
     {

@@ -1,6 +1,7 @@
 // The member record edit end to end against the real qelmar-server: the fill on both roads, the checks,
 // the manager password, the record and the log texts, a card changed meanwhile, and offline with the
 // replay approved again.
+#include "app/date_field.h"
 #include "core/password_hash.h"
 #include "data/data_sync.h"
 #include "data/global_objects.h"
@@ -51,7 +52,7 @@ protected:
     static void edit(MemberEditWindow& window) {
         window.name_field()->setText("张三丰");
         window.balance_field()->clear();
-        window.expiry_box()->setDate(QDate(2028, 3, 4));
+        window.expiry_box()->setText("2028-3-4"); // typed by hand
         window.item_list()->item(1, 1)->setText("1");
         window.add_item_row();
         window.item_list()->item(2, 0)->setText("按摩");
@@ -84,7 +85,7 @@ TEST_F(MemberEdit, FillsBothRoadsWithTheStoresCardOnly) {
         auto window = open("C1");
         EXPECT_EQ(window->card_name_label()->text(), QStringLiteral("金卡"));
         EXPECT_EQ(window->name_field()->text(), QStringLiteral("张三"));
-        EXPECT_EQ(window->birthday_box()->date(), QDate(1990, 5, 6));
+        EXPECT_EQ(window->birthday_box()->text(), QStringLiteral("1990年5月6日"));
         EXPECT_EQ(window->item_list()->rowCount(), 2);
         EXPECT_EQ(window->before_text(), kBefore);
         const auto missing = member_record(session(), "C9");

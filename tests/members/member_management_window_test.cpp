@@ -85,11 +85,15 @@ TEST_F(MemberManagement, ListsCardsByPeriodOnBothRoads) {
         EXPECT_EQ(window.card_list()->topLevelItem(0)->text(1), QStringLiteral("张三"));
         EXPECT_EQ(window.card_list()->topLevelItem(1)->text(4), day(0));
         EXPECT_EQ(window.row_count_label()->text(), QStringLiteral("3"));
-        // Searches: exact card number, name or mobile, within the store, no period test.
+        // Searches within the store, no period test: the card number by its start, the name and the
+        // mobile by any part; the text is no pattern.
         EXPECT_EQ(query("M1"), QStringList{"M1"});
-        EXPECT_EQ(query("张三"), (QStringList{"M1", "M4"}));
+        EXPECT_EQ(query("M"), (QStringList{"M1", "M2", "M3", "M4", "M5"}));
+        EXPECT_EQ(query("张三"), (QStringList{"M1", "M4", "M5"}));
+        EXPECT_EQ(query("三丰"), QStringList{"M5"});
         EXPECT_EQ(query("13800000003"), QStringList{"M3"});
-        EXPECT_EQ(query("张"), QStringList{});
+        EXPECT_EQ(query("0004"), QStringList{"M4"});
+        EXPECT_EQ(query("%"), QStringList{});
         EXPECT_EQ(query("X9"), QStringList{});
         EXPECT_EQ(window.row_count_label()->text(), QStringLiteral("0"));
     }
@@ -124,9 +128,12 @@ TEST_F(MemberManagement, MaintenanceListSearchesThenSorts) {
     EXPECT_EQ(window.maintenance_staff_field()->text(), QStringLiteral("老板"));
     EXPECT_TRUE(window.maintenance_time_field()->text().startsWith(day(0)));
     EXPECT_TRUE(window.follow_up_box()->toPlainText().isEmpty());
-    // 113 finds exactly, without a date test; only when it finds nothing, 114 by prefix.
+    // 113 finds exactly, without a date test; only when it finds nothing, 114 by the number's start
+    // or any part of the name or mobile.
     EXPECT_EQ(maintain("张三", true), (QStringList{"M4", "M1"}));
     EXPECT_EQ(maintain("张"), (QStringList{"M4", "M1", "M5"}));
+    EXPECT_EQ(maintain("丰"), QStringList{"M5"});
+    EXPECT_EQ(maintain("0002"), QStringList{"M2"});
     // An expiry that is no date sorts first.
     EXPECT_EQ(maintain("M"), (QStringList{"M4", "M3", "M2", "M1", "M5"}));
     EXPECT_EQ(maintain("%"), QStringList{});

@@ -1,5 +1,7 @@
 // The new member form against the real qelmar-server and, offline, the local tables: the card type
 // shown, the staff list, the checks, the card number test and the hand-over to the card issue window.
+#include "app/date_field.h"
+#include "app/discard_guard.h"
 #include "app/gbk_field_guard.h"
 #include "core/date_text.h"
 #include "data/server_link.h"
@@ -13,9 +15,10 @@
 #include "support/store_test.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QInputMethodEvent>
+#include <QMessageBox>
 #include <QTest>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -234,12 +237,11 @@ TEST_F(MemberRegistration, TheFormsValuesAreHandedOverAndTheCardIsIssued) {
     ASSERT_TRUE(server.add_staff("acct1", "总店", "clerk", "小王", "前台", "pw1"));
     MemberRegistrationWindow form(session(), kCard);
     fill(form, "V100", "Gordon Ashby", "13800000000");
-    form.birthday_box()->setDate(QDate(1990, 3, 7));
+    form.birthday_box()->setText("19900307"); // typed by hand
     form.staff_box()->setCurrentIndex(1);
     form.remark_field()->setText("test note"); // names and notes that hold a blocked word pass
     form.password_field()->setText("secret"); // not handed over: no password is set
     form.show();
-    EXPECT_EQ(form.birthday_box()->text(), QStringLiteral("1990年3月7日"));
 
     CardIssueInput paid;
     const auto watcher = when_modal<CardIssueWindow>([&](CardIssueWindow* issue) {
@@ -274,4 +276,63 @@ TEST_F(MemberRegistration, TheFormsValuesAreHandedOverAndTheCardIsIssued) {
               (QList<QStringList>{{"V100", "Gordon Ashby", "13800000000", "1990年3月7日", "小王", "test note", "", "vip储值卡",
                                    "储值卡", "279", date_text(today), date_text(today.addMonths(12)), "9", "洗车:0&丨",
                                    "398"}}));
+}
+
+TEST_F(MemberRegistration, TheBirthdayIsTypedOrLeftEmpty) {
+    struct Case {
+        QString typed, handed_over, refusal;
+    };
+    const QList<Case> cases{
+        {"", "", ""}, // never today unless given
+        {"1990-3-7", "1990年3月7日", ""},
+        {"1990/03/07", "1990年3月7日", ""},
+        {"19900307", "1990年3月7日", ""},
+        {"1990年3月7日", "1990年3月7日", ""},
+        {"1990-2-30", "", "生日：请输入日期，如 1990-5-6"},
+        {"1990-3/7", "", "生日：请输入日期，如 1990-5-6"},
+        {"三月七日", "", "生日：请输入日期，如 1990-5-6"},
+    };
+    MemberRegistrationWindow form(session(), kCard);
+    EXPECT_TRUE(form.birthday_box()->text().isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        recorder.messages.clear();
+        fill(form, "V100", "张三", "13800000000");
+        form.birthday_box()->setText(c.typed);
+        QString handed_over;
+        bool opened = false;
+        const auto watcher = when_modal<CardIssueWindow>([&](CardIssueWindow* issue) {
+            opened = true;
+            handed_over = issue->hand_over().birthday;
+            issue->reject();
+        });
+        form.confirm();
+        EXPECT_EQ(opened, c.refusal.isEmpty());
+        EXPECT_EQ(handed_over, c.handed_over);
+        EXPECT_EQ(recorder.messages, c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+    }
+}
+
+TEST_F(MemberRegistration, EscAsksBeforeTypedInputIsLost) {
+    ask_before_discarding_typed_input(*qApp);
+    MemberRegistrationWindow form(session(), kCard);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    // Nothing typed yet: Esc closes at once.
+    QTest::keyClick(form.card_number_field(), Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    form.show();
+    QTest::keyClicks(form.name_field(), "Li");
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QString asked;
+        const auto question = when_modal<QMessageBox>([&](QMessageBox* box) {
+            asked = box->text();
+            box->button(answer)->click();
+        });
+        QTest::keyClick(form.name_field(), Qt::Key_Escape);
+        EXPECT_EQ(asked, kDiscardQuestion);
+        EXPECT_EQ(form.isVisible(), answer == QMessageBox::No);
+        EXPECT_EQ(form.name_field()->text(), QStringLiteral("Li"));
+    }
+    EXPECT_EQ(form.result(), QDialog::Rejected);
 }

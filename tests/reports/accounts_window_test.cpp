@@ -242,7 +242,7 @@ TEST_F(AccountsReports, MonthTakingsCountTheTickedKinds) {
             values << amount.toDouble();
         EXPECT_EQ(chart_values(window.month_chart()), values);
     }
-    EXPECT_EQ(window.month_chart()->value_axis()->max(), 4); // 3.25 at the top
+    EXPECT_EQ(window.month_chart()->value_axis()->max(), 10); // 3.25 at the top, in steps of 1
     EXPECT_EQ(window.month_chart()->series()->name(), QStringLiteral("销售金额"));
     EXPECT_EQ(window.month_chart()->series()->color(), QColor(255, 0, 0));
 
@@ -265,7 +265,7 @@ TEST_F(AccountsReports, MonthQueryFailureKeepsTheChart) {
     EXPECT_EQ(watching.messages, QStringList{kConnectFailedMessage});
     EXPECT_EQ(window.month_day_list()->topLevelItemCount(), 0);
     EXPECT_EQ(window.month_chart()->series()->at(0).y(), 10.5);
-    EXPECT_EQ(window.month_chart()->value_axis()->max(), 11);
+    EXPECT_EQ(window.month_chart()->value_axis()->max(), 15);
 }
 
 TEST_F(AccountsReports, TicketSearchMatchesExactlyAsTyped) {
@@ -342,7 +342,7 @@ TEST_F(AccountsReports, MerchantMonthListsAndSumsTheDays) {
                                                                  {"2024年5月9日10时00分00秒", "7", "T002"}}));
     EXPECT_EQ(day_amounts(window.merchant_day_list()), days_with({{7, "50.5"}})); // a time part counts in no day
     EXPECT_EQ(window.merchant_chart()->series()->at(6).y(), 50.5);
-    EXPECT_EQ(window.merchant_chart()->value_axis()->max(), 51);
+    EXPECT_EQ(window.merchant_chart()->value_axis()->max(), 60);
 
     // Case counts; another month or merchant finds nothing of May's.
     window.merchant_box()->setEditText(QStringLiteral("Meituan"));

@@ -55,16 +55,17 @@ TEST(DayChart, OneRedSeriesOfThirtyOneLabelledDays) {
     EXPECT_EQ(points[4].y(), 7.25);
     EXPECT_EQ(points[30].y(), 3);
     EXPECT_EQ(points[1].y(), 0);
-    EXPECT_EQ(chart.value_axis()->max(), 13);
+    EXPECT_EQ(chart.value_axis()->max(), 15);
 }
 
-TEST(DayChart, AxisMaximumHoldsTheTopPoint) {
+TEST(DayChart, AxisMaximumHoldsTheTopPointInRoundSteps) {
     const struct {
         QList<double> values;
         double maximum;
     } cases[] = {
-        {{12.5, 7.25}, 13}, {{350.5}, 351}, {{0.4}, 1},          {{12}, 12},  {{}, 200},
-        {{0, 0}, 200},      {{0.00000005}, 200}, {{-5, -1}, 200}, {{199.99}, 200}, {{1000.01, 3}, 1001},
+        {{12.5, 7.25}, 15}, {{350.5}, 400}, {{0.4}, 10},         {{10}, 10},      {{12}, 15},
+        {{}, 200},          {{0, 0}, 200},  {{0.00000005}, 200}, {{-5, -1}, 200}, {{199.99}, 200},
+        {{1000.01, 3}, 1500}, {{2918, 4612}, 5000}, {{2918}, 3000}, {{81}, 100}, {{99999}, 100000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(day_chart_maximum(c.values), c.maximum) << c.values.value(0);
@@ -84,7 +85,7 @@ TEST(DayChart, MonthDaysFillTheListAndTheChart) {
     EXPECT_EQ(list->topLevelItem(30)->text(0), QStringLiteral("31"));
     EXPECT_EQ(chart.series()->at(6).y(), 350.5);
     EXPECT_EQ(chart.series()->at(29).y(), 0);
-    EXPECT_EQ(chart.value_axis()->max(), 351);
+    EXPECT_EQ(chart.value_axis()->max(), 400);
 
     // Shown again, the list is replaced, never appended to.
     show_month_days(list, &chart, QStringList(31, QStringLiteral("0")));

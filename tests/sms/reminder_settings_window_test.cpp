@@ -31,12 +31,10 @@ const QList<Kind> kKinds{
 };
 
 // The trial window: a number typed, the trial sent, its arrival confirmed (or the window cancelled).
-std::unique_ptr<QTimer> answer_trial(bool confirm, QStringList* seen_texts = nullptr) {
-    return when_modal<TrialSendWindow>([confirm, seen_texts](TrialSendWindow* trial) {
+std::unique_ptr<QTimer> answer_trial(bool confirm) {
+    return when_modal<TrialSendWindow>([confirm](TrialSendWindow* trial) {
         trial->mobile_field()->setText(QStringLiteral("13800000009"));
         trial->send_button()->click();
-        if (seen_texts)
-            *seen_texts << QString::number(trial->confirm_button()->isEnabled());
         if (confirm)
             trial->confirm_button()->click();
         else
@@ -154,10 +152,17 @@ TEST_F(ReminderSettingsTest, CountEqualToTheTrialPassesOneLessRefuses) {
 TEST_F(ReminderSettingsTest, UnconfirmedTrialSavesNothing) {
     ReminderSettingsWindow window(session());
     type(window, ReminderKind::welcome, "小店", "欢迎光临");
-    QStringList confirm_enabled;
-    auto trial = answer_trial(false, &confirm_enabled);
+    // The count falls when the trial goes out, not when its window opens.
+    QStringList balances;
+    auto trial = when_modal<TrialSendWindow>([&](TrialSendWindow* trial) {
+        balances << window.balance_label()->text();
+        trial->mobile_field()->setText(QStringLiteral("13800000009"));
+        trial->send_button()->click();
+        balances << window.balance_label()->text() << QString::number(trial->confirm_button()->isEnabled());
+        trial->cancel_button()->click();
+    });
     window.save_reminder_texts(ReminderKind::welcome);
-    EXPECT_EQ(confirm_enabled, QStringList{"1"});
+    EXPECT_EQ(balances, (QStringList{"短信余额：10条", "短信余额：9条", "1"}));
     EXPECT_EQ(recorder.messages, QStringList{"试发短信未收到，不保存！请酌情修改或联系客服QQ 10000解决！"});
     EXPECT_EQ(stored(kKinds[0]), (QStringList{"", ""}));
     EXPECT_TRUE(store.server_log().isEmpty());

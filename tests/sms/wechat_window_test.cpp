@@ -79,7 +79,7 @@ TEST_F(WechatWindowTest, ABaseAddressOtherThanHttpIsRefused) {
         recorder.messages.clear();
         WechatWindow window(session());
         window.show_pages();
-        EXPECT_EQ(recorder.messages.size(), 1);
+        EXPECT_EQ(recorder.messages, QStringList{"微信互动网址未设置或不是http/https地址！"}); // no setting key
         EXPECT_EQ(field_texts(window), (QStringList{"", "", ""}));
     }
 }
