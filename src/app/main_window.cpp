@@ -1,12 +1,12 @@
 #include "app/main_window.h"
 
 #include "app/messages.h"
-
 #include "checkout/quick_charge.h"
 #include "core/field_rules.h"
 #include "core/program_name.h"
 #include "data/exit_handler.h"
 #include "data/global_objects.h"
+#include "data/server_link.h"
 #include "platform/hot_keys.h"
 #include "settings/system_parameters_store.h"
 
@@ -76,7 +76,14 @@ MainWindow::MainWindow(QWidget* parent)
     statusBar()->addWidget(status_, 1);
     set_status_field(status_);
     show_session();
+    set_offline_listener([this](const QString& notice) {
+        show_session();
+        if (!notice.isEmpty())
+            show_tip(notice);
+    });
 }
+
+MainWindow::~MainWindow() { set_offline_listener({}); }
 
 void MainWindow::show_session() {
     const QString post = session_.operator_post.isEmpty() ? QString() : QStringLiteral("（%1）").arg(session_.operator_post);

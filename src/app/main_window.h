@@ -34,7 +34,10 @@ class QScrollArea;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // Follows the link: a switch to offline mode mid-run shows in the window at once, and the notice
+    // about the operation then in hand as a tip.
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     StoreSession& session() const { return session_; }
     // The print object of the receipts the main window prints itself (the quick-charge keys).

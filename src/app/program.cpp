@@ -201,6 +201,15 @@ int program_init(int argc, char** argv) {
     ExitCallback exit_callback;
     run_module_initialisers();
     set_link_notice(show_message);
+    // The windows cannot repaint while the desk waits on the server: the pointer says it is busy.
+    set_busy_indicator([](bool busy) {
+        if (!busy) {
+            QGuiApplication::restoreOverrideCursor();
+            return;
+        }
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QGuiApplication::sync();
+    });
     const QStringList args = application.arguments();
     if (args.size() > 1 && args[1] == QStringLiteral("--store"))
         return set_up_store(args);

@@ -63,6 +63,7 @@ StartupResult startup_main_window(MainWindow& window, const StartupSteps& steps)
         return StartupResult::EndProgram;
     read_display_settings(session);
     window.show_icon_size_setting();
-    run_data_sync(session, &window);
+    if (!session.offline) // the link can have failed since the start
+        run_data_sync(session, &window);
     return StartupResult::Running;
 }

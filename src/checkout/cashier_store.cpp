@@ -180,7 +180,8 @@ QString sale_lines_text(const CashierSale& sale) {
     return text;
 }
 
-Result<QString> settle_cashier_sale(StoreSession& session, const CashierSale& sale) {
+namespace {
+Result<QString> settle_cashier_sale_on_road(StoreSession& session, const CashierSale& sale) {
     const auto disconnect = qScopeGuard([&session] {
         if (!session.offline)
             disconnect_server();
@@ -218,4 +219,9 @@ Result<QString> settle_cashier_sale(StoreSession& session, const CashierSale& sa
     if (auto committed = operation.commit(); !committed)
         return std::unexpected(committed.error());
     return contents;
+}
+} // namespace
+
+Result<QString> settle_cashier_sale(StoreSession& session, const CashierSale& sale) {
+    return run_with_offline_fallback(session, [&] { return settle_cashier_sale_on_road(session, sale); });
 }

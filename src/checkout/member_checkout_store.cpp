@@ -127,7 +127,8 @@ bool member_sale_takes(const MemberSale& sale) {
            || !taken_uses_text(sale.uses).isEmpty();
 }
 
-Result<MemberCardInfo> record_member_checkout(StoreSession& session, const MemberSale& sale) {
+namespace {
+Result<MemberCardInfo> record_member_checkout_on_road(StoreSession& session, const MemberSale& sale) {
     const QDate today = QDate::currentDate();
     const QString uses = taken_uses_text(sale.uses);
     const bool takes = member_sale_takes(sale);
@@ -179,6 +180,11 @@ Result<MemberCardInfo> record_member_checkout(StoreSession& session, const Membe
     if (!applied)
         return std::unexpected(applied.error());
     return after;
+}
+} // namespace
+
+Result<MemberCardInfo> record_member_checkout(StoreSession& session, const MemberSale& sale) {
+    return run_with_offline_fallback(session, [&] { return record_member_checkout_on_road(session, sale); });
 }
 
 Result<void> freeze_expired_card(StoreSession& session, const MemberCardInfo& card) {

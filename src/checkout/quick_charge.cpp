@@ -29,7 +29,7 @@ void quick_charge_key(StoreSession& session, PrintDevice& device, int hot_key_id
         return;
     charge_running = true;
     const auto charge_ended = qScopeGuard([] { charge_running = false; });
-    const auto item = quick_charge_item(session, key);
+    const auto item = charge_quick_key(session, key);
     if (!item) {
         show_failure(item.error());
         return;
@@ -38,8 +38,6 @@ void quick_charge_key(StoreSession& session, PrintDevice& device, int hot_key_id
         show_message(QStringLiteral("未设置此快捷键！"));
         return;
     }
-    if (!passed(book_quick_charge(session, **item)))
-        return;
     // The sale stands whatever the printer does; the operator is told why there is no receipt.
     ReceiptWindow window = open_receipt_window(session.account);
     window.text = quick_charge_receipt_text(session.store, **item, time_text(), session.operator_name);

@@ -22,14 +22,6 @@ Result<QString> hot_key_text(StoreSession& session, const QString& setting) {
         return std::unexpected(reply.error());
     return reply->field(setting);
 }
-} // namespace
-
-Result<std::optional<HotKeyItem>> quick_charge_item(StoreSession& session, int key) {
-    const auto text = hot_key_text(session, hot_key_setting_fields().value(key - 1));
-    if (!text)
-        return std::unexpected(text.error());
-    return parse_hot_key_entry(*text);
-}
 
 Result<void> book_quick_charge(StoreSession& session, const HotKeyItem& item) {
     const auto disconnect = qScopeGuard([] { disconnect_server(); });
@@ -44,4 +36,21 @@ Result<void> book_quick_charge(StoreSession& session, const HotKeyItem& item) {
     add_operation_log(operation, kLogType + QStringLiteral(":") + item.name,
                       kLogType + QStringLiteral("-") + item.name, item.price, kLogType, LocalLogRow::always);
     return operation.commit();
+}
+
+Result<std::optional<HotKeyItem>> charge_quick_key_on_road(StoreSession& session, int key) {
+    const auto text = hot_key_text(session, hot_key_setting_fields().value(key - 1));
+    if (!text)
+        return std::unexpected(text.error());
+    const std::optional<HotKeyItem> item = parse_hot_key_entry(*text);
+    if (!item)
+        return item;
+    if (auto booked = book_quick_charge(session, *item); !booked)
+        return std::unexpected(booked.error());
+    return item;
+}
+} // namespace
+
+Result<std::optional<HotKeyItem>> charge_quick_key(StoreSession& session, int key) {
+    return run_with_offline_fallback(session, [&] { return charge_quick_key_on_road(session, key); });
 }

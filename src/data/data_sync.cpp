@@ -22,7 +22,11 @@ QByteArray replay_id() {
     return write_file_atomically(sync_marker_path(), id, FileAccess::owner_only) ? id : QByteArray();
 }
 
-QByteArray request_id_of(const QByteArray& replay, int position) {
+// An operation that went out online once keeps the id it went out under, so that the server applies
+// it once, whether or not it had applied it then.
+QByteArray request_id_of(const QByteArray& replay, int position, const QueuedOperation& operation) {
+    if (!operation.request_id.isEmpty())
+        return operation.request_id;
     const QByteArray key = replay + ':' + QByteArray::number(position);
     return QCryptographicHash::hash(key, QCryptographicHash::Sha256).left(16);
 }
@@ -64,7 +68,7 @@ SyncReport synchronise_offline_queue(StoreSession& session, const std::function<
         remove_file_durably(sync_marker_path());
         return {};
     }
-    const QList<QStringList> operations = read_offline_queue();
+    const QList<QueuedOperation> operations = read_offline_operations();
     if (operations.isEmpty())
         return {}; // unreadable or empty: keep the file, nothing is lost
     const QByteArray replay = replay_id();
@@ -75,11 +79,11 @@ SyncReport synchronise_offline_queue(StoreSession& session, const std::function<
         return stopped(set_aside.error().message);
     QList<int> waiting;
     for (int position = 0; position < operations.size(); ++position)
-        if (!set_aside->contains(request_id_of(replay, position)))
+        if (!set_aside->contains(request_id_of(replay, position, operations[position])))
             waiting << position;
     for (int done = 0; done < waiting.size(); ++done) {
-        const QStringList& requests = operations[waiting[done]];
-        const QByteArray id = request_id_of(replay, waiting[done]);
+        const QStringList& requests = operations[waiting[done]].requests;
+        const QByteArray id = request_id_of(replay, waiting[done], operations[waiting[done]]);
         Answer answer = send_operation(session, requests, id);
         if (answer.why == kManagerApprovalNeeded && approve && approve())
             answer = send_operation(session, requests, id);

@@ -3,7 +3,8 @@
 //
 // Every operation goes to the server as one batch, applied whole or not at all, under a request id made
 // of the replay's own id (kept beside the queue until the replay has finished) and the operation's
-// position in the queue. Until then the queue is only appended to, so a position, and with it an id,
+// position in the queue; an operation that went out online once without an answer keeps the id it
+// went out under. Until then the queue is only appended to, so a position, and with it an id,
 // stays bound to one operation: an interrupted replay that starts again skips what the server already
 // applied and never applies an operation twice. Operations a manager set aside are skipped by their id.
 #include "data/set_aside_operations.h"

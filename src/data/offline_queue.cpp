@@ -31,6 +31,16 @@ Result<void> holds_no_separator(const QString& text) {
     return {};
 }
 
+const QString kRequestIdMark = QStringLiteral("请求编号:");
+
+QueuedOperation queued_operation(QStringList texts) {
+    QueuedOperation operation;
+    if (!texts.isEmpty() && texts.first().startsWith(kRequestIdMark))
+        operation.request_id = QByteArray::fromHex(texts.takeFirst().mid(kRequestIdMark.size()).toLatin1());
+    operation.requests = std::move(texts);
+    return operation;
+}
+
 Result<void> may_be_queued(const QString& text) {
     if (auto passed = filter_request_keywords(text); !passed)
         return passed;
@@ -46,7 +56,7 @@ QString sync_marker_path() { return offline_queue_path() + QStringLiteral(".sync
 
 QByteArray offline_queue_separator() { return to_gbk(kQueueEntrySeparator); }
 
-Result<void> queue_offline_requests(const QStringList& texts) {
+Result<void> queue_offline_requests(const QStringList& texts, const QByteArray& request_id) {
     for (const QString& text : texts)
         if (auto passed = may_be_queued(text); !passed)
             return passed;
@@ -61,19 +71,32 @@ Result<void> queue_offline_requests(const QStringList& texts) {
     // A cut-short last entry is closed first, so it stays apart from the new one.
     if (!bytes.isEmpty() && !bytes.endsWith(offline_queue_separator()))
         bytes += offline_queue_separator();
-    bytes += to_gbk(texts.join(kQueueRequestSeparator)) + offline_queue_separator();
+    QStringList entry = texts;
+    if (!request_id.isEmpty())
+        entry.prepend(kRequestIdMark + QString::fromLatin1(request_id.toHex()));
+    bytes += to_gbk(entry.join(kQueueRequestSeparator)) + offline_queue_separator();
     if (!write_file_atomically(offline_queue_path(), bytes, FileAccess::owner_only))
         return failure(kQueueWriteFailedMessage);
     return {};
 }
 
-QList<QStringList> read_offline_queue() {
+QList<QueuedOperation> read_offline_operations() {
     QByteArray bytes;
     if (!read_queue_bytes(&bytes))
         qWarning() << "offline queue unreadable:" << offline_queue_path();
     bool cut_short = false;
-    QList<QStringList> entries = offline_queue_entries(bytes, &cut_short);
+    const QList<QStringList> entries = offline_queue_entries(bytes, &cut_short);
     if (cut_short)
         qWarning() << "offline queue ends without a separator:" << offline_queue_path();
-    return entries;
+    QList<QueuedOperation> operations;
+    for (const QStringList& entry : entries)
+        operations << queued_operation(entry);
+    return operations;
+}
+
+QList<QStringList> read_offline_queue() {
+    QList<QStringList> requests;
+    for (const QueuedOperation& operation : read_offline_operations())
+        requests << operation.requests;
+    return requests;
 }

@@ -3,7 +3,8 @@
 // the order they ran, one entry each. An entry is the operation's request texts as GBK joined by
 // "\r\n@&￥", followed by the separator "\r\n@#￥". An entry without the inner separator is one request
 // (the queue of earlier front desks holds one request an entry). The data synchronisation replays it
-// once the server is back.
+// once the server is back. An operation sent once online without an answer starts with the text
+// "请求编号:" and the hex of the request id it went out under.
 #include "core/result.h"
 
 #include <QByteArray>
@@ -23,9 +24,16 @@ QByteArray offline_queue_separator();
 // "内容不能包含“@#￥”" or "内容不能包含“@&￥”"); on a refusal nothing is queued. Otherwise the texts
 // are appended as one entry in one atomic rewrite of the file. A failed write is refused with
 // kQueueWriteFailedMessage.
-Result<void> queue_offline_requests(const QStringList& texts);
+// A request id is kept with the entry, for the replay to send it under.
+Result<void> queue_offline_requests(const QStringList& texts, const QByteArray& request_id = {});
 
-// The entries in order, each the request texts of one operation. A last entry without its separator
-// (the file was cut short outside this program) is returned as it stands, so it is never dropped
-// unseen; the replay decides about it.
+struct QueuedOperation {
+    QStringList requests;
+    QByteArray request_id; // empty unless it went out online once, unanswered
+};
+
+// The entries in order. A last entry without its separator (the file was cut short outside this
+// program) is returned as it stands, so it is never dropped unseen; the replay decides about it.
+QList<QueuedOperation> read_offline_operations();
+// The same, the request texts of each operation only.
 QList<QStringList> read_offline_queue();

@@ -3,6 +3,8 @@
 #include "core/settings.h"
 #include "data/tcp_transport.h"
 
+#include <algorithm>
+
 
 ServerClient::ServerClient()
     : connect_timeout_ms_(setting_int(QStringLiteral("server/connect_timeout_ms"), 3000)),
@@ -46,7 +48,7 @@ bool ServerClient::send_only(const WireValues& packet) {
     return sent;
 }
 
-bool ServerClient::send_and_receive(const WireValues& packet, WireValues& reply) {
+bool ServerClient::send_and_receive(const WireValues& packet, WireValues& reply, int wait_ms) {
     reply.clear();
     if (!send_only(packet))
         return false;
@@ -54,7 +56,8 @@ bool ServerClient::send_and_receive(const WireValues& packet, WireValues& reply)
         std::lock_guard guard(reply_mutex_);
         return reply_payload_ || link_closed_ || reader_.failed();
     };
-    tcp_transport::receive_here(current_handle_, reply_timeout_ms_, arrived);
+    const int wait = wait_ms < 0 ? reply_timeout_ms_ : std::min(wait_ms, reply_timeout_ms_);
+    tcp_transport::receive_here(current_handle_, wait, arrived);
     std::unique_lock lock(reply_mutex_);
     if (!reply_payload_)
         return false;

@@ -16,8 +16,9 @@ public:
     // connect time-out; the current handle then stays 0.
     bool connect(const QString& host, int mode, quint16 port);
     // One request, one reply. False (and an empty reply) when the link breaks, the reply does not
-    // come within the reply time-out or is not a well-formed frame.
-    bool send_and_receive(const WireValues& packet, WireValues& reply);
+    // come within the reply time-out (or the shorter wait given) or is not a well-formed frame.
+    bool send_and_receive(const WireValues& packet, WireValues& reply, int wait_ms = -1);
+    int reply_timeout_ms() const { return reply_timeout_ms_; }
     // False when no connection is open.
     bool close_connection();
     int current_handle() const { return current_handle_; }

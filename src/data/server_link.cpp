@@ -7,6 +7,7 @@
 #include "data/request_filter.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QUuid>
@@ -20,10 +21,44 @@ constexpr int kMaxResends = 2;
 struct Exchange {
     WireValues packet;
     QStringList header_texts;
+    QDeadlineTimer replies_due; // every wait for its reply, resends included, ends by then
 };
 Exchange current;
 
 std::function<void(const QString&)> link_notice;
+std::function<void(const QString&)> offline_listener;
+std::function<void(bool)> busy_indicator;
+int busy_depth = 0;
+
+// While the desk waits on the link its windows cannot repaint: the shell shows that it is busy.
+class BusyScope {
+public:
+    BusyScope() {
+        if (busy_depth++ == 0 && busy_indicator)
+            busy_indicator(true);
+    }
+    ~BusyScope() {
+        if (--busy_depth == 0 && busy_indicator)
+            busy_indicator(false);
+    }
+};
+
+// A notice during the exchange waits for the operator: that time is not the link's.
+void tell_during_exchange(const QString& text) {
+    if (!link_notice)
+        return;
+    QElapsedTimer shown;
+    shown.start();
+    if (busy_depth > 0 && busy_indicator)
+        busy_indicator(false);
+    link_notice(text);
+    if (busy_depth > 0 && busy_indicator)
+        busy_indicator(true);
+    current.replies_due += shown.elapsed();
+}
+
+int reply_wait_left() { return int(std::max<qint64>(0, current.replies_due.remainingTime())); }
+
 std::function<bool(StoreSession&)> session_renewal;
 bool renewing = false; // a request made while the operator logs in again is not renewed in turn
 
@@ -43,36 +78,52 @@ bool connect_once() {
     return server_client().connect(host, 1, port);
 }
 
+// The rest of the run is offline: the shell is told so, once.
+void switch_offline(StoreSession& session) {
+    if (session.offline)
+        return;
+    session.offline = true;
+    if (offline_listener)
+        offline_listener(QString());
+}
+
 // The 偏移 of the next page a paged list's last reply named; empty after its last page.
 QString next_page;
 
+struct Exchanged {
+    Result<RecordSet> records;
+    bool link_lost = false; // no connection or no whole reply: a write sent may have been applied or not
+};
+
 // Sends one packet on the open (or a new) connection and reads the reply's header and record set.
-Result<RecordSet> exchange_once(StoreSession& session, const WireValues& packet) {
+Exchanged exchange_once(StoreSession& session, const WireValues& packet) {
+    const BusyScope busy;
     next_page.clear();
     if (server_client().current_handle() < 1) {
         if (auto connected = connect_server(); !connected)
-            return std::unexpected(connected.error());
+            return {std::unexpected(connected.error()), true};
     }
     current.packet = packet;
+    current.replies_due = QDeadlineTimer(server_client().reply_timeout_ms());
     WireValues reply;
-    server_client().send_and_receive(packet, reply);
+    server_client().send_and_receive(packet, reply, reply_wait_left());
     QByteArray parsed;
     const bool full_reply = request_record_set_retry(reply, current.header_texts, 1, parsed);
     const QStringList header_texts = std::exchange(current.header_texts, {});
     current.packet.clear();
     if (!full_reply)
-        return failure(kConnectFailedMessage);
+        return {failure(kConnectFailedMessage), true};
     const ReplyHeader header{header_texts[0], header_texts[1], header_texts[2], header_texts[3]};
     if (!header.ok())
-        return failure(header.message);
+        return {failure(header.message)};
     if (!header.session_token.isEmpty())
         session.token = header.session_token;
     next_page = header.command;
     auto records = RecordSet::decode(parsed);
     if (!records)
-        return failure(QStringLiteral("服务器回复无法解析"));
+        return {failure(QStringLiteral("服务器回复无法解析"))};
     record_set_object() = *records;
-    return *records;
+    return {*records};
 }
 
 bool renew_session(StoreSession& session) {
@@ -86,10 +137,11 @@ bool renew_session(StoreSession& session) {
 
 // A session the server ended is renewed by the operator's login, and the packet sent once more under
 // the new session; its request id is the same, so it is applied once at most.
-Result<RecordSet> exchange(StoreSession& session, WireValues packet) {
-    auto reply = exchange_once(session, packet);
-    if (reply || reply.error().message != kLoginNeededMessage || !renew_session(session))
-        return reply;
+Exchanged exchange(StoreSession& session, WireValues packet) {
+    Exchanged answer = exchange_once(session, packet);
+    if (answer.records || answer.link_lost || answer.records.error().message != kLoginNeededMessage
+        || !renew_session(session))
+        return answer;
     packet[packet::kTokenSlot] = WireValue::text(session.token);
     return exchange_once(session, packet);
 }
@@ -124,6 +176,7 @@ Result<QString> checked_request_text(const StoreSession& session, int command, c
 }
 
 Result<void> connect_server() {
+    const BusyScope busy;
     server_client().close_connection();
     bool connected = connect_once();
     if (!connected) {
@@ -143,11 +196,10 @@ bool request_record_set_retry(WireValues& reply, QStringList& header_texts, int,
         parsed.clear();
         if (reply.size() >= reply::kMinimumValues)
             break;
-        if (resends == kMaxResends || !connect_server())
+        if (resends == kMaxResends || current.replies_due.hasExpired() || !connect_server())
             return false;
-        if (link_notice)
-            link_notice(QStringLiteral("再次解析 "));
-        server_client().send_and_receive(current.packet, reply);
+        tell_during_exchange(QStringLiteral("再次解析 "));
+        server_client().send_and_receive(current.packet, reply, reply_wait_left());
     }
     reply.resize(reply::kMinimumValues);
     for (int i = 0; i < 4; ++i)
@@ -160,7 +212,10 @@ Result<RecordSet> request_record_set(StoreSession& session, const QString& reque
     record_set_object().close();
     if (auto passed = passes_filter(request_text); !passed)
         return std::unexpected(passed.error());
-    return exchange(session, make_request_packet(request_text, session.token, new_request_id()));
+    Exchanged answer = exchange(session, make_request_packet(request_text, session.token, new_request_id()));
+    if (answer.link_lost)
+        switch_offline(session);
+    return std::move(answer.records);
 }
 
 Result<RecordSet> request_record_set(StoreSession& session, int command, const NamedFields& values) {
@@ -178,8 +233,10 @@ Result<void> send_without_reply(StoreSession& session, int command, const NamedF
 }
 
 Result<RecordSet> query_once(StoreSession& session, int command, const NamedFields& values) {
-    if (auto connected = connect_server(); !connected)
+    if (auto connected = connect_server(); !connected) {
+        switch_offline(session);
         return std::unexpected(connected.error());
+    }
     auto reply = request_record_set(session, command, values);
     disconnect_server();
     return reply;
@@ -187,8 +244,10 @@ Result<RecordSet> query_once(StoreSession& session, int command, const NamedFiel
 
 Result<void> read_pages(StoreSession& session, int command, const NamedFields& values,
                         const std::function<void(const RecordSet&)>& page) {
-    if (auto connected = connect_server(); !connected)
+    if (auto connected = connect_server(); !connected) {
+        switch_offline(session);
         return connected;
+    }
     NamedFields asked = values;
     qlonglong offset = 0;
     for (;;) {
@@ -211,6 +270,15 @@ Result<void> read_pages(StoreSession& session, int command, const NamedFields& v
 
 void set_link_notice(std::function<void(const QString&)> notice) { link_notice = std::move(notice); }
 
+void set_offline_listener(std::function<void(const QString&)> listener) { offline_listener = std::move(listener); }
+
+void set_busy_indicator(std::function<void(bool)> indicator) { busy_indicator = std::move(indicator); }
+
+void tell_saved_offline() {
+    if (offline_listener)
+        offline_listener(kSavedOfflineNotice);
+}
+
 void set_session_renewal(std::function<bool(StoreSession&)> renew) { session_renewal = std::move(renew); }
 
 void WriteOperation::add(int command, const NamedFields& values) {
@@ -230,18 +298,30 @@ Result<void> WriteOperation::commit() {
     for (const QString& text : texts)
         if (auto passed = passes_filter(text); !passed)
             return passed;
-    if (!texts.isEmpty()) {
-        if (session_.offline) {
-            if (auto queued = queue_offline_requests(texts); !queued)
+    bool saved_offline = false; // the operation in hand when the link failed
+    if (!texts.isEmpty() && session_.offline) {
+        if (auto queued = queue_offline_requests(texts); !queued)
+            return queued;
+        saved_offline = began_online_;
+    } else if (!texts.isEmpty()) {
+        const QByteArray id = new_request_id();
+        Exchanged answer = exchange(session_, make_batch_packet(texts, session_.token, id));
+        if (answer.link_lost) {
+            // Applied or not, the server takes this id once only: the replay sends the writes under it.
+            disconnect_server();
+            switch_offline(session_);
+            if (auto queued = queue_offline_requests(texts, id); !queued)
                 return queued;
+            saved_offline = true;
+        } else if (!answer.records) {
+            return std::unexpected(answer.records.error());
         } else {
-            auto applied = exchange(session_, make_batch_packet(texts, session_.token, new_request_id()));
-            if (!applied)
-                return std::unexpected(applied.error());
-            last_reply_ = *applied;
+            last_reply_ = *answer.records;
         }
     }
     for (const auto& step : steps)
         step();
+    if (saved_offline)
+        tell_saved_offline();
     return {};
 }

@@ -14,6 +14,10 @@
 
 inline const QString kConnectFailedMessage =
     QStringLiteral("服务器连接失败！请检查您的网络，如宽带故障，请重启软件，会自动进入断网模式");
+// The operation in hand when the link failed was kept in the offline queue (its outcome on the server
+// may be unknown) and completed offline.
+inline const QString kSavedOfflineNotice =
+    QStringLiteral("网络中断，本次操作已保存，将在恢复连接后同步。软件已转入断网模式。");
 
 // The request text of a command: the session's identity fields and the given values by field name.
 QString request_text(const StoreSession& session, int command, const NamedFields& values = {});
@@ -47,6 +51,31 @@ Result<void> read_pages(StoreSession& session, int command, const NamedFields& v
 // Notices shown while an exchange goes on (a resend); the shell installs the message window here.
 void set_link_notice(std::function<void(const QString&)> notice);
 
+// A failed connection or an exchange left without a reply switches the session to offline mode for
+// the rest of the run. The listener hears of it with an empty notice as it happens, and with
+// kSavedOfflineNotice once the operation in hand has been completed offline.
+void set_offline_listener(std::function<void(const QString& notice)> listener);
+void tell_saved_offline();
+
+// On (true) while the desk waits on the link, off again when the wait ends; the shell shows it.
+void set_busy_indicator(std::function<void(bool busy)> indicator);
+
+// Runs one operation of a store on the session's road. When the link fails before any of its writes
+// went out, the desk is offline from then on and the operation runs once more, on the offline road.
+// (Writes that went out unanswered are kept by WriteOperation itself.) Only for an operation that
+// commits at most once.
+template <class Operation>
+auto run_with_offline_fallback(StoreSession& session, Operation&& operation) -> decltype(operation()) {
+    const bool was_online = !session.offline;
+    auto result = operation();
+    if (result || !was_online || !session.offline)
+        return result;
+    result = operation();
+    if (result)
+        tell_saved_offline();
+    return result;
+}
+
 // When the server answers kLoginNeededMessage (the session was idle too long, or its operator was
 // changed or deleted), the logged-in operator is asked to log in again here, and the request is sent
 // once more under the new session. True when the operator did; the shell installs the login window.
@@ -56,7 +85,7 @@ void set_session_renewal(std::function<bool(StoreSession&)> renew);
 // offline they go into the offline queue as one entry. A refused text sends nothing.
 class WriteOperation {
 public:
-    explicit WriteOperation(StoreSession& session) : session_(session) {}
+    explicit WriteOperation(StoreSession& session) : session_(session), began_online_(!session.offline) {}
     // A value that would change the field split makes the commit fail with its message, sending nothing.
     void add(int command, const NamedFields& values = {});
     // A request text made elsewhere (the wire's own tests).
@@ -66,7 +95,8 @@ public:
     bool empty() const { return texts_.isEmpty() && after_commit_.isEmpty() && refusal_.isEmpty(); }
     StoreSession& session() const { return session_; }
     // Sends (or queues) what is buffered, then runs the local steps. On a failure nothing was applied
-    // and no local step ran.
+    // and no local step ran. When the link fails on the way (sent or not), the writes are queued under
+    // the request id they went out with, the desk goes offline and the operation counts as done.
     Result<void> commit();
     // Online, once committed: the rows of the last request, read in the same transaction (an
     // operation may end with a query of what its writes left). Empty offline.
@@ -74,6 +104,7 @@ public:
 
 private:
     StoreSession& session_;
+    bool began_online_; // the link may fail in a read while the operation is being put together
     QStringList texts_;
     QString refusal_; // the first value refused by add()
     QList<std::function<void()>> after_commit_;

@@ -99,7 +99,8 @@ QString discounted_total(const QList<CartLine>& lines, double discount) {
     return number_to_text(sum * discount / 10);
 }
 
-Result<QString> settle_goods_sale(StoreSession& session, const GoodsSale& sale) {
+namespace {
+Result<QString> settle_goods_sale_on_road(StoreSession& session, const GoodsSale& sale) {
     const auto disconnect = qScopeGuard([&session] {
         if (!session.offline)
             disconnect_server();
@@ -143,4 +144,9 @@ Result<QString> settle_goods_sale(StoreSession& session, const GoodsSale& sale) 
         return operation.last_reply().field_of(0, QStringLiteral("卡片余额"));
     const auto balance = card_balance(session, sale.card->card_number);
     return balance && *balance ? **balance : QString();
+}
+} // namespace
+
+Result<QString> settle_goods_sale(StoreSession& session, const GoodsSale& sale) {
+    return run_with_offline_fallback(session, [&] { return settle_goods_sale_on_road(session, sale); });
 }

@@ -94,8 +94,9 @@ QString card_opening_balance(const QString& card_kind, const QString& price) {
     return card_kind == QStringLiteral("储值卡") ? price : QStringLiteral("0");
 }
 
-Result<IssuedCard> record_card_issue(StoreSession& session, const CardIssueInput& input,
-                                     const QString& photo_name) {
+namespace {
+Result<IssuedCard> record_card_issue_on_road(StoreSession& session, const CardIssueInput& input,
+                                             const QString& photo_name) {
     const auto method = payment_method_from_text(input.payment_method);
     if (!method)
         return failure(QStringLiteral("请选择收款方式！"));
@@ -114,4 +115,10 @@ Result<IssuedCard> record_card_issue(StoreSession& session, const CardIssueInput
     if (auto committed = operation.commit(); !committed)
         return failure(committed.error().message.isEmpty() ? kIssueFailedMessage : committed.error().message);
     return dates;
+}
+} // namespace
+
+Result<IssuedCard> record_card_issue(StoreSession& session, const CardIssueInput& input,
+                                     const QString& photo_name) {
+    return run_with_offline_fallback(session, [&] { return record_card_issue_on_road(session, input, photo_name); });
 }

@@ -72,7 +72,8 @@ void append_local_line(const StoreSession& session, const RechargeInput& in, con
 }
 } // namespace
 
-Result<RechargedCard> record_member_recharge(StoreSession& session, const RechargeInput& input) {
+namespace {
+Result<RechargedCard> record_member_recharge_on_road(StoreSession& session, const RechargeInput& input) {
     const auto method = payment_method_from_text(input.payment_method);
     if (!method)
         return failure(QStringLiteral("请选择收银方式！"));
@@ -108,4 +109,9 @@ Result<RechargedCard> record_member_recharge(StoreSession& session, const Rechar
     if (!applied)
         return std::unexpected(applied.error());
     return recharged;
+}
+} // namespace
+
+Result<RechargedCard> record_member_recharge(StoreSession& session, const RechargeInput& input) {
+    return run_with_offline_fallback(session, [&] { return record_member_recharge_on_road(session, input); });
 }

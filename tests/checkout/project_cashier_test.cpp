@@ -265,16 +265,14 @@ TEST_F(ProjectCashierTest, RefusedSalesBookNothingAndKeepTheSaleFile) {
         QString received;
         QString method;
         QString trial_card;
-        bool server_gone;
         QString message;
     };
     const QList<Case> cases{
-        {"below the due", "456", "现金", "按摩", false, "收款金额不足！"},
-        {"no method", kDue, "", "按摩", false, "请选择收银方式！"},
-        {"negative", "-1", "现金", "按摩", false, "收款金额不能小于0！"},
-        {"no number", "2OO", "现金", "按摩", false, "金额输入错误！"},
-        {"banned word in the trial card", kDue, "现金", "按摩 OR 1", false, "体验卡：包含系统屏蔽字:  OR  请删除！"},
-        {"server gone", kDue, "现金", "按摩", true, kConnectFailedMessage},
+        {"below the due", "456", "现金", "按摩", "收款金额不足！"},
+        {"no method", kDue, "", "按摩", "请选择收银方式！"},
+        {"negative", "-1", "现金", "按摩", "收款金额不能小于0！"},
+        {"no number", "2OO", "现金", "按摩", "金额输入错误！"},
+        {"banned word in the trial card", kDue, "现金", "按摩 OR 1", "体验卡：包含系统屏蔽字:  OR  请删除！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,14 +281,8 @@ TEST_F(ProjectCashierTest, RefusedSalesBookNothingAndKeepTheSaleFile) {
         fill_sale(window, c.method);
         window.trial_card_list()->setCurrentText(c.trial_card);
         window.received_field()->setText(c.received);
-        if (c.server_gone)
-            server.stop();
         window.settle_project_checkout();
         EXPECT_EQ(recorder.messages, QStringList{c.message});
-        if (c.server_gone) {
-            ASSERT_TRUE(server.start());
-            server.point_client_here();
-        }
         EXPECT_TRUE(window.settle_button()->isEnabled());
         EXPECT_EQ(read_sale_lines().size(), 2);
         EXPECT_TRUE(server.rows(table_names::accounts, {"日期"}).isEmpty());

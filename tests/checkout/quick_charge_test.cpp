@@ -132,30 +132,22 @@ TEST_F(QuickChargeTest, RefusedKeysBookAndPrintNothingAndTheNextKeyWorks) {
     struct Case {
         const char* what;
         QString binding;
-        bool server_gone;
         QString message;
     };
     const QList<Case> cases{
-        {"unbound", QString(), false, QStringLiteral("未设置此快捷键！")},
-        {"no blank", QStringLiteral("洗剪吹40￥"), false, QStringLiteral("未设置此快捷键！")},
-        {"price no number", QStringLiteral("洗剪吹 四十￥"), false, QStringLiteral("未设置此快捷键！")},
-        {"log text the filter refuses", banned, false, QStringLiteral("包含系统屏蔽字:  OR  请删除！")},
-        {"server gone", kBinding, true, kConnectFailedMessage},
+        {"unbound", QString(), QStringLiteral("未设置此快捷键！")},
+        {"no blank", QStringLiteral("洗剪吹40￥"), QStringLiteral("未设置此快捷键！")},
+        {"price no number", QStringLiteral("洗剪吹 四十￥"), QStringLiteral("未设置此快捷键！")},
+        {"log text the filter refuses", banned, QStringLiteral("包含系统屏蔽字:  OR  请删除！")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(server.clear_table(QStringLiteral("快捷键表")));
         ASSERT_TRUE(server.insert_row(QStringLiteral("快捷键表"), {"快捷键设置F3", "快捷键设置F5", "授权账号", "授权门店"},
                                       {kBinding, c.binding, "acct1", "总店"}));
-        if (c.server_gone)
-            server.stop();
         recorder.messages.clear();
         press(kF5);
         EXPECT_EQ(recorder.messages, QStringList{c.message});
-        if (c.server_gone) {
-            ASSERT_TRUE(server.start());
-            server.point_client_here();
-        }
         expect_nothing_booked_or_printed();
     }
     recorder.messages.clear();

@@ -44,6 +44,21 @@ TEST_F(OfflineQueueTest, AnOperationIsOneEntryOfItsRequests) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"cutting.dll"});
 }
 
+TEST_F(OfflineQueueTest, AnOperationSentOnceKeepsItsRequestId) {
+    const QByteArray id = QByteArray::fromHex("00ff10ab");
+    ASSERT_TRUE(queue_offline_requests({"{43}{现金}", "{1}{40}"}, id));
+    ASSERT_TRUE(queue_offline_requests({"{1}{50}"}));
+    EXPECT_EQ(queue_bytes(), to_gbk("请求编号:00ff10ab") + kInnerSeparator + "{43}" + to_gbk("{现金}") + kInnerSeparator
+                                 + "{1}{40}" + kSeparator + "{1}{50}" + kSeparator);
+    const QList<QueuedOperation> operations = read_offline_operations();
+    ASSERT_EQ(operations.size(), 2);
+    EXPECT_EQ(operations[0].requests, (QStringList{"{43}{现金}", "{1}{40}"}));
+    EXPECT_EQ(operations[0].request_id, id);
+    EXPECT_EQ(operations[1].requests, QStringList{"{1}{50}"});
+    EXPECT_TRUE(operations[1].request_id.isEmpty());
+    EXPECT_EQ(read_offline_queue(), (QList<QStringList>{{"{43}{现金}", "{1}{40}"}, {"{1}{50}"}}));
+}
+
 TEST_F(OfflineQueueTest, ARefusedRequestQueuesNothingOfItsOperation) {
     const struct {
         QString request;

@@ -210,7 +210,7 @@ TEST_F(MemberExport, ACancelledDialogWritesAndLogsNothing) {
     EXPECT_TRUE(local_log().isEmpty());
 }
 
-TEST_F(MemberExport, ALogLineThatFailsAfterTheFileWasWrittenIsReported) {
+TEST_F(MemberExport, ALogLineThatFindsNoServerAfterTheFileWasWrittenIsQueued) {
     seed_server(2);
     MemberExportWindow window(session());
     const QString path = folder.filePath(QStringLiteral("written.xlsx"));
@@ -219,11 +219,11 @@ TEST_F(MemberExport, ALogLineThatFailsAfterTheFileWasWrittenIsReported) {
         choose_file(dialog, path);
     });
     recorder.click_and_check(window.export_button());
-    EXPECT_EQ(recorder.messages, (QStringList{kExportDoneMessage, kConnectFailedMessage}));
+    EXPECT_EQ(recorder.messages, QStringList{kExportDoneMessage});
     EXPECT_EQ(opened.paths, QStringList{path});
     EXPECT_EQ(read_workbook(path).rows.size(), 3);
-    EXPECT_TRUE(local_log().isEmpty());
-    EXPECT_TRUE(read_offline_queue().isEmpty());
+    EXPECT_TRUE(session().offline);
+    EXPECT_EQ(read_offline_queue().size(), 1);
     EXPECT_TRUE(window.export_button()->isEnabled());
 }
 

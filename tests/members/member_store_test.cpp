@@ -47,6 +47,8 @@ TEST_F(MemberStore, ALostLinkCountsMinusOneAndTheCheckFails) {
     MessageRecorder recorder;
     server.stop();
     EXPECT_EQ(member_count(session()), -1);
+    EXPECT_TRUE(session().offline); // for the rest of the run
+    session().offline = false;
     const auto taken = card_number_taken(session(), QStringLiteral("001"));
     ASSERT_FALSE(taken);
     EXPECT_EQ(taken.error().message, kConnectFailedMessage);

@@ -139,7 +139,9 @@ TEST_F(OperationLog, UnreachableServerLeavesTheListEmpty) {
     window.query_button()->click();
     EXPECT_EQ(window.log_list()->topLevelItemCount(), 0);
     EXPECT_TRUE(window.query_button()->isEnabled());
-    EXPECT_EQ(recorder.messages, QStringList(2, kConnectFailedMessage));
+    // The first query finds no server; the desk is offline from then on and the second reads locally.
+    EXPECT_EQ(recorder.messages, QStringList{kConnectFailedMessage});
+    EXPECT_TRUE(session().offline);
 }
 
 TEST_F(OperationLog, OfflineReadsTheLocalLinesOfThisStore) {

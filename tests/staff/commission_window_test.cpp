@@ -151,6 +151,7 @@ TEST_F(Commission, BothQueryButtonsAreOffWhileAQueryRuns) {
     card_sales.click_and_check(window.card_sales_button());
     EXPECT_EQ(card_sales.messages, QStringList{kConnectFailedMessage});
     EXPECT_TRUE(window.service_button()->isEnabled());
+    session().offline = false; // the failure switched the desk offline; the server is asked again
     MessageRecorder service([&] { return window.service_button(); });
     service.click_and_check(window.card_sales_button());
     EXPECT_EQ(service.messages, QStringList{kConnectFailedMessage});
