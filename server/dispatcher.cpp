@@ -7,7 +7,6 @@
 #include "server/sessions.h"
 
 #include <QDebug>
-#include <algorithm>
 
 namespace {
 WireValues error_reply(const QString& why) {
@@ -26,10 +25,24 @@ bool well_formed(const WireValues& packet) {
     return true;
 }
 
-std::optional<QStringList> request_texts(const WireValues& packet) {
-    const QString kind = packet[2].as_text();
+// The text of each text slot, decoded once (empty in the other slots); nullopt when one is no exact GBK.
+std::optional<QStringList> slot_texts(const WireValues& packet) {
+    QStringList texts(packet.size());
+    for (qsizetype i = 0; i < packet.size(); ++i) {
+        if (packet[i].kind != WireValue::Kind::Text)
+            continue;
+        std::optional<QString> text = packet[i].exact_text();
+        if (!text)
+            return std::nullopt;
+        texts[i] = std::move(*text);
+    }
+    return texts;
+}
+
+std::optional<QStringList> request_texts(const WireValues& packet, const QStringList& by_slot) {
+    const QString& kind = by_slot[2];
     if (kind == packet::kSingleRequest)
-        return QStringList{packet[packet::kRequestTextSlot].as_text()};
+        return QStringList{by_slot[packet::kRequestTextSlot]};
     if (kind == packet::kBatchRequest || kind == packet::kReplayRequest)
         return batch_texts(packet);
     return std::nullopt;
@@ -64,10 +77,9 @@ std::pair<QString, QString> request_id_store(const Request& request, const Sessi
 
 bool already_handled(Storage& storage, const Request& request, const Session& session) {
     const auto [account, store] = request_id_store(request, session);
-    const auto rows = storage.select(
-        QStringLiteral("SELECT 请求编号 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? AND 请求编号 = ?")
-            .arg(quoted_name(server_tables::handled_requests)),
-        {account, store, QString::fromLatin1(request.request_id.toHex())});
+    static const QString sql = QStringLiteral("SELECT 请求编号 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? AND 请求编号 = ?")
+                                   .arg(quoted_name(server_tables::handled_requests));
+    const auto rows = storage.select(sql, {account, store, QString::fromLatin1(request.request_id.toHex())});
     return rows && rows->record_count() > 0;
 }
 
@@ -75,10 +87,10 @@ bool already_handled(Storage& storage, const Request& request, const Session& se
 // A refused request gives it back with the rest of its changes.
 int claim_request_id(Storage& storage, const Request& request, const Session& session) {
     const auto [account, store] = request_id_store(request, session);
-    return storage.execute_counted(
+    static const QString sql =
         QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 请求编号, 时间) VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING")
-            .arg(quoted_name(server_tables::handled_requests)),
-        {account, store, QString::fromLatin1(request.request_id.toHex()), now_seconds()});
+            .arg(quoted_name(server_tables::handled_requests));
+    return storage.execute_counted(sql, {account, store, QString::fromLatin1(request.request_id.toHex()), now_seconds()});
 }
 
 // A card number is known by its text without the blanks around it, whichever field holds it.
@@ -217,11 +229,12 @@ std::expected<Request, WireValues> read_request(const WireValues& packet) {
         qWarning().noquote() << "refused: malformed request packet";
         return std::unexpected(error_reply(kMalformedRequestMessage));
     }
-    if (!std::all_of(packet.cbegin(), packet.cend(), [](const WireValue& value) { return value.exact(); })) {
+    const auto by_slot = slot_texts(packet);
+    if (!by_slot) {
         qWarning().noquote() << "refused: a text that is no GBK";
         return std::unexpected(error_reply(kUndecodableTextMessage));
     }
-    const auto texts = request_texts(packet);
+    const auto texts = request_texts(packet, *by_slot);
     if (!texts || texts->isEmpty()) {
         qWarning().noquote() << "refused: unknown request kind or empty batch";
         return std::unexpected(error_reply(kMalformedRequestMessage));
@@ -232,10 +245,10 @@ std::expected<Request, WireValues> read_request(const WireValues& packet) {
     }
     Request request;
     request.texts = *texts;
-    request.token = packet[packet::kTokenSlot].as_text();
+    request.token = (*by_slot)[packet::kTokenSlot];
     request.request_id = packet[packet::kRequestIdSlot].bytes;
-    request.replayed = packet[2].as_text() == packet::kReplayRequest;
-    request.writes = packet[2].as_text() == packet::kBatchRequest || request.replayed;
+    request.replayed = (*by_slot)[2] == packet::kReplayRequest;
+    request.writes = (*by_slot)[2] == packet::kBatchRequest || request.replayed;
     for (const QString& text : request.texts) {
         request.commands << decode_request(text);
         const auto& decoded = request.commands.last();

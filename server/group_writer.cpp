@@ -80,14 +80,52 @@ void GroupWriter::submit(Request request, ReplyBox& box, quint64 connection) {
 }
 
 std::vector<GroupWriter::Write> GroupWriter::take_group() {
+    std::vector<Write> group;
     std::unique_lock lock(mutex_);
     ready_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-    std::vector<Write> group;
+    move_waiting(group);
+    return group;
+}
+
+void GroupWriter::take_waiting(std::vector<Write>& group) {
+    std::lock_guard guard(mutex_);
+    move_waiting(group);
+}
+
+void GroupWriter::move_waiting(std::vector<Write>& group) {
     while (!stopping_ && !waiting_.empty() && group.size() < kMaxGroup) {
         group.push_back(std::move(waiting_.front()));
         waiting_.pop_front();
     }
-    return group;
+}
+
+// The replies of a group's writes, in its order, once their transaction has ended. A write alone needs
+// no savepoint: its transaction holds nothing else to keep when it is refused. Writes that come while
+// a group is applied join its transaction, so one commit serves more of them when they queue.
+std::vector<WireValues> GroupWriter::apply(Storage& storage, std::vector<Write>& group) {
+    if (group.size() == 1)
+        return {apply_write(storage, group.front().request)};
+    std::vector<WriteAnswer> answers;
+    if (storage.begin()) {
+        for (size_t i = 0; i < group.size(); ++i) {
+            answers.push_back(apply_grouped_write(storage, group[i].request));
+            if (i + 1 == group.size())
+                take_waiting(group);
+        }
+        if (!storage.commit()) {
+            qWarning().noquote() << "storage failure:" << storage.last_error();
+            storage.rollback();
+            for (WriteAnswer& answer : answers)
+                if (answer.applied)
+                    answer.reply = storage_failure_reply();
+        }
+    } else {
+        answers.assign(group.size(), WriteAnswer{storage_failure_reply(), false});
+    }
+    std::vector<WireValues> replies;
+    for (WriteAnswer& answer : answers)
+        replies.push_back(std::move(answer.reply));
+    return replies;
 }
 
 void GroupWriter::run(Storage& storage) {
@@ -96,23 +134,10 @@ void GroupWriter::run(Storage& storage) {
         std::vector<Write> group = take_group();
         if (group.empty())
             return;
-        std::vector<WriteAnswer> answers;
-        if (storage.begin()) {
-            for (const Write& write : group)
-                answers.push_back(apply_grouped_write(storage, write.request));
-            if (!storage.commit()) {
-                qWarning().noquote() << "storage failure:" << storage.last_error();
-                storage.rollback();
-                for (WriteAnswer& answer : answers)
-                    if (answer.applied)
-                        answer.reply = storage_failure_reply();
-            }
-        } else {
-            answers.assign(group.size(), WriteAnswer{storage_failure_reply(), false});
-        }
+        const std::vector<WireValues> replies = apply(storage, group);
         std::set<ReplyBox*> boxes;
         for (size_t i = 0; i < group.size(); ++i) {
-            group[i].box->put(group[i].connection, frame_payload(encode_values(answers[i].reply)));
+            group[i].box->put(group[i].connection, frame_payload(encode_values(replies[i])));
             boxes.insert(group[i].box);
         }
         for (ReplyBox* box : boxes)

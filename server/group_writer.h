@@ -1,7 +1,7 @@
 #pragma once
 // The one writer of an SQLite store (group commit): it takes every write waiting when it comes round,
-// applies them in one transaction, each under its own savepoint, and answers them only once that
-// transaction has committed. A refused write undoes only its own savepoint. The log is copied back
+// and those that come while it applies them, applies them in one transaction, each under its own
+// savepoint (a write alone needs none), and answers them only once that transaction has committed. A refused write undoes only its own savepoint. The log is copied back
 // into the database file by a thread of its own, so that no commit waits for that.
 #include "server/dispatcher.h"
 #include "server/storage.h"
@@ -45,8 +45,12 @@ private:
         quint64 connection;
     };
     void run(Storage& storage);
+    std::vector<WireValues> apply(Storage& storage, std::vector<Write>& group);
     void copy_back_log(Storage& storage);
     std::vector<Write> take_group();
+    // Adds the writes waiting now, up to the bound of a group.
+    void take_waiting(std::vector<Write>& group);
+    void move_waiting(std::vector<Write>& group);
     bool launch(std::thread& thread, const StorageConfig& config, void (GroupWriter::*loop)(Storage&),
                 QString* error);
 

@@ -14,20 +14,31 @@ QString quoted_name(const QString& name) {
 }
 
 namespace {
-QString where_clause(const QList<FieldValue>& where, QVariantList& binds) {
-    if (where.isEmpty())
+QString where_clause(const QStringList& fields) {
+    if (fields.isEmpty())
         return {};
     QStringList parts;
-    for (const FieldValue& condition : where) {
-        parts << quoted_name(condition.field) + QStringLiteral(" = ?");
-        binds << condition.value;
-    }
+    for (const QString& field : fields)
+        parts << quoted_name(field) + QStringLiteral(" = ?");
     return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
-bool known_fields(const TableDefinition& table, const QList<FieldValue>& pairs) {
+QStringList names_of(const QList<FieldValue>& pairs) {
+    QStringList names;
+    names.reserve(pairs.size());
     for (const FieldValue& pair : pairs)
-        if (!table.fields.contains(pair.field))
+        names << pair.field;
+    return names;
+}
+
+void append_values(QVariantList& binds, const QList<FieldValue>& pairs) {
+    for (const FieldValue& pair : pairs)
+        binds << pair.value;
+}
+
+bool known_fields(const TableDefinition& table, const QStringList& fields) {
+    for (const QString& field : fields)
+        if (!table.fields.contains(field))
             return false;
     return true;
 }
@@ -273,63 +284,89 @@ int Storage::insert_row_if_absent(const TableDefinition& table, const QStringLis
 
 std::optional<RecordSet> Storage::select_rows(const TableDefinition& table, const QStringList& fields,
                                               const QList<FieldValue>& where) {
-    return select_rows_ending(table, fields, where, {});
+    return select_rows_ending(table, fields, where, false);
 }
 
 std::optional<RecordSet> Storage::select_rows_for_update(const TableDefinition& table, const QStringList& fields,
                                                          const QList<FieldValue>& where) {
     if (refused_on_read_road(true))
         return std::nullopt;
-    return select_rows_ending(table, fields, where, lock_clause());
+    return select_rows_ending(table, fields, where, true);
 }
 
 QString Storage::lock_clause() const { return postgres_ ? QStringLiteral(" FOR UPDATE") : QString(); }
 
+size_t Storage::ShapeHash::operator()(const Shape& shape) const {
+    return qHashMulti(0, shape.table, shape.verb, shape.columns, shape.conditions);
+}
+
+// The text of the shape, made at its first use; empty when the shape names a field its table lacks.
+const QString& Storage::shaped_text(Shape shape, const std::function<QString(const Shape&)>& make) {
+    const auto found = shaped_texts_.find(shape);
+    if (found != shaped_texts_.end())
+        return found->second;
+    if (shaped_texts_.size() > 1000)
+        shaped_texts_.clear();
+    const bool known = known_fields(*shape.table, shape.columns) && known_fields(*shape.table, shape.conditions);
+    QString text = known ? make(shape) : QString();
+    return shaped_texts_.emplace(std::move(shape), std::move(text)).first->second;
+}
+
 std::optional<RecordSet> Storage::select_rows_ending(const TableDefinition& table, const QStringList& fields,
-                                                     const QList<FieldValue>& where, const QString& ending) {
-    QStringList names;
-    for (const QString& field : fields.isEmpty() ? table.fields : fields) {
-        if (!table.fields.contains(field))
-            return std::nullopt;
-        names << quoted_name(field);
-    }
-    if (!known_fields(table, where))
+                                                     const QList<FieldValue>& where, bool locked) {
+    const QString& sql = shaped_text({&table, locked ? 'l' : 's', fields, names_of(where)}, [this](const Shape& shape) {
+        QStringList names;
+        for (const QString& field : shape.columns.isEmpty() ? shape.table->fields : shape.columns)
+            names << quoted_name(field);
+        return QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), quoted_name(shape.table->name))
+            + where_clause(shape.conditions) + QStringLiteral(" ORDER BY _id")
+            + (shape.verb == 'l' ? lock_clause() : QString());
+    });
+    if (sql.isEmpty())
         return std::nullopt;
     QVariantList binds;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), quoted_name(table.name))
-        + where_clause(where, binds) + QStringLiteral(" ORDER BY _id") + ending;
+    append_values(binds, where);
     return select(sql, binds);
 }
 
 int Storage::update_rows(const TableDefinition& table, const QList<FieldValue>& set,
                          const QList<FieldValue>& where) {
-    if (set.isEmpty() || !known_fields(table, set) || !known_fields(table, where))
+    if (set.isEmpty())
         return -1;
-    QStringList assignments;
+    const QString& sql = shaped_text({&table, 'u', names_of(set), names_of(where)}, [](const Shape& shape) {
+        QStringList assignments;
+        for (const QString& field : shape.columns)
+            assignments << quoted_name(field) + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE %1 SET %2").arg(quoted_name(shape.table->name), assignments.join(u','))
+            + where_clause(shape.conditions);
+    });
+    if (sql.isEmpty())
+        return -1;
     QVariantList binds;
-    for (const FieldValue& pair : set) {
-        assignments << quoted_name(pair.field) + QStringLiteral(" = ?");
-        binds << pair.value;
-    }
-    const QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoted_name(table.name), assignments.join(u','))
-        + where_clause(where, binds);
+    append_values(binds, set);
+    append_values(binds, where);
     return run(sql, binds, nullptr);
 }
 
 int Storage::delete_first_row(const TableDefinition& table, const QList<FieldValue>& where) {
-    if (!known_fields(table, where))
+    const QString& sql = shaped_text({&table, 'f', {}, names_of(where)}, [](const Shape& shape) {
+        return QStringLiteral("DELETE FROM %1 WHERE _id = (SELECT _id FROM %1").arg(quoted_name(shape.table->name))
+            + where_clause(shape.conditions) + QStringLiteral(" ORDER BY _id LIMIT 1)");
+    });
+    if (sql.isEmpty())
         return -1;
     QVariantList binds;
-    const QString name = quoted_name(table.name);
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE _id = (SELECT _id FROM %1").arg(name)
-                        + where_clause(where, binds) + QStringLiteral(" ORDER BY _id LIMIT 1)");
+    append_values(binds, where);
     return run(sql, binds, nullptr);
 }
 
 int Storage::delete_rows(const TableDefinition& table, const QList<FieldValue>& where) {
-    if (!known_fields(table, where))
+    const QString& sql = shaped_text({&table, 'd', {}, names_of(where)}, [](const Shape& shape) {
+        return QStringLiteral("DELETE FROM %1").arg(quoted_name(shape.table->name)) + where_clause(shape.conditions);
+    });
+    if (sql.isEmpty())
         return -1;
     QVariantList binds;
-    const QString sql = QStringLiteral("DELETE FROM %1").arg(quoted_name(table.name)) + where_clause(where, binds);
+    append_values(binds, where);
     return run(sql, binds, nullptr);
 }

@@ -81,6 +81,18 @@ public:
     int delete_first_row(const TableDefinition& table, const QList<FieldValue>& where);
 
 private:
+    // What a statement made from a table definition consists of: the same shape gives the same text,
+    // so the text is made once per storage (and so per backend).
+    struct Shape {
+        const TableDefinition* table = nullptr;
+        char verb = 0; // 's' select, 'l' locked select, 'u' update, 'd' delete, 'f' delete the first
+        QStringList columns;    // selected or set
+        QStringList conditions; // the WHERE fields
+        bool operator==(const Shape&) const = default;
+    };
+    struct ShapeHash {
+        size_t operator()(const Shape& shape) const;
+    };
     struct Statement {
         QSqlQuery query;
         QStringList fields; // the result's field names, known after the first run
@@ -95,7 +107,8 @@ private:
     const QString& insert_sql(const TableDefinition& table);
     bool control(const QString& sql);
     std::optional<RecordSet> select_rows_ending(const TableDefinition& table, const QStringList& fields,
-                                                const QList<FieldValue>& where, const QString& ending);
+                                                const QList<FieldValue>& where, bool locked);
+    const QString& shaped_text(Shape shape, const std::function<QString(const Shape&)>& make);
 
     QSqlDatabase database_;
     QString connection_name_;
@@ -103,6 +116,7 @@ private:
     QString last_error_;
     std::unordered_map<QString, Statement> statements_;
     std::unordered_map<const TableDefinition*, QString> insert_statements_; // the text, made once per table
+    std::unordered_map<Shape, QString, ShapeHash> shaped_texts_;
     std::unique_ptr<Statement> unkept_;
     QList<std::function<void()>> after_commit_;
     qsizetype savepoint_mark_ = 0;

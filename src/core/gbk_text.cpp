@@ -43,7 +43,16 @@ QString from_gbk(QByteArrayView bytes) {
     return gbk_decoder().decode(bytes);
 }
 
-bool exact_gbk(QByteArrayView bytes) { return ascii_only(bytes) || to_gbk(from_gbk(bytes)) == bytes; }
+bool exact_gbk(QByteArrayView bytes) { return exact_from_gbk(bytes).has_value(); }
+
+std::optional<QString> exact_from_gbk(QByteArrayView bytes) {
+    if (ascii_only(bytes))
+        return QString::fromLatin1(bytes);
+    QString text = gbk_decoder().decode(bytes);
+    if (to_gbk(text) != bytes)
+        return std::nullopt;
+    return text;
+}
 
 namespace {
 bool gbk_holds(const QString& text) { return ascii_only(QStringView(text)) || from_gbk(to_gbk(text)) == text; }

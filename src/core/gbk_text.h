@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // A character GBK cannot hold comes out as "?": a text that is sent or stored is checked first
 // (gbk_unholdable, and gbk_rule of core/field_rules.h), so nothing is altered unseen.
@@ -10,6 +11,8 @@ QByteArray to_gbk(const QString& text);
 QString from_gbk(QByteArrayView bytes);
 // True when the bytes are GBK that decodes and encodes back to the same bytes: a text kept exactly.
 bool exact_gbk(QByteArrayView bytes);
+// The text of such bytes, decoded once; nullopt when they are not kept exactly.
+std::optional<QString> exact_from_gbk(QByteArrayView bytes);
 // The characters of the text that GBK cannot hold, each once in the order met; empty when it holds all.
 QStringList gbk_unholdable(const QString& text);
 // Width of a text in GBK bytes: a Chinese character counts 2, an ASCII character 1.

@@ -16,6 +16,12 @@ QString WireValue::as_text() const {
 
 bool WireValue::exact() const { return kind != Kind::Text || exact_gbk(bytes); }
 
+std::optional<QString> WireValue::exact_text() const {
+    if (kind != Kind::Text)
+        return std::nullopt;
+    return exact_from_gbk(bytes);
+}
+
 QByteArray encode_values(const WireValues& values) {
     QByteArray out;
     put_u32(out, quint32(values.size()));
@@ -220,9 +226,10 @@ std::optional<QStringList> batch_texts(const WireValues& packet) {
         return std::nullopt;
     QStringList texts;
     for (const WireValue& value : *values) {
-        if (value.kind != WireValue::Kind::Text || !value.exact())
+        std::optional<QString> text = value.exact_text();
+        if (!text)
             return std::nullopt;
-        texts << value.as_text();
+        texts << std::move(*text);
     }
     return texts;
 }
@@ -246,8 +253,8 @@ PacketHead read_packet_head(QByteArrayView head) {
     for (qsizetype i = 0; i < kHeadValues; ++i)
         if ((*values)[i].kind != kinds[i])
             return {PacketHead::NotARequest, {}};
-    const WireValue& token = (*values)[packet::kTokenSlot];
-    if (!token.exact())
+    const std::optional<QString> token = (*values)[packet::kTokenSlot].exact_text();
+    if (!token)
         return {PacketHead::NotARequest, {}};
-    return {PacketHead::Token, token.as_text()};
+    return {PacketHead::Token, *token};
 }

@@ -25,6 +25,8 @@ struct WireValue {
     QString as_text() const;
     // False for a text whose bytes are no exact GBK (it would be changed by decoding).
     bool exact() const;
+    // A text value's text when its bytes are exact GBK, decoded once; nullopt otherwise.
+    std::optional<QString> exact_text() const;
     bool operator==(const WireValue&) const = default;
 };
 using WireValues = QList<WireValue>;
