@@ -4,6 +4,7 @@
 #include "protocol/command_catalogue.h"
 #include "protocol/record_set.h"
 #include "protocol/table_definitions.h"
+#include "server/password_work.h"
 #include "server/sessions.h"
 #include "server/storage.h"
 
@@ -35,6 +36,7 @@ struct CommandContext {
     const QString& store;
     const QString& source; // the address the request came from
     BatchState& batch;
+    PasswordWork& passwords; // every password check and fresh hash of the request
 
     QString field(const QString& name) const { return fields.value(name); }
 };

@@ -49,16 +49,20 @@ std::optional<QStringList> request_texts(const WireValues& packet, const QString
 }
 
 // The identity of the request against its session, then the right the command's kind asks for.
-QString access_refusal(CommandKind kind, const Session& session, const QString& account, const QString& store) {
+QString access_refusal(const CommandEntry& entry, const Session& session, const QString& account, const QString& store) {
+    const CommandKind kind = entry.kind;
     if (session.valid() && (session.account != account || session.store != store))
         return kWrongStoreMessage;
     if (kind == CommandKind::BeforeLogin)
         return {};
-    if (kind == CommandKind::PrivilegedWrite)
+    const bool logged_in = session.valid() && !session.operator_name.isEmpty();
+    if (kind == CommandKind::PrivilegedWrite) {
+        // An approval before login opens the registration of a new operator, nothing else.
+        if (!logged_in && entry.number != command::register_staff)
+            return kLoginNeededMessage;
         return manager_recently_approved(session) ? QString() : kManagerApprovalNeeded;
-    if (!session.valid() || session.operator_name.isEmpty())
-        return kLoginNeededMessage;
-    return {};
+    }
+    return logged_in ? QString() : kLoginNeededMessage;
 }
 
 // The store a request id belongs to: the session's, or before login the first command's identity.
@@ -109,19 +113,20 @@ Answer refused(const QString& why) { return {error_reply(why), false, 0}; }
 
 // The session can have changed since it was learnt: a refusal because of it is checked once more
 // against the database.
-QString access_refusal_checked(Storage& storage, CommandKind kind, Session& session, const QString& token,
+QString access_refusal_checked(Storage& storage, const CommandEntry& entry, Session& session, const QString& token,
                                bool& read_again, const QString& account, const QString& store) {
-    QString refusal = access_refusal(kind, session, account, store);
+    QString refusal = access_refusal(entry, session, account, store);
     if (refusal.isEmpty() || read_again)
         return refusal;
     read_again = true;
     session = read_session(storage, session.valid() ? session.token : token);
-    return access_refusal(kind, session, account, store);
+    return access_refusal(entry, session, account, store);
 }
 
 Answer run_commands(Storage& storage, const Request& request, Session& session) {
     const Answer handled_before{make_reply({reply::kOk, QStringLiteral("已处理"), {}, {}}, RecordSet().encode()), true, 0};
-    if (!request.request_id.isEmpty() && request.remembered) {
+    // On the read road (learning a write's password work) the id is only looked up.
+    if (!request.request_id.isEmpty() && request.remembered && !storage.read_only()) {
         const int claimed = claim_request_id(storage, request, session);
         if (claimed < 0) {
             qWarning().noquote() << "storage failure:" << storage.last_error();
@@ -152,7 +157,7 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
             const QString account = decoded->fields.value(kAccountField), store = decoded->fields.value(kStoreField);
             QString refusal =
                 !handler ? QStringLiteral("未知指令 %1").arg(entry.number)
-                         : access_refusal_checked(storage, entry.kind, session, request.token, read_again, account, store);
+                         : access_refusal_checked(storage, entry, session, request.token, read_again, account, store);
             // A batch's last text may read back what the writes before it left; any other read in a
             // batch would be answered to nobody.
             if (refusal.isEmpty() && !entry.writes() && i + 1 < request.commands.size())
@@ -167,12 +172,13 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
             if (!refusal.isEmpty()) {
                 result = CommandResult::refused(refusal);
             } else {
-                CommandContext context{storage, entry, fields, session, account, store, request.source, batch};
+                CommandContext context{storage, entry, fields, session, account, store, request.source, batch,
+                                       *request.passwords};
                 result = handler(context);
             }
         }
         if (!result.ok) {
-            if (!storage.write_wanted())
+            if (!storage.write_wanted() && !request.passwords->learning())
                 qWarning().noquote() << "refused:" << request.texts[i].section(u'}', 0, 0).mid(1) << result.message;
             return refused(result.message);
         }
@@ -219,6 +225,10 @@ std::expected<Request, WireValues> read_request(const WireValues& packet) {
         qWarning().noquote() << "refused: unknown request kind or empty batch";
         return std::unexpected(error_reply(kMalformedRequestMessage));
     }
+    if (texts->size() > kMaxBatchTexts) {
+        qWarning().noquote() << "refused: a batch of" << texts->size() << "texts";
+        return std::unexpected(error_reply(kBatchTooLargeMessage));
+    }
     Request request;
     request.texts = *texts;
     request.token = (*by_slot)[packet::kTokenSlot];
@@ -232,6 +242,19 @@ std::expected<Request, WireValues> read_request(const WireValues& packet) {
         request.remembered = request.remembered || (decoded && decoded->entry->writes());
     }
     return request;
+}
+
+bool learn_password_work(Storage& storage, const Request& request) {
+    const bool checks_passwords = std::any_of(request.commands.cbegin(), request.commands.cend(), [](const auto& decoded) {
+        return decoded && works_on_passwords(decoded->entry->number);
+    });
+    if (!checks_passwords)
+        return false;
+    Session session = load_session(storage, request.token);
+    request.passwords->set_learning(true);
+    run_read_only(storage, request, session);
+    request.passwords->set_learning(false);
+    return request.passwords->has_pending();
 }
 
 std::optional<WireValues> answer_query(Storage& storage, const Request& request) {

@@ -4,8 +4,10 @@
 // in a transaction, alone or as one savepoint of a group commit.
 #include "protocol/command_catalogue.h"
 #include "protocol/wire_codec.h"
+#include "server/password_work.h"
 
 #include <expected>
+#include <memory>
 
 class Storage;
 
@@ -18,10 +20,21 @@ struct Request {
     bool writes = false;     // a batch, or a command that is no query
     bool remembered = false; // holds a write command: applied once per request id
     bool replayed = false;   // an offline operation sent by the replay of the queue
+    // The password hashes its commands need, worked out beforehand when it has any (learn_password_work).
+    std::shared_ptr<PasswordWork> passwords = std::make_shared<PasswordWork>();
 };
+
+// The most texts one batch holds: a larger one would hold its worker and the store's writer for long,
+// and is refused whole.
+constexpr qsizetype kMaxBatchTexts = 1000;
+inline const QString kBatchTooLargeMessage = QStringLiteral("批量请求超过1000条，请分批提交");
 
 // The request of a packet, or the reply that refuses a malformed one.
 std::expected<Request, WireValues> read_request(const WireValues& packet);
+
+// Runs the request on the read road to note the password hashes it needs; true when it needs some,
+// which request.passwords->work_out() then works out.
+bool learn_password_work(Storage& storage, const Request& request);
 
 // A query answered without a write transaction (in a read-only snapshot when it reads more than once);
 // nullopt when a command wants to write after all: the request then goes the write road.

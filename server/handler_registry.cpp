@@ -2,6 +2,8 @@
 
 #include "server/modules/modules.h"
 
+#include <QSet>
+
 const HandlerTable& command_handlers() {
     static const HandlerTable table = [] {
         HandlerTable built;
@@ -27,4 +29,12 @@ const HandlerTable& command_handlers() {
         return built;
     }();
     return table;
+}
+
+bool works_on_passwords(int number) {
+    static const QSet<int> commands{command::login,           command::manager_check,        command::manager_account,
+                                    command::manager_post,    command::manager_password_match, command::register_staff,
+                                    command::add_staff,       command::modify_staff,         command::check_card_password,
+                                    command::change_card_password};
+    return commands.contains(number);
 }

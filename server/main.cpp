@@ -29,6 +29,7 @@
 #include <QTextStream>
 #include <cmath>
 #include <cstdio>
+#include <malloc.h>
 #include <sys/stat.h>
 
 namespace {
@@ -166,8 +167,9 @@ const char kUsage[] =
     "  server/listen (127.0.0.1), server/port (5668), server/driver (QSQLITE or QPSQL),\n"
     "  server/database (SQLite file), server/durability (process or power),\n"
     "  server/pg_host, server/pg_port, server/pg_database, server/pg_user, server/pg_password,\n"
-    "  server/workers, server/idle_timeout_ms, server/frame_timeout_ms, server/max_connections (1024),\n"
-    "  server/max_incomplete_frames_mib (256), server/session_hours (24),\n"
+    "  server/workers, server/idle_timeout_ms, server/frame_timeout_ms, server/first_frame_timeout_ms (5000),\n"
+    "  server/max_connections (1024), server/max_connections_per_address (64),\n"
+    "  server/max_incomplete_frames_mib (256), server/hash_threads, server/session_hours (24),\n"
     "  server/session_seconds (stands for the hours when set),\n"
     "  server/sms_quota_default, server/sms_price, server/sms_gateway_url, server/sms_gateway_timeout_ms,\n"
     "  server/sms_delivery_interval_ms, server/latest_version, server/update_url, server/update_notes,\n"
@@ -176,6 +178,7 @@ const char kUsage[] =
 const QStringList kTools{QStringLiteral("add-staff"), QStringLiteral("add-card-type"), QStringLiteral("sms-quota"),
                          QStringLiteral("outbox"), QStringLiteral("sms-notice"), QStringLiteral("refunds"),
                          QStringLiteral("export-right")};
+constexpr int kOwnPagesFromBytes = 256 * 1024;
 } // namespace
 
 int main(int argc, char** argv) {
@@ -214,6 +217,9 @@ int main(int argc, char** argv) {
         return list_refunds(*storage);
     if (!args.isEmpty() && args.first() == QStringLiteral("export-right"))
         return export_right(*storage, args.mid(1));
+    // Frame buffers are large and short-lived: each gets pages of its own that go back to the system
+    // when it is freed, so that the memory of frames once held is not kept.
+    ::mallopt(M_MMAP_THRESHOLD, kOwnPagesFromBytes);
     WorkerPool pool;
     QString error;
     if (!pool.start(server_settings(), &error)) {

@@ -32,9 +32,14 @@ ServerSettings read_settings() {
     settings.idle_timeout_ms = setting_int(QStringLiteral("server/idle_timeout_ms"), 120000);
     settings.frame_timeout_ms = std::max(1, setting_int(QStringLiteral("server/frame_timeout_ms"), 30000));
     settings.max_connections = std::max(1, setting_int(QStringLiteral("server/max_connections"), 1024));
+    settings.max_connections_per_address =
+        std::clamp(setting_int(QStringLiteral("server/max_connections_per_address"), 64), 1, settings.max_connections);
+    settings.first_frame_timeout_ms = std::max(1, setting_int(QStringLiteral("server/first_frame_timeout_ms"), 5000));
     settings.max_incomplete_frame_bytes =
         qint64(std::max(1, setting_int(QStringLiteral("server/max_incomplete_frames_mib"), 256))) * 1024 * 1024;
     settings.workers = std::clamp(setting_int(QStringLiteral("server/workers"), 0), 0, 256);
+    settings.hash_threads = std::clamp(
+        setting_int(QStringLiteral("server/hash_threads"), std::max(2, QThread::idealThreadCount() / 4)), 1, 64);
     // Seconds, when set, stand for the hours (a test's short lifetime).
     settings.session_seconds = std::max<qint64>(
         1, setting_int(QStringLiteral("server/session_seconds"),

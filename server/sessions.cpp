@@ -204,30 +204,36 @@ void spend_card_approval(Storage& storage, Session& session) {
     store_card_approval(storage, session);
 }
 
+namespace {
+// A source address holds no "@", so the key of one user and address is never another's.
+QString lock_key(const QString& user, const QString& source) { return user + u'@' + source; }
+} // namespace
+
 bool password_checks_blocked(Storage& storage, const QString& account, const QString& store, const QString& user,
-                             int limit) {
+                             const QString& source) {
     const auto rows = storage.select(QStringLiteral("SELECT 次数, 最后时间 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? "
                                                     "AND 用户名 = ?")
                                          .arg(quoted_name(server_tables::failed_logins)),
-                                     {account, store, user});
+                                     {account, store, lock_key(user, source)});
     if (!rows || rows->record_count() == 0)
         return false;
     const int failures = rows->rows().first()[0].toInt();
     const qint64 last = rows->rows().first()[1].toLongLong();
-    return failures >= limit && now_seconds() - last < kPasswordBlockSeconds;
+    return failures >= kFreePasswordFailures && now_seconds() - last < kPasswordBlockSeconds;
 }
 
 void record_password_check(Storage& storage, const QString& account, const QString& store, const QString& user,
-                           bool passed) {
+                           const QString& source, bool passed) {
     const QString name = quoted_name(server_tables::failed_logins);
+    const QString key = lock_key(user, source);
     if (passed) {
         storage.execute(QStringLiteral("DELETE FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? AND 用户名 = ?").arg(name),
-                        {account, store, user});
+                        {account, store, key});
         return;
     }
     storage.execute(QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 用户名, 次数, 最后时间) VALUES (?, ?, ?, 1, ?) "
                                    "ON CONFLICT (授权账号, 授权门店, 用户名) DO UPDATE SET 次数 = %1.次数 + 1, "
                                    "最后时间 = excluded.最后时间")
                         .arg(name),
-                    {account, store, user, now_seconds()});
+                    {account, store, key, now_seconds()});
 }

@@ -54,12 +54,12 @@ void spend_card_approval(Storage& storage, Session& session);
 // What the database keeps of a token (its SHA-256, in hex), so that a copy of the file holds no live session.
 QString token_digest(const QString& token);
 
-// Failed password checks of one key (a user, or a manager check's session or source) past `limit` are
-// refused for this many seconds after the last one.
+// Failed password checks of one user (a staff account, or the manager or card check) from one source
+// address: after the fifth, that user's checks from that address are refused for this many seconds
+// after the last one. Other addresses go on, so that no desk can lock another out.
 constexpr qint64 kPasswordBlockSeconds = 60;
 constexpr int kFreePasswordFailures = 5;
-constexpr int kStoreFloodFailures = 100; // a store's manager checks from every source together
 bool password_checks_blocked(Storage& storage, const QString& account, const QString& store, const QString& user,
-                             int limit);
+                             const QString& source);
 void record_password_check(Storage& storage, const QString& account, const QString& store, const QString& user,
-                           bool passed);
+                           const QString& source, bool passed);

@@ -14,6 +14,7 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 constexpr quint64 kListenerId = 0;
@@ -22,6 +23,11 @@ constexpr quint64 kWakeId = 1;
 qint64 now_ms() { return QDateTime::currentMSecsSinceEpoch(); }
 
 constexpr qint64 kAcceptPauseMs = 100;
+
+// What one connection's reader may take whatever the others hold: a frame that needs no session and
+// one read more. So large frames filling the cap never keep a desk's small requests out; these are
+// the fixed margin over the cap, bounded by the connection cap.
+constexpr qint64 kAlwaysTakenBytes = 2 * kMaxFrameBytesWithoutSession;
 
 // Every worker watches the pool's one listening socket; a new connection wakes one of them, an idle
 // one first, not all.
@@ -53,9 +59,23 @@ QString peer_of(int socket) {
 }
 } // namespace
 
-Worker::Worker(int listener, const ConnectionLimits& limits, GroupWriter* writer)
-    : listener_(listener), limits_(limits), writer_(writer), poller_(::epoll_create1(EPOLL_CLOEXEC)),
-      wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), replies_(wake_) {
+void PreparedBox::put(quint64 connection, Request request) {
+    {
+        std::lock_guard guard(mutex_);
+        requests_.emplace_back(connection, std::move(request));
+    }
+    const quint64 one = 1;
+    [[maybe_unused]] ssize_t written = ::write(wake_fd_, &one, sizeof one);
+}
+
+std::vector<std::pair<quint64, Request>> PreparedBox::take() {
+    std::lock_guard guard(mutex_);
+    return std::exchange(requests_, {});
+}
+
+Worker::Worker(int listener, const ConnectionLimits& limits, GroupWriter* writer, HashPool* hashes)
+    : listener_(listener), limits_(limits), writer_(writer), hashes_(hashes), poller_(::epoll_create1(EPOLL_CLOEXEC)),
+      wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), replies_(wake_), prepared_(wake_) {
     watch_listener(poller_, listener_);
     watch(poller_, wake_, kWakeId, EPOLLIN, EPOLL_CTL_ADD);
 }
@@ -121,10 +141,15 @@ void Worker::accept_connection() {
         return; // EAGAIN: another worker took it; a connection that failed on its way in is gone
     }
     short_of_descriptors_ = false;
+    const QString peer = peer_of(socket);
+    if (!limits_.by_address->take(peer)) {
+        ::close(socket);
+        return;
+    }
     if (limits_.open_connections->fetch_add(1) >= limits_.max_connections) {
         limits_.open_connections->fetch_sub(1);
-        qWarning().noquote() << "closing connection from" << peer_of(socket) << ": connection cap"
-                             << limits_.max_connections << "reached";
+        limits_.by_address->give_back(peer);
+        limits_.by_address->log_refusal(peer, QStringLiteral("connection cap %1 reached").arg(limits_.max_connections));
         ::close(socket);
         return;
     }
@@ -133,8 +158,8 @@ void Worker::accept_connection() {
     const quint64 id = next_id_++;
     Connection& connection = connections_[id];
     connection.socket = socket;
-    connection.active_ms = now_ms();
-    connection.peer = peer_of(socket);
+    connection.active_ms = connection.connected_ms = now_ms();
+    connection.peer = peer;
     watch(poller_, socket, id, connection.watched, EPOLL_CTL_ADD);
 }
 
@@ -210,6 +235,7 @@ void Worker::serve_frames(Storage& storage, quint64 id) {
             return;
         }
         connection.frame_admitted = false;
+        connection.framed = true;
         count_held_bytes(id); // less than before: never past the cap
         // The next frame's time starts now when some of it is here already.
         connection.frame_started_ms = connection.reader.holds_bytes() ? now_ms() : 0;
@@ -220,10 +246,10 @@ void Worker::serve_frames(Storage& storage, quint64 id) {
 
 bool Worker::count_held_bytes(quint64 id) {
     Connection& connection = connections_.at(id);
-    const qint64 grown = connection.reader.held_bytes() - connection.held;
+    const qint64 grown = connection.reader.allocated_bytes() - connection.held;
     const qint64 total = limits_.incomplete_frame_bytes->fetch_add(grown) + grown;
     connection.held += grown;
-    if (grown > 0 && total > limits_.max_incomplete_frame_bytes) {
+    if (grown > 0 && total > limits_.max_incomplete_frame_bytes && connection.held > kAlwaysTakenBytes) {
         drop(id, "the server's bytes of incomplete frames at their cap");
         return false;
     }
@@ -267,19 +293,36 @@ bool Worker::answer_frame(Storage& storage, quint64 id, const QByteArray& payloa
         return true;
     }
     request->source = connections_.at(id).peer;
-    if (!request->writes)
-        if (const auto reply = answer_query(storage, *request)) {
-            send_reply(id, frame_payload(encode_values(*reply)));
-            return true;
-        }
-    if (!writer_) {
-        send_reply(id, frame_payload(encode_values(apply_write(storage, *request))));
+    // Hashes are worked out off this thread, so that the worker answers other desks meanwhile.
+    if (learn_password_work(storage, *request)) {
+        wait_for_server(id);
+        hashes_->submit([request = std::make_shared<Request>(std::move(*request)), box = &prepared_, id] {
+            request->passwords->work_out();
+            box->put(id, std::move(*request));
+        });
         return true;
     }
+    answer_request(storage, id, std::move(*request));
+    return true;
+}
+
+void Worker::answer_request(Storage& storage, quint64 id, Request request) {
+    if (!request.writes)
+        if (const auto reply = answer_query(storage, request)) {
+            send_reply(id, frame_payload(encode_values(*reply)));
+            return;
+        }
+    if (!writer_) {
+        send_reply(id, frame_payload(encode_values(apply_write(storage, request))));
+        return;
+    }
+    wait_for_server(id);
+    writer_->submit(std::move(request), replies_, id);
+}
+
+void Worker::wait_for_server(quint64 id) {
     connections_.at(id).waiting = true;
     update_watch(id);
-    writer_->submit(std::move(*request), replies_, id);
-    return true;
 }
 
 void Worker::send_reply(quint64 id, const QByteArray& frame) {
@@ -316,6 +359,7 @@ void Worker::close_connection(quint64 id) {
         return;
     ::close(found->second.socket); // which also takes it off the poller
     limits_.incomplete_frame_bytes->fetch_sub(found->second.held);
+    limits_.by_address->give_back(found->second.peer);
     connections_.erase(found);
     limits_.open_connections->fetch_sub(1);
 }
@@ -323,6 +367,15 @@ void Worker::close_connection(quint64 id) {
 void Worker::deliver_answers(Storage& storage) {
     quint64 count;
     [[maybe_unused]] ssize_t read = ::read(wake_, &count, sizeof count);
+    for (auto& [id, request] : prepared_.take()) {
+        const auto found = connections_.find(id);
+        if (found == connections_.end())
+            continue;
+        found->second.waiting = false;
+        found->second.active_ms = now_ms();
+        answer_request(storage, id, std::move(request));
+        serve_frames(storage, id);
+    }
     for (const auto& [id, frame] : replies_.take()) {
         const auto found = connections_.find(id);
         if (found == connections_.end())
@@ -343,7 +396,9 @@ void Worker::close_idle_connections() {
     for (const auto& [id, connection] : connections_) {
         if (!connection.reads())
             continue; // the server's turn: its reply is being made or waits to be taken
-        if (connection.frame_started_ms && now - connection.frame_started_ms > limits_.frame_timeout_ms)
+        if (!connection.framed && now - connection.connected_ms > limits_.first_frame_timeout_ms)
+            closing.emplace_back(id, "no whole first frame within the time limit");
+        else if (connection.frame_started_ms && now - connection.frame_started_ms > limits_.frame_timeout_ms)
             closing.emplace_back(id, "frame not whole within the time limit");
         else if (now - connection.active_ms > limits_.idle_timeout_ms)
             closing.emplace_back(id, "idle time-out");

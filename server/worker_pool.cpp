@@ -1,6 +1,7 @@
 #include "server/worker_pool.h"
 
 #include "server/group_writer.h"
+#include "server/password_work.h"
 #include "server/worker.h"
 
 #include <QDebug>
@@ -54,10 +55,12 @@ int listening_socket(const QString& address, quint16 port, quint16* bound, QStri
 
 WorkerPool::WorkerPool() = default;
 
-// The workers stop before the writer they hand writes to.
+// The workers stop before the hash pool and the writer they hand requests to; the pool's last
+// requests go to workers that are still there.
 WorkerPool::~WorkerPool() {
     for (const auto& worker : workers_)
         worker->stop();
+    hashes_.reset();
     writer_.reset();
     workers_.clear();
     if (listener_ >= 0)
@@ -75,17 +78,22 @@ bool WorkerPool::start(const ServerSettings& settings, QString* error) {
         if (!writer_->start(settings.storage, error))
             return false;
     }
+    hashes_ = std::make_unique<HashPool>(settings.hash_threads);
+    by_address_ = std::make_unique<AddressCounts>(settings.max_connections_per_address);
     const int count = worker_count(settings);
-    qInfo().noquote() << "connection cap" << settings.max_connections << ", bytes of incomplete frames at most"
+    qInfo().noquote() << "connection cap" << settings.max_connections << "(" << settings.max_connections_per_address
+                      << "an address ), bytes of incomplete frames at most"
                       << settings.max_incomplete_frame_bytes;
     for (int i = 0; i < count; ++i) {
         const ConnectionLimits limits{settings.idle_timeout_ms,
                                       settings.frame_timeout_ms,
+                                      settings.first_frame_timeout_ms,
                                       settings.max_connections,
                                       &open_connections_,
+                                      by_address_.get(),
                                       settings.max_incomplete_frame_bytes,
                                       &incomplete_frame_bytes_};
-        workers_.push_back(std::make_unique<Worker>(listener_, limits, writer_.get()));
+        workers_.push_back(std::make_unique<Worker>(listener_, limits, writer_.get(), hashes_.get()));
         if (!workers_.back()->start(settings.storage, error))
             return false;
     }

@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
+class AddressCounts;
 class GroupWriter;
+class HashPool;
 class Worker;
 
 class WorkerPool {
@@ -26,7 +28,9 @@ public:
 private:
     std::atomic<int> open_connections_{0}; // of every worker, against the connection cap
     std::atomic<qint64> incomplete_frame_bytes_{0}; // of every worker, against its cap
+    std::unique_ptr<AddressCounts> by_address_;
     std::unique_ptr<GroupWriter> writer_;
+    std::unique_ptr<HashPool> hashes_;
     std::vector<std::unique_ptr<Worker>> workers_;
     quint16 port_ = 0;
     int listener_ = -1;

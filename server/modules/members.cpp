@@ -43,10 +43,12 @@ const QString kStaffName = QStringLiteral("姓名");
 
 const TableDefinition& members() { return shop_table(table_names::members); }
 
-// Card passwords arrive as the hex text of their salted hash; a clear one is never stored.
+// Card passwords arrive as the hex text of their salted hash, made exactly as the server makes one, so
+// that no desk chooses what a later check costs; a clear one is never stored.
 const QString kClearCardPassword = QStringLiteral("卡密码未加密");
 QString card_password_hash(const QString& hex) { return QString::fromUtf8(QByteArray::fromHex(hex.toLatin1())); }
-bool is_card_password_hash(const QString& hex) { return is_password_hash(card_password_hash(hex)); }
+QString card_password_text(const QString& hash) { return QString::fromLatin1(hash.toUtf8().toHex()); }
+bool is_card_password_hash(const QString& hex) { return is_current_password_hash(card_password_hash(hex)); }
 
 QList<FieldValue> card_of(const CommandContext& context) {
     return QList<FieldValue>{{kCardNumber, context.field(kCardNumber)}} + store_of(context);
@@ -384,21 +386,24 @@ CommandResult set_card_state(CommandContext& context) {
 }
 
 // The new password's hash; a typed current password must match the stored one (empty: the manager's
-// approval alone, for a forgotten password).
+// approval alone, for a forgotten password). The card is written only as it was checked.
 CommandResult change_card_password(CommandContext& context) {
     const QString new_password = context.field(kCardPassword), current = context.field(QStringLiteral("原卡片密码"));
     if (!is_card_password_hash(new_password))
         return CommandResult::refused(kClearCardPassword);
-    const auto card = context.storage.select_rows_for_update(members(), {kCardPassword}, card_of(context));
+    const auto card = context.storage.select_rows(members(), {kCardPassword}, card_of(context));
     if (!card)
         return CommandResult::refused(kWriteFailedMessage);
     if (card->record_count() == 0)
         return CommandResult::refused(kCardGone);
-    if (!current.isEmpty() && !password_matches(current, card_password_hash(card->field_of(0, kCardPassword))))
+    const QString stored = card->field_of(0, kCardPassword);
+    if (!current.isEmpty() && !context.passwords.matches(current, card_password_hash(stored)))
         return CommandResult::refused(QStringLiteral("卡片密码输入错误，请重新输入"));
-    return context.storage.update_rows(members(), {{kCardPassword, new_password}}, card_of(context)) > 0
-        ? CommandResult{}
-        : CommandResult::refused(kWriteFailedMessage);
+    const int changed = context.storage.update_rows(members(), {{kCardPassword, new_password}},
+                                                    card_of(context) + QList<FieldValue>{{kCardPassword, stored}});
+    if (changed < 0)
+        return CommandResult::refused(kWriteFailedMessage);
+    return changed > 0 ? CommandResult{} : CommandResult::refused(kCardGone);
 }
 
 const QString kName = QStringLiteral("客户姓名");
@@ -571,28 +576,25 @@ CommandResult checkout_debit(CommandContext& context) {
                                  {kFreezeReason, reason}});
 }
 
-// A matched card password stamps the session for one debit of the card; failures are counted as the
-// manager checks are, by session and source, and by the store against a flood.
+// A matched card password stamps the session for one debit of the card (an outdated hash is stored
+// afresh); failures are counted per source address, as the manager checks are.
 CommandResult check_card_password(CommandContext& context) {
     const QString card_number = context.field(kCardNumber);
     const QString typed = QString::fromUtf8(QByteArray::fromHex(context.field(QStringLiteral("卡片密码")).toLatin1()));
-    const QString prefix = QStringLiteral("#卡片密码");
-    QList<QPair<QString, int>> keys{{prefix + QStringLiteral("@") + context.source, kFreePasswordFailures},
-                                    {prefix, kStoreFloodFailures}};
-    if (context.session.valid())
-        keys.prepend({prefix + QStringLiteral("#") + token_digest(context.session.token), kFreePasswordFailures});
-    for (const auto& [key, limit] : keys)
-        if (password_checks_blocked(context.storage, context.account, context.store, key, limit))
-            return CommandResult::refused(QStringLiteral("密码错误次数过多，请%1秒后再试").arg(kPasswordBlockSeconds));
+    const QString user = QStringLiteral("#卡片密码");
+    if (password_checks_blocked(context.storage, context.account, context.store, user, context.source))
+        return CommandResult::refused(QStringLiteral("密码错误次数过多，请%1秒后再试").arg(kPasswordBlockSeconds));
     const auto card = context.storage.select_rows(members(), {kCardPassword}, card_of(context));
     if (!card)
         return CommandResult::refused(kReadFailedMessage);
     const QString stored = card->record_count() ? card_password_hash(card->field_of(0, kCardPassword)) : QString();
-    const bool matched = !stored.isEmpty() && password_matches(typed, stored);
-    for (const auto& [key, limit] : keys)
-        record_password_check(context.storage, context.account, context.store, key, matched);
+    const bool matched = !stored.isEmpty() && context.passwords.matches(typed, stored);
+    record_password_check(context.storage, context.account, context.store, user, context.source, matched);
     if (!matched)
         return CommandResult::rows(RecordSet({kCardNumber}, {}));
+    if (PasswordWork::outdated(stored))
+        context.storage.update_rows(members(), {{kCardPassword, card_password_text(context.passwords.hash(typed))}},
+                                    card_of(context));
     approve_card(context.storage, context.session, card_number);
     return CommandResult::rows(single_row({kCardNumber}, {card_number}));
 }

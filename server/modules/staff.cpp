@@ -25,36 +25,32 @@ RecordSet staff_rows(CommandContext& context, QList<FieldValue> where) {
     return context.storage.select_rows(staff_table(), {}, where).value_or(RecordSet());
 }
 
-// The staff row of this store whose password matches, or -1.
-int matching_row(const RecordSet& rows, const QString& password) {
-    for (int row = 0; row < rows.record_count(); ++row)
-        if (password_matches(password, rows.field_of(row, kPassword)))
-            return row;
+// The staff row of this store whose password matches, or -1. A match of an outdated hash stores the
+// password's fresh hash in its place.
+int matching_row(CommandContext& context, const RecordSet& rows, const QString& password) {
+    for (int row = 0; row < rows.record_count(); ++row) {
+        const QString stored = rows.field_of(row, kPassword);
+        if (!context.passwords.matches(password, stored))
+            continue;
+        if (PasswordWork::outdated(stored)) {
+            QList<FieldValue> where = store_of(context);
+            where.prepend({kUser, rows.field_of(row, kUser)});
+            context.storage.update_rows(staff_table(), {{kPassword, context.passwords.hash(password)}}, where);
+        }
+        return row;
+    }
     return -1;
-}
-
-// The throttling keys of a manager check: its session's and its source address's, so that wrong
-// passwords of one desk never lock another's approval; the store-wide key only stops a flood.
-QList<QPair<QString, int>> manager_check_keys(const CommandContext& context) {
-    QList<QPair<QString, int>> keys{{kManagerUser + QStringLiteral("@") + context.source, kFreePasswordFailures},
-                                    {kManagerUser, kStoreFloodFailures}};
-    if (context.session.valid())
-        keys.prepend({kManagerUser + QStringLiteral("#") + token_digest(context.session.token), kFreePasswordFailures});
-    return keys;
 }
 
 // The manager password of the store: a staff row of post "管理" with that password. A match is the
 // server's own approval for the privileged command that follows in this session; `manager` gets the
-// matched row.
+// matched row. Wrong ones are counted per source address, so that one desk never locks another's.
 std::optional<CommandResult> check_manager(CommandContext& context, const QString& password, RecordSet& manager) {
-    const auto keys = manager_check_keys(context);
-    for (const auto& [key, limit] : keys)
-        if (password_checks_blocked(context.storage, context.account, context.store, key, limit))
-            return CommandResult::refused(kTooManyTries);
+    if (password_checks_blocked(context.storage, context.account, context.store, kManagerUser, context.source))
+        return CommandResult::refused(kTooManyTries);
     const RecordSet managers = staff_rows(context, {{kPost, kManagerPost}});
-    const int row = matching_row(managers, password);
-    for (const auto& [key, limit] : keys)
-        record_password_check(context.storage, context.account, context.store, key, row >= 0);
+    const int row = matching_row(context, managers, password);
+    record_password_check(context.storage, context.account, context.store, kManagerUser, context.source, row >= 0);
     if (row < 0)
         return std::nullopt;
     approve_manager(context.storage, context.session, context.account, context.store);
@@ -82,11 +78,11 @@ CommandResult manager_reply(CommandContext& context, const QString& field) {
 
 CommandResult login(CommandContext& context) {
     const QString user = context.field(kUser);
-    if (password_checks_blocked(context.storage, context.account, context.store, user, kFreePasswordFailures))
+    if (password_checks_blocked(context.storage, context.account, context.store, user, context.source))
         return CommandResult::refused(kTooManyTries);
     const RecordSet rows = staff_rows(context, {{kUser, user}});
-    const int row = matching_row(rows, context.field(kPassword));
-    record_password_check(context.storage, context.account, context.store, user, row >= 0);
+    const int row = matching_row(context, rows, context.field(kPassword));
+    record_password_check(context.storage, context.account, context.store, user, context.source, row >= 0);
     const QStringList fields{kName, kPost};
     if (row < 0)
         return CommandResult::rows(RecordSet(fields, {}));
@@ -95,9 +91,11 @@ CommandResult login(CommandContext& context) {
     return {true, {}, single_row(fields, {name, rows.field_of(row, kPost)}), session.token, {}};
 }
 
-// The account's row when it is taken.
+// The account's row when it is taken; before login the answer is always "free", so that nobody learns
+// the store's user names (the registration is refused the taken name all the same).
 CommandResult account_taken(CommandContext& context) {
-    const RecordSet rows = staff_rows(context, {{kUser, context.field(kUser)}});
+    const bool logged_in = context.session.valid() && !context.session.operator_name.isEmpty();
+    const RecordSet rows = logged_in ? staff_rows(context, {{kUser, context.field(kUser)}}) : RecordSet();
     return CommandResult::rows(single_row({kUser}, {rows.field_of(0, kUser)}));
 }
 
@@ -113,8 +111,8 @@ CommandResult add_requested_staff(CommandContext& context, const QString& taken)
     const QString user = context.field(kUser), password = context.field(kPassword);
     if (user.isEmpty() || password.isEmpty())
         return CommandResult::refused(kEmptyUserOrPassword);
-    switch (add_staff_row(context.storage, context.account, context.store, user, password, context.field(kName),
-                          context.field(kPost))) {
+    switch (insert_staff_row(context.storage, context.account, context.store, user, context.passwords.hash(password),
+                             context.field(kName), context.field(kPost))) {
     case StaffAdded::added: return {};
     case StaffAdded::exists: return CommandResult::refused(taken);
     case StaffAdded::failed: break;
@@ -160,6 +158,7 @@ CommandResult modify_staff(CommandContext& context) {
     const QString old_user = context.field(QStringLiteral("原用户名"));
     if (user.isEmpty() || password.isEmpty())
         return CommandResult::refused(kEmptyUserOrPassword);
+    const QString hashed = context.passwords.hash(password);
     const auto named = context.storage.select_rows_for_update(staff_table(), {kUser, kPost}, store_of(context));
     if (!named)
         return CommandResult::refused(kReadFailedMessage);
@@ -175,7 +174,7 @@ CommandResult modify_staff(CommandContext& context) {
     QList<FieldValue> where = store_of(context);
     where.prepend({kUser, old_user});
     const int changed = context.storage.update_rows(
-        staff_table(), {{kUser, user}, {kPassword, hash_password(password)}, {kName, context.field(kName)},
+        staff_table(), {{kUser, user}, {kPassword, hashed}, {kName, context.field(kName)},
                         {kPost, context.field(kPost)}},
         where);
     if (changed <= 0 || !end_operator_sessions(context.storage, context.account, context.store, old_user))
@@ -211,6 +210,11 @@ CommandResult exit_notice(CommandContext& context) {
 
 StaffAdded add_staff_row(Storage& storage, const QString& account, const QString& store, const QString& user,
                          const QString& password, const QString& name, const QString& post) {
+    return insert_staff_row(storage, account, store, user, hash_password(password), name, post);
+}
+
+StaffAdded insert_staff_row(Storage& storage, const QString& account, const QString& store, const QString& user,
+                            const QString& password_hash, const QString& name, const QString& post) {
     const auto existing =
         storage.select_rows(staff_table(), {kUser}, {{kUser, user}, {kAccountField, account}, {kStoreField, store}});
     if (!existing)
@@ -218,7 +222,7 @@ StaffAdded add_staff_row(Storage& storage, const QString& account, const QString
     if (existing->record_count() > 0)
         return StaffAdded::exists;
     // A desk adding the same account at this moment is held off by the table's unique index.
-    switch (storage.insert_row_if_absent(staff_table(), {user, hash_password(password), name, post, account, store})) {
+    switch (storage.insert_row_if_absent(staff_table(), {user, password_hash, name, post, account, store})) {
     case 1: return StaffAdded::added;
     case 0: return StaffAdded::exists;
     default: return StaffAdded::failed;

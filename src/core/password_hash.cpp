@@ -6,16 +6,37 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <optional>
 
 namespace {
 constexpr int kIterations = 20000;
 constexpr int kKeyBytes = 32;
+constexpr int kSaltBytes = 16;
 const QString kScheme = QStringLiteral("pbkdf2");
 
+QString hash_text(int iterations, const QByteArray& salt, const QByteArray& key) {
+    return QStringList{kScheme, QString::number(iterations), base64_encode(salt), base64_encode(key)}.join(u'$');
+}
+
+struct HashParts {
+    int iterations = 0;
+    QByteArray salt, key;
+};
+
+std::optional<HashParts> hash_parts(const QString& text) {
+    const QStringList parts = text.split(u'$');
+    if (parts.size() != 4 || parts[0] != kScheme)
+        return std::nullopt;
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    if (!ok || iterations < 1 || iterations > kIterations)
+        return std::nullopt;
+    return HashParts{iterations, QByteArray::fromBase64(parts[2].toLatin1()), QByteArray::fromBase64(parts[3].toLatin1())};
+}
 } // namespace
 
 QByteArray new_password_salt() {
-    QByteArray salt(16, Qt::Uninitialized);
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     return salt;
 }
@@ -48,9 +69,7 @@ bool same_password_key(const QByteArray& a, const QByteArray& b) {
 
 QString hash_password(const QString& password) {
     const QByteArray salt = new_password_salt();
-    return QStringList{kScheme, QString::number(kIterations), base64_encode(salt),
-                       base64_encode(derive_password_key(password, salt, kIterations))}
-        .join(u'$');
+    return hash_text(kIterations, salt, derive_password_key(password, salt, kIterations));
 }
 
 bool is_password_hash(const QString& text) {
@@ -58,15 +77,13 @@ bool is_password_hash(const QString& text) {
     return parts.size() == 4 && parts[0] == kScheme;
 }
 
+bool is_current_password_hash(const QString& text) {
+    const auto parts = hash_parts(text);
+    return parts && parts->iterations == kIterations && parts->salt.size() == kSaltBytes && parts->key.size() == kKeyBytes &&
+           text == hash_text(parts->iterations, parts->salt, parts->key);
+}
+
 bool password_matches(const QString& password, const QString& stored_hash) {
-    if (!is_password_hash(stored_hash))
-        return false;
-    const QStringList parts = stored_hash.split(u'$');
-    bool ok = false;
-    const int iterations = parts[1].toInt(&ok);
-    if (!ok || iterations < 1 || iterations > 10'000'000)
-        return false;
-    const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
-    return same_password_key(expected,
-                             derive_password_key(password, QByteArray::fromBase64(parts[2].toLatin1()), iterations));
+    const auto parts = hash_parts(stored_hash);
+    return parts && same_password_key(parts->key, derive_password_key(password, parts->salt, parts->iterations));
 }

@@ -127,12 +127,26 @@ QByteArray frame_payload(const QByteArray& payload) {
 void FrameReader::append(QByteArrayView bytes) {
     if (failed_)
         return;
-    // Frames already handed out are dropped only now, once, instead of after every frame.
+    // Frames already handed out are dropped only now, once, instead of after every frame; the rest is
+    // copied into a buffer of its own size, so that no room is left over in front of it.
     if (consumed_ > 0) {
-        buffer_.remove(0, consumed_);
+        buffer_ = buffer_.sliced(consumed_);
         consumed_ = 0;
     }
+    make_room(bytes.size());
     buffer_.append(bytes);
+}
+
+// The buffer grows by doubling, but never past the end of the frame it is receiving (and what came
+// with it): a frame nearly whole does not hold twice its size.
+void FrameReader::make_room(qsizetype more) {
+    const qsizetype needed = buffer_.size() + more;
+    if (needed <= buffer_.capacity())
+        return;
+    qsizetype room = std::max(needed, 2 * buffer_.capacity());
+    if (const auto size = next_size(); size && qsizetype(*size) <= max_frame_bytes_)
+        room = std::min(room, std::max(needed, 4 + qsizetype(*size)));
+    buffer_.reserve(room);
 }
 
 std::optional<QByteArray> FrameReader::next() {
@@ -150,6 +164,9 @@ std::optional<QByteArray> FrameReader::next() {
         return std::nullopt;
     QByteArray payload = buffer_.mid(consumed_ + 4, size);
     consumed_ += 4 + size;
+    // Nothing more held: the buffer is given back at once.
+    if (consumed_ == buffer_.size())
+        clear();
     return payload;
 }
 

@@ -52,6 +52,8 @@ public:
     // Bytes received and not yet handed out: a frame begun, or whole ones waiting.
     bool holds_bytes() const { return buffer_.size() > consumed_; }
     qsizetype held_bytes() const { return buffer_.size() - consumed_; }
+    // What the reader's buffer takes in memory, received or not: the figure a cap on memory counts.
+    qsizetype allocated_bytes() const { return buffer_.capacity(); }
     // The payload size the next frame announces, once its four length bytes are here.
     std::optional<quint32> next_size() const;
     // The bytes of the next frame's payload received so far.
@@ -59,6 +61,8 @@ public:
     void clear();
 
 private:
+    void make_room(qsizetype more);
+
     QByteArray buffer_;
     qsizetype consumed_ = 0; // bytes of buffer_ already handed out as frames
     qsizetype max_frame_bytes_;

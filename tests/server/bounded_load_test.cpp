@@ -216,6 +216,38 @@ TEST_F(BoundedLoad, BytesOfIncompleteFramesAreCappedOverAllConnections) {
     EXPECT_FALSE(third.closed_within(300));
 }
 
+TEST_F(BoundedLoad, HalfSentFramesTakeNoMoreMemoryThanTheCapAndAFixedMargin) {
+    disconnect_server();
+    server_.stop();
+    constexpr int kCapMib = 64;
+    qputenv("QELMAR_SERVER_MAX_INCOMPLETE_FRAMES_MIB", QByteArray::number(kCapMib));
+    const bool started = server_.start();
+    qunsetenv("QELMAR_SERVER_MAX_INCOMPLETE_FRAMES_MIB");
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(served_within(3000));
+    const qint64 before = resident_kib(server_.process_id());
+    // Just past half of each frame: a buffer that doubled would take twice what came.
+    const QByteArray batch = large_batch(8 * 1024 * 1024);
+    std::vector<std::unique_ptr<RawClient>> halves;
+    for (int i = 0; i < kMaxConnections - 2; ++i) {
+        halves.push_back(std::make_unique<RawClient>(server_.port()));
+        halves.back()->send(batch.first(4 * 1024 * 1024 + 64 * 1024));
+    }
+    EXPECT_TRUE(served_within(3000));
+    // The most the server held while it took in what was sent, once that stopped growing.
+    qint64 most = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int steady = 0; steady < 10 && timer.elapsed() < 5000; QThread::msleep(50)) {
+        const qint64 now = resident_kib(server_.process_id());
+        steady = now > most ? 0 : steady + 1;
+        most = std::max(most, now);
+    }
+    EXPECT_LT((most - before) / 1024, kCapMib + 32) << "MiB while the halves are held";
+    halves.clear();
+    EXPECT_TRUE(served_within(3000));
+}
+
 TEST_F(BoundedLoad, ConnectionsPastTheCapAreClosedAtOnceAndTheRestServed) {
     disconnect_server(); // the front desk's own link would count
     QThread::msleep(100);

@@ -3,7 +3,10 @@
 // usable from any thread.
 #include "protocol/wire_codec.h"
 
+#include <cerrno>
+#include <chrono>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -47,6 +50,20 @@ public:
         }
     }
     std::optional<WireValues> exchange(const WireValues& packet) { return send(packet) ? reply() : std::nullopt; }
+    // True when the server closes the link within the time given (what it sends meanwhile is dropped).
+    bool closed_within(int ms) {
+        pollfd watched{socket_, POLLIN, 0};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (!open_ || left.count() < 0 || ::poll(&watched, 1, int(left.count())) <= 0)
+                return !open_;
+            char buffer[4096];
+            const ssize_t got = ::recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+                return true;
+        }
+    }
 
 private:
     int socket_;
