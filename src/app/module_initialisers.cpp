@@ -15,7 +15,7 @@ int init_tcp_module() {
 
 const std::array<ModuleInitialiser, 8>& module_initialisers() {
     static const std::array<ModuleInitialiser, 8> initialisers{{
-        {"init_member_edit_set_a", nothing_to_set_up},
+        {"init_member_edit_set_a", nothing_to_set_up}, // the member edit's first set: none to make here
         {"init_banned_words_module", init_banned_words_module},
         {"load_camera_library", load_camera_library},
         {"init_member_edit_set_b", nothing_to_set_up},

@@ -1,5 +1,6 @@
 #pragma once
-// A lock object that can be made, remade and deleted explicitly, as the connection tables use it.
+// connection_lock: the lock one connection's sends take, a mutex that can be made, remade and deleted
+// explicitly, as the connection tables use it.
 #include <memory>
 #include <mutex>
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-
 ServerClient::ServerClient()
     : connect_timeout_ms_(setting_int(QStringLiteral("server/connect_timeout_ms"), 3000)),
       reply_timeout_ms_(setting_int(QStringLiteral("server/reply_timeout_ms"), 10000)) {
@@ -14,7 +13,7 @@ ServerClient::ServerClient()
 
 ServerClient::~ServerClient() { close_connection(); }
 
-bool ServerClient::connect(const QString& host, int, quint16 port) {
+bool ServerClient::connect(const QString& host, [[maybe_unused]] int mode, quint16 port) {
     close_connection();
     const int handle = tcp_transport::acquire_connection_slot();
     if (handle == 0)
@@ -34,6 +33,8 @@ bool ServerClient::connect(const QString& host, int, quint16 port) {
     current_handle_ = handle;
     return true;
 }
+
+bool ServerClient::open() const { return current_handle_ > 0 && tcp_transport::is_open(current_handle_); }
 
 bool ServerClient::send_only(const WireValues& packet) {
     if (current_handle_ < 1)

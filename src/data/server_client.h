@@ -1,6 +1,8 @@
 #pragma once
 // The one object through which the front desk reaches the store server: connect, send a packet and
 // wait (bounded) for its whole reply, close. The time-outs are read from the settings when it is made.
+// The server link keeps its connection open between exchanges; only the GUI thread uses it (the
+// transport's worker thread only hands it bytes and closes).
 #include "data/connection_lock.h"
 #include "protocol/wire_codec.h"
 
@@ -12,9 +14,11 @@ public:
     ServerClient();
     ~ServerClient();
 
-    // `mode` is always 1 at the call sites. False when the host does not answer within the
-    // connect time-out; the current handle then stays 0.
+    // `mode` is 1 at every call site and changes nothing. False when the host does not answer within
+    // the connect time-out; the current handle then stays 0.
     bool connect(const QString& host, int mode, quint16 port);
+    // A connection is open and the server has not closed it (an idle close, a restart, a reset).
+    bool open() const;
     // One request, one reply. False (and an empty reply) when the link breaks, the reply does not
     // come within the reply time-out (or the shorter wait given) or is not a well-formed frame.
     bool send_and_receive(const WireValues& packet, WireValues& reply, int wait_ms = -1);
@@ -32,7 +36,7 @@ private:
     const int connect_timeout_ms_;
     const int reply_timeout_ms_;
     int current_handle_ = 0;
-    connection_lock send_lock_;
+    connection_lock send_lock_; // one send at a time on the connection
     std::mutex reply_mutex_;
     FrameReader reader_;
     std::optional<QByteArray> reply_payload_;

@@ -19,7 +19,8 @@ struct Callbacks {
     std::function<void(int handle)> on_close;
 };
 
-// Makes the tables and starts the completion worker once; a second call does nothing.
+// The transport's module initialiser (start-up runs it by this name): makes the tables and starts the
+// completion worker once; a second call does nothing.
 void init_module_variables_a();
 
 // Takes a free slot (its in-use flag set under the table lock); 0 when all 500 are in use.
