@@ -153,7 +153,7 @@ void BM_SortOfHundredThousandRows(benchmark::State& state) {
 // 100,000 keys): a page starts at its key, so both cost the same.
 void page_after(benchmark::State& state, const QString& after) {
     for (auto _ : state) {
-        const auto page = query_once(program_session(), command::member_page, {{kPageOffsetField, after}});
+        const auto page = request_record_set(program_session(), command::member_page, {{kPageOffsetField, after}});
         expect_rows(state, page ? page->record_count() : -1, 500);
     }
 }

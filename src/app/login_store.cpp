@@ -18,7 +18,7 @@ const QString kManagerPassword = QStringLiteral("管理密码");
 // The server's login check; a session token comes back with a match.
 Result<std::optional<StaffMember>> check_on_server(StoreSession& session, const QString& account,
                                                    const QString& password) {
-    const auto reply = query_once(session, command::login, {{kUser, account}, {kPassword, password}});
+    const auto reply = request_record_set(session, command::login, {{kUser, account}, {kPassword, password}});
     if (!reply)
         return std::unexpected(reply.error());
     const QString name = reply->field(kName);
@@ -41,12 +41,12 @@ Result<void> keep_operator_row(const StoreSession& session, const QString& accou
 
 // The manager's account for the typed password; failing that, the match of the typed password.
 Result<void> check_registration_password(StoreSession& session, const QString& typed) {
-    const auto manager = query_once(session, command::manager_account, {{kManagerPassword, typed}});
+    const auto manager = request_record_set(session, command::manager_account, {{kManagerPassword, typed}});
     if (!manager)
         return std::unexpected(manager.error());
     if (!manager->field(kUser).isEmpty())
         return {};
-    const auto match = query_once(session, command::manager_password_match, {{kManagerPassword, typed}});
+    const auto match = request_record_set(session, command::manager_password_match, {{kManagerPassword, typed}});
     if (!match)
         return std::unexpected(match.error());
     if (match->field(QStringLiteral("匹配")) == QStringLiteral("是"))
@@ -73,7 +73,7 @@ Result<void> keep_operator_for_offline(StoreSession& session, const QString& acc
 }
 
 Result<StorePictureMarkers> fetch_picture_settings(StoreSession& session) {
-    const auto reply = query_once(session, command::picture_settings);
+    const auto reply = request_record_set(session, command::picture_settings);
     if (!reply)
         return std::unexpected(reply.error());
     const QString width = reply->field(settings_fields::paper_width);
@@ -88,14 +88,14 @@ Result<StorePictureMarkers> fetch_picture_settings(StoreSession& session) {
 }
 
 Result<void> register_staff(StoreSession& session, const NewStaff& staff, const QString& manager_password) {
-    const auto taken = query_once(session, command::account_taken, {{kUser, staff.account}});
+    const auto taken = request_record_set(session, command::account_taken, {{kUser, staff.account}});
     if (!taken)
         return std::unexpected(taken.error());
     if (!taken->field(kUser).isEmpty())
         return failure(kAccountTaken);
     if (auto approved = check_registration_password(session, manager_password); !approved)
         return approved;
-    const auto registered = query_once(
+    const auto registered = request_record_set(
         session, command::register_staff,
         {{kUser, staff.account}, {kPassword, staff.password}, {kName, staff.name}, {kPost, staff.post}});
     if (!registered)

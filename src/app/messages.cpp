@@ -38,6 +38,8 @@ void set_status_field(QLabel* field) { status_field() = field; }
 void set_message_sink(MessageSink sink) { installed_sink() = std::move(sink); }
 
 void show_failure(const Failure& failure) {
+    if (!failure.notice.isEmpty())
+        show_message(failure.notice);
     if (!failure.message.isEmpty())
         show_message(failure.message);
 }

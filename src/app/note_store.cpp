@@ -11,7 +11,5 @@ Result<void> add_note(StoreSession& session, const QString& content, const QDate
     operation.add(command::add_note, {{QStringLiteral("日期"), note_time_text(when)},
                                       {QStringLiteral("录入者"), session.operator_name},
                                       {QStringLiteral("内容"), content}});
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
+    return operation.commit();
 }

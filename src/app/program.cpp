@@ -200,7 +200,6 @@ int program_init(int argc, char** argv) {
     init_global_variables();
     ExitCallback exit_callback;
     run_module_initialisers();
-    set_link_notice(show_message);
     // The windows cannot repaint while the desk waits on the server: the pointer says it is busy.
     set_busy_indicator([](bool busy) {
         if (!busy) {

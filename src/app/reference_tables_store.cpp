@@ -121,8 +121,6 @@ Result<void> refresh_store_row(StoreSession& session, int command, const QString
 } // namespace
 
 Result<void> refresh_reference_tables(StoreSession& session) {
-    if (auto connected = connect_server(); !connected)
-        return connected;
     // Staff first: who may log in offline matters most.
     Result<void> refreshed = refresh_staff(session);
     if (refreshed)
@@ -135,6 +133,5 @@ Result<void> refresh_reference_tables(StoreSession& session) {
         refreshed = refresh_store_row(session, command::hot_key_row, table_names::hot_keys);
     if (refreshed)
         refreshed = refresh_store_row(session, command::display_settings, table_names::system_settings);
-    disconnect_server();
     return refreshed;
 }

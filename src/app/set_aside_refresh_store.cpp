@@ -6,7 +6,6 @@
 #include "protocol/command_catalogue.h"
 #include "protocol/table_definitions.h"
 
-#include <QScopeGuard>
 #include <QSet>
 
 namespace {
@@ -76,7 +75,7 @@ int row_of(const RecordSet& reply, const QString& field, const QString& value) {
 
 Result<void> refresh_cards(StoreSession& session, const QSet<QString>& cards) {
     for (const QString& card : cards) {
-        const auto reply = query_once(session, command::checkout_card, {{kCardNumber, card}});
+        const auto reply = request_record_set(session, command::checkout_card, {{kCardNumber, card}});
         if (!reply)
             return std::unexpected(reply.error());
         if (auto mirrored = mirror_row(session, table_names::members, kCardNumber, card, *reply,
@@ -89,7 +88,7 @@ Result<void> refresh_cards(StoreSession& session, const QSet<QString>& cards) {
 
 Result<void> refresh_days(StoreSession& session, const QSet<QString>& days) {
     for (const QString& day : days) {
-        const auto reply = query_once(session, command::day_accounts, {{kDate, day}});
+        const auto reply = request_record_set(session, command::day_accounts, {{kDate, day}});
         if (!reply)
             return std::unexpected(reply.error());
         if (auto mirrored = mirror_row(session, table_names::accounts, kDate, day, *reply, reply->record_count() > 0 ? 0 : -1);
@@ -102,7 +101,7 @@ Result<void> refresh_days(StoreSession& session, const QSet<QString>& days) {
 // Every locker and goods row the reply lists, by its key; touched keys it lacks are taken out.
 Result<void> refresh_listed(StoreSession& session, int command, const QString& table, const QString& key,
                             const std::optional<QSet<QString>>& only) {
-    const auto reply = query_once(session, command);
+    const auto reply = request_record_set(session, command);
     if (!reply)
         return std::unexpected(reply.error());
     QSet<QString> keys = only.value_or(QSet<QString>{});
@@ -119,7 +118,6 @@ Result<void> refresh_listed(StoreSession& session, int command, const QString& t
 Result<void> refresh_rows_of_set_aside(StoreSession& session, const QStringList& requests) {
     if (session.offline)
         return {};
-    const auto disconnect = qScopeGuard([] { disconnect_server(); });
     const Touched touched = touched_by(requests);
     if (auto cards = refresh_cards(session, touched.cards); !cards)
         return cards;

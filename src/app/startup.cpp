@@ -57,7 +57,6 @@ StartupResult startup_main_window(MainWindow& window, const StartupSteps& steps)
     window.register_hot_keys();
     if (!passed(connect_server()))
         return start_offline(window, steps);
-    disconnect_server();
     LocalTable::close_all();
     if (!open_store(window, steps))
         return StartupResult::EndProgram;

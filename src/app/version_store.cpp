@@ -3,7 +3,7 @@
 #include "data/server_link.h"
 
 Result<VersionNotice> load_version(StoreSession& session) {
-    const auto reply = query_once(session, command::version_notice);
+    const auto reply = request_record_set(session, command::version_notice);
     if (!reply)
         return std::unexpected(reply.error());
     return VersionNotice{reply->field(QStringLiteral("版本号")), reply->field(QStringLiteral("更新内容")),

@@ -8,7 +8,6 @@
 #include "data/operation_log.h"
 #include "data/server_link.h"
 
-#include <QScopeGuard>
 #include <cmath>
 
 namespace {
@@ -96,10 +95,6 @@ Result<QList<CashierItem>> load_service_items(StoreSession& session) {
 }
 
 Result<CashierLists> load_cashier_lists(StoreSession& session) {
-    const auto disconnect = qScopeGuard([&session] {
-        if (!session.offline)
-            disconnect_server();
-    });
     CashierLists lists;
     const auto items = load_service_items(session);
     if (!items)
@@ -182,10 +177,6 @@ QString sale_lines_text(const CashierSale& sale) {
 
 namespace {
 Result<QString> settle_cashier_sale_on_road(StoreSession& session, const CashierSale& sale) {
-    const auto disconnect = qScopeGuard([&session] {
-        if (!session.offline)
-            disconnect_server();
-    });
     QString contents;
     if (sale.ticket) {
         const auto found = ticket_contents(session, *sale.ticket);

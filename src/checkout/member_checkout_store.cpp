@@ -152,10 +152,8 @@ Result<MemberCardInfo> record_member_checkout_on_road(StoreSession& session, con
     if (auto recorded = add_group_buy_code(operation, sale.group_buy); !recorded)
         return std::unexpected(recorded.error());
     if (auto booked = add_booking(operation, {method, sale.cash_due, today, kSaleTakings, false, false, sale.total});
-        !booked) {
-        disconnect_server();
+        !booked)
         return std::unexpected(booked.error());
-    }
     // The desk's estimate; online the server writes the line with the card as its debit left it.
     const QString planned_balance = number_to_text(text_to_number(sale.card.balance) - text_to_number(sale.balance_part));
     add_consumption_lines(operation, consumption_line(sale, date_text(today), left_items_text(sale.uses), planned_balance));
@@ -176,7 +174,6 @@ Result<MemberCardInfo> record_member_checkout_on_road(StoreSession& session, con
         append_local_consumption_line(session, consumption_line(sale, date_text(today), after.items, after.balance));
     });
     const auto applied = operation.commit();
-    disconnect_server();
     if (!applied)
         return std::unexpected(applied.error());
     return after;
@@ -197,31 +194,23 @@ Result<void> freeze_expired_card(StoreSession& session, const MemberCardInfo& ca
         (void)modify_local_rows(table_names::members, card_filter(session, card.card_number),
                                 {{kState, kFrozen}, {kFreezeReason, kExpiredReason}});
     });
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
+    return operation.commit();
 }
 
 bool send_consumption_message(StoreSession& session, const MemberSale& sale, const MemberCardInfo& after) {
     if (session.offline)
         return false;
     const auto notice = request_record_set(session, command::consumption_notice);
-    if (!notice || notice->field_of(0, QStringLiteral("消费明细提醒")) != QStringLiteral("是")) {
-        disconnect_server();
+    if (!notice || notice->field_of(0, QStringLiteral("消费明细提醒")) != QStringLiteral("是"))
         return false;
-    }
     const auto mobile = request_record_set(session, command::member_mobile, {{kCardNumber, sale.card.card_number}});
     const QString number = mobile ? mobile->field_of(0, QStringLiteral("客户手机号")) : QString();
-    if (number.isEmpty()) {
-        disconnect_server();
+    if (number.isEmpty())
         return false;
-    }
     const QString text = consumption_message(notice->field_of(0, QStringLiteral("会员办理提醒签名")),
                                              sale.total, after.items, after.balance, date_text(QDate::currentDate()));
     WriteOperation operation(session);
     operation.add(command::send_message,
                   {{QStringLiteral("短信内容"), percent_encode(text, false, true)}, {QStringLiteral("手机号"), number}});
-    const bool sent = operation.commit().has_value();
-    disconnect_server();
-    return sent;
+    return operation.commit().has_value();
 }

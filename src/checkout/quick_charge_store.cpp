@@ -5,8 +5,6 @@
 #include "data/operation_log.h"
 #include "data/server_link.h"
 
-#include <QScopeGuard>
-
 namespace {
 const QString kLogType = QStringLiteral("非会员消费");
 
@@ -17,14 +15,13 @@ Result<QString> hot_key_text(StoreSession& session, const QString& setting) {
             return std::unexpected(rows.error());
         return rows->isEmpty() ? QString() : rows->first().first();
     }
-    const auto reply = query_once(session, command::hot_key_setting, {{QStringLiteral("快捷键名"), setting}});
+    const auto reply = request_record_set(session, command::hot_key_setting, {{QStringLiteral("快捷键名"), setting}});
     if (!reply)
         return std::unexpected(reply.error());
     return reply->field(setting);
 }
 
 Result<void> book_quick_charge(StoreSession& session, const HotKeyItem& item) {
-    const auto disconnect = qScopeGuard([] { disconnect_server(); });
     WriteOperation operation(session);
     const Booking booking{.method = PaymentMethod::cash,
                           .amount = item.price,

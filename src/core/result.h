@@ -6,6 +6,7 @@
 
 struct Failure {
     QString message; // the text the operator is shown; empty when there is nothing to tell
+    QString notice = {}; // told before the message: what the link did on the way (a resend)
 };
 
 template <class T = void>

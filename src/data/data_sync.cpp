@@ -49,10 +49,9 @@ struct Answer {
 // Applied covers an operation the server applied on an earlier try. Unanswered means the link failed:
 // the operation may have been applied, and only its id can tell.
 Answer send_operation(StoreSession& session, const QStringList& requests, const QByteArray& id) {
-    if (server_client().current_handle() < 1 && !connect_server())
-        return {Answer::Unanswered, kConnectFailedMessage};
     WireValues reply;
-    if (!server_client().send_and_receive(make_batch_packet(requests, session.token, id, packet::kReplayRequest), reply)
+    const QDeadlineTimer due(server_client().reply_timeout_ms());
+    if (!exchange_on_link(make_batch_packet(requests, session.token, id, packet::kReplayRequest), reply, due)
         || reply.size() < reply::kMinimumValues)
         return {Answer::Unanswered, kConnectFailedMessage};
     if (reply[0].as_text() == reply::kOk)
@@ -88,7 +87,6 @@ SyncReport synchronise_offline_queue(StoreSession& session, const std::function<
         if (answer.why == kManagerApprovalNeeded && approve && approve())
             answer = send_operation(session, requests, id);
         if (answer.kind != Answer::Applied) {
-            disconnect_server();
             const QString name = operation_name(requests);
             SyncReport report = stopped(QStringLiteral("数据同步失败：第%1条未能同步，剩余%2条留待下次同步。“%3”：%4")
                                             .arg(done + 1)
@@ -99,7 +97,6 @@ SyncReport synchronise_offline_queue(StoreSession& session, const std::function<
             return report;
         }
     }
-    disconnect_server();
     // The queue goes first: while it is there, its replay id must stay.
     if (remove_file_durably(offline_queue_path()))
         remove_file_durably(sync_marker_path());

@@ -16,16 +16,21 @@
 namespace {
 constexpr int kMaxResends = 2;
 
+const QString kResendNotice = QStringLiteral("再次解析 ");
+
 // The exchange in flight: a resend repeats its packet with the same request id, so the server applies
 // it once. The request may carry a password, so all of it is cleared when the exchange ends.
 struct Exchange {
     WireValues packet;
     QStringList header_texts;
     QDeadlineTimer replies_due; // every wait for its reply, resends included, ends by then
+    bool resent = false;
 };
 Exchange current;
 
-std::function<void(const QString&)> link_notice;
+// The kept connection has answered an exchange: only then can it have dropped unseen since.
+bool link_reused = false;
+
 std::function<void(const QString&)> offline_listener;
 std::function<void(bool)> busy_indicator;
 int busy_depth = 0;
@@ -42,22 +47,6 @@ public:
             busy_indicator(false);
     }
 };
-
-// A notice during the exchange waits for the operator: that time is not the link's.
-void tell_during_exchange(const QString& text) {
-    if (!link_notice)
-        return;
-    QElapsedTimer shown;
-    shown.start();
-    if (busy_depth > 0 && busy_indicator)
-        busy_indicator(false);
-    link_notice(text);
-    if (busy_depth > 0 && busy_indicator)
-        busy_indicator(true);
-    current.replies_due += shown.elapsed();
-}
-
-int reply_wait_left() { return int(std::max<qint64>(0, current.replies_due.remainingTime())); }
 
 std::function<bool(StoreSession&)> session_renewal;
 bool renewing = false; // a request made while the operator logs in again is not renewed in turn
@@ -78,6 +67,17 @@ bool connect_once() {
     return server_client().connect(host, 1, port);
 }
 
+bool open_link() {
+    server_client().close_connection();
+    link_reused = false;
+    if (connect_once())
+        return true;
+    wait_processing_events(100);
+    return connect_once();
+}
+
+int wait_left(const QDeadlineTimer& due) { return int(std::max<qint64>(0, due.remainingTime())); }
+
 // The rest of the run is offline: the shell is told so, once.
 void switch_offline(StoreSession& session) {
     if (session.offline)
@@ -95,33 +95,37 @@ struct Exchanged {
     bool link_lost = false; // no connection or no whole reply: a write sent may have been applied or not
 };
 
-// Sends one packet on the open (or a new) connection and reads the reply's header and record set.
+// A failure after a resend carries its notice, told once by the window.
+Result<RecordSet> failed_exchange(const QString& message) {
+    return std::unexpected(Failure{message, current.resent ? kResendNotice : QString()});
+}
+
+// Sends one packet on the kept connection and reads the reply's header and record set.
 Exchanged exchange_once(StoreSession& session, const WireValues& packet) {
     const BusyScope busy;
     next_page.clear();
-    if (server_client().current_handle() < 1) {
-        if (auto connected = connect_server(); !connected)
-            return {std::unexpected(connected.error()), true};
-    }
+    if (!server_client().open() && !open_link())
+        return {failure(kConnectFailedMessage), true};
     current.packet = packet;
     current.replies_due = QDeadlineTimer(server_client().reply_timeout_ms());
+    current.resent = false;
     WireValues reply;
-    server_client().send_and_receive(packet, reply, reply_wait_left());
+    exchange_on_link(packet, reply, current.replies_due);
     QByteArray parsed;
     const bool full_reply = request_record_set_retry(reply, current.header_texts, 1, parsed);
     const QStringList header_texts = std::exchange(current.header_texts, {});
     current.packet.clear();
     if (!full_reply)
-        return {failure(kConnectFailedMessage), true};
+        return {failed_exchange(kConnectFailedMessage), true};
     const ReplyHeader header{header_texts[0], header_texts[1], header_texts[2], header_texts[3]};
     if (!header.ok())
-        return {failure(header.message)};
+        return {failed_exchange(header.message)};
     if (!header.session_token.isEmpty())
         session.token = header.session_token;
     next_page = header.command;
     auto records = RecordSet::decode(parsed);
     if (!records)
-        return {failure(QStringLiteral("服务器回复无法解析"))};
+        return {failed_exchange(QStringLiteral("服务器回复无法解析"))};
     record_set_object() = *records;
     return {*records};
 }
@@ -148,14 +152,11 @@ Exchanged exchange(StoreSession& session, WireValues packet) {
 
 QByteArray new_request_id() { return QUuid::createUuid().toRfc4122(); }
 
-// A refused text closes the connection: nothing more of this request goes out. A text GBK cannot hold
-// would reach the server altered, so it is refused too.
+// A text GBK cannot hold would reach the server altered, so it is refused too.
 Result<void> passes_filter(const QString& text) {
     auto passed = filter_request_keywords(text);
     if (passed)
         passed = gbk_rule(QStringLiteral("请求"), text);
-    if (!passed)
-        server_client().close_connection();
     return passed;
 }
 } // namespace
@@ -180,18 +181,28 @@ Result<QString> checked_request_text(const StoreSession& session, int command, c
 
 Result<void> connect_server() {
     const BusyScope busy;
-    server_client().close_connection();
-    bool connected = connect_once();
-    if (!connected) {
-        wait_processing_events(100);
-        connected = connect_once();
-    }
-    if (!connected)
+    if (!open_link())
         return failure(kConnectFailedMessage);
     return {};
 }
 
 void disconnect_server() { server_client().close_connection(); }
+
+bool exchange_on_link(const WireValues& packet, WireValues& reply, QDeadlineTimer due) {
+    ServerClient& client = server_client();
+    reply.clear();
+    if (!client.open() && !open_link())
+        return false;
+    const bool kept = link_reused;
+    bool answered = client.send_and_receive(packet, reply, wait_left(due));
+    // Dropped since its last exchange: a new connection, the same packet, once.
+    if (!answered && kept && !client.open() && !due.hasExpired() && open_link())
+        answered = client.send_and_receive(packet, reply, wait_left(due));
+    link_reused = answered;
+    if (!answered)
+        client.close_connection(); // a late reply is never taken for the next request's
+    return answered;
+}
 
 bool request_record_set_retry(WireValues& reply, QStringList& header_texts, int, QByteArray& parsed) {
     for (int resends = 0;; ++resends) {
@@ -201,8 +212,8 @@ bool request_record_set_retry(WireValues& reply, QStringList& header_texts, int,
             break;
         if (resends == kMaxResends || current.replies_due.hasExpired() || !connect_server())
             return false;
-        tell_during_exchange(QStringLiteral("再次解析 "));
-        server_client().send_and_receive(current.packet, reply, reply_wait_left());
+        current.resent = true;
+        exchange_on_link(current.packet, reply, current.replies_due);
     }
     reply.resize(reply::kMinimumValues);
     for (int i = 0; i < 4; ++i)
@@ -235,31 +246,15 @@ Result<void> send_without_reply(StoreSession& session, int command, const NamedF
     return {};
 }
 
-Result<RecordSet> query_once(StoreSession& session, int command, const NamedFields& values) {
-    if (auto connected = connect_server(); !connected) {
-        switch_offline(session);
-        return std::unexpected(connected.error());
-    }
-    auto reply = request_record_set(session, command, values);
-    disconnect_server();
-    return reply;
-}
-
 Result<void> read_pages(StoreSession& session, int command, const NamedFields& values,
                         const std::function<void(const RecordSet&)>& page) {
-    if (auto connected = connect_server(); !connected) {
-        switch_offline(session);
-        return connected;
-    }
     NamedFields asked = values;
     qlonglong offset = 0;
     for (;;) {
         asked[kPageOffsetField] = QString::number(offset);
         const auto reply = request_record_set(session, command, asked);
-        if (!reply) {
-            disconnect_server();
+        if (!reply)
             return std::unexpected(reply.error());
-        }
         page(*reply);
         // A next page that does not move on would be asked for without end.
         const qlonglong next = next_page.toLongLong();
@@ -267,11 +262,8 @@ Result<void> read_pages(StoreSession& session, int command, const NamedFields& v
             break;
         offset = next;
     }
-    disconnect_server();
     return {};
 }
-
-void set_link_notice(std::function<void(const QString&)> notice) { link_notice = std::move(notice); }
 
 void set_offline_listener(std::function<void(const QString&)> listener) { offline_listener = std::move(listener); }
 
@@ -311,7 +303,6 @@ Result<void> WriteOperation::commit() {
         Exchanged answer = exchange(session_, make_batch_packet(texts, session_.token, id));
         if (answer.link_lost) {
             // Applied or not, the server takes this id once only: the replay sends the writes under it.
-            disconnect_server();
             switch_offline(session_);
             if (auto queued = queue_offline_requests(texts, id); !queued)
                 return queued;

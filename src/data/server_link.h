@@ -8,6 +8,7 @@
 #include "protocol/record_set.h"
 #include "protocol/wire_codec.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,31 +27,38 @@ QString request_text(const StoreSession& session, int command, const NamedFields
 // breaks its field's rule (field_value_refusal: the server's own check).
 Result<QString> checked_request_text(const StoreSession& session, int command, const NamedFields& values = {});
 
-// Closes any open connection, then two tries 100 ms apart (window events run in between).
+// The desk keeps one connection to the server, opened by the first exchange that needs it and reused
+// by every exchange after; stores never open or close it.
+
+// Opens the connection anew: closes any open one, then two tries 100 ms apart (window events run in
+// between). Start-up's check that the server answers.
 Result<void> connect_server();
+// Closes the connection; the next exchange opens a new one.
 void disconnect_server();
+
+// One packet and its whole reply on the kept connection, opened when it is not, the wait ending by
+// `due`. A kept connection that turns out to have dropped (the server restarted, an idle close, a
+// reset) is opened again once and the same packet sent again: its request id makes a write apply
+// once. False (the connection closed) when no whole reply came.
+bool exchange_on_link(const WireValues& packet, WireValues& reply, QDeadlineTimer due);
 
 // Checks the reply and resends (a few times at most) while it is short; splits a full reply into the
 // four header texts and the record set bytes. The outputs are cleared before every try.
 bool request_record_set_retry(WireValues& reply, QStringList& header_texts, int, QByteArray& parsed);
 
-// A query: connects when needed, filters, sends, waits, opens the reply in record_set_object(). A
-// failure when the text was refused, the link failed or the server's status is not OK.
+// A query: filters, sends, waits, opens the reply in record_set_object(). A failure when the text
+// was refused, the link failed or the server's status is not OK; after a resend the failure carries
+// the resend's notice for the window to tell.
 Result<RecordSet> request_record_set(StoreSession& session, int command, const NamedFields& values = {});
 // The same for a request text made elsewhere (the wire's own tests).
 Result<RecordSet> request_record_set(StoreSession& session, const QString& request_text);
 // A write whose rows are not read back; applied when the server's status says so.
 Result<void> send_without_reply(StoreSession& session, int command, const NamedFields& values = {});
-// One query on a connection of its own: connects, asks, disconnects.
-Result<RecordSet> query_once(StoreSession& session, int command, const NamedFields& values = {});
 
-// Every page of a paged list (command::member_page and the like), in order, on a connection of its
-// own: 偏移 from 0, then as each reply names the next page, until one names none.
+// Every page of a paged list (command::member_page and the like), in order: 偏移 from 0, then as each
+// reply names the next page, until one names none.
 Result<void> read_pages(StoreSession& session, int command, const NamedFields& values,
                         const std::function<void(const RecordSet&)>& page);
-
-// Notices shown while an exchange goes on (a resend); the shell installs the message window here.
-void set_link_notice(std::function<void(const QString&)> notice);
 
 // A failed connection or an exchange left without a reply switches the session to offline mode for
 // the rest of the run. The listener hears of it with an empty notice as it happens, and with

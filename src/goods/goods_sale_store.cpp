@@ -11,8 +11,6 @@
 #include "goods/goods_store.h"
 #include "members/card_payment_store.h"
 
-#include <QScopeGuard>
-
 namespace {
 const QStringList kCheckoutFields{"商品名称", "商品单价", "商品库存", "条码", "分类", "类目"};
 const QString kName = QStringLiteral("商品名称");
@@ -72,7 +70,7 @@ Result<QList<CheckoutGoods>> load_checkout_goods_rows(StoreSession& session) {
             goods << goods_of(row);
         return goods;
     }
-    const auto reply = query_once(session, command::checkout_goods);
+    const auto reply = request_record_set(session, command::checkout_goods);
     if (!reply)
         return std::unexpected(reply.error());
     goods.reserve(reply->record_count());
@@ -102,10 +100,6 @@ QString discounted_total(const QList<CartLine>& lines, double discount) {
 
 namespace {
 Result<QString> settle_goods_sale_on_road(StoreSession& session, const GoodsSale& sale) {
-    const auto disconnect = qScopeGuard([&session] {
-        if (!session.offline)
-            disconnect_server();
-    });
     if (!sale.card && !payment_method_from_text(sale.method))
         return failure(QStringLiteral("请选择收银方式！"));
     if (session.offline)

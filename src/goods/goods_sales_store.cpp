@@ -3,7 +3,7 @@
 #include "data/server_link.h"
 
 Result<QList<DatedAmount>> goods_sales_by_day(StoreSession& session, const QString& month_text) {
-    const auto reply = query_once(session, command::goods_sales_by_day, {{QStringLiteral("月份"), month_text}});
+    const auto reply = request_record_set(session, command::goods_sales_by_day, {{QStringLiteral("月份"), month_text}});
     if (!reply)
         return std::unexpected(reply.error());
     QList<DatedAmount> days;

@@ -5,7 +5,6 @@
 #include "data/operation_log.h"
 #include "data/server_link.h"
 
-#include <QScopeGuard>
 #include <cmath>
 
 namespace {
@@ -61,7 +60,7 @@ GoodsRecord GoodsRecord::as_kind() const {
 }
 
 Result<QStringList> goods_categories(StoreSession& session) {
-    const auto reply = query_once(session, command::goods_categories);
+    const auto reply = request_record_set(session, command::goods_categories);
     if (!reply)
         return std::unexpected(reply.error());
     QStringList categories;
@@ -74,7 +73,7 @@ Result<QStringList> goods_categories(StoreSession& session) {
 }
 
 Result<QList<GoodsRecord>> goods_list(StoreSession& session) {
-    const auto reply = query_once(session, command::goods_list);
+    const auto reply = request_record_set(session, command::goods_list);
     if (!reply)
         return std::unexpected(reply.error());
     QList<GoodsRecord> list;
@@ -88,7 +87,6 @@ Result<QList<GoodsRecord>> goods_list(StoreSession& session) {
 }
 
 Result<void> enter_goods_record(StoreSession& session, const GoodsRecord& entered) {
-    const auto disconnect = qScopeGuard([] { disconnect_server(); });
     const GoodsRecord record = entered.as_kind();
     const auto name_taken = goods_found(session, command::goods_by_name, {{kName, record.name}});
     if (!name_taken)
@@ -113,7 +111,6 @@ Result<void> enter_goods_record(StoreSession& session, const GoodsRecord& entere
 
 Result<void> change_goods_record(StoreSession& session, const QString& old_name, const QString& old_stock,
                                  const GoodsRecord& changed) {
-    const auto disconnect = qScopeGuard([] { disconnect_server(); });
     const GoodsRecord record = changed.as_kind();
     NamedFields fields = record_fields(record);
     fields.insert(QStringLiteral("原商品名称"), old_name);
@@ -138,7 +135,6 @@ QString outbound_refusal(const OutboundLine& line) {
 }
 
 Result<void> take_goods_out(StoreSession& session, const QList<OutboundLine>& lines) {
-    const auto disconnect = qScopeGuard([] { disconnect_server(); });
     WriteOperation operation(session);
     for (const OutboundLine& line : lines) {
         if (const QString refused = outbound_refusal(line); !refused.isEmpty())

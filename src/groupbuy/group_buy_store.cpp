@@ -5,8 +5,6 @@
 #include "data/local_rows.h"
 #include "data/server_link.h"
 
-#include <QScopeGuard>
-
 namespace {
 const QString kTime = QStringLiteral("时间");
 const QString kCode = QStringLiteral("团购码");
@@ -42,15 +40,15 @@ Result<QList<GroupBuyCode>> server_codes(StoreSession& session, const GroupBuyFi
                       {QStringLiteral("结束日期"), date_text(filter.to)}};
     Result<RecordSet> reply = failure(QString());
     if (!filter.code.isEmpty())
-        reply = query_once(session, command::group_buy_search, {{kCode, filter.code}});
+        reply = request_record_set(session, command::group_buy_search, {{kCode, filter.code}});
     else if (!filter.platform.isEmpty()) {
         range.insert(kPlatform, filter.platform);
-        reply = query_once(session, command::group_buy_platform, range);
+        reply = request_record_set(session, command::group_buy_platform, range);
     }
     else if (filter.from == filter.to)
-        reply = query_once(session, command::group_buy_day, {{QStringLiteral("日期"), date_text(filter.from)}});
+        reply = request_record_set(session, command::group_buy_day, {{QStringLiteral("日期"), date_text(filter.from)}});
     else
-        reply = query_once(session, command::group_buy_range, range);
+        reply = request_record_set(session, command::group_buy_range, range);
     if (!reply)
         return std::unexpected(reply.error());
     QList<GroupBuyCode> codes;
@@ -73,8 +71,7 @@ Result<GroupBuyCode> checked_free_group_buy_code(StoreSession& session, const QS
     if (session.offline) {
         taken = local_code_exists(session, *checked);
     } else {
-        const auto disconnect = qScopeGuard([] { disconnect_server(); });
-        const auto reply = query_once(session, command::group_buy_search, {{kCode, *checked}});
+        const auto reply = request_record_set(session, command::group_buy_search, {{kCode, *checked}});
         if (!reply)
             return std::unexpected(reply.error());
         taken = reply->record_count() > 0;

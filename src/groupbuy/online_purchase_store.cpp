@@ -38,13 +38,13 @@ void add_to_local_funds(const StoreSession& session, const QString& price) {
 } // namespace
 
 Result<QList<OnlinePurchase>> online_purchases(StoreSession& session) {
-    return purchases_of(query_once(session, command::online_purchases));
+    return purchases_of(request_record_set(session, command::online_purchases));
 }
 
 QString purchase_day_text(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
 
 Result<QList<OnlinePurchase>> online_purchases_between(StoreSession& session, const QDate& from, const QDate& to) {
-    return purchases_of(query_once(session, command::online_purchases_range,
+    return purchases_of(request_record_set(session, command::online_purchases_range,
                                    {{QStringLiteral("起始日期"), purchase_day_text(from)},
                                     {QStringLiteral("结束日期"), purchase_day_text(to.addDays(1))}}));
 }

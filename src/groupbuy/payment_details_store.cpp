@@ -35,7 +35,7 @@ int command_of(PaymentChannel channel) {
 }
 
 Result<QList<QStringList>> server_rows(StoreSession& session, const QString& day, PaymentChannel channel) {
-    const auto reply = query_once(session, command_of(channel), {{QStringLiteral("日期"), day}});
+    const auto reply = request_record_set(session, command_of(channel), {{QStringLiteral("日期"), day}});
     if (!reply)
         return std::unexpected(reply.error());
     QList<QStringList> rows;

@@ -42,7 +42,7 @@ Result<QList<Locker>> local_lockers(const StoreSession& session) {
 
 // The reply's lockers; the fields it lacks stay empty.
 Result<QList<Locker>> server_lockers(StoreSession& session, int command) {
-    const auto reply = query_once(session, command);
+    const auto reply = request_record_set(session, command);
     if (!reply)
         return std::unexpected(reply.error());
     QList<Locker> lockers;
@@ -88,13 +88,6 @@ Result<void> local_change_allowed(const StoreSession& session, LockerChange chan
         return failure(kNoLockerChosen);
     const QString refusal = locker_change_refusal(change, rows->first()[0]);
     return refusal.isEmpty() ? Result<void>() : failure(refusal);
-}
-
-// Commits the operation, its local mirror run after, and leaves the connection closed.
-Result<void> commit_locker_operation(WriteOperation& operation) {
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
 }
 } // namespace
 
@@ -156,7 +149,7 @@ Result<void> change_locker(StoreSession& session, LockerChange change, const QSt
                       kLockerLogType, LocalLogRow::always);
     const QList<FieldValue> filter = store_filter(session, {{kNumber, number}});
     operation.after_commit([filter, steps] { (void)modify_local_rows(table_names::lockers, filter, steps.local_set); });
-    return commit_locker_operation(operation);
+    return operation.commit();
 }
 
 Result<void> create_lockers(StoreSession& session, int count) {
@@ -174,7 +167,7 @@ Result<void> create_lockers(StoreSession& session, int count) {
         (void)delete_local_rows(table_names::lockers, store);
         (void)append_local_rows(table_names::lockers, rows);
     });
-    return commit_locker_operation(operation);
+    return operation.commit();
 }
 
 Result<void> delete_locker(StoreSession& session, const QString& number) {
@@ -186,7 +179,7 @@ Result<void> delete_locker(StoreSession& session, const QString& number) {
                       QStringLiteral("0"), kSettingsLogType, LocalLogRow::always);
     const QList<FieldValue> filter = store_filter(session, {{kNumber, number}});
     operation.after_commit([filter] { (void)delete_local_rows(table_names::lockers, filter); });
-    return commit_locker_operation(operation);
+    return operation.commit();
 }
 
 Result<void> rent_long_term_locker(StoreSession& session, const LongTermRental& rental) {
@@ -209,11 +202,9 @@ Result<void> rent_long_term_locker(StoreSession& session, const LongTermRental& 
     // Offline the local line keeps the server's colon.
     add_operation_log(operation, word + u':' + details, word + (session.offline ? u':' : u'-') + details,
                       rental.amount, kLockerLogType + u'/' + rental.method, LocalLogRow::always);
-    if (auto booked = add_booking(operation, {*method, rental.amount, QDate::currentDate(), kSaleTakings}); !booked) {
-        disconnect_server();
+    if (auto booked = add_booking(operation, {*method, rental.amount, QDate::currentDate(), kSaleTakings}); !booked)
         return booked;
-    }
     const QList<FieldValue> filter = store_filter(session, {{kNumber, rental.number}});
     operation.after_commit([filter, set] { (void)modify_local_rows(table_names::lockers, filter, set); });
-    return commit_locker_operation(operation);
+    return operation.commit();
 }

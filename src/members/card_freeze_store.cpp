@@ -20,7 +20,7 @@ Result<std::optional<CardState>> card_state(StoreSession& session, const QString
             return std::nullopt;
         return CardState{rows->first()[0], rows->first()[1]};
     }
-    const auto reply = query_once(session, command::card_state, {{kCardNumber, card_number}});
+    const auto reply = request_record_set(session, command::card_state, {{kCardNumber, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
     if (reply->record_count() == 0)
@@ -39,7 +39,5 @@ Result<void> set_card_frozen(StoreSession& session, const QString& card_number, 
         (void)modify_local_rows(table_names::members, store_filter(session, {{kCardNumber, card_number}}),
                                 {{kState, state}, {kReason, reason}});
     });
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
+    return operation.commit();
 }

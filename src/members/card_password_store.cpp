@@ -38,7 +38,5 @@ Result<void> change_card_password(StoreSession& session, const QString& card_num
         (void)modify_local_rows(table_names::members, store_filter(session, {{kCardNumber, card_number}}),
                                 {{kCardPassword, hash}});
     });
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
+    return operation.commit();
 }

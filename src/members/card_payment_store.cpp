@@ -35,7 +35,7 @@ Result<std::optional<QString>> card_balance(StoreSession& session, const QString
             return std::unexpected(rows.error());
         return rows->isEmpty() ? std::optional<QString>() : std::optional(rows->first().first());
     }
-    const auto reply = query_once(session, command::card_balance, {{kCardNumber, card_number}});
+    const auto reply = request_record_set(session, command::card_balance, {{kCardNumber, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
     return reply->record_count() == 0 ? std::optional<QString>() : std::optional(reply->field_of(0, kBalance));
@@ -68,7 +68,5 @@ Result<void> pay_from_card(StoreSession& session, const QString& card_number, co
     WriteOperation operation(session);
     if (auto added = add_card_payment(operation, card_number, amount); !added)
         return added;
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
+    return operation.commit();
 }

@@ -118,10 +118,8 @@ Result<RenewedFields> record_card_renewal(StoreSession& session, const RenewalIn
     operation.add(command::renew_card, {{QStringLiteral("卡种名称"), input.card_type.name},
                                         {QStringLiteral("金额"), input.amount},
                                         {kCardNumber, input.card_number}});
-    if (auto booked = add_booking(operation, {*method, input.amount, today, kSaleTakings}); !booked) {
-        disconnect_server();
+    if (auto booked = add_booking(operation, {*method, input.amount, today, kSaleTakings}); !booked)
         return std::unexpected(booked.error());
-    }
     add_records(operation, input, day, planned);
     if (!session.offline)
         operation.add(command::renewal_card, {{kCardNumber, input.card_number}});
@@ -131,7 +129,6 @@ Result<RenewedFields> record_card_renewal(StoreSession& session, const RenewalIn
         mirror_renewal(session, input, day, renewed);
     });
     const auto applied = operation.commit();
-    disconnect_server();
     if (!applied)
         return std::unexpected(applied.error());
     return renewed;

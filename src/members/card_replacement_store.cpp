@@ -81,15 +81,11 @@ Result<void> replace_lost_card(StoreSession& session, const CardReplacement& rep
     add_renumbering(operation, replacement);
     const ConsumptionLine line = fee_line(replacement, day);
     add_consumption_lines(operation, line);
-    if (auto booked = add_booking(operation, {PaymentMethod::cash, replacement.fee, today, kSaleTakings}); !booked) {
-        disconnect_server();
+    if (auto booked = add_booking(operation, {PaymentMethod::cash, replacement.fee, today, kSaleTakings}); !booked)
         return booked;
-    }
     const QString cards = replacement.old_card + QStringLiteral("新卡号:") + replacement.new_card;
     add_operation_log(operation, QStringLiteral("补卡挂失:原卡号:") + cards, QStringLiteral("补卡挂失-原卡号") + cards,
                       replacement.fee, kItem, LocalLogRow::always);
     operation.after_commit([&session, replacement, line] { mirror_replacement(session, replacement, line); });
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
+    return operation.commit();
 }

@@ -46,7 +46,7 @@ Result<QList<CardType>> local_card_types(const StoreSession& session, QList<Fiel
 
 // The reply's rows as card types; fields the command does not send stay empty.
 Result<QList<CardType>> server_card_types(StoreSession& session, int command, const NamedFields& values = {}) {
-    const auto reply = query_once(session, command, values);
+    const auto reply = request_record_set(session, command, values);
     if (!reply)
         return std::unexpected(reply.error());
     QList<CardType> types;
@@ -63,12 +63,6 @@ int add_command(const QString& kind) {
     if (kind == kCardKinds[0])
         return command::add_count_card_type;
     return kind == kCardKinds[1] ? command::add_stored_value_card_type : command::add_period_card_type;
-}
-
-Result<void> commit_online(WriteOperation& operation) {
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
 }
 } // namespace
 
@@ -104,7 +98,7 @@ Result<bool> card_type_exists(StoreSession& session, const QString& name) {
 }
 
 Result<QStringList> service_item_names(StoreSession& session) {
-    const auto reply = query_once(session, command::item_names);
+    const auto reply = request_record_set(session, command::item_names);
     if (!reply)
         return std::unexpected(reply.error());
     QStringList names;
@@ -121,7 +115,7 @@ Result<void> add_card_type(StoreSession& session, const CardType& type) {
                       QStringLiteral("0"), kLogType, LocalLogRow::always);
     const QStringList row = new_store_row(session, table_names::item_settings, values + QList<FieldValue>{{kKind, type.kind}});
     operation.after_commit([row] { (void)append_local_row(table_names::item_settings, row); });
-    return commit_online(operation);
+    return operation.commit();
 }
 
 Result<void> delete_card_type(StoreSession& session, const CardType& type) {
@@ -132,5 +126,5 @@ Result<void> delete_card_type(StoreSession& session, const CardType& type) {
                       QStringLiteral("0"), kLogType, LocalLogRow::always);
     const QList<FieldValue> filter = store_filter(session, values);
     operation.after_commit([filter] { (void)delete_local_rows(table_names::item_settings, filter); });
-    return commit_online(operation);
+    return operation.commit();
 }

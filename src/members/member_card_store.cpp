@@ -38,7 +38,7 @@ Result<std::optional<MemberCardInfo>> load_member_card(StoreSession& session, co
             return std::optional<MemberCardInfo>();
         return std::optional(card_of(**row, !(*row)->last().isEmpty()));
     }
-    const auto reply = query_once(session, command::checkout_card, {{kCardNumber, card_number}});
+    const auto reply = request_record_set(session, command::checkout_card, {{kCardNumber, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
     if (reply->record_count() == 0 || reply->field_of(0, kCardNumber).isEmpty())
@@ -57,7 +57,7 @@ Result<bool> verify_card_password(StoreSession& session, const QString& card_num
             return std::unexpected(rows.error());
         return !rows->isEmpty() && card_password_matches(typed, rows->first().first());
     }
-    const auto reply = query_once(
+    const auto reply = request_record_set(
         session, command::check_card_password,
         {{kCardNumber, card_number}, {QStringLiteral("卡片密码"), QString::fromLatin1(typed.toUtf8().toHex())}});
     if (!reply)

@@ -47,7 +47,7 @@ Result<std::optional<MemberRecord>> member_record(StoreSession& session, const Q
             return std::nullopt;
         return record_of(rows->first());
     }
-    const auto reply = query_once(session, command::member_record, {{kCardNumber, card_number}});
+    const auto reply = request_record_set(session, command::member_record, {{kCardNumber, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
     if (reply->record_count() == 0)
@@ -81,7 +81,5 @@ Result<void> save_member_record(StoreSession& session, const QString& card_numbe
         (void)modify_local_rows(table_names::members, store_filter(session, {{kCardNumber, card_number}}),
                                 edited_fields(edited));
     });
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
+    return operation.commit();
 }

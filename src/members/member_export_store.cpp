@@ -60,7 +60,7 @@ Result<bool> member_export_allowed(StoreSession& session) {
             return std::unexpected(right.error());
         return *right != kRefused;
     }
-    const auto reply = query_once(session, command::export_right);
+    const auto reply = request_record_set(session, command::export_right);
     if (!reply)
         return std::unexpected(reply.error());
     const QString right = reply->field(QStringLiteral("导出会员"));
@@ -91,7 +91,5 @@ Result<int> list_members_for_export(StoreSession& session,
 Result<void> log_member_export(StoreSession& session) {
     WriteOperation operation(session);
     add_operation_log(operation, kLogText, kLogText, QStringLiteral("0"), kLogText, LocalLogRow::always);
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
+    return operation.commit();
 }

@@ -13,7 +13,7 @@ const QString kOfflineRefused = QStringLiteral("断网情况下不支持此操�
 Result<QString> member_follow_up(StoreSession& session, const QString& card_number) {
     if (session.offline)
         return failure(kOfflineRefused);
-    const auto reply = query_once(session, command::follow_up, {{kCardNumber, card_number}});
+    const auto reply = request_record_set(session, command::follow_up, {{kCardNumber, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
     return reply->field_of(0, kFollowUp);
@@ -31,7 +31,5 @@ Result<void> save_member_follow_up(StoreSession& session, const QString& card_nu
         (void)modify_local_rows(table_names::members, store_filter(session, {{kCardNumber, card_number}}),
                                 {{kFollowUp, text}});
     });
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
+    return operation.commit();
 }

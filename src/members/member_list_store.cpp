@@ -16,7 +16,7 @@ QStringList fields_of(MemberList list) {
 }
 
 Result<MemberRows> query_rows(StoreSession& session, int command, const NamedFields& values, const QStringList& fields) {
-    const auto reply = query_once(session, command, values);
+    const auto reply = request_record_set(session, command, values);
     if (!reply)
         return std::unexpected(reply.error());
     return reply->rows_of_fields(fields);

@@ -90,10 +90,8 @@ Result<RechargedCard> record_member_recharge_on_road(StoreSession& session, cons
     operation.add(command::recharge_card, {{QStringLiteral("金额"), input.amount},
                                            {QStringLiteral("赠送积分"), input.bonus},
                                            {kCardNumber, input.card_number}});
-    if (auto booked = add_booking(operation, {*method, input.amount, today, kSaleTakings}); !booked) {
-        disconnect_server();
+    if (auto booked = add_booking(operation, {*method, input.amount, today, kSaleTakings}); !booked)
         return std::unexpected(booked.error());
-    }
     // The card's own row first, then its consumption line with the values it left.
     RechargedCard recharged = planned;
     operation.after_commit([&] {
@@ -105,7 +103,6 @@ Result<RechargedCard> record_member_recharge_on_road(StoreSession& session, cons
     if (!session.offline)
         operation.add(command::recharged_card, {{kCardNumber, input.card_number}});
     const auto applied = operation.commit();
-    disconnect_server();
     if (!applied)
         return std::unexpected(applied.error());
     return recharged;

@@ -23,7 +23,7 @@ Result<std::optional<QStringList>> card_fields(StoreSession& session, int comman
             return std::unexpected(rows.error());
         return rows->isEmpty() ? std::nullopt : std::optional(rows->first());
     }
-    const auto reply = query_once(session, command, {{kCardNumber, card_number}});
+    const auto reply = request_record_set(session, command, {{kCardNumber, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
     if (reply->record_count() == 0)
@@ -42,7 +42,7 @@ Result<bool> card_number_taken(StoreSession& session, const QString& card_number
             return std::unexpected(rows.error());
         return !rows->isEmpty();
     }
-    const auto reply = query_once(session, lookup, {{kCardNumber, card_number}});
+    const auto reply = request_record_set(session, lookup, {{kCardNumber, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
     return !reply->field(kCardNumber).isEmpty();
@@ -73,7 +73,7 @@ int member_count(StoreSession& session) {
         const auto rows = local_members(session);
         return rows ? int(rows->size()) : 0;
     }
-    const auto reply = query_once(session, command::member_list);
+    const auto reply = request_record_set(session, command::member_list);
     return reply ? reply->record_count() : -1;
 }
 

@@ -13,12 +13,6 @@ const QString kLogType = QStringLiteral("系统设置");
 NamedFields ticket_fields(const PackageTicket& ticket) {
     return {{kName, ticket.name}, {kAmount, ticket.amount}, {kItems, ticket.items}};
 }
-
-Result<void> commit_online(WriteOperation& operation) {
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
-}
 } // namespace
 
 QString ticket_items_text(const QStringList& item_names) {
@@ -29,7 +23,7 @@ QString ticket_items_text(const QStringList& item_names) {
 }
 
 Result<QList<PackageTicket>> package_tickets(StoreSession& session) {
-    const auto reply = query_once(session, command::package_tickets);
+    const auto reply = request_record_set(session, command::package_tickets);
     if (!reply)
         return std::unexpected(reply.error());
     QList<PackageTicket> tickets;
@@ -46,7 +40,7 @@ Result<void> add_package_ticket(StoreSession& session, const PackageTicket& tick
     const QStringList row = new_store_row(session, table_names::item_settings,
                                           {{kName, ticket.name}, {kAmount, ticket.amount}, {kItems, ticket.items}});
     operation.after_commit([row] { (void)append_local_row(table_names::item_settings, row); });
-    return commit_online(operation);
+    return operation.commit();
 }
 
 Result<void> delete_package_ticket(StoreSession& session, const PackageTicket& ticket) {
@@ -56,5 +50,5 @@ Result<void> delete_package_ticket(StoreSession& session, const PackageTicket& t
                       QStringLiteral("0"), kLogType, LocalLogRow::always);
     const QList<FieldValue> filter = store_filter(session, {{kName, ticket.name}, {kAmount, ticket.amount}});
     operation.after_commit([filter] { (void)delete_local_rows(table_names::item_settings, filter); });
-    return commit_online(operation);
+    return operation.commit();
 }

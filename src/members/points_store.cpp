@@ -26,7 +26,7 @@ Result<std::optional<PointsCard>> load_points_card(StoreSession& session, const 
             return std::optional<PointsCard>();
         return std::optional(PointsCard{rows->first()[0], rows->first()[1], rows->first()[2]});
     }
-    const auto reply = query_once(session, command::points_card, {{kCardNumber, card_number}});
+    const auto reply = request_record_set(session, command::points_card, {{kCardNumber, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
     if (reply->record_count() == 0)
@@ -86,7 +86,5 @@ Result<void> spend_card_points(StoreSession& session, const QString& card_number
                                               {QStringLiteral("增加积分"), QStringLiteral("-") + points},
                                               {QStringLiteral("操作员"), session.operator_name}}));
     });
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
+    return operation.commit();
 }

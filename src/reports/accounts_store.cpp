@@ -44,7 +44,7 @@ const QList<std::pair<QString, QString DayAccounts::*>>& day_fields() {
 }
 
 Result<DayAccounts> server_day_accounts(StoreSession& session, const QString& day) {
-    const auto reply = query_once(session, command::day_accounts, {{kDate, day}});
+    const auto reply = request_record_set(session, command::day_accounts, {{kDate, day}});
     if (!reply)
         return std::unexpected(reply.error());
     DayAccounts accounts;
@@ -86,7 +86,7 @@ QString day_total(const RecordSet& reply, int row, const PaymentKinds& kinds) {
 }
 
 Result<QList<SettlementRecord>> settlements(StoreSession& session, int command, const NamedFields& values) {
-    const auto reply = query_once(session, command, values);
+    const auto reply = request_record_set(session, command, values);
     if (!reply)
         return std::unexpected(reply.error());
     QList<SettlementRecord> records;
@@ -103,7 +103,7 @@ Result<DayAccounts> day_accounts(StoreSession& session, const QDate& day) {
 }
 
 Result<QList<DatedAmount>> month_takings(StoreSession& session, const QDate& month, const PaymentKinds& kinds) {
-    const auto reply = query_once(session, command::month_takings, {{kMonth, month_text(month)}});
+    const auto reply = request_record_set(session, command::month_takings, {{kMonth, month_text(month)}});
     if (!reply)
         return std::unexpected(reply.error());
     QList<DatedAmount> days;
@@ -134,13 +134,11 @@ Result<void> delete_settlement_record(StoreSession& session, const SettlementRec
     const QString action = QStringLiteral("删除结算记录-商家:") + record.merchant + QStringLiteral("  票据号:")
                            + record.ticket + QStringLiteral("  日期:") + record.date;
     add_operation_log(operation, action, action, record.amount, QStringLiteral("删除结算记录"));
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
+    return operation.commit();
 }
 
 Result<QStringList> merchant_names(StoreSession& session) {
-    const auto reply = query_once(session, command::merchant_names);
+    const auto reply = request_record_set(session, command::merchant_names);
     if (!reply)
         return std::unexpected(reply.error());
     QStringList names;

@@ -7,7 +7,7 @@ namespace {
 const QString kCardNumber = QStringLiteral("卡号");
 
 Result<QList<QStringList>> server_records(StoreSession& session, const QString& card_number) {
-    const auto reply = query_once(
+    const auto reply = request_record_set(
         session, command::consumption_records,
         {{QStringLiteral("明细表"), session.account + session.store + table_names::member_consumption},
          {kCardNumber, card_number}});

@@ -11,6 +11,5 @@ Result<void> save_float_cash(StoreSession& session, const QString& amount, const
     auto applied = add_float_cash(operation, amount, today);
     if (applied)
         applied = operation.commit();
-    disconnect_server();
     return applied;
 }

@@ -7,8 +7,6 @@
 #include "data/operation_log.h"
 #include "data/server_link.h"
 
-#include <QScopeGuard>
-
 namespace {
 const QString kLogText = QStringLiteral("快捷键设置");
 const QString kItemName = QStringLiteral("项目名称");
@@ -28,7 +26,7 @@ std::optional<HotKeyItem> parse_hot_key_entry(const QString& text) {
 }
 
 Result<QStringList> hot_key_list_entries(StoreSession& session) {
-    const auto items = query_once(session, command::service_items);
+    const auto items = request_record_set(session, command::service_items);
     if (!items)
         return std::unexpected(items.error());
     QStringList entries;
@@ -43,7 +41,7 @@ Result<QStringList> hot_key_list_entries(StoreSession& session) {
 }
 
 Result<QStringList> saved_hot_keys(StoreSession& session) {
-    const auto row = query_once(session, command::hot_key_row);
+    const auto row = request_record_set(session, command::hot_key_row);
     if (!row)
         return std::unexpected(row.error());
     QStringList texts;
@@ -53,9 +51,6 @@ Result<QStringList> saved_hot_keys(StoreSession& session) {
 }
 
 Result<void> save_hot_keys(StoreSession& session, const QStringList& texts) {
-    if (auto connected = connect_server(); !connected)
-        return connected;
-    const auto disconnect = qScopeGuard([] { disconnect_server(); });
     const auto row = request_record_set(session, command::hot_key_row_exists);
     if (!row)
         return std::unexpected(row.error());

@@ -32,13 +32,12 @@ Result<void> write_item(StoreSession& session, int command, NamedFields request,
     Result<void> mirrored;
     operation.after_commit([&] { mirrored = local_step(); });
     const auto applied = operation.commit();
-    disconnect_server();
     return applied ? mirrored : applied;
 }
 } // namespace
 
 Result<QList<ServiceItem>> service_items(StoreSession& session) {
-    const auto reply = query_once(session, command::item_list);
+    const auto reply = request_record_set(session, command::item_list);
     if (!reply)
         return std::unexpected(reply.error());
     QList<ServiceItem> items;
@@ -72,7 +71,5 @@ Result<void> delete_item(StoreSession& session, const QString& name) {
     // Online too, so that offline the item is never sold again.
     const QList<FieldValue> filter = store_filter(session, {{kItemName, name}});
     operation.after_commit([filter] { (void)delete_local_rows(table_names::item_settings, filter); });
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
+    return operation.commit();
 }

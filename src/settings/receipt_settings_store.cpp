@@ -8,7 +8,7 @@ namespace {
 Result<void> save_receipt_settings(StoreSession& session, int command, const QString& paper_width,
                                    const QList<FieldValue>& local_values) {
     const auto applied =
-        query_once(session, command, {{settings_fields::logo, QString()}, {settings_fields::paper_width, paper_width}});
+        request_record_set(session, command, {{settings_fields::logo, QString()}, {settings_fields::paper_width, paper_width}});
     if (!applied)
         return std::unexpected(applied.error());
     return put_store_rows(session, table_names::system_settings, local_values, StoreRows::every);

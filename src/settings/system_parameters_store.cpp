@@ -22,7 +22,7 @@ Result<SystemParameters> local_system_parameters(const StoreSession& session) {
 
 // The store's record on the server, made when it gives neither value.
 Result<SystemParameters> server_settings_record(StoreSession& session) {
-    const auto reply = query_once(session, command::settings_record);
+    const auto reply = request_record_set(session, command::settings_record);
     if (!reply)
         return std::unexpected(reply.error());
     const QString stub = reply->field(settings_fields::stub), icon_size = reply->field(settings_fields::icon_size);
@@ -30,7 +30,6 @@ Result<SystemParameters> server_settings_record(StoreSession& session) {
         WriteOperation operation(session);
         operation.add(command::create_settings_record);
         const auto made = operation.commit();
-        disconnect_server();
         if (!made)
             return std::unexpected(made.error());
     }
@@ -39,7 +38,7 @@ Result<SystemParameters> server_settings_record(StoreSession& session) {
 } // namespace
 
 Result<std::optional<SystemParameters>> server_system_parameters(StoreSession& session) {
-    const auto reply = query_once(session, command::display_settings);
+    const auto reply = request_record_set(session, command::display_settings);
     if (!reply)
         return std::unexpected(reply.error());
     if (reply->record_count() == 0)
@@ -74,8 +73,6 @@ Result<SystemParameters> load_system_parameters(StoreSession& session) {
 }
 
 Result<void> save_system_parameters(StoreSession& session, const SystemParameters& values) {
-    if (auto connected = connect_server(); !connected)
-        return connected;
     WriteOperation operation(session);
     operation.add(values.receipt_stub ? command::receipt_stub_on : command::receipt_stub_off);
     operation.add(command::set_icon_size, {{settings_fields::icon_size, values.icon_size}});
@@ -88,7 +85,6 @@ Result<void> save_system_parameters(StoreSession& session, const SystemParameter
     add_operation_log(operation, kServerLogText, kLocalLogText, QStringLiteral("0"), kServerLogText,
                       LocalLogRow::always, kLocalLogText);
     const auto applied = operation.commit();
-    disconnect_server();
     return applied ? mirrored : applied;
 }
 

@@ -21,7 +21,7 @@ Result<QList<Voucher>> local_vouchers(const StoreSession& session) {
 }
 
 Result<QList<Voucher>> server_vouchers(StoreSession& session) {
-    const auto reply = query_once(session, command::vouchers);
+    const auto reply = request_record_set(session, command::vouchers);
     if (!reply)
         return std::unexpected(reply.error());
     QList<Voucher> vouchers;
@@ -47,7 +47,6 @@ Result<void> add_voucher(StoreSession& session, const QString& name, const QStri
     Result<void> mirrored;
     operation.after_commit([&] { mirrored = append_local_row(table_names::item_settings, row); });
     const auto applied = operation.commit();
-    disconnect_server();
     return applied ? mirrored : applied;
 }
 
@@ -59,7 +58,5 @@ Result<void> delete_voucher(StoreSession& session, const Voucher& voucher) {
     const QList<FieldValue> filter =
         store_filter(session, {{kVoucherName, voucher.name}, {kVoucherAmount, voucher.amount}});
     operation.after_commit([filter] { (void)delete_local_rows(table_names::item_settings, filter); });
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
+    return operation.commit();
 }

@@ -9,7 +9,7 @@ int out_of_hours_flag = 0;
 
 void fetch_network_time(StoreSession& session) {
     out_of_hours_flag = 0;
-    const auto reply = query_once(session, command::server_hour);
+    const auto reply = request_record_set(session, command::server_hour);
     // A text that is no number is hour 0, out of hours like no answer at all.
     const int hour = reply ? reply->field(QStringLiteral("小时")).toInt() : 0;
     out_of_hours_flag = within_sending_hours(hour) ? 0 : 1;

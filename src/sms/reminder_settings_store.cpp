@@ -48,7 +48,7 @@ Result<bool> kind_is_set(StoreSession& session, ReminderKind kind) {
         const ReminderText& text = settings->of(kind);
         return !text.content.isEmpty() || !text.signature.isEmpty();
     }
-    const auto reply = query_once(session, r.read);
+    const auto reply = request_record_set(session, r.read);
     if (!reply)
         return std::unexpected(reply.error());
     return !reply->field(kAccount).isEmpty();
@@ -70,7 +70,7 @@ const ReminderText& ReminderSettings::of(ReminderKind kind) const {
 }
 
 Result<ReminderSettings> reminder_settings(StoreSession& session) {
-    const auto reply = query_once(session, command::reminder_settings);
+    const auto reply = request_record_set(session, command::reminder_settings);
     if (!reply)
         return std::unexpected(reply.error());
     return ReminderSettings{text_of(*reply, ReminderKind::welcome), text_of(*reply, ReminderKind::birthday),
@@ -91,9 +91,7 @@ Result<void> clear_reminder(StoreSession& session, ReminderKind kind) {
         operation.add(r.create, text_fields(kind, {}));
     else
         operation.add(r.clear);
-    const auto cleared = operation.commit();
-    disconnect_server();
-    return cleared;
+    return operation.commit();
 }
 
 Result<void> save_reminder(StoreSession& session, ReminderKind kind, const ReminderText& text) {
@@ -104,7 +102,5 @@ Result<void> save_reminder(StoreSession& session, ReminderKind kind, const Remin
     WriteOperation operation(session);
     operation.add(*set ? r.replace : r.create, text_fields(kind, text));
     add_operation_log(operation, r.log_action, r.log_action, QStringLiteral("0"), QStringLiteral("系统设置"));
-    const auto saved = operation.commit();
-    disconnect_server();
-    return saved;
+    return operation.commit();
 }

@@ -168,16 +168,11 @@ Result<int> send_member_reminders(StoreSession& session, const QDate& today) {
         return 0;
     int queued = 0;
     for (const ReminderRequests* kind : {&kBirthday, &kExpiry}) {
-        if (!connect_server())
-            return failure(kReminderConnectFailed);
         const Step step = remind_kind(session, *kind, today, queued);
-        if (step.failed) {
-            disconnect_server();
+        if (step.failed)
             return std::unexpected(*step.failed);
-        }
         if (!step.go_on)
             break;
     }
-    disconnect_server();
     return queued;
 }

@@ -28,7 +28,7 @@ void add_number(MobileNumbers& found, const QString& text) {
 
 Result<SmsBalance> sms_balance(StoreSession& session, BalanceRead read) {
     const auto reply =
-        query_once(session, read == BalanceRead::on_opening ? command::sms_balance_on_open : command::sms_balance);
+        request_record_set(session, read == BalanceRead::on_opening ? command::sms_balance_on_open : command::sms_balance);
     if (!reply)
         return std::unexpected(reply.error());
     return SmsBalance{text_to_number(reply->field(QStringLiteral("短信条数"))), reply->field(QStringLiteral("短信群发价格"))};
@@ -37,9 +37,7 @@ Result<SmsBalance> sms_balance(StoreSession& session, BalanceRead read) {
 Result<void> send_trial_message(StoreSession& session, const QString& full_text, const QString& mobile) {
     WriteOperation operation(session);
     operation.add(command::send_trial_message, {{kText, wire_text(full_text)}, {QStringLiteral("手机号"), mobile}});
-    const auto sent = operation.commit();
-    disconnect_server();
-    return sent;
+    return operation.commit();
 }
 
 Result<MobileNumbers> member_mobile_numbers(StoreSession& session) {
@@ -77,7 +75,5 @@ Result<void> send_mass_message(StoreSession& session, const QString& manager_pas
     const QString tail = sending.content + QStringLiteral("数量: ") + QString::number(sending.total);
     add_operation_log(operation, QStringLiteral("短信群发:") + tail, QStringLiteral("短信群发-") + tail,
                       QStringLiteral("0"), QStringLiteral("短信群发"), LocalLogRow::always);
-    const auto sent = operation.commit();
-    disconnect_server();
-    return sent;
+    return operation.commit();
 }

@@ -7,7 +7,7 @@
 #include <QUrl>
 
 Result<QString> wechat_version_text(StoreSession& session) {
-    const auto reply = query_once(session, command::wechat_version);
+    const auto reply = request_record_set(session, command::wechat_version);
     if (!reply)
         return std::unexpected(reply.error());
     return reply->field_of(0, QStringLiteral("版本号"));

@@ -17,7 +17,7 @@ QList<StaffAmount> amounts_of(const QList<QStringList>& rows) {
 // The name and amount fields of the reply's rows.
 Result<QList<StaffAmount>> server_amounts(StoreSession& session, int command, const NamedFields& values,
                                           const QString& name_field, const QString& amount_field) {
-    const auto reply = query_once(session, command, values);
+    const auto reply = request_record_set(session, command, values);
     if (!reply)
         return std::unexpected(reply.error());
     QList<StaffAmount> amounts;

@@ -30,7 +30,7 @@ Result<QStringList> settlement_merchants(StoreSession& session) {
                 names << row[0];
         return names;
     }
-    const auto reply = query_once(session, command::settlement_merchants);
+    const auto reply = request_record_set(session, command::settlement_merchants);
     if (!reply)
         return std::unexpected(reply.error());
     for (int row = 0; row < reply->record_count(); ++row)
@@ -49,7 +49,7 @@ Result<double> merchant_day_sum(StoreSession& session, const QString& merchant, 
             sum += text_to_number(row[0]);
         return sum;
     }
-    const auto reply = query_once(session, command::merchant_day_amounts, {{kDay, date_text(day)}, {kMerchant, merchant}});
+    const auto reply = request_record_set(session, command::merchant_day_amounts, {{kDay, date_text(day)}, {kMerchant, merchant}});
     if (!reply)
         return std::unexpected(reply.error());
     for (int row = 0; row < reply->record_count(); ++row)
@@ -75,12 +75,6 @@ QString settlement_details(const Settlement& settlement) {
     return settlement.merchant + QStringLiteral(" 单据号:") + settlement.ticket + QStringLiteral(" 结算金额:")
         + settlement.amount;
 }
-
-Result<void> committed(WriteOperation& operation) {
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied;
-}
 } // namespace
 
 Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement) {
@@ -93,11 +87,9 @@ Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement)
     const QString details = settlement_details(settlement);
     add_operation_log(operation, QStringLiteral("结算商家:") + details, QStringLiteral("结算商家-") + details,
                       settlement.amount, QStringLiteral("商家结算/") + settlement.method, LocalLogRow::always);
-    if (auto booked = add_booking(operation, {*method, settlement.amount, today, kSaleTakings}); !booked) {
-        disconnect_server();
+    if (auto booked = add_booking(operation, {*method, settlement.amount, today, kSaleTakings}); !booked)
         return booked;
-    }
-    return committed(operation);
+    return operation.commit();
 }
 
 Result<SettlementCard> settlement_card(StoreSession& session, const QString& card_number, double amount) {
@@ -128,5 +120,5 @@ Result<void> settle_by_card(StoreSession& session, const Settlement& settlement,
     add_operation_log(operation, QStringLiteral("会员卡消费，结算商家:") + details,
                       QStringLiteral("会员卡消费，结算商家-") + details, settlement.amount,
                       QStringLiteral("商家结算/") + settlement.method, LocalLogRow::always);
-    return committed(operation);
+    return operation.commit();
 }

@@ -16,13 +16,13 @@ const QString kLogType = QStringLiteral("系统设置");
 // password is right; command 90 also approves the write that follows.
 Result<void> check_staff_change(StoreSession& session, const QString& user, const QString& own_user,
                                 const QString& manager_password) {
-    const auto taken = query_once(session, command::account_taken, {{kUser, user}});
+    const auto taken = request_record_set(session, command::account_taken, {{kUser, user}});
     if (!taken)
         return std::unexpected(taken.error());
     const QString found = taken->field(kUser);
     if (!found.isEmpty() && found != own_user)
         return failure(kUserTaken);
-    const auto manager = query_once(session, command::manager_account, {{QStringLiteral("管理密码"), manager_password}});
+    const auto manager = request_record_set(session, command::manager_account, {{QStringLiteral("管理密码"), manager_password}});
     if (!manager)
         return std::unexpected(manager.error());
     if (manager->field(kUser).isEmpty())
@@ -44,7 +44,6 @@ Result<void> commit_with_mirror(WriteOperation& operation, std::function<Result<
     Result<void> mirrored;
     operation.after_commit([&] { mirrored = mirror(); });
     const auto applied = operation.commit();
-    disconnect_server();
     return applied ? mirrored : applied;
 }
 
@@ -75,8 +74,8 @@ Result<void> check_manager(StoreSession& session, const QString& password, int c
             return std::unexpected(manager.error());
         return *manager ? Result<void>() : failure(kWrongManagerPassword);
     }
-    // On a fresh connection: the check passes when the reply names the manager.
-    const auto reply = query_once(session, command, {{QStringLiteral("管理密码"), password}});
+    // The check passes when the reply names the manager.
+    const auto reply = request_record_set(session, command, {{QStringLiteral("管理密码"), password}});
     if (!reply)
         return std::unexpected(reply.error());
     if (reply->field(answer).isEmpty())
@@ -103,7 +102,7 @@ Result<QStringList> staff_names(StoreSession& session) {
             names << row[0];
         return names;
     }
-    const auto reply = query_once(session, command::staff_names);
+    const auto reply = request_record_set(session, command::staff_names);
     if (!reply)
         return std::unexpected(reply.error());
     for (int row = 0; row < reply->record_count(); ++row)
@@ -114,7 +113,7 @@ Result<QStringList> staff_names(StoreSession& session) {
 Result<QList<StaffRecord>> store_staff(StoreSession& session) {
     if (session.offline)
         return QList<StaffRecord>();
-    const auto reply = query_once(session, command::staff_list);
+    const auto reply = request_record_set(session, command::staff_list);
     if (!reply)
         return std::unexpected(reply.error());
     QList<StaffRecord> staff;

@@ -41,7 +41,7 @@ protected:
         disconnect_server();
     }
     static StoreSession& session() { return program_session(); }
-    Result<RecordSet> ask() { return query_once(session(), command::staff_names); }
+    Result<RecordSet> ask() { return request_record_set(session(), command::staff_names); }
     Result<void> write_log_line(const QString& action) {
         WriteOperation operation(session());
         operation.add_text(log_line(action));

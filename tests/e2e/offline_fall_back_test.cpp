@@ -81,7 +81,7 @@ protected:
     // The next online start: the operator logs in again and the queue is replayed.
     SyncReport start_online_and_replay() {
         session().offline = false;
-        const auto login = query_once(session(), command::login,
+        const auto login = request_record_set(session(), command::login,
                                       {{QStringLiteral("用户名"), QStringLiteral("boss")},
                                        {QStringLiteral("密码"), QStringLiteral("pw123")}});
         EXPECT_TRUE(login && !login->field(QStringLiteral("姓名")).isEmpty());

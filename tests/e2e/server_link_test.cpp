@@ -219,13 +219,15 @@ TEST(ShortReplies, ResendsAreBoundedAndOutputsCleared) {
     TestServer settings;
     settings.point_client_here();
     qputenv("QELMAR_SERVER_PORT", QByteArray::number(peer.port()));
-    QStringList notices;
-    set_link_notice([&](const QString& text) { notices << text; });
+    MessageRecorder recorder;
     record_set_object() = RecordSet({QStringLiteral("姓名")}, {{QStringLiteral("上一次")}});
-    EXPECT_FALSE(request_record_set(program_session(), command::display_settings));
+    const auto reply = request_record_set(program_session(), command::display_settings);
+    ASSERT_FALSE(reply);
     EXPECT_EQ(record_set_object().field(QStringLiteral("姓名")), QString());
-    EXPECT_EQ(notices, (QStringList{QStringLiteral("再次解析 "), QStringLiteral("再次解析 ")}));
-    set_link_notice({});
+    // The resends' notice comes back with the failure, for the window to tell once.
+    EXPECT_EQ(reply.error().notice, QStringLiteral("再次解析 "));
+    EXPECT_EQ(reply.error().message, kConnectFailedMessage);
+    EXPECT_TRUE(recorder.messages.isEmpty());
     EXPECT_LE(peer.accepted(), 4);
     disconnect_server();
 }

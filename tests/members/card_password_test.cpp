@@ -88,7 +88,7 @@ TEST_F(CardPassword, OnlyHashesAreStoredAndNoReplyHoldsThem) {
     EXPECT_TRUE(card_password_matches("2222", server_password()));
     EXPECT_TRUE(card_password_matches("9999", server_password("别店")));
     for (const int command : {command::member_list, command::renewal_card, command::member_card}) {
-        const auto reply = query_once(session(), command, {{"卡号", "K1"}});
+        const auto reply = request_record_set(session(), command, {{"卡号", "K1"}});
         ASSERT_TRUE(reply);
         EXPECT_FALSE(reply->fields().contains(QStringLiteral("卡密码"))) << command;
     }

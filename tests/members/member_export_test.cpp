@@ -186,7 +186,7 @@ TEST_F(MemberExport, AStoreWithoutTheRightIsRefusedOnBothRoadsAndByTheServer) {
     EXPECT_TRUE(local_log().isEmpty());
     EXPECT_TRUE(read_offline_queue().isEmpty());
     // The window is not the only guard: the server refuses the pages.
-    const auto page = query_once(session(), command::member_export_page, {{"偏移", "0"}});
+    const auto page = request_record_set(session(), command::member_export_page, {{"偏移", "0"}});
     ASSERT_FALSE(page);
     EXPECT_EQ(page.error().message, kNoExportRight);
 
@@ -196,7 +196,7 @@ TEST_F(MemberExport, AStoreWithoutTheRightIsRefusedOnBothRoadsAndByTheServer) {
     EXPECT_EQ(member_export_allowed(session()), true); // the online answer was kept
     session().offline = false;
     for (const char* offset : {"-1", "abc", "1.5"})
-        EXPECT_FALSE(query_once(session(), command::member_export_page, {{"偏移", offset}})) << offset;
+        EXPECT_FALSE(request_record_set(session(), command::member_export_page, {{"偏移", offset}})) << offset;
 }
 
 TEST_F(MemberExport, ACancelledDialogWritesAndLogsNothing) {

@@ -116,8 +116,8 @@ TEST_F(MemberManagement, ListsOfPagesAreReadWhole) {
         EXPECT_EQ(maintain("").size(), count);
     }
     // The server refuses a bad offset.
-    EXPECT_FALSE(query_once(session(), command::member_page, {{"偏移", "-1"}}));
-    EXPECT_FALSE(query_once(session(), command::member_page, {{"偏移", "abc"}}));
+    EXPECT_FALSE(request_record_set(session(), command::member_page, {{"偏移", "-1"}}));
+    EXPECT_FALSE(request_record_set(session(), command::member_page, {{"偏移", "abc"}}));
 }
 
 TEST_F(MemberManagement, MaintenanceListSearchesThenSorts) {

@@ -95,7 +95,7 @@ TEST_F(ConsumptionDetails, TheMemberCheckoutsDetailButtonListsItsCard) {
 TEST_F(ConsumptionDetails, AnotherStoresTableKeyIsRefused) {
     ASSERT_TRUE(server.insert_row(kTable, kFields, kLines[3]));
     const auto reply =
-        query_once(session(), command::consumption_records, {{"明细表", "acct1别店会员消费明细表"}, {"卡号", "000123"}});
+        request_record_set(session(), command::consumption_records, {{"明细表", "acct1别店会员消费明细表"}, {"卡号", "000123"}});
     ASSERT_FALSE(reply);
     EXPECT_EQ(reply.error().message, QStringLiteral("明细表名与门店不符"));
 }

@@ -127,7 +127,7 @@ TEST_F(MemberCare, ManyMembersComePageByPage) {
     EXPECT_EQ(listed(1, today, &pages).size(), 1201);
     EXPECT_EQ(pages, 3);
     for (const char* offset : {"-1", "abc", "1.5"}) {
-        const auto reply = query_once(session(), command::birthday_page, {{"偏移", offset}});
+        const auto reply = request_record_set(session(), command::birthday_page, {{"偏移", offset}});
         EXPECT_FALSE(reply) << offset;
     }
 }

@@ -25,7 +25,7 @@ TEST(SendingHours, FlagFollowsTheServersHour) {
         ASSERT_TRUE(open_test_store(server));
         fetch_network_time(program_session());
         EXPECT_EQ(out_of_hours(), c.out_of_hours);
-        const auto hour = query_once(program_session(), command::server_hour);
+        const auto hour = request_record_set(program_session(), command::server_hour);
         ASSERT_TRUE(hour);
         EXPECT_EQ(hour->field(QStringLiteral("小时")), QString::number(QString::fromLatin1(c.clock).mid(11, 2).toInt()));
         // No answer at all: out of hours.

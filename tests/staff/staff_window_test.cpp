@@ -76,7 +76,7 @@ protected:
     bool logs_in(const QString& user, const QString& password) {
         StoreSession desk = session();
         desk.token.clear();
-        const auto reply = query_once(desk, command::login, {{QStringLiteral("用户名"), user}, {QStringLiteral("密码"), password}});
+        const auto reply = request_record_set(desk, command::login, {{QStringLiteral("用户名"), user}, {QStringLiteral("密码"), password}});
         return reply && !reply->field(QStringLiteral("姓名")).isEmpty();
     }
 
@@ -214,7 +214,7 @@ TEST_F(Staff, ServerRefusesUnapprovedAndUnknownChanges) {
     ASSERT_TRUE(server.add_staff("acct1", "总店", "wang1", "王五", "员工", "w1"));
     StoreSession desk = session();
     desk.token.clear();
-    ASSERT_TRUE(query_once(desk, command::login, {{"用户名", "wang1"}, {"密码", "w1"}}));
+    ASSERT_TRUE(request_record_set(desk, command::login, {{"用户名", "wang1"}, {"密码", "w1"}}));
     const QString approval_needed = QStringLiteral("敏感操作需要先验证管理密码");
     const struct {
         int command;
@@ -235,7 +235,7 @@ TEST_F(Staff, ServerRefusesUnapprovedAndUnknownChanges) {
     EXPECT_FALSE(send_without_reply(session(), command::add_staff, {{"用户名", "y"}, {"姓名", "y"}}));
     EXPECT_EQ(server_staff().size(), 2);
     // The list never carries passwords.
-    const auto list = query_once(session(), command::staff_list);
+    const auto list = request_record_set(session(), command::staff_list);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->fields(), (QStringList{"用户名", "姓名", "职务", "授权门店"}));
 }
