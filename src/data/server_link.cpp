@@ -188,6 +188,8 @@ Result<void> connect_server() {
 
 void disconnect_server() { server_client().close_connection(); }
 
+Result<void> reach_server() { return server_client().open() ? Result<void>() : connect_server(); }
+
 bool exchange_on_link(const WireValues& packet, WireValues& reply, QDeadlineTimer due) {
     ServerClient& client = server_client();
     reply.clear();

@@ -35,6 +35,9 @@ Result<QString> checked_request_text(const StoreSession& session, int command, c
 Result<void> connect_server();
 // Closes the connection; the next exchange opens a new one.
 void disconnect_server();
+// The server answers: the kept connection is open, or opens as connect_server() opens it. For an
+// operation that works only online; the desk's mode stays as it is.
+Result<void> reach_server();
 
 // One packet and its whole reply on the kept connection, opened when it is not, the wait ending by
 // `due`. A kept connection that turns out to have dropped (the server restarted, an idle close, a

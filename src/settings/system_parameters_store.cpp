@@ -73,6 +73,8 @@ Result<SystemParameters> load_system_parameters(StoreSession& session) {
 }
 
 Result<void> save_system_parameters(StoreSession& session, const SystemParameters& values) {
+    if (auto reached = reach_server(); !reached)
+        return reached;
     WriteOperation operation(session);
     operation.add(values.receipt_stub ? command::receipt_stub_on : command::receipt_stub_off);
     operation.add(command::set_icon_size, {{settings_fields::icon_size, values.icon_size}});
