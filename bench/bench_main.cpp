@@ -4,7 +4,9 @@
 //   - queries and acknowledged writes per second at 32 clients on kept connections against pgbench
 //     (-S, and a one-insert script) on the same throwaway PostgreSQL cluster;
 //   - 128 clients on fresh connections, and the server's memory after them;
-//   - the front desk's own client against a plain socket doing the same codec work.
+//   - the front desk's own client against a plain socket doing the same codec work;
+//   - one operation of the front desk through its server link, on its kept connection against a fresh
+//     connection each time.
 // Every write carries a fresh request id, as the front desk gives it.
 #include "echo_peer.h"
 #include "load.h"
@@ -65,13 +67,14 @@ struct BenchServer {
     QString name;
     TestServer server;
     RequestFrame query, write;
+    StoreSession desk; // the logged-in front desk's session with this server
 
     bool start() {
         disconnect_server(); // the front desk's link would stay with the server before
         server.use_shipped_workers();
         if (!server.start() || !log_in_test_store(server))
             return false;
-        const StoreSession& session = program_session();
+        const StoreSession& session = desk = program_session();
         server.insert_row(table_names::system_settings,
                           {kAccountField, kStoreField, settings_fields::icon_size, settings_fields::stub},
                           {session.account, session.store, QStringLiteral("48"), QStringLiteral("是")});
@@ -182,6 +185,23 @@ std::vector<double> plain_socket_trips(quint16 port, const WireValues& packet, i
     return micros;
 }
 
+// One operation of the front desk (a display-settings read) through the server link: on the kept
+// connection, or on a fresh connection each time, as every store had before.
+std::vector<double> desk_operation_trips(BenchServer& server, bool fresh, int count) {
+    qputenv("QELMAR_SERVER_PORT", QByteArray::number(server.server.port()));
+    disconnect_server(); // the link may be kept with the other server
+    std::vector<double> micros;
+    for (int i = 0; i < count; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto reply = request_record_set(server.desk, command::display_settings);
+        if (fresh)
+            disconnect_server();
+        if (reply && reply->record_count() == 1)
+            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    return micros;
+}
+
 qint64 memory_kib(qint64 pid, const char* field) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
@@ -244,6 +264,10 @@ int main(int argc, char** argv) {
          [&] { return Latencies{plain_socket_trips(sqlite.server.port(), desk_packet, kBlock), 0}; }},
         {"front desk client vs SQLite, query",
          [&] { return Latencies{desk_client_trips(sqlite.server.port(), desk_packet, kBlock), 0}; }},
+        {"desk operation, fresh connection",
+         [&] { return Latencies{desk_operation_trips(sqlite, true, kBlock), 0}; }},
+        {"desk operation, kept connection",
+         [&] { return Latencies{desk_operation_trips(sqlite, false, kBlock), 0}; }},
     };
     std::map<std::string, Latencies> trips;
     for (int round = 0; round <= kRounds; ++round)
@@ -286,7 +310,8 @@ int main(int argc, char** argv) {
     const Latencies pg_burst = fresh_load(postgres.server.port(), postgres.query, kBurstClients, 3.0);
 
     const auto trip = [&](const char* name) { return figures_of(trips[name].micros); };
-    std::printf("\nround trips on fresh connections, µs (%d rounds of %d, median / p99):\n", kRounds, kBlock);
+    std::printf("\nround trips on fresh connections unless named, µs (%d rounds of %d, median / p99):\n", kRounds,
+                kBlock);
     for (const auto& [name, measure] : trip_measures) {
         const Figures f = trip(name);
         std::printf("  %-40s median %8.1f   p99 %8.1f   max %9.1f   failures %d\n", name, f.median, f.p99, f.max,
@@ -337,6 +362,8 @@ int main(int argc, char** argv) {
             "pgbench insert", 0.3, false);
     verdict("front desk client, median", trip("front desk client vs SQLite, query").median, "µs",
             trip("plain socket client vs SQLite, query").median, "plain socket", 1.2, true);
+    verdict("desk operation on the kept connection, median", trip("desk operation, kept connection").median, "µs",
+            trip("desk operation, fresh connection").median, "fresh connection", 0, true);
     std::printf("  %-48s %10.1f ms | goal < 20 ms, no stall (max %.0f ms) %s\n", "128 clients fresh, SQLite p99",
                 b.p99 / 1000, b.max / 1000, b.p99 < 20000 && b.max < 1000000 && burst.failures == 0 ? "met" : "NOT MET");
     std::printf("  %-48s %10.1f MiB | goal < 64 MiB %s\n", "server memory at 128 clients, SQLite", peak / 1024.0,
