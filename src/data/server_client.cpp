@@ -34,7 +34,7 @@ bool ServerClient::connect(const QString& host, [[maybe_unused]] int mode, quint
     return true;
 }
 
-bool ServerClient::open() const { return current_handle_ > 0 && tcp_transport::is_open(current_handle_); }
+bool ServerClient::open() const { return current_handle_ > 0 && !tcp_transport::peer_closed(current_handle_); }
 
 bool ServerClient::send_only(const WireValues& packet) {
     if (current_handle_ < 1)

@@ -344,4 +344,15 @@ bool is_open(int handle) {
     return record->socket >= 0;
 }
 
+bool peer_closed(int handle) {
+    ConnectionRecord* record = record_of(handle);
+    if (!record)
+        return true;
+    std::lock_guard guard(record->lock);
+    if (record->socket < 0 || record->closing)
+        return true;
+    pollfd state{record->socket, POLLRDHUP, 0};
+    return ::poll(&state, 1, 0) > 0 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR));
+}
+
 } // namespace tcp_transport

@@ -42,6 +42,9 @@ qint64 queued_bytes(int handle);
 // returns, no callback of the connection runs any more.
 void close(int handle);
 bool is_open(int handle);
+// The connection is closed, or its peer has closed or reset it, as the socket tells now: the worker
+// may not have seen it yet.
+bool peer_closed(int handle);
 // The calling thread receives for the connection itself, handing the bytes to the receive callback,
 // until `satisfied` holds, the link breaks or timeout_ms pass; the worker leaves the connection alone
 // meanwhile, so that a reply costs no hand-over between threads. Returns `satisfied()`.
