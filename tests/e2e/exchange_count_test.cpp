@@ -4,9 +4,9 @@
 #include "goods/goods_sale_store.h"
 #include "lockers/locker_store.h"
 #include "lockers/locker_window.h"
-#include "members/card_payment_store.h"
+#include "sales/card_payment_store.h"
 #include "members/member_recharge_store.h"
-#include "members/member_store.h"
+#include "sales/member_store.h"
 #include "protocol/table_definitions.h"
 
 #include "support/counting_relay.h"
