@@ -4,6 +4,7 @@
 #include "data/server_client.h"
 #include "data/server_link.h"
 
+#include "support/counting_relay.h"
 #include "support/raw_peer.h"
 #include "support/test_server.h"
 
@@ -41,10 +42,10 @@ int connect_to(quint16 port) {
     return ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? fd : -1;
 }
 
-// Passes the desk's frames to the server and its replies back. With `replies` set, only that many
-// replies come back: the next request still reaches the server, then the connection closes without
-// its reply, as when a link drops with the answer on its way.
-void pass_frames(int desk, quint16 server_port, int replies = -1) {
+// Passes the desk's frames to the server and its replies back, but only `replies` of them: the next
+// request still reaches the server, then the connection closes without its reply, as when a link
+// drops with the answer on its way. A negative count passes every reply.
+void pass_frames(int desk, quint16 server_port, int replies) {
     const int server = connect_to(server_port);
     for (int passed = 0; server >= 0; ++passed) {
         const QByteArray request = read_frame(desk);
@@ -136,9 +137,9 @@ TEST_F(KeptLink, TwoWindowsAskInTurnOnOneConnection) {
     ASSERT_TRUE(server.insert_row(table_names::system_settings,
                                   {kAccountField, kStoreField, settings_fields::icon_size, settings_fields::stub},
                                   {session().account, session().store, QStringLiteral("48"), QStringLiteral("是")}));
-    RawPeer peer([this](int desk) { pass_frames(desk, server.port()); }, false, 2);
-    const auto close_desk = qScopeGuard([] { disconnect_server(); }); // before the peer goes
-    point_desk_at(peer.port());
+    CountingRelay relay(server.port());
+    ASSERT_TRUE(relay.ok());
+    relay.point_desk_here();
     for (int turn = 0; turn < 3; ++turn) {
         const QString action = QStringLiteral("第%1笔").arg(turn);
         const auto settings = request_record_set(session(), command::display_settings); // one window reads
@@ -147,5 +148,6 @@ TEST_F(KeptLink, TwoWindowsAskInTurnOnOneConnection) {
         ASSERT_TRUE(write_log(action)) << turn; // the other writes
         EXPECT_EQ(log_rows(action), 1) << turn;
     }
-    EXPECT_EQ(peer.accepted(), 1);
+    EXPECT_EQ(relay.requests(), 6);
+    EXPECT_EQ(relay.connections(), 1);
 }
