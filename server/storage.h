@@ -13,6 +13,8 @@
 #include <optional>
 #include <unordered_map>
 
+struct sqlite3;
+
 struct StorageConfig {
     QString driver = QStringLiteral("QSQLITE"); // or "QPSQL"
     QString database;                           // SQLite file, or the PostgreSQL database name
@@ -41,6 +43,15 @@ public:
     bool savepoint();
     bool release_savepoint();
     void rollback_to_savepoint();
+    // A point inside a write transaction, to learn whether a refused write left anything behind.
+    struct Mark {
+        qint64 changes = 0;
+        qsizetype steps = 0;
+    };
+    Mark mark() const;
+    // True when no row changed since the mark (SQLite only); the after-commit steps since it are
+    // dropped then, as the write they belong to is not kept.
+    bool drop_unchanged_since(const Mark& mark);
     // Runs once the transaction that is open now has committed; dropped when it (or the savepoint
     // open now) is rolled back. Runs at once outside a transaction.
     void after_commit(std::function<void()> step);
@@ -111,6 +122,7 @@ private:
     const QString& shaped_text(Shape shape, const std::function<QString(const Shape&)>& make);
 
     QSqlDatabase database_;
+    sqlite3* sqlite_ = nullptr;
     QString connection_name_;
     bool postgres_;
     QString last_error_;
