@@ -17,13 +17,20 @@ void ReplyBox::put(quint64 connection, QByteArray reply_frame) {
     replies_.emplace_back(connection, std::move(reply_frame));
 }
 
+// A worker woken already and yet to take its replies finds these with them.
 void ReplyBox::wake() {
+    {
+        std::lock_guard guard(mutex_);
+        if (std::exchange(woken_, true))
+            return;
+    }
     const quint64 one = 1;
     [[maybe_unused]] ssize_t written = ::write(wake_fd_, &one, sizeof one);
 }
 
 std::vector<std::pair<quint64, QByteArray>> ReplyBox::take() {
     std::lock_guard guard(mutex_);
+    woken_ = false;
     return std::exchange(replies_, {});
 }
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-// Where the writer's replies to one worker's connections wait; the worker is woken once per group.
+// Where the writer's replies to one worker's connections wait; the worker is woken once until it takes them.
 class ReplyBox {
 public:
     explicit ReplyBox(int wake_fd) : wake_fd_(wake_fd) {}
@@ -24,6 +24,7 @@ private:
     int wake_fd_;
     std::mutex mutex_;
     std::vector<std::pair<quint64, QByteArray>> replies_;
+    bool woken_ = false; // since the last take
 };
 
 class GroupWriter {
