@@ -292,7 +292,12 @@ bool Storage::insert_row(const TableDefinition& table, const QStringList& values
 
 int Storage::insert_row_if_absent(const TableDefinition& table, const QStringList& values) {
     const auto binds = insert_binds(table, values);
-    return binds ? execute_counted(insert_sql(table) + QStringLiteral(" ON CONFLICT DO NOTHING"), *binds) : -1;
+    if (!binds)
+        return -1;
+    const QString &sql = shaped_text({&table, 'i', {}, {}}, [this](const Shape &shape) {
+        return insert_sql(*shape.table) + QStringLiteral(" ON CONFLICT DO NOTHING");
+    });
+    return execute_counted(sql, *binds);
 }
 
 std::optional<RecordSet> Storage::select_rows(const TableDefinition& table, const QStringList& fields,

@@ -96,7 +96,8 @@ private:
     // so the text is made once per storage (and so per backend).
     struct Shape {
         const TableDefinition* table = nullptr;
-        char verb = 0; // 's' select, 'l' locked select, 'u' update, 'd' delete, 'f' delete the first
+        // 's' select, 'l' locked select, 'u' update, 'd' delete, 'f' delete the first, 'i' insert if absent
+        char verb = 0;
         QStringList columns;    // selected or set
         QStringList conditions; // the WHERE fields
         bool operator==(const Shape&) const = default;
