@@ -151,7 +151,8 @@ Storage::Mark Storage::mark() const {
 }
 
 bool Storage::drop_unchanged_since(const Mark& mark) {
-    if (!sqlite_ || sqlite3_total_changes64(sqlite_) != mark.changes)
+    // A failed statement can end the whole transaction: then the writes before it are gone too.
+    if (!sqlite_ || sqlite3_total_changes64(sqlite_) != mark.changes || sqlite3_get_autocommit(sqlite_))
         return false;
     after_commit_.resize(std::min(after_commit_.size(), mark.steps));
     return true;

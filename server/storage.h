@@ -49,8 +49,8 @@ public:
         qsizetype steps = 0;
     };
     Mark mark() const;
-    // True when no row changed since the mark (SQLite only); the after-commit steps since it are
-    // dropped then, as the write they belong to is not kept.
+    // True when no row changed since the mark and the transaction is still open (SQLite only); the
+    // after-commit steps since it are dropped then, as the write they belong to is not kept.
     bool drop_unchanged_since(const Mark& mark);
     // Runs once the transaction that is open now has committed; dropped when it (or the savepoint
     // open now) is rolled back. Runs at once outside a transaction.
