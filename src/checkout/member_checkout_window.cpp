@@ -4,6 +4,7 @@
 #include "app/messages.h"
 #include "app/store_pictures.h"
 #include "checkout/cashier_store.h"
+#include "checkout/member_checkout_store.h"
 #include "checkout/member_receipts.h"
 #include "checkout/points_consumption_window.h"
 #include "core/card_renewal.h"
@@ -22,7 +23,6 @@
 #include "reports/consumption_detail_window.h"
 #include "sales/card_password_prompt.h"
 #include "sales/group_buy_entry_window.h"
-#include "sales/member_checkout_store.h"
 #include "sales/payment_buttons.h"
 #include "settings/help_topics_window.h"
 

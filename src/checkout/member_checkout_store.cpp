@@ -1,4 +1,4 @@
-#include "sales/member_checkout_store.h"
+#include "checkout/member_checkout_store.h"
 
 #include "core/date_text.h"
 #include "core/included_items.h"
