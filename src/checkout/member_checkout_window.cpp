@@ -1,6 +1,7 @@
 #include "checkout/member_checkout_window.h"
 
 #include "app/desk_clock_window.h"
+#include "app/help_topics_window.h"
 #include "app/messages.h"
 #include "app/store_pictures.h"
 #include "checkout/cashier_store.h"
@@ -24,7 +25,6 @@
 #include "sales/card_password_prompt.h"
 #include "sales/group_buy_entry_window.h"
 #include "sales/payment_buttons.h"
-#include "settings/help_topics_window.h"
 
 #include <QCoreApplication>
 #include <QDir>

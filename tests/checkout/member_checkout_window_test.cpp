@@ -3,6 +3,7 @@
 // the freeze prompts, refusals, the offline road with its replay, the member's message, the photo,
 // the region strip, the points window and the notebook.
 #include "app/desk_clock_window.h"
+#include "app/help_topics_window.h"
 #include "app/notes_window.h"
 #include "checkout/cashier_store.h"
 #include "checkout/member_checkout_window.h"
@@ -25,7 +26,6 @@
 #include "sales/card_password_prompt.h"
 #include "sales/card_payment_store.h"
 #include "sales/member_store.h"
-#include "settings/help_topics_window.h"
 
 #include "support/file_helpers.h"
 #include "support/list_rows.h"
