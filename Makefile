@@ -24,7 +24,7 @@ run: configure
 # The benchmarks are built only here: the next configure turns them off again. Every bench runs,
 # offscreen, whatever an earlier one did; the run fails at the end when one of them failed.
 BENCHES = qelmar-bench qelmar-log-bench qelmar-reports-bench qelmar-sms-bench qelmar-group-buy-bench \
-    qelmar-goods-bench qelmar-members-bench qelmar-lockers-bench qelmar-consumption-bench \
+    qelmar-goods-bench qelmar-members-bench qelmar-paging-bench qelmar-lockers-bench qelmar-consumption-bench \
     qelmar-online-purchases-bench qelmar-member-checkout-bench qelmar-member-export-bench qelmar-beside-writes-bench
 
 bench: deps

@@ -7,6 +7,7 @@
 //   - the front desk's own client against a plain socket doing the same codec work.
 // Every write carries a fresh request id, as the front desk gives it.
 #include "echo_peer.h"
+#include "goals.h"
 #include "load.h"
 
 #include "data/global_objects.h"
@@ -190,19 +191,6 @@ qint64 memory_kib(qint64 pid, const char* field) {
         if (line.startsWith(field))
             return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
     return -1;
-}
-
-void verdict(const char* what, double value, const char* unit, double reference, const char* reference_name,
-             double goal, bool at_most) {
-    const double ratio = reference > 0 ? value / reference : 0;
-    const bool met = at_most ? ratio <= goal : ratio >= goal;
-    if (goal <= 0) {
-        std::printf("  %-48s %10.1f %-4s | %-22s %10.1f | ratio %6.2f | no goal\n", what, value, unit, reference_name,
-                    reference, ratio);
-        return;
-    }
-    std::printf("  %-48s %10.1f %-4s | %-22s %10.1f | ratio %6.2f | goal %s %.2f %s\n", what, value, unit,
-                reference_name, reference, ratio, at_most ? "<=" : ">=", goal, met ? "met" : "NOT MET");
 }
 } // namespace
 

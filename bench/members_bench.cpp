@@ -3,7 +3,7 @@
 // members hold and by a part of a mobile number, the exact maintenance searches (113), the partial
 // one (114) of a 500-row reply and one that finds a single member by a part of its name, all cards by
 // 104 pages, the offline search over 100,000 local rows and the sort of a 100,000-row list. Every
-// search stays under 30 ms.
+// search stays under 30 ms; all cards into the shown window within 1.2 x their fetch alone.
 #include "core/date_text.h"
 #include "data/global_objects.h"
 #include "data/local_rows.h"
@@ -13,9 +13,11 @@
 #include "reports/report_list_sort.h"
 
 #include "bench_store.h"
+#include "goals.h"
 
 #include "support/test_server.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -149,25 +151,46 @@ void BM_SortOfHundredThousandRows(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kMembersPerStore);
 }
 
-// One 104 page at the start and at the end of the store's 100,000 (the store's rows are the first
-// 100,000 keys): a page starts at its key, so both cost the same.
-void page_after(benchmark::State& state, const QString& after) {
-    for (auto _ : state) {
-        const auto page = query_once(program_session(), command::member_page, {{kPageOffsetField, after}});
-        expect_rows(state, page ? page->record_count() : -1, 500);
-    }
-}
-void BM_FirstMemberPage(benchmark::State& state) { page_after(state, QStringLiteral("0")); }
-void BM_LastMemberPage(benchmark::State& state) { page_after(state, QString::number(kMembersPerStore - 500)); }
-
-// All 100,000 cards into the window (goal: within 1.2 x BM_AllCardsByPages, the fetch alone).
-void BM_AllCardsIntoTheWindow(benchmark::State& state) {
+// The 查询 click in the shown window, its list cleared beforehand, until the 100,000 rows are laid out
+// and painted.
+double cards_into_the_window() {
     window->search_box()->clear();
-    for (auto _ : state) {
+    window->card_list()->clear();
+    QCoreApplication::processEvents();
+    return timed_ms([] {
         window->query_cards();
-        expect_rows(state, window->card_list()->topLevelItemCount(), kMembersPerStore);
+        QCoreApplication::processEvents();
+        window->card_list()->viewport()->repaint();
+        return window->card_list()->topLevelItemCount() == kMembersPerStore;
+    });
+}
+
+double cards_fetched_alone() {
+    return timed_ms([] {
+        qsizetype rows = 0;
+        const auto listed = list_members(program_session(), MemberList::cards, [&](const MemberRows& page) { rows += page.size(); });
+        return listed && rows == kMembersPerStore;
+    });
+}
+
+void measure_the_window() {
+    constexpr int kRounds = 5;
+    std::printf("\nall %d cards into the shown window against their fetch alone (median ms of %d rounds, in turn):\n",
+                kMembersPerStore, kRounds);
+    const std::vector<double> ms = interleaved_medians(
+        {{"the fetch alone", cards_fetched_alone}, {"into the window", cards_into_the_window}}, kRounds);
+    verdict("会员管理 查询, 100,000 rows shown", ms[1], "ms", ms[0], "the fetch alone", 1.2, true);
+}
+
+// The searches stay flat at 100,000 members of a store among 1,000,000: each within 30 ms.
+void searches_as_regressions(const std::map<std::string, double>& real_ms) {
+    std::printf("\nthe searches, kept as regressions:\n");
+    for (const char* name : {"BM_SearchByCardNumber", "BM_SearchByPartOfAMobile", "BM_SearchByPartOfANameFindingOne",
+                             "BM_SearchByNameOfTwoHundredIntoTheList", "BM_MaintenanceExactByCardNumber",
+                             "BM_MaintenanceExactByName", "BM_MaintenancePartOfFiveHundredIntoTheList"}) {
+        const auto found = real_ms.find(name);
+        bound_verdict(name, found == real_ms.end() ? -1 : found->second, "ms", 30);
     }
-    state.SetItemsProcessed(state.iterations() * kMembersPerStore);
 }
 
 BENCHMARK(BM_SearchByCardNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -180,15 +203,17 @@ BENCHMARK(BM_MaintenancePartOfFiveHundredIntoTheList)->Unit(benchmark::kMillisec
 BENCHMARK(BM_AllCardsByPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_OfflineSearchOverHundredThousandLocalRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SortOfHundredThousandRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
-BENCHMARK(BM_FirstMemberPage)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LastMemberPage)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AllCardsIntoTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
     return run_bench(argc, argv, seed, [&](TestServer&) {
         MemberManagementWindow members(program_session());
         window = &members;
-        return run_benchmarks(argc, argv);
+        members.show();
+        std::map<std::string, double> real_ms;
+        const int failed = run_benchmarks(argc, argv, &real_ms);
+        measure_the_window();
+        searches_as_regressions(real_ms);
+        return failed;
     });
 }
