@@ -35,7 +35,7 @@ QString store_name(int store) { return store == 0 ? QStringLiteral("总店") : Q
 QStringList member_row(int store, int number) {
     const QString name = number % kSharedNameEvery == 0 ? QStringLiteral("张伟") : QStringLiteral("会员%1").arg(number);
     return {QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0')), name, QStringLiteral("139%1").arg(number, 8, 10, QLatin1Char('0')),
-            QStringLiteral("储值卡"), date_text(QDate(2027, 1, 1).addDays(number % 700)), QStringLiteral("正常"),
+            QStringLiteral("储值卡"), date_text(QDate::currentDate().addDays(1 + number % 700)), QStringLiteral("正常"),
             QString::number(number % 1000), QStringLiteral("acct1"), store_name(store)};
 }
 
