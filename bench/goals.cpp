@@ -22,6 +22,15 @@ void bound_verdict(const char* what, double value, const char* unit, double boun
                 value >= 0 && value <= bound ? "met" : "NOT MET");
 }
 
+void regressions(const std::map<std::string, double>& real_ms,
+                 const std::vector<std::pair<const char*, double>>& bounds_ms) {
+    std::printf("\nflat figures kept as regressions:\n");
+    for (const auto& [name, bound] : bounds_ms) {
+        const auto found = real_ms.find(name);
+        bound_verdict(name, found == real_ms.end() ? -1 : found->second, "ms", bound);
+    }
+}
+
 double timed_ms(const std::function<bool()>& run) {
     const auto start = std::chrono::steady_clock::now();
     const bool ok = run();

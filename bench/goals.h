@@ -2,6 +2,8 @@
 // The benches' verdicts: each figure beside its reference, their ratio and the goal, measured in turn
 // in the same run so that a loaded machine weighs on both alike.
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 // One line: the figure, its reference, their ratio and whether it meets the goal (a ratio at most or at
@@ -10,6 +12,10 @@ void verdict(const char* what, double value, const char* unit, double reference,
              double goal, bool at_most);
 // One line for a figure kept as a regression: at most `bound` (in the figure's unit).
 void bound_verdict(const char* what, double value, const char* unit, double bound);
+// The flat figures kept as regressions: each benchmark's real time (ms, by its name, as run_benchmarks
+// gives them) within its bound.
+void regressions(const std::map<std::string, double>& real_ms,
+                 const std::vector<std::pair<const char*, double>>& bounds_ms);
 
 // The milliseconds `run` takes; -1 when it answers false (a wrong result).
 double timed_ms(const std::function<bool()>& run);

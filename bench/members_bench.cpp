@@ -159,8 +159,7 @@ double cards_into_the_window() {
     QCoreApplication::processEvents();
     return timed_ms([] {
         window->query_cards();
-        QCoreApplication::processEvents();
-        window->card_list()->viewport()->repaint();
+        window->repaint(); // lays the rows out and paints them, once
         return window->card_list()->topLevelItemCount() == kMembersPerStore;
     });
 }
@@ -180,17 +179,6 @@ void measure_the_window() {
     const std::vector<double> ms = interleaved_medians(
         {{"the fetch alone", cards_fetched_alone}, {"into the window", cards_into_the_window}}, kRounds);
     verdict("会员管理 查询, 100,000 rows shown", ms[1], "ms", ms[0], "the fetch alone", 1.2, true);
-}
-
-// The searches stay flat at 100,000 members of a store among 1,000,000: each within 30 ms.
-void searches_as_regressions(const std::map<std::string, double>& real_ms) {
-    std::printf("\nthe searches, kept as regressions:\n");
-    for (const char* name : {"BM_SearchByCardNumber", "BM_SearchByPartOfAMobile", "BM_SearchByPartOfANameFindingOne",
-                             "BM_SearchByNameOfTwoHundredIntoTheList", "BM_MaintenanceExactByCardNumber",
-                             "BM_MaintenanceExactByName", "BM_MaintenancePartOfFiveHundredIntoTheList"}) {
-        const auto found = real_ms.find(name);
-        bound_verdict(name, found == real_ms.end() ? -1 : found->second, "ms", 30);
-    }
 }
 
 BENCHMARK(BM_SearchByCardNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -213,7 +201,11 @@ int main(int argc, char** argv) {
         std::map<std::string, double> real_ms;
         const int failed = run_benchmarks(argc, argv, &real_ms);
         measure_the_window();
-        searches_as_regressions(real_ms);
+        // The searches stay flat at 100,000 members of a store among 1,000,000.
+        regressions(real_ms, {{"BM_SearchByCardNumber", 30}, {"BM_SearchByPartOfAMobile", 30},
+                              {"BM_SearchByPartOfANameFindingOne", 30}, {"BM_SearchByNameOfTwoHundredIntoTheList", 30},
+                              {"BM_MaintenanceExactByCardNumber", 30}, {"BM_MaintenanceExactByName", 30},
+                              {"BM_MaintenancePartOfFiveHundredIntoTheList", 30}});
         return failed;
     });
 }
