@@ -33,7 +33,8 @@ LOAD = $$(nproc) cores, load average $$(cut -d' ' -f1-3 /proc/loadavg)
 bench: deps
 	$(CONFIGURE) -DQELMAR_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target $(BENCHES)
-	@echo "machine: $(LOAD)" | tee $(BENCH_OUTPUT)
+	@echo "machine: $(LOAD); every store server as shipped: one worker per core, server/durability=process" \
+	    | tee $(BENCH_OUTPUT)
 	@failed=""; for name in $(BENCHES); do \
 	    echo "== $$name ($(LOAD))" | tee -a $(BENCH_OUTPUT); \
 	    { QT_QPA_PLATFORM=offscreen $(BUILD)/bench/$$name 2>&1; echo $$? > $(BUILD)/bench-status; } | tee -a $(BENCH_OUTPUT); \
