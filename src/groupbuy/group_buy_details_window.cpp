@@ -2,8 +2,8 @@
 
 #include "app/messages.h"
 #include "core/number_text.h"
-#include "groupbuy/group_buy_store.h"
 #include "platform/help_link.h"
+#include "sales/group_buy_store.h"
 
 #include <QComboBox>
 #include <QDateEdit>

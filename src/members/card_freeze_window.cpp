@@ -2,7 +2,7 @@
 
 #include "app/messages.h"
 #include "members/card_renewal_store.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 
 #include <QFormLayout>
 #include <QInputDialog>

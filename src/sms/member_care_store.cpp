@@ -2,7 +2,7 @@
 
 #include "core/date_text.h"
 #include "data/local_rows.h"
-#include "members/member_list_store.h"
+#include "sales/member_list_store.h"
 
 namespace {
 const QStringList kBirthdayFields{member_columns::card_number, member_columns::card_kind,
