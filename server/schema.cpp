@@ -6,6 +6,12 @@
 #include <QDebug>
 
 namespace {
+// Tables whose store's rows are read only through a longer index that starts with the store: every
+// write would keep the store's own index for nothing.
+bool store_index_covered(const QString& table) {
+    return table == table_names::operation_log || table == table_names::members;
+}
+
 QStringList schema_statements(const Storage& storage) {
     const bool postgres = storage.postgres();
     const QString id_column =
@@ -17,54 +23,54 @@ QStringList schema_statements(const Storage& storage) {
             columns << quoted_name(field) + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
         statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
                           .arg(quoted_name(table.name), columns.join(QStringLiteral(", ")));
-        if (table.fields.contains(kAccountField))
+        const QString store_index = quoted_name(table.name + QStringLiteral("_门店"));
+        if (store_index_covered(table.name))
+            statements << QStringLiteral("DROP INDEX IF EXISTS %1").arg(store_index);
+        else if (table.fields.contains(kAccountField))
             statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
-                              .arg(quoted_name(table.name + QStringLiteral("_门店")), quoted_name(table.name),
-                                   quoted_name(kAccountField), quoted_name(kStoreField));
+                              .arg(store_index, quoted_name(table.name), quoted_name(kAccountField),
+                                   quoted_name(kStoreField));
     }
     using namespace server_tables;
-    statements
-        << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (令牌 TEXT PRIMARY KEY, 授权账号 TEXT NOT NULL, "
-                          "授权门店 TEXT NOT NULL, 操作员 TEXT NOT NULL DEFAULT '', "
-                          "登录时间 BIGINT NOT NULL, 管理验证时间 BIGINT NOT NULL DEFAULT 0, "
-                          "卡片验证卡号 TEXT NOT NULL DEFAULT '', 卡片验证时间 BIGINT NOT NULL DEFAULT 0, "
-                          "操作员账号 TEXT NOT NULL DEFAULT '', 最后请求时间 BIGINT NOT NULL DEFAULT 0)")
-               .arg(quoted_name(sessions))
-        << QStringLiteral(
-               "CREATE TABLE IF NOT EXISTS %1 (授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
-               "请求编号 TEXT NOT NULL, 时间 BIGINT NOT NULL, PRIMARY KEY (授权账号, 授权门店, 请求编号))")
-               .arg(quoted_name(handled_requests))
-        << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
-                          "用户名 TEXT NOT NULL, 次数 INTEGER NOT NULL, 最后时间 BIGINT NOT NULL, "
-                          "PRIMARY KEY (授权账号, 授权门店, 用户名))")
-               .arg(quoted_name(failed_logins))
-        << QStringLiteral(
-               "CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
-               "短信条数 TEXT NOT NULL DEFAULT '', 会员办理提醒签名 TEXT NOT NULL DEFAULT '', "
-               "短信群发价格 TEXT NOT NULL DEFAULT '', 会员生日提醒签名 TEXT NOT NULL DEFAULT '', "
-               "会员到期提醒签名 TEXT NOT NULL DEFAULT '', 消费明细提醒 TEXT NOT NULL DEFAULT '', "
-               "UNIQUE (授权账号, 授权门店))")
-               .arg(quoted_name(sms_accounts), id_column)
-        << QStringLiteral(
-               "CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
-               "类型 TEXT NOT NULL, 年份 TEXT NOT NULL, 手机号 TEXT NOT NULL, "
-               "UNIQUE (授权账号, 授权门店, 类型, 年份, 手机号))")
-               .arg(quoted_name(sms_reminded), id_column)
-        << QStringLiteral(
-               "CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
-               "手机号 TEXT NOT NULL, 内容 TEXT NOT NULL, 条数 INTEGER NOT NULL, "
-               "状态 TEXT NOT NULL, 时间 TEXT NOT NULL)")
-               .arg(quoted_name(sms_outbox), id_column)
-        // A day of one store's log is a range of this index.
-        << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
-               .arg(quoted_name(table_names::operation_log + QStringLiteral("_时间")),
-                    quoted_name(table_names::operation_log), quoted_name(kAccountField),
-                    quoted_name(kStoreField), quoted_name(log_columns::time), log_time_collation(storage))
-        // A day of one store's codes is a range of this index.
-        << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
-               .arg(quoted_name(table_names::group_buy + QStringLiteral("_时间")),
-                    quoted_name(table_names::group_buy), quoted_name(kAccountField), quoted_name(kStoreField),
-                    quoted_name(group_buy_columns::time), log_time_collation(storage));
+    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (令牌 TEXT PRIMARY KEY, 授权账号 TEXT NOT NULL, "
+                                 "授权门店 TEXT NOT NULL, 操作员 TEXT NOT NULL DEFAULT '', "
+                                 "登录时间 BIGINT NOT NULL, 管理验证时间 BIGINT NOT NULL DEFAULT 0, "
+                                 "卡片验证卡号 TEXT NOT NULL DEFAULT '', 卡片验证时间 BIGINT NOT NULL DEFAULT 0, "
+                                 "操作员账号 TEXT NOT NULL DEFAULT '', 最后请求时间 BIGINT NOT NULL DEFAULT 0)")
+                      .arg(quoted_name(sessions))
+               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
+                                 "请求编号 TEXT NOT NULL, 时间 BIGINT NOT NULL, PRIMARY KEY (授权账号, 授权门店, 请求编号))%2")
+                      // On SQLite the key is the table itself, not a second tree every write also goes into.
+                      .arg(quoted_name(handled_requests), postgres ? QString() : QStringLiteral(" WITHOUT ROWID"))
+               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
+                                 "用户名 TEXT NOT NULL, 次数 INTEGER NOT NULL, 最后时间 BIGINT NOT NULL, "
+                                 "PRIMARY KEY (授权账号, 授权门店, 用户名))")
+                      .arg(quoted_name(failed_logins))
+               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
+                                 "短信条数 TEXT NOT NULL DEFAULT '', 会员办理提醒签名 TEXT NOT NULL DEFAULT '', "
+                                 "短信群发价格 TEXT NOT NULL DEFAULT '', 会员生日提醒签名 TEXT NOT NULL DEFAULT '', "
+                                 "会员到期提醒签名 TEXT NOT NULL DEFAULT '', 消费明细提醒 TEXT NOT NULL DEFAULT '', "
+                                 "UNIQUE (授权账号, 授权门店))")
+                      .arg(quoted_name(sms_accounts), id_column)
+               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
+                                 "类型 TEXT NOT NULL, 年份 TEXT NOT NULL, 手机号 TEXT NOT NULL, "
+                                 "UNIQUE (授权账号, 授权门店, 类型, 年份, 手机号))")
+                      .arg(quoted_name(sms_reminded), id_column)
+               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
+                                 "手机号 TEXT NOT NULL, 内容 TEXT NOT NULL, 条数 INTEGER NOT NULL, "
+                                 "状态 TEXT NOT NULL, 时间 TEXT NOT NULL)")
+                      .arg(quoted_name(sms_outbox), id_column)
+               // A day of one store's log is a range of this index.
+               << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
+                      .arg(quoted_name(table_names::operation_log + QStringLiteral("_时间")),
+                           quoted_name(table_names::operation_log), quoted_name(kAccountField),
+                           quoted_name(kStoreField), quoted_name(log_columns::time), log_time_collation(storage))
+               // A day of one store's codes is a range of this index.
+               << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
+                      .arg(quoted_name(table_names::group_buy + QStringLiteral("_时间")),
+                           quoted_name(table_names::group_buy), quoted_name(kAccountField),
+                           quoted_name(kStoreField), quoted_name(group_buy_columns::time),
+                           log_time_collation(storage));
     // The merchant reports: one ticket number's settlements, one merchant's month, the names one by one.
     const QString merchants = quoted_name(table_names::merchants);
     const QString store_keys = quoted_name(kAccountField) + QStringLiteral(", ") + quoted_name(kStoreField);
