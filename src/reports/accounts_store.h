@@ -55,11 +55,11 @@ struct SettlementRecord {
 
 // The settlements of the ticket number, exactly as typed (command 133).
 Result<QList<SettlementRecord>> ticket_records(StoreSession& session, const QString& ticket);
-// The merchant's settlements of the month (command 132).
+// The merchant's settlements of the month (merchant_month).
 Result<QList<SettlementRecord>> merchant_month_records(StoreSession& session, const QDate& month,
                                                        const QString& merchant);
-// Deletes the one record (45, the first of any alike) with its log line; the server takes the
-// manager approval that must come first. The takings it booked stay.
+// Deletes the one record (delete_settlement, the first of any alike) with its log line; the server
+// takes the manager approval that must come first. The takings it booked stay.
 Result<void> delete_settlement_record(StoreSession& session, const SettlementRecord& record);
-// The store's merchant names, each once (command 129).
+// The store's merchant names, each once (merchant_names).
 Result<QStringList> merchant_names(StoreSession& session);

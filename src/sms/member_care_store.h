@@ -1,7 +1,7 @@
 #pragma once
-// The member-care lists: the store's active members whose birthday comes within the next days, and
-// the cards that have not expired with their balances. The birthday list reads the server in pages
-// (171) or, offline, the local 会员资料表; the card list needs the server (105).
+// The member-care lists: the store's active members whose birthday comes within the next days, and the cards
+// that have not expired with their balances. The birthday list reads the server in pages (birthday_page) or,
+// offline, the local 会员资料表; the card list needs the server (maintenance_page).
 #include "core/result.h"
 #include "data/store_session.h"
 

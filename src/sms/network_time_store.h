@@ -1,5 +1,5 @@
 #pragma once
-// The sending-hours flag, set from the store server's clock (command 812) before a message is sent or a
+// The sending-hours flag, set from the store server's clock (server_hour) before a message is sent or a
 // reminder text is saved; the front desk's own clock is not asked.
 #include "data/store_session.h"
 

@@ -23,7 +23,8 @@ const KindRequests& requests_of(ReminderKind kind) {
     static const KindRequests birthday{
         reminder_columns::birthday, "会员生日提醒签名",     birthday_reminder_set, 0,
         save_birthday_reminder,     save_birthday_reminder, "设置会员生日短信提醒"};
-    // The expiry kind has no read of its own (161 answers for the welcome kind): 160 tells.
+    // The expiry kind has no read of its own (welcome_reminder_set answers for the welcome kind):
+    // reminder_settings tells.
     static const KindRequests expiry{
         reminder_columns::expiry, "会员到期提醒签名",    0, clear_expiry_reminder, create_expiry_reminder,
         replace_expiry_reminder,  "设置会员到期短信提醒"};

@@ -1,5 +1,5 @@
 #pragma once
-// The WeChat interaction pages of the signed-in store: the version text the server holds (93) and
+// The WeChat interaction pages of the signed-in store: the version text the server holds (wechat_version) and
 // the three page addresses on the web service's base address (the setting "wechat/base_address").
 #include "core/result.h"
 #include "data/store_session.h"

@@ -1,5 +1,5 @@
 // The sending hours on the server's own clock (the server runs under faketime): the front desk's flag
-// from 812, and the trial and mass sendings refused out of hours.
+// from server_hour, and the trial and mass sendings refused out of hours.
 #include "core/sms_rules.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
