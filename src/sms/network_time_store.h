@@ -3,7 +3,9 @@
 // reminder text is saved; the front desk's own clock is not asked.
 #include "data/store_session.h"
 
+namespace network_time {
 // Sets the out-of-hours flag: 1 outside 9 to 15 o'clock on the server's clock, and when the server
 // gives no hour.
-void fetch_network_time(StoreSession& session);
+void fetch(StoreSession& session);
 bool out_of_hours();
+} // namespace network_time
