@@ -27,13 +27,15 @@ struct MemberSale {
     std::optional<GroupBuyCode> group_buy; // the code that pays a group-buy sale, recorded with it
 };
 
+namespace member_checkouts {
+
 // Whether the sale takes from the card or credits it points: a card password must then be matched.
-bool member_sale_takes(const MemberSale& sale);
+bool sale_takes(const MemberSale& sale);
 
 // Writes the sale. Offline a card with a password is not debited (kOfflineDebitRefused) and the local
 // row is checked as the server checks it. The card as it stands afterwards (online read back in the
 // same batch, offline the local row); on a failure nothing was written.
-Result<MemberCardInfo> record_member_checkout(StoreSession& session, const MemberSale& sale);
+Result<MemberCardInfo> record(StoreSession& session, const MemberSale& sale);
 
 // An expired card frozen at its prompt: nothing taken, 状态 "冻结", 冻结理由 "卡片过期", and the
 // freeze's log line.
@@ -45,4 +47,6 @@ Result<void> freeze_expired_card(StoreSession& session, const MemberCardInfo& ca
 bool send_consumption_message(StoreSession& session, const MemberSale& sale, const MemberCardInfo& after);
 
 // The sale's item lines: "name  X n次  amount元" with the ending after each.
-QString member_sale_lines(const QList<SaleLine>& lines, const QString& ending);
+QString sale_lines(const QList<SaleLine>& lines, const QString& ending);
+
+} // namespace member_checkouts

@@ -84,7 +84,7 @@ TEST_F(BookedFigures, ALineHoldsTheCardAsTheSaleLeftItWhateverWasPaidMeanwhile) 
     const MemberCardInfo again = read_card("C1");
     ASSERT_TRUE(pay_from_card(session(), "C1", "4"));
     const MemberSale sale{again, {{"A", 3, 1}}, {{"A", "1", "6"}}, "6", "0", "6", "", false, std::nullopt};
-    const auto after = record_member_checkout(session(), sale);
+    const auto after = member_checkouts::record(session(), sale);
     ASSERT_TRUE(after) << after.error().message.toStdString();
     EXPECT_EQ(last_line().mid(1), (QStringList{"A:2&丨", "34", "6"}));
     EXPECT_EQ(server_card("C1"), (QStringList{"34", "66", "A:2&丨"}));
