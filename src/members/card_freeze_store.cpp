@@ -10,7 +10,9 @@ const QString kState = QStringLiteral("状态");
 const QString kReason = QStringLiteral("冻结理由");
 } // namespace
 
-Result<std::optional<CardState>> card_state(StoreSession& session, const QString& card_number) {
+namespace card_freezes {
+
+Result<std::optional<CardState>> state(StoreSession& session, const QString& card_number) {
     if (session.offline) {
         const auto rows = read_local_rows(table_names::members, {kState, kReason},
                                           store_filter(session, {{kCardNumber, card_number}}));
@@ -28,7 +30,7 @@ Result<std::optional<CardState>> card_state(StoreSession& session, const QString
     return CardState{reply->field_of(0, kState), reply->field_of(0, kReason)};
 }
 
-Result<void> set_card_frozen(StoreSession& session, const QString& card_number, bool freeze, const QString& reason) {
+Result<void> set_frozen(StoreSession& session, const QString& card_number, bool freeze, const QString& reason) {
     const QString state = freeze ? QStringLiteral("冻结") : QStringLiteral("正常");
     const QString action = (freeze ? QStringLiteral("冻结会员卡") : QStringLiteral("解冻会员卡"));
     const QString text = action + QStringLiteral("-卡号:") + card_number + QStringLiteral("  理由:") + reason;
@@ -43,3 +45,5 @@ Result<void> set_card_frozen(StoreSession& session, const QString& card_number, 
     disconnect_server();
     return applied;
 }
+
+} // namespace card_freezes

@@ -31,7 +31,7 @@ QList<FieldValue> member_values(const StoreSession& session, const CardIssueInpu
             {QStringLiteral("到期日期"), dates.expiry_date},
             {QStringLiteral("场内折扣"), in.in_store_discount},
             {QStringLiteral("包含项目"), in.included_items},
-            {QStringLiteral("卡片余额"), card_opening_balance(in.card_kind, in.price)},
+            {QStringLiteral("卡片余额"), card_issues::opening_balance(in.card_kind, in.price)},
             {QStringLiteral("状态"), QStringLiteral("正常")},
             {QStringLiteral("积分"), QStringLiteral("0")},
             {QStringLiteral("办理员"), session.operator_name},
@@ -87,14 +87,16 @@ Result<void> check_card_number_free(StoreSession& session, const QString& card_n
 }
 } // namespace
 
-Result<QString> card_expiry_date(const QDate& issue_date, const QString& months) {
+namespace card_issues {
+
+Result<QString> expiry_date(const QDate& issue_date, const QString& months) {
     const std::optional<int> whole = term_months(months);
     if (!whole)
         return failure(kTermWrongMessage);
     return date_text(issue_date.addMonths(*whole));
 }
 
-QString card_opening_balance(const QString& card_kind, const QString& price) {
+QString opening_balance(const QString& card_kind, const QString& price) {
     return card_kind == QStringLiteral("储值卡") ? price : QStringLiteral("0");
 }
 
@@ -107,7 +109,7 @@ Result<IssuedCard> record_card_issue_on_road(StoreSession& session, const CardIs
     if (auto free = check_card_number_free(session, input.card_number); !free)
         return std::unexpected(free.error());
     const QDate issue_date = input.issue_date.isValid() ? input.issue_date : QDate::currentDate();
-    const auto expiry = card_expiry_date(issue_date, input.months);
+    const auto expiry = expiry_date(issue_date, input.months);
     if (!expiry)
         return std::unexpected(expiry.error());
     const IssuedCard dates{date_text(issue_date), *expiry};
@@ -125,7 +127,9 @@ Result<IssuedCard> record_card_issue_on_road(StoreSession& session, const CardIs
 }
 } // namespace
 
-Result<IssuedCard> record_card_issue(StoreSession& session, const CardIssueInput& input,
-                                     const QString& photo_name) {
+Result<IssuedCard> record(StoreSession& session, const CardIssueInput& input,
+                          const QString& photo_name) {
     return run_with_offline_fallback(session, [&] { return record_card_issue_on_road(session, input, photo_name); });
 }
+
+} // namespace card_issues

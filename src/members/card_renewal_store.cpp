@@ -70,14 +70,16 @@ RenewedFields card_after(const WriteOperation& operation, const RenewedFields& p
 }
 } // namespace
 
-Result<RenewalOffer> load_card_renewal(StoreSession& session, const QString& card_number) {
+namespace card_renewals {
+
+Result<RenewalOffer> load(StoreSession& session, const QString& card_number) {
     const auto card = member_card(session, card_number);
     if (!card)
         return std::unexpected(card.error());
     if (!*card)
         return failure(kCardGoneMessage);
     RenewalOffer offer{card_number, **card, {}};
-    const auto type = card_type_named(session, offer.card.card_name);
+    const auto type = card_types::named(session, offer.card.card_name);
     if (!type)
         return std::unexpected(type.error());
     offer.card_type = type->value_or(CardType{});
@@ -85,8 +87,8 @@ Result<RenewalOffer> load_card_renewal(StoreSession& session, const QString& car
     return offer;
 }
 
-Result<RenewedFields> plan_card_renewal(StoreSession& session, const RenewalInput& input) {
-    const auto exists = card_type_exists(session, input.card_type.name);
+Result<RenewedFields> plan(StoreSession& session, const RenewalInput& input) {
+    const auto exists = card_types::exists(session, input.card_type.name);
     if (!exists)
         return std::unexpected(exists.error());
     if (!*exists)
@@ -103,8 +105,8 @@ Result<RenewedFields> plan_card_renewal(StoreSession& session, const RenewalInpu
     return *renewed;
 }
 
-Result<RenewedFields> record_card_renewal(StoreSession& session, const RenewalInput& input,
-                                          const RenewedFields& planned) {
+Result<RenewedFields> record(StoreSession& session, const RenewalInput& input,
+                             const RenewedFields& planned) {
     const auto method = payment_method_from_text(input.payment_method);
     if (!method)
         return failure(QStringLiteral("请选择收银方式！"));
@@ -136,3 +138,5 @@ Result<RenewedFields> record_card_renewal(StoreSession& session, const RenewalIn
         return std::unexpected(applied.error());
     return renewed;
 }
+
+} // namespace card_renewals

@@ -20,11 +20,15 @@ struct CardReplacement {
     QString fee; // a money text
 };
 
+namespace card_replacements {
+
 // The typed fee as the operation books it: empty is "0"; refused with kBadFeeMessage when it is no
 // money text and with kNegativeFeeMessage when it is below zero.
-Result<QString> replacement_fee(const QString& typed);
+Result<QString> fee(const QString& typed);
 
 // Refused with kNewCardTakenMessage when the store has the new number (so also when both numbers are
 // the same) and with kOldCardMissingMessage when it lacks the old one: online by 109, offline by the
 // local rows; the server checks again within its writes. On a failure nothing was written.
-Result<void> replace_lost_card(StoreSession& session, const CardReplacement& replacement);
+Result<void> replace_lost(StoreSession& session, const CardReplacement& replacement);
+
+} // namespace card_replacements

@@ -119,6 +119,10 @@ Result<RechargedCard> record_member_recharge_on_road(StoreSession& session, cons
 }
 } // namespace
 
-Result<RechargedCard> record_member_recharge(StoreSession& session, const RechargeInput& input) {
+namespace member_recharges {
+
+Result<RechargedCard> record(StoreSession& session, const RechargeInput& input) {
     return run_with_offline_fallback(session, [&] { return record_member_recharge_on_road(session, input); });
 }
+
+} // namespace member_recharges

@@ -16,13 +16,17 @@ struct PackageTicket {
     bool operator==(const PackageTicket&) const = default;
 };
 
-// The names, each followed by "丨".
-QString ticket_items_text(const QStringList& item_names);
+namespace package_tickets {
 
-Result<QList<PackageTicket>> package_tickets(StoreSession& session);
+// The names, each followed by "丨".
+QString items_text(const QStringList& item_names);
+
+Result<QList<PackageTicket>> list(StoreSession& session);
 // The ticket and the log line "增加套票:"; the local record (name, amount, items) follows once the
 // server took it.
-Result<void> add_package_ticket(StoreSession& session, const PackageTicket& ticket);
+Result<void> add(StoreSession& session, const PackageTicket& ticket);
 // The store's tickets of that name and amount, with the log line "删除套票:"; then the local records of
 // the store with that name and amount.
-Result<void> delete_package_ticket(StoreSession& session, const PackageTicket& ticket);
+Result<void> remove(StoreSession& session, const PackageTicket& ticket);
+
+} // namespace package_tickets
