@@ -56,7 +56,8 @@ Result<QList<CashierEntry>> entries(StoreSession& session, int command, const QS
     return list;
 }
 
-// Online the server's answer (193) on the operation's connection, offline the last matching local row.
+// Online the server's answer (ticket_contents) on the operation's connection, offline the last matching local
+// row.
 Result<QString> ticket_contents(StoreSession& session, const CashierEntry& ticket) {
     if (session.offline) {
         const auto rows = read_local_rows(table_names::item_settings, {kTicketItems},

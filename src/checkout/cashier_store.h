@@ -55,8 +55,8 @@ QString tile_price(const QString& price, const QString& discount);
 // The service items with their shown prices: online 94, offline the store's local rows; in row order.
 Result<QList<CashierItem>> load_service_items(StoreSession& session);
 
-// Online the server's rows (94, 191, 192), offline the store's rows of the local 项目设置表; in row
-// order. No items: no tickets or vouchers are read either.
+// Online the server's rows (cashier_items, cashier_tickets, cashier_vouchers), offline the store's rows of
+// the local 项目设置表; in row order. No items: no tickets or vouchers are read either.
 Result<CashierLists> load_lists(StoreSession& session);
 
 // The sale file "项目.ini" of the program folder: section "项目" holds each item's count, "金额" its
@@ -80,10 +80,10 @@ QString change_text(const QString& received, double due);
 // "name  X count次  amount元\r\n" per line, then "使用套票:" + ticket and "使用体验卡:" + card when used.
 QString sale_lines_text(const CashierSale& sale);
 
-// Books the sale as one operation: the day line, the method's takings with its detail line, 196, the
-// voucher (194) and trial card (195), and the four log lines; the local rows once applied or queued.
-// The ticket's contents (193, offline the local row) come back for the receipt. On a failure nothing
-// was booked.
+// Books the sale as one operation: the day line, the method's takings with its detail line, walk_in_takings,
+// the voucher (voucher_takings) and trial card (trial_card_takings), and the four log lines; the local rows
+// once applied or queued. The ticket's contents (ticket_contents, offline the local row) come back for the
+// receipt. On a failure nothing was booked.
 Result<QString> settle_sale(StoreSession& session, const CashierSale& sale);
 
 } // namespace cashier

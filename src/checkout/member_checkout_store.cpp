@@ -28,8 +28,8 @@ struct CardChange {
     QString remark, uses, balance_part, points, state, reason;
 };
 
-// 96 and, once applied or queued, the local card: online the server's values read back in the batch,
-// offline the change applied to the local row.
+// checkout_debit and, once applied or queued, the local card: online the server's values read back in the
+// batch, offline the change applied to the local row.
 void add_card_change(WriteOperation& operation, const QString& card_number, const CardChange& change, const QDate& day) {
     operation.add(command::checkout_debit, {{kRemark, change.remark},
                                             {QStringLiteral("使用项目"), change.uses},

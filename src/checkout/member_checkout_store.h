@@ -1,9 +1,9 @@
 #pragma once
-// A member sale of service items as one operation: the card's debit (96: the balance part, the uses
-// taken and the points, relative to the card as the server holds it), the day line and the method's
-// takings, the member-sale figures (99), the consumption line (97, 98) and the log line; online one
-// batch, offline one queue entry, the local rows once applied or queued. Then, online, the member's
-// message (8) on its own.
+// A member sale of service items as one operation: the card's debit (checkout_debit: the balance part, the
+// uses taken and the points, relative to the card as the server holds it), the day line and the method's
+// takings, the member-sale figures (member_sale_takings), the consumption line (member_consumption and its
+// copy) and the log line; online one batch, offline one queue entry, the local rows once applied or queued.
+// Then, online, the member's message (send_message) on its own.
 #include "checkout/cashier_store.h"
 #include "core/member_checkout_rules.h"
 #include "core/result.h"
@@ -41,9 +41,9 @@ Result<MemberCardInfo> record(StoreSession& session, const MemberSale& sale);
 // freeze's log line.
 Result<void> freeze_expired_card(StoreSession& session, const MemberCardInfo& card);
 
-// The member's message of the sale, when the store's switch (245) is on and the member has a mobile
-// (246): queued by the server, which lowers the store's count; a short count drops the message, never
-// the sale. Nothing offline. Whether a message was queued.
+// The member's message of the sale, when the store's switch (consumption_notice) is on and the member has a
+// mobile (member_mobile): queued by the server, which lowers the store's count; a short count drops the
+// message, never the sale. Nothing offline. Whether a message was queued.
 bool send_consumption_message(StoreSession& session, const MemberSale& sale, const MemberCardInfo& after);
 
 // The sale's item lines: "name  X n次  amount元" with the ending after each.

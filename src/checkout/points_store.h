@@ -1,7 +1,8 @@
 #pragma once
-// A member's points: read for the points window (online 57, offline the local row) and spent as one
-// operation (58 takes them off the card under its row lock, 59 and 60 the consumption line, 1 the log
-// line); the local card, consumption line and log row follow once it was applied or queued.
+// A member's points: read for the points window (online points_card, offline the local row) and spent as one
+// operation (spend_points takes them off the card under its row lock, points_consumption and its copy the
+// consumption line, add_log_line the log line); the local card, consumption line and log row follow once it
+// was applied or queued.
 #include "core/result.h"
 #include "data/store_session.h"
 

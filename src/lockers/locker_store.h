@@ -42,7 +42,8 @@ struct LongTermRental {
 namespace lockers {
 
 // The store's lockers with all their fields, in the order of their numbers: online the list's command
-// (84), offline this store's local rows. The grid, the long-term list and the counters all show them.
+// (long_term_lockers), offline this store's local rows. The grid, the long-term list and the counters all
+// show them.
 Result<QList<Locker>> list(StoreSession& session);
 // Counted from the lockers; a state other than the three counts in all only.
 LockerCounts counts(const QList<Locker>& lockers);

@@ -16,7 +16,7 @@ struct CardState {
 
 namespace card_freezes {
 
-// Online command 61, offline the local row; nullopt when the store has no such card.
+// Online the server's card_state, offline the local row; nullopt when the store has no such card.
 Result<std::optional<CardState>> state(StoreSession& session, const QString& card_number);
 // Freezes (freeze) or unfreezes the card with the reason.
 Result<void> set_frozen(StoreSession& session, const QString& card_number, bool freeze, const QString& reason);

@@ -14,7 +14,7 @@
 namespace {
 const QString kIssueFailedMessage = QStringLiteral("会员办理失败！");
 
-// The member row by field name, as the local table holds it; command 197 takes the fields it names.
+// The member row by field name, as the local table holds it; add_member takes the fields it names.
 QList<FieldValue> member_values(const StoreSession& session, const CardIssueInput& in,
                                 const IssuedCard& dates, const QString& photo_name) {
     return {{QStringLiteral("卡号"), in.card_number},

@@ -13,7 +13,7 @@ const QString kExpiry = QStringLiteral("到期日期");
 const QString kItems = QStringLiteral("包含项目");
 const QString kBalance = QStringLiteral("卡片余额");
 
-// The consumption line of 72 and 73 and the local 会员消费明细表.
+// The consumption line of renewal_consumption and its copy and the local 会员消费明细表.
 QList<FieldValue> consumption_values(const StoreSession& session, const RenewalInput& in, const QString& today,
                                      const RenewedFields& card) {
     return {{kCardNumber, in.card_number}, {QStringLiteral("时间"), today},
@@ -60,7 +60,7 @@ void mirror_renewal(const StoreSession& session, const RenewalInput& in, const Q
                                           {QStringLiteral("接待客服"), in.reception_staff}}));
 }
 
-// The card as the operation's closing read (69) gives it; the plan when the reply holds no row (a
+// The card as the operation's closing read (renewal_card) gives it; the plan when the reply holds no row (a
 // resend of an operation the server had applied already).
 RenewedFields card_after(const WriteOperation& operation, const RenewedFields& planned) {
     const RecordSet& reply = operation.last_reply();

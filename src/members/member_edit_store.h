@@ -21,7 +21,7 @@ struct MemberRecord {
 
 namespace member_edits {
 
-// Online command 66, offline the local row; nullopt when the store has no such card.
+// Online the server's member_record, offline the local row; nullopt when the store has no such card.
 Result<std::optional<MemberRecord>> load(StoreSession& session, const QString& card_number);
 
 // Writes `edited` over the card, which the server takes only while it still holds every value of

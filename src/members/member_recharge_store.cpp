@@ -50,7 +50,7 @@ RechargedCard raise_local_card(const StoreSession& session, const RechargeInput&
     return card;
 }
 
-// Online the local card takes the server's values of the closing read (51).
+// Online the local card takes the server's values of the closing read (recharged_card).
 RechargedCard mirror_server_card(const StoreSession& session, const RechargeInput& in, const RecordSet& reply) {
     if (reply.record_count() == 0)
         return raise_local_card(session, in);

@@ -1,7 +1,8 @@
 #pragma once
-// The store's package tickets: rows of 项目设置表 with a ticket name, amount and included items, kept
-// on the server and mirrored in the local table file. Online only: the list (command 153), the adding
-// (151) and deleting (152) under the manager password, each with its log line.
+// The store's package tickets: rows of 项目设置表 with a ticket name, amount and included items, kept on the
+// server and mirrored in the local table file. Online only: the list (package_tickets), the adding
+// (add_package_ticket) and deleting (delete_package_ticket) under the manager password, each with its log
+// line.
 #include "core/result.h"
 #include "data/store_session.h"
 

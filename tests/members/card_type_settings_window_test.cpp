@@ -1,5 +1,5 @@
-// Card types made, listed and deleted in the card type settings window against the real qelmar-server,
-// the server's own checks of 154–158, and the card types of `qelmar-server add-card-type`.
+// Card types made, listed and deleted in the card type settings window against the real qelmar-server, the
+// server's own checks of the card type writes, and the card types of `qelmar-server add-card-type`.
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "members/card_type_chooser.h"

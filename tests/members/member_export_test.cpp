@@ -1,7 +1,7 @@
-// The member export end to end against the real qelmar-server: the pages of 65 read back from the
-// written file, the export right on both roads and on the server, the cancelled dialog, the CSV choice,
-// the offline road with its queued log line, the dialog's start folder, the numbers written as numbers,
-// and the opening of the written file.
+// The member export end to end against the real qelmar-server: the pages of member_export_page read back from
+// the written file, the export right on both roads and on the server, the cancelled dialog, the CSV choice,
+// the offline road with its queued log line, the dialog's start folder, the numbers written as numbers, and
+// the opening of the written file.
 #include "app/export_file_dialog.h"
 #include "core/gbk_text.h"
 #include "core/password_hash.h"
