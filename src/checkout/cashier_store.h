@@ -52,7 +52,8 @@ namespace cashier {
 // List price × discount ÷ 10 to one decimal, halves away from zero; a text that is no number counts 0.
 QString tile_price(const QString& price, const QString& discount);
 
-// The service items with their shown prices: online 94, offline the store's local rows; in row order.
+// The service items with their shown prices: online cashier_items, offline the store's local rows; in row
+// order.
 Result<QList<CashierItem>> load_service_items(StoreSession& session);
 
 // Online the server's rows (cashier_items, cashier_tickets, cashier_vouchers), offline the store's rows of

@@ -60,7 +60,7 @@ void mirror_card(const StoreSession& session, const QString& card_number, const 
     (void)modify_local_rows(table_names::members, filter, set);
 }
 
-// The card as the checkout reads it, from 95's reply.
+// The card as the checkout reads it, from checkout_card's reply.
 std::optional<MemberCardInfo> card_from_reply(const RecordSet& reply) {
     if (reply.record_count() == 0 || reply.field_of(0, member_columns::card_number).isEmpty())
         return std::nullopt;
