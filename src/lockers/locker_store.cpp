@@ -85,18 +85,20 @@ Result<void> local_change_allowed(const StoreSession& session, LockerChange chan
         return std::unexpected(rows.error());
     if (rows->isEmpty())
         return failure(kNoLockerChosen);
-    const QString refusal = locker_change_refusal(change, rows->first()[0]);
+    const QString refusal = lockers::change_refusal(change, rows->first()[0]);
     return refusal.isEmpty() ? Result<void>() : failure(refusal);
 }
 } // namespace
 
-Result<QList<Locker>> long_term_lockers(StoreSession& session) {
+namespace lockers {
+
+Result<QList<Locker>> list(StoreSession& session) {
     if (session.offline)
         return local_lockers(session);
     return server_lockers(session);
 }
 
-LockerCounts locker_counts(const QList<Locker>& lockers) {
+LockerCounts counts(const QList<Locker>& lockers) {
     LockerCounts counts;
     counts.all = int(lockers.size());
     for (const Locker& locker : lockers) {
@@ -117,7 +119,7 @@ bool rental_ends_soon(const Locker& locker, const QDate& today) {
     return today.daysTo(end) <= 7;
 }
 
-QString locker_change_refusal(LockerChange change, const QString& state) {
+QString change_refusal(LockerChange change, const QString& state) {
     switch (change) {
     case LockerChange::rent_short:
         if (state == kLockerDamaged)
@@ -131,7 +133,7 @@ QString locker_change_refusal(LockerChange change, const QString& state) {
     return {};
 }
 
-Result<void> change_locker(StoreSession& session, LockerChange change, const QString& number) {
+Result<void> change(StoreSession& session, LockerChange change, const QString& number) {
     if (number.isEmpty())
         return failure(kNoLockerChosen);
     if (session.offline)
@@ -150,7 +152,7 @@ Result<void> change_locker(StoreSession& session, LockerChange change, const QSt
     return operation.commit();
 }
 
-Result<void> create_lockers(StoreSession& session, int count) {
+Result<void> create(StoreSession& session, int count) {
     const QString count_text = QString::number(count);
     WriteOperation operation(session);
     operation.add(command::create_lockers, {{QStringLiteral("柜子数量"), count_text}});
@@ -170,7 +172,7 @@ Result<void> create_lockers(StoreSession& session, int count) {
     return operation.commit();
 }
 
-Result<void> delete_locker(StoreSession& session, const QString& number) {
+Result<void> remove(StoreSession& session, const QString& number) {
     if (number.isEmpty())
         return failure(kNoLockerChosen);
     WriteOperation operation(session);
@@ -182,7 +184,7 @@ Result<void> delete_locker(StoreSession& session, const QString& number) {
     return operation.commit();
 }
 
-Result<void> rent_long_term_locker(StoreSession& session, const LongTermRental& rental) {
+Result<void> rent_long_term(StoreSession& session, const LongTermRental& rental) {
     const std::optional<PaymentMethod> method = payment_method_from_text(rental.method);
     if (!method)
         return failure(QStringLiteral("请选择收银方式！"));
@@ -211,3 +213,5 @@ Result<void> rent_long_term_locker(StoreSession& session, const LongTermRental& 
     operation.after_commit([filter, set] { (void)modify_local_rows(table_names::lockers, filter, set); });
     return operation.commit();
 }
+
+} // namespace lockers
