@@ -4,6 +4,7 @@
 #include "sales/staff_store.h"
 
 namespace float_cash {
+
 Result<void> save(StoreSession& session, const QString& amount, const QString& manager_password,
                   const QDate& today) {
     if (auto accepted = check_manager_password(session, manager_password); !accepted)
@@ -14,4 +15,5 @@ Result<void> save(StoreSession& session, const QString& amount, const QString& m
         applied = operation.commit();
     return applied;
 }
+
 } // namespace float_cash

@@ -36,6 +36,7 @@ Result<void> write_item(StoreSession& session, int command, NamedFields request,
 } // namespace
 
 namespace items {
+
 Result<QList<ServiceItem>> list(StoreSession& session) {
     const auto reply = request_record_set(session, command::item_list);
     if (!reply)
@@ -74,4 +75,5 @@ Result<void> remove(StoreSession& session, const QString& name) {
     operation.after_commit([filter] { (void)delete_local_rows(table_names::item_settings, filter); });
     return operation.commit();
 }
+
 } // namespace items

@@ -33,6 +33,7 @@ Result<QList<Voucher>> server_vouchers(StoreSession& session) {
 } // namespace
 
 namespace vouchers {
+
 Result<QList<Voucher>> list(StoreSession& session) {
     return session.offline ? local_vouchers(session) : server_vouchers(session);
 }
@@ -66,4 +67,5 @@ Result<void> remove(StoreSession& session, const Voucher& voucher) {
     operation.after_commit([filter] { (void)delete_local_rows(table_names::item_settings, filter); });
     return operation.commit();
 }
+
 } // namespace vouchers

@@ -72,6 +72,7 @@ const ReminderText& ReminderSettings::of(ReminderKind kind) const {
 }
 
 namespace reminder_settings {
+
 Result<ReminderSettings> read(StoreSession& session) {
     const auto reply = request_record_set(session, command::reminder_settings);
     if (!reply)
@@ -107,4 +108,5 @@ Result<void> save(StoreSession& session, ReminderKind kind, const ReminderText& 
     add_operation_log(operation, r.log_action, r.log_action, QStringLiteral("0"), QStringLiteral("系统设置"));
     return operation.commit();
 }
+
 } // namespace reminder_settings

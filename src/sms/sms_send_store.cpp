@@ -27,6 +27,7 @@ void add_number(MobileNumbers& found, const QString& text) {
 } // namespace
 
 namespace sms {
+
 Result<SmsBalance> balance(StoreSession& session, BalanceRead read) {
     const auto reply =
         request_record_set(session, read == BalanceRead::on_opening ? command::sms_balance_on_open : command::sms_balance);
@@ -78,4 +79,5 @@ Result<void> send_mass(StoreSession& session, const QString& manager_password, c
                       QStringLiteral("0"), QStringLiteral("短信群发"), LocalLogRow::always);
     return operation.commit();
 }
+
 } // namespace sms
