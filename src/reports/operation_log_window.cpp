@@ -1,5 +1,6 @@
 #include "reports/operation_log_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "core/date_text.h"
 #include "reports/list_highlight.h"
@@ -99,10 +100,8 @@ void OperationLogWindow::fill_list(const QList<LogLine>& lines) {
 
 void OperationLogWindow::search_log() {
     const QString text = search_box_->text();
-    if (text.isEmpty()) {
-        show_message(QStringLiteral("请输入查询条件！"));
+    if (refuse_empty(search_box_, QStringLiteral("请输入查询条件！")))
         return;
-    }
     reset_list_cell_colours(*log_list_);
     search_button_->setEnabled(false);
     for (int row = 0; row < log_list_->topLevelItemCount(); ++row)
