@@ -4,13 +4,13 @@
 // one (114) of a 500-row reply and one that finds a single member by a part of its name, all cards by
 // 104 pages, the offline search over 100,000 local rows and the sort of a 100,000-row list. Every
 // search stays under 30 ms.
+#include "app/report_list_sort.h"
 #include "core/date_text.h"
 #include "data/global_objects.h"
 #include "data/local_rows.h"
 #include "data/server_link.h"
-#include "members/member_list_store.h"
 #include "members/member_management_window.h"
-#include "reports/report_list_sort.h"
+#include "sales/member_list_store.h"
 
 #include "bench_store.h"
 

@@ -3,7 +3,7 @@
 #include "app/messages.h"
 #include "app/set_aside_refresh_store.h"
 #include "data/data_sync.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "data/local_rows.h"
 #include "data/server_link.h"
 #include "protocol/table_definitions.h"
-#include "staff/staff_store.h"
+#include "sales/staff_store.h"
 
 #include <optional>
 

@@ -8,7 +8,7 @@
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "platform/hot_keys.h"
-#include "settings/system_parameters_store.h"
+#include "sales/system_parameters_store.h"
 
 #include <QApplication>
 #include <QCloseEvent>

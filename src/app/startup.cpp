@@ -7,7 +7,7 @@
 #include "data/local_table.h"
 #include "data/server_link.h"
 #include "platform/process_list.h"
-#include "settings/system_parameters_store.h"
+#include "sales/system_parameters_store.h"
 
 namespace {
 constexpr int kOfflineIconSide = 110;

@@ -1,12 +1,12 @@
 #include "checkout/cashier_store.h"
 
-#include "checkout/booking_store.h"
 #include "core/ini_file.h"
 #include "core/number_text.h"
 #include "core/program_folder.h"
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
+#include "sales/booking_store.h"
 
 #include <QScopeGuard>
 #include <cmath>

@@ -3,7 +3,7 @@
 // the sale file "项目.ini" the tiles keep, and the walk-in sale booked as one operation.
 #include "core/result.h"
 #include "data/store_session.h"
-#include "groupbuy/group_buy_store.h"
+#include "sales/group_buy_store.h"
 
 #include <QList>
 #include <QString>

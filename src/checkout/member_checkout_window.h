@@ -5,9 +5,9 @@
 // from a card that has one, the freeze prompts, the sale written as one operation, the member's
 // message and the receipt.
 #include "core/member_checkout_rules.h"
-#include "groupbuy/group_buy_store.h"
-#include "members/member_card_store.h"
 #include "platform/print_device.h"
+#include "sales/group_buy_store.h"
+#include "sales/member_card_store.h"
 
 #include <QDialog>
 #include <QList>

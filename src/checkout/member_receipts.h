@@ -2,7 +2,7 @@
 // The receipts of the member checkout and of spending points, ended by "\r\n" line by line; the stub
 // and the printing are the checkout receipt's (printing/receipt_layout.h).
 #include "checkout/cashier_store.h"
-#include "members/member_card_store.h"
+#include "sales/member_card_store.h"
 
 struct MemberReceipt {
     QString store_name;

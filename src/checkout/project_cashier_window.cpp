@@ -2,12 +2,12 @@
 
 #include "app/field_checks.h"
 #include "app/messages.h"
-#include "checkout/booking_store.h"
 #include "checkout/cashier_receipt.h"
 #include "core/date_text.h"
 #include "core/number_text.h"
-#include "groupbuy/group_buy_entry_window.h"
 #include "printing/receipt_layout.h"
+#include "sales/booking_store.h"
+#include "sales/group_buy_entry_window.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

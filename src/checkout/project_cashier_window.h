@@ -3,8 +3,8 @@
 // count, minus), the package ticket, voucher and trial card lists, quick amounts, the payment method
 // and the received amount; the sale is booked as one operation and its receipt printed.
 #include "checkout/cashier_store.h"
-#include "groupbuy/group_buy_store.h"
 #include "platform/print_device.h"
+#include "sales/group_buy_store.h"
 
 #include <QDialog>
 #include <QList>

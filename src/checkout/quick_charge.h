@@ -1,7 +1,7 @@
 #pragma once
 // F1–F8 on the main window charge the item bound to that key (identifiers 33001–33008) as one cash
 // sale to a walk-in customer and print its receipt.
-#include "settings/hot_key_store.h"
+#include "sales/hot_key_store.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "checkout/quick_charge_store.h"
 
-#include "checkout/booking_store.h"
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
+#include "sales/booking_store.h"
 
 #include <QScopeGuard>
 

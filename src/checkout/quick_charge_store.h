@@ -3,7 +3,7 @@
 // customer booked on today's account line with its log line.
 #include "core/result.h"
 #include "data/store_session.h"
-#include "settings/hot_key_store.h"
+#include "sales/hot_key_store.h"
 
 #include <optional>
 

@@ -6,7 +6,7 @@
 #include "core/number_text.h"
 #include "printing/goods_receipts.h"
 #include "printing/receipt_layout.h"
-#include "staff/staff_store.h"
+#include "sales/staff_store.h"
 
 #include <QComboBox>
 #include <QGridLayout>

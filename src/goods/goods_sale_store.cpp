@@ -1,7 +1,5 @@
 #include "goods/goods_sale_store.h"
 
-#include "checkout/booking_store.h"
-#include "checkout/member_checkout_store.h"
 #include "core/date_text.h"
 #include "core/field_rules.h"
 #include "core/number_text.h"
@@ -9,7 +7,9 @@
 #include "data/operation_log.h"
 #include "data/server_link.h"
 #include "goods/goods_store.h"
-#include "members/card_payment_store.h"
+#include "sales/booking_store.h"
+#include "sales/card_payment_store.h"
+#include "sales/member_checkout_store.h"
 
 #include <QScopeGuard>
 

@@ -6,8 +6,8 @@
 // stock of every line lowered (190). The local rows follow the commit.
 #include "core/result.h"
 #include "data/store_session.h"
-#include "groupbuy/group_buy_store.h"
-#include "members/member_card_store.h"
+#include "sales/group_buy_store.h"
+#include "sales/member_card_store.h"
 
 #include <QList>
 #include <QString>

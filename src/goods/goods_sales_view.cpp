@@ -1,9 +1,9 @@
 #include "goods/goods_sales_view.h"
 
+#include "app/day_chart.h"
 #include "app/messages.h"
 #include "core/day_totals.h"
 #include "goods/goods_sales_store.h"
-#include "reports/day_chart.h"
 
 #include <QComboBox>
 #include <QDate>

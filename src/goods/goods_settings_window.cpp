@@ -3,7 +3,7 @@
 #include "app/field_checks.h"
 #include "app/messages.h"
 #include "goods/goods_form.h"
-#include "staff/staff_store.h"
+#include "sales/staff_store.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,16 +2,16 @@
 
 #include "app/field_checks.h"
 #include "app/messages.h"
-#include "app/payment_buttons.h"
-#include "checkout/booking_store.h"
-#include "checkout/card_password_prompt.h"
 #include "core/date_text.h"
 #include "core/number_text.h"
-#include "groupbuy/group_buy_entry_window.h"
-#include "members/card_payment_store.h"
 #include "printing/goods_receipts.h"
 #include "printing/receipt_layout.h"
-#include "staff/staff_store.h"
+#include "sales/booking_store.h"
+#include "sales/card_password_prompt.h"
+#include "sales/card_payment_store.h"
+#include "sales/group_buy_entry_window.h"
+#include "sales/payment_buttons.h"
+#include "sales/staff_store.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,8 +3,8 @@
 // payment method or to a member paying from the stored-value card (its password asked when it has
 // one), online and offline; stock, takings, the log line naming the commission person and the receipt.
 #include "goods/goods_cart.h"
-#include "groupbuy/group_buy_store.h"
 #include "platform/print_device.h"
+#include "sales/group_buy_store.h"
 
 #include <QDialog>
 

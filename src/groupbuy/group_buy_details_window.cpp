@@ -3,8 +3,8 @@
 #include "app/field_checks.h"
 #include "app/messages.h"
 #include "core/number_text.h"
-#include "groupbuy/group_buy_store.h"
 #include "platform/help_link.h"
+#include "sales/group_buy_store.h"
 
 #include <QComboBox>
 #include <QDateEdit>

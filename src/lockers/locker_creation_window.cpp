@@ -6,7 +6,7 @@
 #include "core/number_text.h"
 #include "core/settings.h"
 #include "lockers/locker_store.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 
 #include <QFormLayout>
 #include <QLabel>

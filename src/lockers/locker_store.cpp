@@ -1,10 +1,10 @@
 #include "lockers/locker_store.h"
 
-#include "checkout/booking_store.h"
 #include "core/date_text.h"
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
+#include "sales/booking_store.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #include "lockers/locker_window.h"
 
 #include "app/field_checks.h"
+#include "app/list_highlight.h"
 #include "app/messages.h"
 #include "core/date_text.h"
 #include "data/store_session.h"
 #include "lockers/locker_creation_window.h"
 #include "lockers/long_term_rental_window.h"
 #include "platform/help_link.h"
-#include "reports/list_highlight.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 
 #include <QDate>
 #include <QHBoxLayout>

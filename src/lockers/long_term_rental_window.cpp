@@ -2,14 +2,14 @@
 
 #include "app/field_checks.h"
 #include "app/messages.h"
-#include "app/payment_buttons.h"
-#include "checkout/booking_store.h"
 #include "core/date_text.h"
 #include "core/field_rules.h"
 #include "core/number_text.h"
 #include "data/store_session.h"
 #include "lockers/locker_store.h"
 #include "printing/locker_rental_receipt.h"
+#include "sales/booking_store.h"
+#include "sales/payment_buttons.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

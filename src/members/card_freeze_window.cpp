@@ -3,7 +3,7 @@
 #include "app/field_checks.h"
 #include "app/messages.h"
 #include "members/card_renewal_store.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 
 #include <QFormLayout>
 #include <QInputDialog>

@@ -1,6 +1,5 @@
 #include "members/card_issue_store.h"
 
-#include "checkout/booking_store.h"
 #include "core/date_text.h"
 #include "core/field_rules.h"
 #include "core/message_count.h"
@@ -9,7 +8,8 @@
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
-#include "members/member_store.h"
+#include "sales/booking_store.h"
+#include "sales/member_store.h"
 
 namespace {
 const QString kIssueFailedMessage = QStringLiteral("会员办理失败！");

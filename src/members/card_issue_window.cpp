@@ -1,8 +1,8 @@
 #include "members/card_issue_window.h"
 
-#include "app/payment_buttons.h"
-#include "checkout/booking_store.h"
 #include "platform/camera.h"
+#include "sales/booking_store.h"
+#include "sales/payment_buttons.h"
 
 #include <QDate>
 #include <QFrame>

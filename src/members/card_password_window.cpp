@@ -3,8 +3,8 @@
 #include "app/field_checks.h"
 #include "app/messages.h"
 #include "members/card_renewal_store.h"
-#include "members/member_store.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
+#include "sales/member_store.h"
 
 #include <QFormLayout>
 #include <QInputDialog>

@@ -1,7 +1,7 @@
 #pragma once
 // The card password window: a new password for one card, under the manager password; the current
 // card password may be typed (checked), or left empty for a forgotten one.
-#include "members/card_password_store.h"
+#include "sales/card_password_store.h"
 
 #include <QDialog>
 

@@ -1,11 +1,11 @@
 #include "members/card_renewal_store.h"
 
-#include "checkout/booking_store.h"
 #include "core/date_text.h"
 #include "core/field_rules.h"
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
+#include "sales/booking_store.h"
 
 namespace {
 const QString kCardNumber = QStringLiteral("卡号");

@@ -6,9 +6,9 @@
 #include "core/card_renewal.h"
 #include "core/result.h"
 #include "data/store_session.h"
-#include "groupbuy/group_buy_store.h"
 #include "members/card_type_store.h"
-#include "members/member_store.h"
+#include "sales/group_buy_store.h"
+#include "sales/member_store.h"
 
 #include <QString>
 

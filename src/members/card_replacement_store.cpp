@@ -1,14 +1,14 @@
 #include "members/card_replacement_store.h"
 
-#include "checkout/booking_store.h"
-#include "checkout/member_checkout_store.h"
 #include "core/date_text.h"
 #include "core/field_rules.h"
 #include "core/number_text.h"
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
-#include "members/member_store.h"
+#include "sales/booking_store.h"
+#include "sales/member_checkout_store.h"
+#include "sales/member_store.h"
 
 namespace {
 const QString kCardNumber = QStringLiteral("卡号");

@@ -8,7 +8,7 @@
 #include "core/number_text.h"
 #include "core/settings.h"
 #include "members/card_type_text.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 
 #include <QDesktopServices>
 #include <QFormLayout>

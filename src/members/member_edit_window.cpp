@@ -5,7 +5,7 @@
 #include "app/messages.h"
 #include "core/included_items.h"
 #include "members/card_renewal_store.h"
-#include "staff/staff_store.h"
+#include "sales/staff_store.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

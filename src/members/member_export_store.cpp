@@ -4,7 +4,7 @@
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
-#include "settings/system_parameters_store.h"
+#include "sales/system_parameters_store.h"
 
 namespace {
 const QString kRefused = QStringLiteral("否");

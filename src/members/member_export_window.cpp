@@ -1,7 +1,7 @@
 #include "members/member_export_window.h"
 
 #include "members/member_export_store.h"
-#include "members/member_store.h"
+#include "sales/member_store.h"
 
 #include "app/export_file_dialog.h"
 #include "app/messages.h"

@@ -8,9 +8,9 @@
 #include "app/messages.h"
 #include "app/offline_guard.h"
 #include "app/repaint_pacer.h"
+#include "app/report_list_sort.h"
 #include "core/date_text.h"
-#include "reports/report_list_sort.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

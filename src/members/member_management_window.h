@@ -2,7 +2,7 @@
 // The member management window "会员管理": the card list with its search and period choice and the
 // group that moves a lost card to a new number, and the maintenance list of valid cards with
 // balances, sorted by expiry or balance.
-#include "members/member_list_store.h"
+#include "sales/member_list_store.h"
 
 #include <QDialog>
 

@@ -1,13 +1,13 @@
 #include "members/member_recharge_store.h"
 
-#include "checkout/booking_store.h"
 #include "core/date_text.h"
 #include "core/number_text.h"
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
 #include "members/card_renewal_store.h"
-#include "members/member_store.h"
+#include "sales/booking_store.h"
+#include "sales/member_store.h"
 
 namespace {
 const QString kCardNumber = QStringLiteral("卡号");

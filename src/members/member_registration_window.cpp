@@ -5,8 +5,8 @@
 #include "app/messages.h"
 #include "members/card_issue_window.h"
 #include "members/card_type_text.h"
-#include "members/member_store.h"
-#include "staff/staff_store.h"
+#include "sales/member_store.h"
+#include "sales/staff_store.h"
 
 #include <QComboBox>
 #include <QFormLayout>

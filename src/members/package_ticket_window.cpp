@@ -6,7 +6,7 @@
 #include "core/number_text.h"
 #include "members/card_type_store.h"
 #include "members/package_ticket_store.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -2,14 +2,14 @@
 
 #include "app/field_checks.h"
 #include "app/messages.h"
-#include "app/payment_buttons.h"
-#include "checkout/booking_store.h"
 #include "core/date_text.h"
 #include "core/field_rules.h"
 #include "members/card_renewal_store.h"
-#include "members/member_store.h"
 #include "platform/print_device.h"
 #include "printing/renewal_receipt.h"
+#include "sales/booking_store.h"
+#include "sales/member_store.h"
+#include "sales/payment_buttons.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

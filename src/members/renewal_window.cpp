@@ -2,15 +2,15 @@
 
 #include "app/field_checks.h"
 #include "app/messages.h"
-#include "app/payment_buttons.h"
-#include "checkout/booking_store.h"
 #include "core/date_text.h"
 #include "core/field_rules.h"
 #include "core/included_items.h"
-#include "groupbuy/group_buy_entry_window.h"
 #include "platform/print_device.h"
 #include "printing/renewal_receipt.h"
-#include "staff/staff_store.h"
+#include "sales/booking_store.h"
+#include "sales/group_buy_entry_window.h"
+#include "sales/payment_buttons.h"
+#include "sales/staff_store.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -2,8 +2,8 @@
 // The renewal window "续费": the card, its card type's price and the proposed price after discount,
 // the receiving staff and the payment method; its confirm renews the card with its card type, books
 // the takings and prints the receipt.
-#include "groupbuy/group_buy_store.h"
 #include "members/card_renewal_store.h"
+#include "sales/group_buy_store.h"
 
 #include <QDialog>
 #include <QList>

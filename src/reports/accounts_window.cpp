@@ -1,5 +1,6 @@
 #include "reports/accounts_window.h"
 
+#include "app/day_chart.h"
 #include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
@@ -7,9 +8,8 @@
 #include "core/day_totals.h"
 #include "core/number_text.h"
 #include "platform/help_link.h"
-#include "settings/manager_password_window.h"
 #include "reports/accounts_store.h"
-#include "reports/day_chart.h"
+#include "sales/manager_password_window.h"
 #include "staff/settlement_payment_window.h"
 
 #include <QCheckBox>

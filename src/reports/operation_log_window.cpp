@@ -1,11 +1,11 @@
 #include "reports/operation_log_window.h"
 
 #include "app/field_checks.h"
+#include "app/list_highlight.h"
 #include "app/messages.h"
+#include "app/report_list_sort.h"
 #include "core/date_text.h"
-#include "reports/list_highlight.h"
 #include "reports/operation_log_store.h"
-#include "reports/report_list_sort.h"
 
 #include <QDateEdit>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "settings/float_cash_store.h"
 
-#include "checkout/booking_store.h"
-#include "staff/staff_store.h"
+#include "sales/booking_store.h"
+#include "sales/staff_store.h"
 
 Result<void> save_float_cash(StoreSession& session, const QString& amount, const QString& manager_password,
                              const QDate& today) {

@@ -3,7 +3,7 @@
 #include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
-#include "settings/hot_key_store.h"
+#include "sales/hot_key_store.h"
 
 #include <QComboBox>
 #include <QFormLayout>

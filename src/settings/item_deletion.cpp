@@ -2,8 +2,8 @@
 
 #include "app/messages.h"
 #include "core/online_purchase_rules.h"
+#include "sales/manager_password_window.h"
 #include "settings/item_store.h"
-#include "settings/manager_password_window.h"
 
 #include <QTreeWidget>
 

@@ -5,9 +5,9 @@
 #include "app/offline_guard.h"
 #include "core/field_rules.h"
 #include "core/name_rules.h"
+#include "sales/manager_password_window.h"
 #include "settings/item_deletion.h"
 #include "settings/item_store.h"
-#include "settings/manager_password_window.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

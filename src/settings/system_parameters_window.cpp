@@ -2,7 +2,7 @@
 
 #include "app/field_checks.h"
 #include "app/messages.h"
-#include "settings/system_parameters_store.h"
+#include "sales/system_parameters_store.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

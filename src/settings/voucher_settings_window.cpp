@@ -3,7 +3,7 @@
 #include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 #include "settings/voucher_store.h"
 
 #include <QFormLayout>

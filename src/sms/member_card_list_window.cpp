@@ -2,8 +2,8 @@
 
 #include "app/messages.h"
 #include "app/offline_guard.h"
+#include "app/report_list_sort.h"
 #include "data/store_session.h"
-#include "reports/report_list_sort.h"
 #include "sms/member_care_store.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "core/date_text.h"
 #include "data/local_rows.h"
-#include "members/member_list_store.h"
+#include "sales/member_list_store.h"
 
 namespace {
 const QStringList kBirthdayFields{QStringLiteral("卡号"), QStringLiteral("卡类型"), QStringLiteral("客户姓名"),

@@ -7,7 +7,7 @@
 #include "core/sms_rules.h"
 #include "data/store_session.h"
 #include "platform/help_link.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 #include "sms/message_composer.h"
 #include "sms/network_time_store.h"
 #include "sms/sms_send_store.h"

@@ -6,7 +6,7 @@
 #include "core/text_helpers.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
-#include "staff/staff_store.h"
+#include "sales/staff_store.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,14 +1,14 @@
 #include "staff/settlement_store.h"
 
-#include "checkout/booking_store.h"
-#include "checkout/member_checkout_store.h"
 #include "core/date_text.h"
 #include "core/number_text.h"
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
-#include "members/card_payment_store.h"
-#include "members/member_card_store.h"
+#include "sales/booking_store.h"
+#include "sales/card_payment_store.h"
+#include "sales/member_card_store.h"
+#include "sales/member_checkout_store.h"
 
 namespace {
 const QString kDay = QStringLiteral("日期");

@@ -1,13 +1,13 @@
 #include "staff/staff_window.h"
 
 #include "app/field_checks.h"
+#include "app/list_highlight.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
 #include "data/store_session.h"
 #include "platform/help_link.h"
-#include "reports/list_highlight.h"
-#include "settings/manager_password_window.h"
-#include "staff/staff_store.h"
+#include "sales/manager_password_window.h"
+#include "sales/staff_store.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -7,7 +7,7 @@
 #include "data/offline_queue.h"
 #include "data/server_link.h"
 #include "lockers/locker_store.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"

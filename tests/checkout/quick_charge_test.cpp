@@ -13,7 +13,7 @@
 #include "platform/print_device.h"
 #include "printing/receipt_layout.h"
 #include "protocol/table_definitions.h"
-#include "settings/hot_key_store.h"
+#include "sales/hot_key_store.h"
 
 #include "support/file_helpers.h"
 #include "support/local_table_rows.h"

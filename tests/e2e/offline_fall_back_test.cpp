@@ -12,7 +12,7 @@
 #include "members/card_issue_payment.h"
 #include "platform/print_device.h"
 #include "protocol/table_definitions.h"
-#include "settings/hot_key_store.h"
+#include "sales/hot_key_store.h"
 
 #include "support/message_recorder.h"
 #include "support/raw_peer.h"

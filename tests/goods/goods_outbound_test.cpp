@@ -6,7 +6,7 @@
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "protocol/table_definitions.h"
-#include "staff/staff_store.h"
+#include "sales/staff_store.h"
 
 #include "support/list_rows.h"
 #include "support/local_table_rows.h"

@@ -1,8 +1,8 @@
 // The goods takings of a month by day against the real qelmar-server.
+#include "app/day_chart.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "goods/goods_sales_view.h"
-#include "reports/day_chart.h"
 
 #include "support/message_recorder.h"
 #include "support/qt_app.h"

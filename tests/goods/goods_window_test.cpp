@@ -2,14 +2,14 @@
 // categories, the settings under the manager password, and the server's own refusals.
 #include "goods/goods_list_window.h"
 
-#include "goods/goods_form.h"
-#include "goods/goods_settings_window.h"
 #include "app/offline_guard.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
+#include "goods/goods_form.h"
+#include "goods/goods_settings_window.h"
 #include "protocol/table_definitions.h"
 #include "protocol/wire_codec.h"
-#include "staff/staff_store.h"
+#include "sales/staff_store.h"
 
 #include "server/desk_sales.h"
 #include "support/list_rows.h"

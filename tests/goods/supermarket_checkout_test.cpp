@@ -3,7 +3,6 @@
 // offline road and the receipt.
 #include "goods/supermarket_checkout_window.h"
 
-#include "checkout/card_password_prompt.h"
 #include "core/date_text.h"
 #include "core/gbk_text.h"
 #include "core/number_text.h"
@@ -12,11 +11,12 @@
 #include "data/global_objects.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
-#include "groupbuy/group_buy_entry_window.h"
-#include "members/card_payment_store.h"
-#include "members/member_store.h"
 #include "printing/receipt_layout.h"
 #include "protocol/table_definitions.h"
+#include "sales/card_password_prompt.h"
+#include "sales/card_payment_store.h"
+#include "sales/group_buy_entry_window.h"
+#include "sales/member_store.h"
 
 #include "support/file_helpers.h"
 #include "support/list_rows.h"

@@ -1,8 +1,8 @@
 // Group-buy codes against the real qelmar-server: the entry window's checks, a code recorded only with
 // the sale it pays, online, offline and at the replay, and the details window's lists and figures.
 #include "groupbuy/group_buy_details_window.h"
-#include "groupbuy/group_buy_entry_window.h"
-#include "groupbuy/group_buy_store.h"
+#include "sales/group_buy_entry_window.h"
+#include "sales/group_buy_store.h"
 
 #include "checkout/project_cashier_window.h"
 #include "goods/supermarket_checkout_window.h"

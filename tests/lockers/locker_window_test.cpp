@@ -1,6 +1,7 @@
 // The locker window against the real qelmar-server: creation under the manager password, the changes
 // of each locker by its number with the state checked on both sides, the counters recounted, the
 // expiry highlight and the search, online and offline with the replay.
+#include "app/list_highlight.h"
 #include "core/date_text.h"
 #include "data/data_sync.h"
 #include "data/global_objects.h"
@@ -9,8 +10,7 @@
 #include "lockers/locker_creation_window.h"
 #include "lockers/locker_store.h"
 #include "lockers/locker_window.h"
-#include "reports/list_highlight.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"

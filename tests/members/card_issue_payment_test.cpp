@@ -1,6 +1,6 @@
 // The card issue's payment and records, end to end against the real qelmar-server.
 #include "members/card_issue_payment.h"
-#include "members/member_store.h"
+#include "sales/member_store.h"
 
 #include "core/date_text.h"
 #include "core/message_count.h"

@@ -7,7 +7,7 @@
 #include "data/offline_queue.h"
 #include "data/server_link.h"
 #include "members/card_password_window.h"
-#include "members/member_store.h"
+#include "sales/member_store.h"
 
 #include "support/file_helpers.h"
 #include "support/local_table_rows.h"

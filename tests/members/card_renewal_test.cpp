@@ -8,11 +8,11 @@
 #include "data/global_objects.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
-#include "groupbuy/group_buy_entry_window.h"
 #include "members/card_renewal_store.h"
 #include "members/renewal_window.h"
 #include "printing/receipt_layout.h"
 #include "printing/renewal_receipt.h"
+#include "sales/group_buy_entry_window.h"
 
 #include "support/file_helpers.h"
 #include "support/list_rows.h"

@@ -5,7 +5,7 @@
 #include "members/card_type_chooser.h"
 #include "members/card_type_settings_window.h"
 #include "members/card_type_text.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 
 #include "support/list_rows.h"
 #include "support/local_table_rows.h"

@@ -12,7 +12,7 @@
 #include "members/member_export_store.h"
 #include "members/member_export_window.h"
 #include "members/member_management_window.h"
-#include "members/member_store.h"
+#include "sales/member_store.h"
 
 #include "support/export_answers.h"
 #include "support/local_table_rows.h"

@@ -1,12 +1,12 @@
 // The member management window end to end against the real qelmar-server: the card list by pages and
 // periods, the searches on both roads within the store, the maintenance list with its searches and
 // sorts, and the sort of report lists itself.
+#include "app/report_list_sort.h"
 #include "core/date_text.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "members/member_follow_up_store.h"
 #include "members/member_management_window.h"
-#include "reports/report_list_sort.h"
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"

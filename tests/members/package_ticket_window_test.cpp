@@ -2,7 +2,7 @@
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "members/package_ticket_window.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 
 #include "support/list_rows.h"
 #include "support/local_table_rows.h"

@@ -1,13 +1,13 @@
 // The takings and accounts window against the real qelmar-server: the day summary online and offline,
 // the month takings, the ticket search, the merchant month and the merchant names. Other stores' lines
 // stand beside the test store's everywhere and must never show.
+#include "app/day_chart.h"
 #include "app/offline_guard.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "reports/accounts_window.h"
+#include "sales/manager_password_window.h"
 #include "staff/settlement_payment_window.h"
-#include "reports/day_chart.h"
-#include "settings/manager_password_window.h"
 
 #include "support/list_rows.h"
 #include "support/local_table_rows.h"

@@ -1,8 +1,8 @@
 // The operation-log window against the real qelmar-server and offline: a day's lines of this store
 // only, in server order or newest first, the action search, the header sort and the detail window.
+#include "app/list_highlight.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
-#include "reports/list_highlight.h"
 #include "reports/operation_log_window.h"
 
 #include "support/local_table_rows.h"

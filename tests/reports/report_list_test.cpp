@@ -1,10 +1,10 @@
 // The report lists' sort and cell colours: the sort against a plain copy of the selection sort it
 // replaces, on random lists with repeated keys; the colour rules per list.
+#include "app/list_highlight.h"
+#include "app/report_list_sort.h"
 #include "core/date_text.h"
 #include "core/number_text.h"
 #include "core/text_helpers.h"
-#include "reports/list_highlight.h"
-#include "reports/report_list_sort.h"
 
 #include "support/qt_app.h"
 

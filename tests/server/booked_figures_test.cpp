@@ -2,7 +2,6 @@
 // run): consumption lines with the card as the sale left it, points and stock checked as their own
 // operations, deletes of one row by its key, card numbers without blanks, the member edit's
 // compare-and-set, one row per key under desks at once, and the store's last manager.
-#include "checkout/member_checkout_store.h"
 #include "core/date_text.h"
 #include "data/data_sync.h"
 #include "data/global_objects.h"
@@ -10,10 +9,11 @@
 #include "data/offline_queue.h"
 #include "data/server_link.h"
 #include "goods/goods_sale_store.h"
-#include "members/card_payment_store.h"
-#include "members/member_card_store.h"
 #include "members/member_edit_store.h"
 #include "protocol/table_definitions.h"
+#include "sales/card_payment_store.h"
+#include "sales/member_card_store.h"
+#include "sales/member_checkout_store.h"
 
 #include "server/desk_sales.h"
 #include "server/wire_connection.h"

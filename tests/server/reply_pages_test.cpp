@@ -3,9 +3,9 @@
 #include "wire_connection.h"
 
 #include "data/server_link.h"
-#include "members/member_list_store.h"
 #include "protocol/table_definitions.h"
 #include "reports/operation_log_store.h"
+#include "sales/member_list_store.h"
 #include "support/qt_app.h"
 #include "support/test_server.h"
 

@@ -5,7 +5,7 @@
 #include "data/offline_queue.h"
 #include "data/server_link.h"
 #include "protocol/table_definitions.h"
-#include "settings/hot_key_store.h"
+#include "sales/hot_key_store.h"
 
 #include "support/list_rows.h"
 #include "support/local_table_rows.h"

@@ -5,8 +5,8 @@
 #include "data/local_files.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
+#include "sales/manager_password_window.h"
 #include "settings/item_deletion.h"
-#include "settings/manager_password_window.h"
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"

@@ -3,8 +3,8 @@
 #include "app/message_window.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
+#include "sales/manager_password_window.h"
 #include "settings/item_settings_window.h"
-#include "settings/manager_password_window.h"
 
 #include "support/list_rows.h"
 #include "support/local_table_rows.h"

@@ -7,7 +7,7 @@
 #include "data/local_table.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
-#include "settings/system_parameters_store.h"
+#include "sales/system_parameters_store.h"
 
 #include "support/local_table_rows.h"
 #include "support/message_recorder.h"

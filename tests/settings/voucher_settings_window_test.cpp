@@ -4,7 +4,7 @@
 #include "data/local_files.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 #include "settings/voucher_settings_window.h"
 
 #include "support/list_rows.h"

@@ -1,16 +1,16 @@
 // The merchant settlement paid from a stored-value card against the real qelmar-server: the card's
 // debit, consumption line, 商家信息表 row and log line as one operation with no takings, the refusals
 // with nothing written, the card password, offline with the replay, and desks spending one balance.
-#include "checkout/card_password_prompt.h"
 #include "core/date_text.h"
 #include "core/gbk_text.h"
 #include "data/data_sync.h"
 #include "data/global_objects.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
-#include "members/card_payment_store.h"
-#include "members/member_store.h"
 #include "printing/receipt_layout.h"
+#include "sales/card_password_prompt.h"
+#include "sales/card_payment_store.h"
+#include "sales/member_store.h"
 #include "staff/settlement_payment_window.h"
 #include "staff/settlement_store.h"
 

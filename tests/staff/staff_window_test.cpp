@@ -1,10 +1,10 @@
 // The staff window against the real qelmar-server: adding, changing and deleting staff under the
 // manager password (the server approves and hashes), the log lines, the local mirror, the name search.
+#include "app/list_highlight.h"
 #include "core/password_hash.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
-#include "reports/list_highlight.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 #include "staff/staff_window.h"
 
 #include "support/list_rows.h"

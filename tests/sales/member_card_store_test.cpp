@@ -2,16 +2,16 @@
 // password check and its one-debit stamp, every refusal of the one debit check (sale, points, payment),
 // two desks on one card, the consumption lines, the note and the settlement delete.
 #include "app/note_store.h"
+#include "checkout/points_store.h"
 #include "core/date_text.h"
 #include "data/data_sync.h"
 #include "data/global_objects.h"
 #include "data/local_rows.h"
 #include "data/offline_queue.h"
 #include "data/server_link.h"
-#include "members/card_payment_store.h"
-#include "members/member_card_store.h"
-#include "members/member_store.h"
-#include "members/points_store.h"
+#include "sales/card_payment_store.h"
+#include "sales/member_card_store.h"
+#include "sales/member_store.h"
 
 #include "server/desk_sales.h"
 #include "support/local_table_rows.h"

@@ -1,9 +1,9 @@
-#include "members/card_password_store.h"
+#include "sales/card_password_store.h"
 
 #include "data/local_rows.h"
 #include "data/server_link.h"
 #include "members/card_renewal_store.h"
-#include "members/member_store.h"
+#include "sales/member_store.h"
 
 namespace {
 const QString kCardNumber = QStringLiteral("卡号");

@@ -1,4 +1,4 @@
-#include "settings/hot_key_store.h"
+#include "sales/hot_key_store.h"
 
 #include "core/field_rules.h"
 #include "core/number_text.h"

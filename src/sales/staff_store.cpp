@@ -1,4 +1,4 @@
-#include "staff/staff_store.h"
+#include "sales/staff_store.h"
 
 #include "core/password_hash.h"
 #include "data/local_rows.h"

@@ -1,8 +1,8 @@
-#include "members/card_payment_store.h"
+#include "sales/card_payment_store.h"
 
 #include "core/number_text.h"
 #include "data/local_rows.h"
-#include "members/member_card_store.h"
+#include "sales/member_card_store.h"
 
 #include <QDate>
 

@@ -1,11 +1,11 @@
-#include "members/points_consumption_window.h"
+#include "checkout/points_consumption_window.h"
 
 #include "app/field_checks.h"
 #include "app/messages.h"
-#include "checkout/card_password_prompt.h"
 #include "checkout/member_receipts.h"
 #include "core/date_text.h"
 #include "printing/receipt_layout.h"
+#include "sales/card_password_prompt.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
-#include "groupbuy/group_buy_entry_window.h"
+#include "sales/group_buy_entry_window.h"
 
 #include "app/field_checks.h"
 #include "app/messages.h"
-#include "groupbuy/group_buy_store.h"
+#include "sales/group_buy_store.h"
 
 #include <QComboBox>
 #include <QFormLayout>

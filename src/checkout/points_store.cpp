@@ -1,4 +1,4 @@
-#include "members/points_store.h"
+#include "checkout/points_store.h"
 
 #include "core/date_text.h"
 #include "core/field_rules.h"
@@ -6,7 +6,7 @@
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
-#include "members/member_card_store.h"
+#include "sales/member_card_store.h"
 
 namespace {
 const QString kCardNumber = QStringLiteral("卡号");

@@ -1,4 +1,4 @@
-#include "groupbuy/group_buy_store.h"
+#include "sales/group_buy_store.h"
 
 #include "core/date_text.h"
 #include "core/number_text.h"

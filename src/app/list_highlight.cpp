@@ -1,4 +1,4 @@
-#include "reports/list_highlight.h"
+#include "app/list_highlight.h"
 
 #include <QPalette>
 #include <QTreeWidget>

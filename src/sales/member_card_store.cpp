@@ -1,10 +1,10 @@
-#include "members/member_card_store.h"
+#include "sales/member_card_store.h"
 
 #include "core/date_text.h"
 #include "core/number_text.h"
 #include "data/local_rows.h"
 #include "data/server_link.h"
-#include "members/member_store.h"
+#include "sales/member_store.h"
 
 namespace {
 const QString kCardNumber = QStringLiteral("卡号");

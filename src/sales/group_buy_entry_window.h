@@ -1,7 +1,7 @@
 #pragma once
 // The group-buy code entry (modal): platform, code and amount; Enter or the button checks the code
 // (free in this store) and closes the window. The sale it pays records it.
-#include "groupbuy/group_buy_store.h"
+#include "sales/group_buy_store.h"
 
 #include <QDialog>
 #include <optional>

@@ -1,5 +1,5 @@
 // The store's members against the real qelmar-server and, offline, the local 会员资料表.
-#include "members/member_store.h"
+#include "sales/member_store.h"
 
 #include "data/server_link.h"
 

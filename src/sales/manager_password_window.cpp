@@ -1,11 +1,11 @@
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 
 #include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
 #include "data/store_session.h"
 #include "platform/help_link.h"
-#include "staff/staff_store.h"
+#include "sales/staff_store.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "reports/report_list_sort.h"
+#include "app/report_list_sort.h"
 
 #include "core/date_text.h"
 #include "core/gbk_text.h"

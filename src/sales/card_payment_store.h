@@ -10,12 +10,12 @@
 // holds it, under its row lock. Refused, with the text to show as it is: no such card
 // (kNoCardMessage), not "正常" (kCardNotNormalMessage), expired (kCardExpiredMessage), a balance short of
 // the amount (card_short_message). A card with a password pays only after verify_card_password
-// (members/member_card_store.h) matched within two minutes, once per match; offline such a card does
+// (sales/member_card_store.h) matched within two minutes, once per match; offline such a card does
 // not pay at all (kOfflineDebitRefused). Offline the local row is checked the same way, the payment is
 // queued and the local row follows.
 #include "core/result.h"
 #include "data/server_link.h"
-#include "members/member_card_store.h"
+#include "sales/member_card_store.h"
 
 #include <QString>
 #include <optional>

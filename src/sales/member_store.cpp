@@ -1,4 +1,4 @@
-#include "members/member_store.h"
+#include "sales/member_store.h"
 
 #include "core/password_hash.h"
 #include "data/local_rows.h"

@@ -2,7 +2,7 @@
 // or wrong password keeps it open, only a confirmed one passes, offline it refuses at once.
 #include "data/global_objects.h"
 #include "data/server_link.h"
-#include "settings/manager_password_window.h"
+#include "sales/manager_password_window.h"
 
 #include "support/message_recorder.h"
 #include "support/modal_dialogs.h"

@@ -8,8 +8,8 @@
 #include "core/member_checkout_rules.h"
 #include "core/result.h"
 #include "data/server_link.h"
-#include "groupbuy/group_buy_store.h"
-#include "members/member_card_store.h"
+#include "sales/group_buy_store.h"
+#include "sales/member_card_store.h"
 
 #include <QList>
 #include <QString>

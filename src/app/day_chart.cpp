@@ -1,4 +1,4 @@
-#include "reports/day_chart.h"
+#include "app/day_chart.h"
 
 #include "core/number_text.h"
 

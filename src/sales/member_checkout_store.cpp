@@ -1,6 +1,5 @@
-#include "checkout/member_checkout_store.h"
+#include "sales/member_checkout_store.h"
 
-#include "checkout/booking_store.h"
 #include "core/date_text.h"
 #include "core/included_items.h"
 #include "core/number_text.h"
@@ -8,6 +7,7 @@
 #include "data/local_rows.h"
 #include "data/operation_log.h"
 #include "data/server_link.h"
+#include "sales/booking_store.h"
 
 namespace {
 const QString kCardNumber = QStringLiteral("卡号");

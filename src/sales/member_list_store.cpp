@@ -1,4 +1,4 @@
-#include "members/member_list_store.h"
+#include "sales/member_list_store.h"
 
 #include "core/date_text.h"
 #include "core/member_search.h"

@@ -1,5 +1,5 @@
 // The day chart read back offscreen: its series, points, labels, colour and axis; and drawn.
-#include "reports/day_chart.h"
+#include "app/day_chart.h"
 
 #include "support/qt_app.h"
 

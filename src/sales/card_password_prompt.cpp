@@ -1,8 +1,8 @@
-#include "checkout/card_password_prompt.h"
+#include "sales/card_password_prompt.h"
 
 #include "app/messages.h"
-#include "members/card_password_store.h"
-#include "members/member_card_store.h"
+#include "sales/card_password_store.h"
+#include "sales/member_card_store.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

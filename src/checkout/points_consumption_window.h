@@ -1,7 +1,7 @@
 #pragma once
 // Spending a member's points: the card's current points shown, the points to spend typed, the
 // password asked for a card that has one, then the points taken off and the points receipt printed.
-#include "members/points_store.h"
+#include "checkout/points_store.h"
 #include "platform/print_device.h"
 
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "checkout/booking_store.h"
+#include "sales/booking_store.h"
 
 #include "core/date_text.h"
 #include "core/number_text.h"

@@ -1,4 +1,4 @@
-#include "settings/system_parameters_store.h"
+#include "sales/system_parameters_store.h"
 
 #include "data/local_rows.h"
 #include "data/operation_log.h"

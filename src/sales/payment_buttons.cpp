@@ -1,6 +1,6 @@
-#include "app/payment_buttons.h"
+#include "sales/payment_buttons.h"
 
-#include "checkout/booking_store.h"
+#include "sales/booking_store.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
