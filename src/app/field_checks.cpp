@@ -21,7 +21,9 @@ bool refuse_when(bool refused, QWidget* field, const QString& message) {
     return true;
 }
 
-bool refuse_given(QWidget* field, const QString& refusal) { return refuse_when(!refusal.isEmpty(), field, refusal); }
+bool refuse_given(QWidget* field, const QString& refusal) {
+    return refuse_when(!refusal.isEmpty(), field, refusal);
+}
 
 bool refuse_empty(QLineEdit* field, const QString& message) {
     return refuse_when(field->text().isEmpty(), field, message);

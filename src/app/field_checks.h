@@ -16,7 +16,8 @@ bool refuse_when(bool refused, QWidget* field, const QString& message);
 bool refuse_given(QWidget* field, const QString& refusal);
 // True when the field was empty (the message has been shown).
 bool refuse_empty(QLineEdit* field, const QString& message);
-// True when the field's text is no number of the rule, the empty text among them (the message has been shown).
+// True when the field's text is no number of the rule, the empty text among them (the message has been
+// shown).
 bool refuse_unruled(QLineEdit* field, const NumberRule& rule, const QString& message);
 // True when the rule refused what the field holds: "label：reason" has been shown (a line's text is
 // selected, to be typed over).

@@ -201,10 +201,12 @@ void GoodsListWindow::enter_goods() {
     const bool with_bar_code = form.with_bar_code();
     if (refuse_when(!with_bar_code && form.category_box()->currentText().isEmpty(), form.category_box(),
                     QStringLiteral("非扫码商品请输入一个类目，比如衣服，方便收银时查找！"))
-        || (with_bar_code && refuse_empty(form.bar_code_box(), QStringLiteral("扫码类商品需使用扫码枪扫描商品条码！")))
+        || (with_bar_code
+            && refuse_empty(form.bar_code_box(), QStringLiteral("扫码类商品需使用扫码枪扫描商品条码！")))
         || refuse_empty(form.name_box(), QStringLiteral("请输入商品名称！"))
         || refuse_empty(form.price_box(), QStringLiteral("请输入商品价格！"))
-        || refuse_empty(form.stock_box(), QStringLiteral("请输入商品库存！")) || form.refuse_typed_values())
+        || refuse_empty(form.stock_box(), QStringLiteral("请输入商品库存！"))
+        || form.refuse_typed_values())
         return;
     save_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { save_button_->setEnabled(true); });

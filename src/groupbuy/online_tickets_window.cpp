@@ -200,7 +200,8 @@ OnlineRefundWindow::OnlineRefundWindow(StoreSession& session, const OnlinePurcha
 }
 
 void OnlineRefundWindow::submit_online_refund() {
-    if (refuse_given(proof_field_, refund_form_refusal(proof_field_->text(), name_field_->text(), phone_field_->text())))
+    const QString refusal = refund_form_refusal(proof_field_->text(), name_field_->text(), phone_field_->text());
+    if (refuse_given(proof_field_, refusal))
         return;
     submit_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { submit_button_->setEnabled(true); });

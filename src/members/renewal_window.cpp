@@ -89,7 +89,8 @@ QPushButton* RenewalWindow::payment_button(const QString& method) const {
 bool RenewalWindow::fields_valid() {
     const QString discount = discount_field_->text();
     if (refuse_unruled(discounted_price_field_, kPositiveAmountRule, kPriceWrong)
-        || refuse_when(!discount.isEmpty() && !ruled_number(discount, kDiscountRule), discount_field_, kPriceWrong)
+        || refuse_when(!discount.isEmpty() && !ruled_number(discount, kDiscountRule), discount_field_,
+                       kPriceWrong)
         || refuse_empty(discount_field_, QStringLiteral("折扣不能为空，如不打折请填写10！")))
         return false;
     if (payment_method_box_->text().isEmpty()) {
