@@ -33,6 +33,7 @@ const QString kAmount = QStringLiteral("金额");
 const QString kBonus = QStringLiteral("赠送积分");
 const QString kConsumptionKey = QStringLiteral("明细表"); // account + store + table name
 const QString kCardGone = QStringLiteral("未找到该卡片，可能已经修改或者不存在了！");
+const QString kMemberCount = QStringLiteral("数量"); // a reply field, never a column
 // 项目设置表
 const QStringList kCardTypeFields{QStringLiteral("卡种名称"),     QStringLiteral("卡种价格"),
                                   QStringLiteral("卡种包含项目"), QStringLiteral("卡种场内折扣"),
@@ -251,6 +252,16 @@ QString listed_members_sql(const CommandContext& context, const QString& where) 
 
 QString store_keys_condition() {
     return QStringLiteral("%1 = ? AND %2 = ?").arg(quoted_name(kAccountField), quoted_name(kStoreField));
+}
+
+// How many members the store has, counted by the database: one row of 数量.
+CommandResult member_count(CommandContext& context) {
+    const auto counted = context.storage.select(QStringLiteral("SELECT COUNT(*) AS counted FROM %1 WHERE %2")
+                                                    .arg(quoted_name(table_names::members), store_keys_condition()),
+                                                {context.account, context.store});
+    if (!counted || counted->record_count() == 0)
+        return CommandResult::refused(kReadFailedMessage);
+    return CommandResult::rows(single_row({kMemberCount}, {counted->field_of(0, QStringLiteral("counted"))}));
 }
 
 // One way of finding members: its condition on the row and the values it binds.
@@ -680,6 +691,7 @@ void register_member_commands(HandlerTable& table) {
     table.insert(command::card_number_taken, card_number_taken);
     table.insert(command::card_lookup, card_number_taken);
     table.insert(command::member_list, member_list);
+    table.insert(command::member_count, member_count);
     table.insert(command::add_member, add_member);
     table.insert(command::member_card, member_card);
     table.insert(command::renewal_card, renewal_card);

@@ -41,8 +41,8 @@ Result<QList<Locker>> local_lockers(const StoreSession& session) {
 }
 
 // The reply's lockers; the fields it lacks stay empty.
-Result<QList<Locker>> server_lockers(StoreSession& session, int command) {
-    const auto reply = query_once(session, command);
+Result<QList<Locker>> server_lockers(StoreSession& session) {
+    const auto reply = query_once(session, command::long_term_lockers);
     if (!reply)
         return std::unexpected(reply.error());
     QList<Locker> lockers;
@@ -53,10 +53,6 @@ Result<QList<Locker>> server_lockers(StoreSession& session, int command) {
         lockers << locker_of(cells);
     }
     return lockers;
-}
-
-Result<QList<Locker>> lockers_by(StoreSession& session, int command) {
-    return session.offline ? local_lockers(session) : server_lockers(session, command);
 }
 
 struct ChangeSteps {
@@ -98,17 +94,16 @@ Result<void> commit_locker_operation(WriteOperation& operation) {
 }
 } // namespace
 
-Result<QList<Locker>> locker_grid(StoreSession& session) { return lockers_by(session, command::locker_grid); }
+Result<QList<Locker>> long_term_lockers(StoreSession& session) {
+    if (session.offline)
+        return local_lockers(session);
+    return server_lockers(session);
+}
 
-Result<QList<Locker>> long_term_lockers(StoreSession& session) { return lockers_by(session, command::long_term_lockers); }
-
-Result<LockerCounts> locker_counts(StoreSession& session) {
-    const auto lockers = lockers_by(session, command::locker_counts);
-    if (!lockers)
-        return std::unexpected(lockers.error());
+LockerCounts locker_counts(const QList<Locker>& lockers) {
     LockerCounts counts;
-    counts.all = int(lockers->size());
-    for (const Locker& locker : *lockers) {
+    counts.all = int(lockers.size());
+    for (const Locker& locker : lockers) {
         counts.used += locker.state == kLockerUsed;
         counts.free += locker.state == kLockerFree;
         counts.damaged += locker.state == kLockerDamaged;

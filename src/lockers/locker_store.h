@@ -28,13 +28,11 @@ struct LockerCounts {
     int all = 0, used = 0, free = 0, damaged = 0;
 };
 
-// The store's lockers in the order of their numbers: online the grid's command (83) or the list's
-// (84), offline this store's local rows.
-Result<QList<Locker>> locker_grid(StoreSession& session);
+// The store's lockers with all their fields, in the order of their numbers: online the list's command
+// (84), offline this store's local rows. The grid, the long-term list and the counters all show them.
 Result<QList<Locker>> long_term_lockers(StoreSession& session);
-// Recounted from the store's lockers (79, or the local rows); a state other than the three counts in
-// all only.
-Result<LockerCounts> locker_counts(StoreSession& session);
+// Counted from the lockers; a state other than the three counts in all only.
+LockerCounts locker_counts(const QList<Locker>& lockers);
 
 // Whether a long-term rental ends within 7 days of today (or has ended): the rent date and the renter
 // set, the end the rent date plus the term in whole days.

@@ -151,19 +151,21 @@ QWidget* LockerWindow::list_page() {
 }
 
 void LockerWindow::reload() {
-    load_short_term_grid();
-    load_long_term_list();
-    recount();
-}
-
-void LockerWindow::load_short_term_grid() {
     grid_->clear();
-    const auto lockers = locker_grid(session_);
+    list_->clear();
+    reset_list_cell_colours(*list_);
+    const auto lockers = long_term_lockers(session_);
     if (!lockers) {
         show_failure(lockers.error());
         return;
     }
-    for (const Locker& locker : *lockers) {
+    fill_short_term_grid(*lockers);
+    fill_long_term_list(*lockers);
+    show_counts(locker_counts(*lockers));
+}
+
+void LockerWindow::fill_short_term_grid(const QList<Locker>& lockers) {
+    for (const Locker& locker : lockers) {
         const int icon = icon_index(locker.state);
         if (icon < 0)
             continue;
@@ -172,32 +174,20 @@ void LockerWindow::load_short_term_grid() {
     }
 }
 
-void LockerWindow::load_long_term_list() {
-    list_->clear();
-    reset_list_cell_colours(*list_);
-    const auto lockers = long_term_lockers(session_);
-    if (!lockers) {
-        show_failure(lockers.error());
-        return;
-    }
+void LockerWindow::fill_long_term_list(const QList<Locker>& lockers) {
     const QDate today = QDate::currentDate();
-    for (const Locker& locker : *lockers) {
+    for (const Locker& locker : lockers) {
         new QTreeWidgetItem(list_, {locker.number, locker.rent_date, locker.renter, locker.term, locker.rent, locker.state});
         if (rental_ends_soon(locker, today))
             highlight_row(list_->topLevelItemCount() - 1);
     }
 }
 
-void LockerWindow::recount() {
-    const auto counts = locker_counts(session_);
-    if (!counts) {
-        show_failure(counts.error());
-        return;
-    }
-    all_label_->setText(QStringLiteral("共有%1个储物柜").arg(counts->all));
-    used_label_->setText(QStringLiteral("已使用%1个储物柜").arg(counts->used));
-    free_label_->setText(QStringLiteral("剩余%1个储物柜").arg(counts->free));
-    damaged_label_->setText(QStringLiteral("损坏%1").arg(counts->damaged));
+void LockerWindow::show_counts(const LockerCounts& counts) {
+    all_label_->setText(QStringLiteral("共有%1个储物柜").arg(counts.all));
+    used_label_->setText(QStringLiteral("已使用%1个储物柜").arg(counts.used));
+    free_label_->setText(QStringLiteral("剩余%1个储物柜").arg(counts.free));
+    damaged_label_->setText(QStringLiteral("损坏%1").arg(counts.damaged));
 }
 
 void LockerWindow::highlight_row(int row) { highlight_list_row(*list_, row, int(kColumns.size())); }

@@ -1,8 +1,8 @@
 #pragma once
 // The locker window: the short-term grid (one icon per locker by its state), the long-term list
 // (six columns, rentals ending within 7 days marked), the four counters, the search, creation, and
-// the changes of each locker, known by its 柜子编号. After every committed change both views and the
-// counters are read again.
+// the changes of each locker, known by its 柜子编号. After every change the store's lockers are read
+// again, once, for both views and the counters.
 #include <QDialog>
 
 #include "lockers/locker_store.h"
@@ -19,11 +19,8 @@ class LockerWindow : public QDialog {
 public:
     explicit LockerWindow(StoreSession& session, QWidget* parent = nullptr);
 
-    // Both views and the counters, read again.
+    // Both views and the counters, from one read of the store's lockers.
     void reload();
-    void load_short_term_grid();
-    void load_long_term_list();
-    void recount();
 
     void rent_short_term() { change_grid_locker(LockerChange::rent_short); }
     void damage_short_term() { change_grid_locker(LockerChange::damage_short); }
@@ -50,6 +47,9 @@ public:
 private:
     QWidget* grid_page();
     QWidget* list_page();
+    void fill_short_term_grid(const QList<Locker>& lockers);
+    void fill_long_term_list(const QList<Locker>& lockers);
+    void show_counts(const LockerCounts& counts);
     void change_grid_locker(LockerChange change);
     void change_list_locker(LockerChange change, const QString& done = {});
     // The checks shown beside the view, then the change and the views read again.

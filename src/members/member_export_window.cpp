@@ -5,7 +5,6 @@
 
 #include "app/export_file_dialog.h"
 #include "app/messages.h"
-#include "data/server_link.h"
 #include "platform/spreadsheet.h"
 
 #include <QCoreApplication>
@@ -62,11 +61,13 @@ MemberExportWindow::MemberExportWindow(StoreSession& session, QWidget* parent)
 }
 
 bool MemberExportWindow::show_member_count() {
-    const int count = member_count(session_);
-    if (count < 0)
+    const auto count = member_count(session_);
+    if (!count) {
+        show_failure(count.error());
         return false;
-    count_label_->setText(QString::number(count));
-    progress_bar_->setMaximum(std::max(count, 1));
+    }
+    count_label_->setText(QString::number(*count));
+    progress_bar_->setMaximum(std::max(*count, 1));
     return true;
 }
 
@@ -80,10 +81,8 @@ bool MemberExportWindow::load_members() {
     member_list_->clear();
     rows_.clear();
     progress_bar_->setValue(0);
-    if (!show_member_count()) {
-        show_message(kConnectFailedMessage);
+    if (!show_member_count())
         return false;
-    }
     set_status(QStringLiteral("加载会员资料.."));
     const auto loaded = list_members_for_export(session_, [this](const QList<QStringList>& page) {
         QList<QTreeWidgetItem*> items;

@@ -70,21 +70,28 @@ void append_local_line(const StoreSession& session, const RechargeInput& in, con
                                           {kBalance, card.balance}, {QStringLiteral("增加积分"), in.bonus},
                                           {QStringLiteral("操作员"), session.operator_name}}));
 }
-} // namespace
 
-namespace {
-Result<RechargedCard> record_member_recharge_on_road(StoreSession& session, const RechargeInput& input) {
-    const auto method = payment_method_from_text(input.payment_method);
-    if (!method)
-        return failure(QStringLiteral("请选择收银方式！"));
-    const auto card = renewal_card_fields(session, input.card_number);
+// The card as the line names it. Offline the local card, which must be there, raised by the amount;
+// online nothing is asked: the server refuses a card it has not and writes the line's values itself.
+Result<RechargedCard> planned_card(StoreSession& session, const RechargeInput& in) {
+    if (!session.offline)
+        return RechargedCard{};
+    const auto card = renewal_card_fields(session, in.card_number);
     if (!card)
         return std::unexpected(card.error());
     if (!*card)
         return failure(kCardGoneMessage);
-    // The desk's estimate; the server writes the line with the card as it holds it.
-    const RechargedCard planned{number_to_text(text_to_number((*card)->balance) + text_to_number(input.amount)),
-                                (*card)->items, (*card)->expiry};
+    return RechargedCard{number_to_text(text_to_number((*card)->balance) + text_to_number(in.amount)), (*card)->items,
+                         (*card)->expiry};
+}
+
+Result<RechargedCard> record_member_recharge_on_road(StoreSession& session, const RechargeInput& input) {
+    const auto method = payment_method_from_text(input.payment_method);
+    if (!method)
+        return failure(QStringLiteral("请选择收银方式！"));
+    const auto planned = planned_card(session, input);
+    if (!planned)
+        return std::unexpected(planned.error());
     const QDate today = QDate::currentDate();
     WriteOperation operation(session);
     operation.add(command::recharge_card, {{QStringLiteral("金额"), input.amount},
@@ -95,13 +102,13 @@ Result<RechargedCard> record_member_recharge_on_road(StoreSession& session, cons
         return std::unexpected(booked.error());
     }
     // The card's own row first, then its consumption line with the values it left.
-    RechargedCard recharged = planned;
+    RechargedCard recharged = *planned;
     operation.after_commit([&] {
         recharged = session.offline ? raise_local_card(session, input)
                                     : mirror_server_card(session, input, operation.last_reply());
         append_local_line(session, input, date_text(today), recharged);
     });
-    add_records(operation, input, date_text(today), planned);
+    add_records(operation, input, date_text(today), *planned);
     if (!session.offline)
         operation.add(command::recharged_card, {{kCardNumber, input.card_number}});
     const auto applied = operation.commit();

@@ -218,6 +218,7 @@ QList<CommandEntry> make_catalogue() {
         {card_state, "card_state", store_first({"卡号"}), K::Query},
         {set_card_state, "set_card_state", store_around({"状态", "冻结理由"}) + QStringList{"卡号"}, K::PrivilegedWrite},
         {member_list, "member_list", store_first(), K::Query},
+        {member_count, "member_count", store_first(), K::Query},
         {member_record, "member_record", store_first({"卡号"}), K::Query},
         {edit_member, "edit_member",
          store_around({"客户姓名", "客户手机号", "客户生日", "卡片余额", "积分", "办理日期", "到期日期", "包含项目"})

@@ -192,6 +192,7 @@ inline constexpr int create_lockers = 801;
 inline constexpr int delete_locker = 802;
 inline constexpr int send_trial_message = 811;
 inline constexpr int server_hour = 812;
+inline constexpr int member_count = 813;
 inline constexpr int settings_record = 30;
 inline constexpr int create_settings_record = 31;
 inline constexpr int export_right = 64;

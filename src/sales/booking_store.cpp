@@ -33,18 +33,11 @@ QList<FieldValue> day_filter(const StoreSession& session, const QString& day) {
     return store_filter(session, {{kDateField, day}});
 }
 
-Result<bool> day_line_exists(StoreSession& session, const QString& day) {
-    if (session.offline) {
-        const auto rows = read_local_rows(table_names::accounts, {kDateField}, day_filter(session, day));
-        if (!rows)
-            return std::unexpected(rows.error());
-        return !rows->isEmpty();
-    }
-    // On the operation's connection, which its commit then uses.
-    const auto reply = request_record_set(session, command::day_line, {{kDateField, day}});
-    if (!reply)
-        return std::unexpected(reply.error());
-    return !reply->field_of(0, kDateField).isEmpty();
+Result<bool> local_day_line_exists(const StoreSession& session, const QString& day) {
+    const auto rows = read_local_rows(table_names::accounts, {kDateField}, day_filter(session, day));
+    if (!rows)
+        return std::unexpected(rows.error());
+    return !rows->isEmpty();
 }
 
 // The local step: finds (or appends) the store's line of the day in the local 账目数据 and gives the
@@ -77,13 +70,17 @@ void raise_local_day_line(const StoreSession& session, const QString& day,
     });
 }
 
-// Today's line made sure of: 37 when 36 (offline the local table) finds none.
+// Today's line made sure of by 37. Online it goes in unasked: the server leaves a line that is there
+// as it is. Offline only when the local table has none.
 Result<void> add_day_line(WriteOperation& operation, const QString& day) {
-    const auto exists = day_line_exists(operation.session(), day);
-    if (!exists)
-        return std::unexpected(exists.error());
-    if (!*exists)
-        operation.add(command::create_day_line, {{kDateField, day}});
+    if (operation.session().offline) {
+        const auto exists = local_day_line_exists(operation.session(), day);
+        if (!exists)
+            return std::unexpected(exists.error());
+        if (*exists)
+            return {};
+    }
+    operation.add(command::create_day_line, {{kDateField, day}});
     return {};
 }
 

@@ -48,11 +48,11 @@ struct Booking {
     bool goods_sale = false;
 };
 
-// Adds the whole booking: the day's line (online the server is asked with 36, offline the local
-// table; 37 creates it when there is none), the method's takings command, 196 for a walk-in sale, 99
+// Adds the whole booking: the day's line (37 creates it when there is none; online it is sent unasked,
+// offline when the local table has none), the method's takings command, 196 for a walk-in sale, 99
 // for a member sale, 43 or 44 with the Alipay/WeChat detail line, and the local mirror (the day line
 // raised, the detail row appended).
-// A failure when the day line could not be looked up; the operation should then stop.
+// A failure when the local day line could not be looked up; the operation should then stop.
 Result<void> add_booking(WriteOperation& operation, const Booking& booking);
 
 // On the day line that add_booking made sure of: a voucher deducted (194: 代金券数 + 1, 代金券金额 +
@@ -60,6 +60,6 @@ Result<void> add_booking(WriteOperation& operation, const Booking& booking);
 void add_voucher_use(WriteOperation& operation, const QString& amount, const QDate& date);
 void add_trial_card_use(WriteOperation& operation, const QDate& date);
 
-// The day's float cash (底钱) set to the amount on the day line, made when missing (36, 37, 139, a
+// The day's float cash (底钱) set to the amount on the day line, made when missing (37, 139, a
 // privileged write); the local line follows after the commit.
 Result<void> add_float_cash(WriteOperation& operation, const QString& amount, const QDate& date);

@@ -68,13 +68,21 @@ Result<std::optional<RenewedFields>> renewal_card_fields(StoreSession& session, 
     return RenewedFields{(**values)[0], (**values)[1], (**values)[2]};
 }
 
-int member_count(StoreSession& session) {
+Result<int> member_count(StoreSession& session) {
     if (session.offline) {
         const auto rows = local_members(session);
-        return rows ? int(rows->size()) : 0;
+        if (!rows)
+            return std::unexpected(rows.error());
+        return int(rows->size());
     }
-    const auto reply = query_once(session, command::member_list);
-    return reply ? reply->record_count() : -1;
+    const auto reply = query_once(session, command::member_count);
+    if (!reply)
+        return std::unexpected(reply.error());
+    bool counted = false;
+    const int count = reply->field_of(0, QStringLiteral("数量")).toInt(&counted);
+    if (!counted)
+        return failure(QStringLiteral("服务器回复无法解析"));
+    return count;
 }
 
 QString card_password_text(const QString& typed_password) {

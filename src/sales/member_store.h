@@ -29,9 +29,9 @@ Result<std::optional<MemberCard>> member_card(StoreSession& session, const QStri
 // nullopt when the store has no such card.
 Result<std::optional<RenewedFields>> renewal_card_fields(StoreSession& session, const QString& card_number);
 
-// How many members the store has: online the rows of command 63, offline the local member rows (0 when
-// the local table cannot be read). -1 when the server cannot be reached; the caller then changes nothing.
-int member_count(StoreSession& session);
+// How many members the store has: online counted by the server (command 813), offline the local member
+// rows. A failure when neither can be read; the caller shows it and changes nothing.
+Result<int> member_count(StoreSession& session);
 
 // Card passwords as requests, the queue and the tables hold them: the salted hash of the typed
 // password, written as hex digits so that it passes the request keyword filter (which refuses "$" and

@@ -61,12 +61,13 @@ protected:
     }
 
     void expect_counts_recounted(const LockerWindow& window) {
-        const auto counts = locker_counts(session());
-        ASSERT_TRUE(counts);
-        EXPECT_EQ(window.all_label()->text(), QStringLiteral("共有%1个储物柜").arg(counts->all));
-        EXPECT_EQ(window.used_label()->text(), QStringLiteral("已使用%1个储物柜").arg(counts->used));
-        EXPECT_EQ(window.free_label()->text(), QStringLiteral("剩余%1个储物柜").arg(counts->free));
-        EXPECT_EQ(window.damaged_label()->text(), QStringLiteral("损坏%1").arg(counts->damaged));
+        const auto lockers = long_term_lockers(session());
+        ASSERT_TRUE(lockers);
+        const LockerCounts counts = locker_counts(*lockers);
+        EXPECT_EQ(window.all_label()->text(), QStringLiteral("共有%1个储物柜").arg(counts.all));
+        EXPECT_EQ(window.used_label()->text(), QStringLiteral("已使用%1个储物柜").arg(counts.used));
+        EXPECT_EQ(window.free_label()->text(), QStringLiteral("剩余%1个储物柜").arg(counts.free));
+        EXPECT_EQ(window.damaged_label()->text(), QStringLiteral("损坏%1").arg(counts.damaged));
     }
 
     MessageRecorder recorder;
@@ -109,9 +110,10 @@ TEST_F(Lockers, CountsOnBothRoadsPutAnotherStateOnlyInAll) {
     const auto expect_counts = [&](int all, int used, int free, int damaged) {
         for (const bool offline : {false, true}) {
             session().offline = offline;
-            const auto counts = locker_counts(session());
-            ASSERT_TRUE(counts) << offline;
-            EXPECT_EQ((QList<int>{counts->all, counts->used, counts->free, counts->damaged}),
+            const auto lockers = long_term_lockers(session());
+            ASSERT_TRUE(lockers) << offline;
+            const LockerCounts counts = locker_counts(*lockers);
+            EXPECT_EQ((QList<int>{counts.all, counts.used, counts.free, counts.damaged}),
                       (QList<int>{all, used, free, damaged}))
                 << offline;
         }

@@ -33,7 +33,9 @@ TEST_F(MemberStore, OnlineAndOfflineAgreeOnTheSameMembers) {
     for (const bool offline : {false, true}) {
         SCOPED_TRACE(offline ? "offline" : "online");
         session().offline = offline;
-        EXPECT_EQ(member_count(session()), 2);
+        const auto count = member_count(session());
+        ASSERT_TRUE(count);
+        EXPECT_EQ(*count, 2);
         const struct {
             const char* card;
             bool taken;
@@ -43,10 +45,12 @@ TEST_F(MemberStore, OnlineAndOfflineAgreeOnTheSameMembers) {
     }
 }
 
-TEST_F(MemberStore, ALostLinkCountsMinusOneAndTheCheckFails) {
+TEST_F(MemberStore, ALostLinkFailsTheCountAndTheCheck) {
     MessageRecorder recorder;
     server.stop();
-    EXPECT_EQ(member_count(session()), -1);
+    const auto count = member_count(session());
+    ASSERT_FALSE(count);
+    EXPECT_EQ(count.error().message, kConnectFailedMessage);
     EXPECT_TRUE(session().offline); // for the rest of the run
     session().offline = false;
     const auto taken = card_number_taken(session(), QStringLiteral("001"));
