@@ -1,10 +1,10 @@
 // The member checkout in a store of 100,000 members on qelmar-server (SQLite) over loopback: the card
 // read (95) and one member sale written whole (96 under the card's row lock, the day line, 99, 97,
 // 98, the log and the card read back), each on a card picked across the store.
+#include "checkout/member_checkout_store.h"
 #include "core/date_text.h"
 #include "data/global_objects.h"
 #include "sales/member_card_store.h"
-#include "sales/member_checkout_store.h"
 
 #include "bench_store.h"
 

@@ -37,7 +37,7 @@
 #include "reports/accounts_window.h"
 #include "reports/operation_log_window.h"
 #include "settings/float_cash_window.h"
-#include "settings/help_topics_window.h"
+#include "app/help_topics_window.h"
 #include "settings/hot_key_settings_window.h"
 #include "settings/item_settings_window.h"
 #include "settings/receipt_settings.h"

@@ -1,30 +1,26 @@
 #include "checkout/member_checkout_window.h"
 
 #include "app/desk_clock_window.h"
+#include "app/help_topics_window.h"
 #include "app/messages.h"
 #include "app/store_pictures.h"
+#include "app/window_openers.h"
 #include "checkout/cashier_store.h"
+#include "checkout/member_checkout_store.h"
 #include "checkout/member_receipts.h"
 #include "checkout/points_consumption_window.h"
 #include "core/card_renewal.h"
 #include "core/date_text.h"
+#include "core/file_names.h"
 #include "core/http_client.h"
 #include "core/included_items.h"
 #include "core/number_text.h"
 #include "data/local_files.h"
-#include "members/card_freeze_window.h"
-#include "members/card_issue_payment.h"
-#include "members/card_type_settings_window.h"
-#include "members/recharge_window.h"
 #include "platform/off_gui_thread.h"
 #include "printing/receipt_layout.h"
-#include "reports/accounts_window.h"
-#include "reports/consumption_detail_window.h"
 #include "sales/card_password_prompt.h"
 #include "sales/group_buy_entry_window.h"
-#include "sales/member_checkout_store.h"
 #include "sales/payment_buttons.h"
-#include "settings/help_topics_window.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -420,10 +416,10 @@ void MemberCheckoutWindow::open_points() {
 
 void MemberCheckoutWindow::add_side_buttons(QHBoxLayout* row) {
     const QList<std::pair<QString, std::function<void()>>> buttons{
-        {QStringLiteral("日常账务"), [this] { AccountsWindow(session_, this).exec(); }},
-        {QStringLiteral("冻结"), [this] { open_card_freeze_for_card(session_, card_.card_number, this); }},
-        {QStringLiteral("卡类型"), [this] { open_card_type_settings(session_, this); }},
-        {QStringLiteral("充值"), [this] { RechargeWindow(session_, card_.card_number, this).exec(); }},
+        {QStringLiteral("日常账务"), [this] { open_accounts_window(session_, this); }},
+        {QStringLiteral("冻结"), [this] { open_card_freeze_window(session_, card_.card_number, this); }},
+        {QStringLiteral("卡类型"), [this] { open_card_type_settings_window(session_, this); }},
+        {QStringLiteral("充值"), [this] { open_recharge_window(session_, card_.card_number, this); }},
     };
     for (const auto& [caption, open] : buttons) {
         auto* button = new QPushButton(caption);
@@ -493,6 +489,8 @@ void open_member_checkout_for(StoreSession& session, const QString& card_number,
     }
     MemberCheckoutWindow window(session, card_number, parent);
     QObject::connect(&window, &MemberCheckoutWindow::consumption_details_requested, &window,
-                     [&session, &window](const QString& card) { open_consumption_details(session, card, &window); });
+                     [&session, &window](const QString& card) {
+                         open_consumption_details_window(session, card, &window);
+                     });
     window.exec();
 }

@@ -1,8 +1,8 @@
 #include "checkout/member_receipts.h"
 
+#include "checkout/member_checkout_store.h"
 #include "core/card_renewal.h"
 #include "core/included_items.h"
-#include "sales/member_checkout_store.h"
 
 namespace {
 const QString kEnd = QStringLiteral("\r\n");

@@ -9,7 +9,7 @@
 #include "goods/goods_store.h"
 #include "sales/booking_store.h"
 #include "sales/card_payment_store.h"
-#include "sales/member_checkout_store.h"
+#include "sales/consumption_line_store.h"
 
 #include <QScopeGuard>
 

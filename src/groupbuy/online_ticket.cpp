@@ -1,6 +1,8 @@
 #include "groupbuy/online_ticket.h"
 
+#include "app/messages.h"
 #include "core/date_text.h"
+#include "core/online_purchase_rules.h"
 #include "printing/receipt_layout.h"
 
 QString online_ticket_text(const QString& store_name, const OnlinePurchase& purchase, const QString& time_text,
@@ -20,4 +22,11 @@ Result<void> print_online_ticket(PrintDevice& device, const StoreSession& sessio
     ReceiptWindow window = open_receipt_window(session.account);
     window.text = online_ticket_text(session.store, purchase, time_text(), session.operator_name);
     return print_checkout_receipt(device, window, {session.account, session.store, session.stub_flag});
+}
+
+bool ticket_refund_allowed(const QString& verification_text) {
+    if (verification_text != QStringLiteral("已验证"))
+        return true;
+    show_message(kTicketRefundRefusedMessage);
+    return false;
 }

@@ -5,7 +5,6 @@
 #include "app/offline_guard.h"
 #include "core/online_purchase_rules.h"
 #include "groupbuy/online_ticket.h"
-#include "settings/item_deletion.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,9 +1,8 @@
 #include "members/card_issue_payment.h"
 
 #include "app/messages.h"
-#include "core/byte_buffers.h"
 #include "core/date_text.h"
-#include "core/gbk_text.h"
+#include "core/file_names.h"
 #include "data/local_files.h"
 #include "platform/ftp_client.h"
 #include "platform/off_gui_thread.h"
@@ -50,20 +49,6 @@ QString print_receipt(const StoreSession& session, const CardIssueInput& in, con
     return failure;
 }
 } // namespace
-
-QString member_photo_name(const QString& account, const QString& store, const QString& card_number) {
-    const QString stem = account + store + card_number;
-    const QString name = stem + QStringLiteral(".jpg");
-    return !stem.isEmpty() && is_plain_file_name(name) ? name : QString();
-}
-
-QString member_photo_remote_name(const QString& account, const QString& store, const QString& card_number) {
-    if (member_photo_name(account, store, card_number).isEmpty())
-        return {};
-    QString name = base64_encode(to_gbk(account + store + card_number));
-    name.replace(QLatin1Char('+'), QLatin1Char('-')).replace(QLatin1Char('/'), QLatin1Char('_'));
-    return name + QStringLiteral(".jpg");
-}
 
 bool issue_member_card(StoreSession& session, const CardIssueInput& input, CardIssueOutcome* outcome_out) {
     CardIssueOutcome local_outcome;

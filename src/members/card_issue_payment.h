@@ -15,13 +15,6 @@ struct CardIssueOutcome {
 
 inline const QString kCardIssuedMessage = QStringLiteral("会员办理成功！");
 
-// The photo file name: account + store + card number + ".jpg"; empty when it would hold a path
-// separator, "..", or a control character.
-QString member_photo_name(const QString& account, const QString& store, const QString& card_number);
-// The photo's name on the photo server: the Base64 text of the GBK bytes of account + store + card number,
-// in the file-name-safe alphabet ("-" and "_" for "+" and "/"), + ".jpg"; empty when the local name is.
-QString member_photo_remote_name(const QString& account, const QString& store, const QString& card_number);
-
 // Writes the records; once they were applied or queued, saves and uploads the photo and prints the
 // receipt (a receipt that did not come out is told). A refusal is shown once. True when the card was issued and "会员办理成功！" shown.
 bool issue_member_card(StoreSession& session, const CardIssueInput& input,

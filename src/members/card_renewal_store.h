@@ -12,8 +12,6 @@
 
 #include <QString>
 
-inline const QString kCardGoneMessage = QStringLiteral("未找到该卡片，可能已经修改或者不存在了！");
-
 // What the renewal window shows when it opens.
 struct RenewalOffer {
     QString card_number;

@@ -7,7 +7,7 @@
 #include "data/operation_log.h"
 #include "data/server_link.h"
 #include "sales/booking_store.h"
-#include "sales/member_checkout_store.h"
+#include "sales/consumption_line_store.h"
 #include "sales/member_store.h"
 
 namespace {

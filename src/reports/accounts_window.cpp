@@ -4,13 +4,13 @@
 #include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
+#include "app/window_openers.h"
 #include "core/date_text.h"
 #include "core/day_totals.h"
 #include "core/number_text.h"
 #include "platform/help_link.h"
 #include "reports/accounts_store.h"
 #include "sales/manager_password_window.h"
-#include "staff/settlement_payment_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -216,7 +216,7 @@ void AccountsWindow::show_daily_accounts() { load_day_summary(); }
 void AccountsWindow::open_merchant_settlement() {
     if (!offline_guard(session_, kOfflineFeatureRefused))
         return;
-    open_settlement_payment_window(session_, this);
+    open_merchant_settlement_window(session_, this);
 }
 
 void AccountsWindow::show_daily_accounts_by_query() {

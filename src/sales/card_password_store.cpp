@@ -2,7 +2,6 @@
 
 #include "data/local_rows.h"
 #include "data/server_link.h"
-#include "members/card_renewal_store.h"
 #include "sales/member_store.h"
 
 namespace {

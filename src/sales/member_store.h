@@ -11,6 +11,7 @@
 #include <optional>
 
 inline const QString kDuplicateCardMessage = QStringLiteral("卡号重复，请重新输入");
+inline const QString kCardGoneMessage = QStringLiteral("未找到该卡片，可能已经修改或者不存在了！");
 
 // Whether a member of the store holds the card number: online command 205 (or its twin 109), offline
 // the local rows.

@@ -1,7 +1,6 @@
 #include "settings/item_deletion.h"
 
 #include "app/messages.h"
-#include "core/online_purchase_rules.h"
 #include "sales/manager_password_window.h"
 #include "settings/item_store.h"
 
@@ -22,11 +21,4 @@ void delete_selected_item(StoreSession& session, QTreeWidget& list) {
     }
     delete row;
     show_message(QStringLiteral("项目删除成功！如项目和某会员卡挂钩该卡片将不能正常使用，您可重新添加此项目即可！"));
-}
-
-bool ticket_refund_allowed(const QString& verification_text) {
-    if (verification_text != QStringLiteral("已验证"))
-        return true;
-    show_message(kTicketRefundRefusedMessage);
-    return false;
 }

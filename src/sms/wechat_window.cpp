@@ -1,12 +1,11 @@
 #include "sms/wechat_window.h"
 
 #include "app/messages.h"
+#include "app/window_openers.h"
 #include "data/store_session.h"
-#include "groupbuy/group_buy_details_window.h"
 #include "platform/help_link.h"
 #include "sms/wechat_store.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -52,12 +51,6 @@ void show_address(QLineEdit* field, const QString& address) {
     field->setText(address);
     field->setCursorPosition(0);
     field->setMinimumWidth(qMin(field->fontMetrics().horizontalAdvance(address) + 16, kWidest));
-}
-
-void close_group_buy_details() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* details = qobject_cast<GroupBuyDetailsWindow*>(widget))
-            details->close();
 }
 } // namespace
 
@@ -137,7 +130,7 @@ WechatShowcaseWindow::WechatShowcaseWindow(QWidget* parent) : QDialog(parent), p
 }
 
 void open_wechat_window(StoreSession& session, QWidget* parent) {
-    close_group_buy_details();
+    close_group_buy_details_windows();
     WechatWindow window(session, parent);
     window.show_pages();
     window.exec();

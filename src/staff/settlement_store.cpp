@@ -7,8 +7,8 @@
 #include "data/server_link.h"
 #include "sales/booking_store.h"
 #include "sales/card_payment_store.h"
+#include "sales/consumption_line_store.h"
 #include "sales/member_card_store.h"
-#include "sales/member_checkout_store.h"
 
 namespace {
 const QString kDay = QStringLiteral("日期");

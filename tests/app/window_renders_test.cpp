@@ -4,6 +4,7 @@
 // or buttons.
 #include "app/data_sync_prompt.h"
 #include "app/export_file_dialog.h"
+#include "app/help_topics_window.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
 #include "app/message_window.h"
@@ -48,7 +49,6 @@
 #include "sales/group_buy_entry_window.h"
 #include "sales/manager_password_window.h"
 #include "settings/float_cash_window.h"
-#include "settings/help_topics_window.h"
 #include "settings/hot_key_settings_window.h"
 #include "settings/item_settings_window.h"
 #include "settings/receipt_settings.h"

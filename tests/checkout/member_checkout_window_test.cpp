@@ -3,11 +3,13 @@
 // the freeze prompts, refusals, the offline road with its replay, the member's message, the photo,
 // the region strip, the points window and the notebook.
 #include "app/desk_clock_window.h"
+#include "app/help_topics_window.h"
 #include "app/notes_window.h"
 #include "checkout/cashier_store.h"
 #include "checkout/member_checkout_window.h"
 #include "checkout/points_consumption_window.h"
 #include "core/date_text.h"
+#include "core/file_names.h"
 #include "core/gbk_text.h"
 #include "core/ini_file.h"
 #include "data/data_sync.h"
@@ -16,7 +18,6 @@
 #include "data/offline_queue.h"
 #include "data/server_link.h"
 #include "members/card_freeze_window.h"
-#include "members/card_issue_payment.h"
 #include "members/card_type_settings_window.h"
 #include "members/recharge_window.h"
 #include "printing/receipt_layout.h"
@@ -25,7 +26,6 @@
 #include "sales/card_password_prompt.h"
 #include "sales/card_payment_store.h"
 #include "sales/member_store.h"
-#include "settings/help_topics_window.h"
 
 #include "support/file_helpers.h"
 #include "support/list_rows.h"

@@ -404,3 +404,16 @@ TEST_F(OnlineTicketsTest, TheRefundFormChecksInOrderAndFilesTheRefund) {
     EXPECT_TRUE(listed[0].endsWith("\tacct1\t总店\t" + purchase_key("李四 139") + "\t按摩\t88\t微信支付\twx001\t钱七\t135\t待处理"))
         << listed[0].toStdString();
 }
+
+TEST(TicketRefundGuard, VerifiedTicketIsNeverRefunded) {
+    const struct {
+        const char* verification;
+        bool allowed;
+    } cases[] = {{"已验证", false}, {"未验证", true}, {"", true}};
+    for (const auto& c : cases) {
+        MessageRecorder recorder;
+        EXPECT_EQ(ticket_refund_allowed(QString::fromUtf8(c.verification)), c.allowed) << c.verification;
+        EXPECT_EQ(recorder.messages,
+                  c.allowed ? QStringList() : QStringList{QStringLiteral("该票已经验证过，无法退款！")});
+    }
+}

@@ -3,6 +3,7 @@
 #include "sales/member_store.h"
 
 #include "core/date_text.h"
+#include "core/file_names.h"
 #include "core/message_count.h"
 #include "data/data_sync.h"
 #include "data/global_objects.h"

@@ -2,6 +2,7 @@
 // run): consumption lines with the card as the sale left it, points and stock checked as their own
 // operations, deletes of one row by its key, card numbers without blanks, the member edit's
 // compare-and-set, one row per key under desks at once, and the store's last manager.
+#include "checkout/member_checkout_store.h"
 #include "core/date_text.h"
 #include "data/data_sync.h"
 #include "data/global_objects.h"
@@ -13,7 +14,6 @@
 #include "protocol/table_definitions.h"
 #include "sales/card_payment_store.h"
 #include "sales/member_card_store.h"
-#include "sales/member_checkout_store.h"
 
 #include "server/desk_sales.h"
 #include "server/wire_connection.h"

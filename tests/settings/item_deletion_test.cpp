@@ -1,5 +1,5 @@
-// Item deletion under the manager-password gate against the real qelmar-server (refused offline), the
-// offline manager-password check of the password boxes, and the ticket refund guard.
+// Item deletion under the manager-password gate against the real qelmar-server (refused offline), and the
+// offline manager-password check of the password boxes.
 #include "core/password_hash.h"
 #include "data/global_objects.h"
 #include "data/local_files.h"
@@ -200,18 +200,5 @@ TEST_F(ItemDeletion, OfflineManagerPasswordIsOnlyThisStoresManager) {
         recorder.messages.clear();
         EXPECT_EQ(manager_password_accepted(session(), QString::fromUtf8(c.password)), c.accepted) << c.password;
         EXPECT_EQ(recorder.messages, c.accepted ? QStringList() : QStringList{kWrongPassword}) << c.password;
-    }
-}
-
-TEST(TicketRefundGuard, VerifiedTicketIsNeverRefunded) {
-    const struct {
-        const char* verification;
-        bool allowed;
-    } cases[] = {{"已验证", false}, {"未验证", true}, {"", true}};
-    for (const auto& c : cases) {
-        MessageRecorder recorder;
-        EXPECT_EQ(ticket_refund_allowed(QString::fromUtf8(c.verification)), c.allowed) << c.verification;
-        EXPECT_EQ(recorder.messages,
-                  c.allowed ? QStringList() : QStringList{QStringLiteral("该票已经验证过，无法退款！")});
     }
 }

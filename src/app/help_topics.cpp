@@ -1,4 +1,4 @@
-#include "settings/help_topics.h"
+#include "app/help_topics.h"
 
 const std::vector<HelpTopic>& help_topics() {
     static const std::vector<HelpTopic> topics = {

@@ -8,6 +8,7 @@
 #include "core/member_checkout_rules.h"
 #include "core/result.h"
 #include "data/server_link.h"
+#include "sales/consumption_line_store.h"
 #include "sales/group_buy_store.h"
 #include "sales/member_card_store.h"
 
@@ -42,16 +43,6 @@ Result<void> freeze_expired_card(StoreSession& session, const MemberCardInfo& ca
 // (246): queued by the server, which lowers the store's count; a short count drops the message, never
 // the sale. Nothing offline. Whether a message was queued.
 bool send_consumption_message(StoreSession& session, const MemberSale& sale, const MemberCardInfo& after);
-
-// A line of 会员消费明细表: what was consumed, its amount text, and the card as the sale leaves it.
-struct ConsumptionLine {
-    QString card_number, day, content, amount, left_items, balance, points;
-};
-// 97 and 98 of the line. When the batch debited the card before them, the server writes the items
-// and balance as the debit left the card instead of the ones sent.
-void add_consumption_lines(WriteOperation& operation, const ConsumptionLine& line);
-// The line appended to the local 会员消费明细表.
-void append_local_consumption_line(const StoreSession& session, const ConsumptionLine& line);
 
 // The sale's item lines: "name  X n次  amount元" with the ending after each.
 QString member_sale_lines(const QList<SaleLine>& lines, const QString& ending);

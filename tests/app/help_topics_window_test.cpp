@@ -1,6 +1,6 @@
-#include "settings/help_topics_window.h"
+#include "app/help_topics_window.h"
 
-#include "settings/help_topics.h"
+#include "app/help_topics.h"
 #include "support/qt_app.h"
 
 #include <QLabel>
