@@ -199,8 +199,9 @@ TEST_F(CardRenewal, RefusalsWriteNothing) {
         recorder.messages.clear();
         window.confirm();
         EXPECT_EQ(recorder.messages, QStringList{c.message}) << c.message.toStdString();
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(window.focusWidget(), (window.*c.refused)()) << c.message.toStdString();
+        }
         EXPECT_TRUE(window.confirm_button()->isEnabled());
         EXPECT_NE(window.result(), QDialog::Accepted);
     }

@@ -158,8 +158,9 @@ TEST_F(MemberRecharge, ChecksInOrderWriteNothing) {
         recorder.messages.clear();
         window.recharge();
         EXPECT_EQ(recorder.messages, QStringList{c.message}) << c.amount.toStdString() << "/" << c.bonus.toStdString();
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(window.focusWidget(), (window.*c.refused)()) << c.message.toStdString();
+        }
         EXPECT_TRUE(window.recharge_button()->isEnabled());
         EXPECT_NE(window.result(), QDialog::Accepted);
     }
