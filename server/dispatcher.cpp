@@ -274,11 +274,17 @@ std::optional<WireValues> answer_query(Storage& storage, const Request& request)
     return answer->reply;
 }
 
-WriteAnswer apply_grouped_write(Storage& storage, const Request& request) {
-    if (!storage.savepoint())
+WriteAnswer apply_grouped_write(Storage& storage, const Request& request, bool guarded) {
+    if (guarded && !storage.savepoint())
         return {storage_failure_reply(), false};
+    const Storage::Mark mark = storage.mark();
     Session session = load_session(storage, request.token);
     Answer answer = run_commands(storage, request, session);
+    if (!guarded) {
+        if (answer.ok)
+            return {answer.reply, true};
+        return {answer.reply, false, !storage.drop_unchanged_since(mark)};
+    }
     if (answer.ok && storage.release_savepoint())
         return {answer.reply, true};
     storage.rollback_to_savepoint();

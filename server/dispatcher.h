@@ -1,7 +1,7 @@
 #pragma once
 // Turns one request packet into its reply: checks the packet, the session and the identity, and runs
 // the commands of the request. A query goes the read road (no write transaction); a write is applied
-// in a transaction, alone or as one savepoint of a group commit.
+// in a transaction, alone or as one part of a group commit.
 #include "protocol/command_catalogue.h"
 #include "protocol/wire_codec.h"
 #include "server/password_work.h"
@@ -42,11 +42,13 @@ std::optional<WireValues> answer_query(Storage& storage, const Request& request)
 
 struct WriteAnswer {
     WireValues reply;
-    bool applied = false; // OK: its changes are to be kept
+    bool applied = false;      // OK: its changes are to be kept
+    bool left_changes = false; // refused without a savepoint after it changed rows
 };
-// A write inside the transaction the caller has open, under its own savepoint: kept when applied,
-// undone when refused.
-WriteAnswer apply_grouped_write(Storage& storage, const Request& request);
+// A write inside the transaction the caller has open: kept when applied. Refused, it is undone by its
+// own savepoint when `guarded`; without one it leaves nothing unless left_changes says otherwise, and
+// then only a rollback of the whole transaction undoes it.
+WriteAnswer apply_grouped_write(Storage& storage, const Request& request, bool guarded);
 // A write in a transaction of its own.
 WireValues apply_write(Storage& storage, const Request& request);
 // The reply to a write whose applied changes were lost with their transaction.

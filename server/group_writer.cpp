@@ -17,13 +17,20 @@ void ReplyBox::put(quint64 connection, QByteArray reply_frame) {
     replies_.emplace_back(connection, std::move(reply_frame));
 }
 
+// A worker woken already and yet to take its replies finds these with them.
 void ReplyBox::wake() {
+    {
+        std::lock_guard guard(mutex_);
+        if (std::exchange(woken_, true))
+            return;
+    }
     const quint64 one = 1;
     [[maybe_unused]] ssize_t written = ::write(wake_fd_, &one, sizeof one);
 }
 
 std::vector<std::pair<quint64, QByteArray>> ReplyBox::take() {
     std::lock_guard guard(mutex_);
+    woken_ = false;
     return std::exchange(replies_, {});
 }
 
@@ -100,32 +107,57 @@ void GroupWriter::move_waiting(std::vector<Write>& group) {
 }
 
 // The replies of a group's writes, in its order, once their transaction has ended. A write alone needs
-// no savepoint: its transaction holds nothing else to keep when it is refused. Writes that come while
-// a group is applied join its transaction, so one commit serves more of them when they queue.
+// no savepoint: its transaction holds nothing else to keep when it is refused. Nor do the writes of a
+// group, as long as none is refused after it changed rows: then the group is rolled back and applied
+// again, each write under a savepoint of its own. Writes that come while a group is applied join its
+// transaction, so one commit serves more of them when they queue.
 std::vector<WireValues> GroupWriter::apply(Storage& storage, std::vector<Write>& group) {
     if (group.size() == 1)
         return {apply_write(storage, group.front().request)};
+    if (!storage.begin())
+        return failed(group.size());
     std::vector<WriteAnswer> answers;
-    if (storage.begin()) {
-        for (size_t i = 0; i < group.size(); ++i) {
-            answers.push_back(apply_grouped_write(storage, group[i].request));
-            if (i + 1 == group.size())
-                take_waiting(group);
-        }
-        if (!storage.commit()) {
-            qWarning().noquote() << "storage failure:" << storage.last_error();
+    for (size_t i = 0; i < group.size(); ++i) {
+        answers.push_back(apply_grouped_write(storage, group[i].request, false));
+        if (answers.back().left_changes) {
             storage.rollback();
-            for (WriteAnswer& answer : answers)
-                if (answer.applied)
-                    answer.reply = storage_failure_reply();
+            return apply_guarded(storage, group, i, std::move(answers.back().reply));
         }
-    } else {
-        answers.assign(group.size(), WriteAnswer{storage_failure_reply(), false});
+        if (i + 1 == group.size())
+            take_waiting(group);
+    }
+    return committed(storage, answers);
+}
+
+std::vector<WireValues> GroupWriter::apply_guarded(Storage& storage, const std::vector<Write>& group, size_t refused,
+                                                   WireValues refusal) {
+    if (!storage.begin())
+        return failed(group.size());
+    std::vector<WriteAnswer> answers;
+    for (size_t i = 0; i < group.size(); ++i)
+        answers.push_back(i == refused ? WriteAnswer{refusal, false}
+                                       : apply_grouped_write(storage, group[i].request, true));
+    return committed(storage, answers);
+}
+
+// The replies once the transaction holding the answered writes has committed, or failed to.
+std::vector<WireValues> GroupWriter::committed(Storage& storage, std::vector<WriteAnswer>& answers) {
+    if (!storage.commit()) {
+        qWarning().noquote() << "storage failure:" << storage.last_error();
+        storage.rollback();
+        for (WriteAnswer& answer : answers)
+            if (answer.applied)
+                answer.reply = storage_failure_reply();
     }
     std::vector<WireValues> replies;
+    replies.reserve(answers.size());
     for (WriteAnswer& answer : answers)
         replies.push_back(std::move(answer.reply));
     return replies;
+}
+
+std::vector<WireValues> GroupWriter::failed(size_t count) {
+    return std::vector<WireValues>(count, storage_failure_reply());
 }
 
 void GroupWriter::run(Storage& storage) {

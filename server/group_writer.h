@@ -1,8 +1,8 @@
 #pragma once
 // The one writer of an SQLite store (group commit): it takes every write waiting when it comes round,
-// and those that come while it applies them, applies them in one transaction, each under its own
-// savepoint (a write alone needs none), and answers them only once that transaction has committed. A refused write undoes only its own savepoint. The log is copied back
-// into the database file by a thread of its own, so that no commit waits for that.
+// and those that come while it applies them, applies them in one transaction, and answers them only
+// once that transaction has committed. A refused write leaves nothing, the others are kept. The log is
+// copied back into the database file by a thread of its own, so that no commit waits for that.
 #include "server/dispatcher.h"
 #include "server/storage.h"
 
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-// Where the writer's replies to one worker's connections wait; the worker is woken once per group.
+// Where the writer's replies to one worker's connections wait; the worker is woken once until it takes them.
 class ReplyBox {
 public:
     explicit ReplyBox(int wake_fd) : wake_fd_(wake_fd) {}
@@ -24,6 +24,7 @@ private:
     int wake_fd_;
     std::mutex mutex_;
     std::vector<std::pair<quint64, QByteArray>> replies_;
+    bool woken_ = false; // since the last take
 };
 
 class GroupWriter {
@@ -46,6 +47,11 @@ private:
     };
     void run(Storage& storage);
     std::vector<WireValues> apply(Storage& storage, std::vector<Write>& group);
+    // The group again, each write under a savepoint of its own, but the one found refused.
+    std::vector<WireValues> apply_guarded(Storage& storage, const std::vector<Write>& group, size_t refused,
+                                          WireValues refusal);
+    static std::vector<WireValues> committed(Storage& storage, std::vector<WriteAnswer>& answers);
+    static std::vector<WireValues> failed(size_t count);
     void copy_back_log(Storage& storage);
     std::vector<Write> take_group();
     // Adds the writes waiting now, up to the bound of a group.

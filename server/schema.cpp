@@ -6,6 +6,12 @@
 #include <QDebug>
 
 namespace {
+// Tables whose store's rows are read only through a longer index that starts with the store: every
+// write would keep the store's own index for nothing.
+bool store_index_covered(const QString& table) {
+    return table == table_names::operation_log || table == table_names::members;
+}
+
 QStringList schema_statements(const Storage& storage) {
     const bool postgres = storage.postgres();
     const QString id_column =
@@ -17,10 +23,13 @@ QStringList schema_statements(const Storage& storage) {
             columns << quoted_name(field) + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
         statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
                           .arg(quoted_name(table.name), columns.join(QStringLiteral(", ")));
-        if (table.fields.contains(kAccountField))
+        const QString store_index = quoted_name(table.name + QStringLiteral("_门店"));
+        if (store_index_covered(table.name))
+            statements << QStringLiteral("DROP INDEX IF EXISTS %1").arg(store_index);
+        else if (table.fields.contains(kAccountField))
             statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
-                              .arg(quoted_name(table.name + QStringLiteral("_门店")), quoted_name(table.name),
-                                   quoted_name(kAccountField), quoted_name(kStoreField));
+                              .arg(store_index, quoted_name(table.name), quoted_name(kAccountField),
+                                   quoted_name(kStoreField));
     }
     using namespace server_tables;
     statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (令牌 TEXT PRIMARY KEY, 授权账号 TEXT NOT NULL, "
@@ -30,8 +39,9 @@ QStringList schema_statements(const Storage& storage) {
                                  "操作员账号 TEXT NOT NULL DEFAULT '', 最后请求时间 BIGINT NOT NULL DEFAULT 0)")
                       .arg(quoted_name(sessions))
                << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
-                                 "请求编号 TEXT NOT NULL, 时间 BIGINT NOT NULL, PRIMARY KEY (授权账号, 授权门店, 请求编号))")
-                      .arg(quoted_name(handled_requests))
+                                 "请求编号 TEXT NOT NULL, 时间 BIGINT NOT NULL, PRIMARY KEY (授权账号, 授权门店, 请求编号))%2")
+                      // On SQLite the key is the table itself, not a second tree every write also goes into.
+                      .arg(quoted_name(handled_requests), postgres ? QString() : QStringLiteral(" WITHOUT ROWID"))
                << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
                                  "用户名 TEXT NOT NULL, 次数 INTEGER NOT NULL, 最后时间 BIGINT NOT NULL, "
                                  "PRIMARY KEY (授权账号, 授权门店, 用户名))")

@@ -94,11 +94,12 @@ Session read_session(Storage& storage, const QString& token) {
     if (token.isEmpty())
         return {};
     const qint64 started = now_ms();
-    const auto rows = storage.select(
-        QStringLiteral("SELECT 令牌, 授权账号, 授权门店, 操作员, 管理验证时间, 登录时间, 卡片验证卡号, 卡片验证时间, "
-                       "操作员账号, 最后请求时间 FROM %1 WHERE 令牌 = ?")
-            .arg(quoted_name(server_tables::sessions)),
-        {token_digest(token)});
+    static const QString sql =
+        QStringLiteral(
+            "SELECT 令牌, 授权账号, 授权门店, 操作员, 管理验证时间, 登录时间, 卡片验证卡号, 卡片验证时间, "
+            "操作员账号, 最后请求时间 FROM %1 WHERE 令牌 = ?")
+            .arg(quoted_name(server_tables::sessions));
+    const auto rows = storage.select(sql, {token_digest(token)});
     if (!rows)
         return {};
     Session session;
@@ -123,24 +124,28 @@ Session load_session(Storage& storage, const QString& token) {
 Session create_session(Storage& storage, const QString& account, const QString& store, const QString& operator_name,
                        const QString& operator_account) {
     Session session{new_token(), account, store, operator_name, 0, now_seconds(), {}, 0, operator_account, 0};
-    storage.execute(QStringLiteral("INSERT INTO %1 (令牌, 授权账号, 授权门店, 操作员, 登录时间, 操作员账号) "
-                                   "VALUES (?, ?, ?, ?, ?, ?)")
-                        .arg(quoted_name(server_tables::sessions)),
-                    {token_digest(session.token), account, store, operator_name, session.logged_in_at, operator_account});
+    static const QString sql =
+        QStringLiteral("INSERT INTO %1 (令牌, 授权账号, 授权门店, 操作员, 登录时间, 操作员账号) "
+                       "VALUES (?, ?, ?, ?, ?, ?)")
+            .arg(quoted_name(server_tables::sessions));
+    storage.execute(sql, {token_digest(session.token), account, store, operator_name, session.logged_in_at,
+                          operator_account});
     learn_after_commit(storage, session.token, session);
     return session;
 }
 
 void end_session(Storage& storage, const QString& token) {
-    storage.execute(QStringLiteral("DELETE FROM %1 WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions)),
-                    {token_digest(token)});
+    static const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions));
+    storage.execute(sql, {token_digest(token)});
     learn_after_commit(storage, token, Session{});
 }
 
 bool end_operator_sessions(Storage& storage, const QString& account, const QString& store, const QString& user) {
-    if (!storage.execute(QStringLiteral("DELETE FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? AND 操作员账号 = ?")
-                             .arg(quoted_name(server_tables::sessions)),
-                         {account, store, user}))
+    static const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? AND 操作员账号 = ?")
+            .arg(quoted_name(server_tables::sessions));
+    if (!storage.execute(sql, {account, store, user}))
         return false;
     storage.after_commit([account, store, user] { memory().forget_operator(account, store, user); });
     return true;
@@ -152,9 +157,9 @@ bool keep_session_alive(Storage& storage, Session& session) {
     if (!session.valid() || now - last_use(session) < renewal_age)
         return true;
     session.last_request_at = now;
-    if (!storage.execute(
-            QStringLiteral("UPDATE %1 SET 最后请求时间 = ? WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions)),
-            {now, token_digest(session.token)}))
+    static const QString sql = QStringLiteral("UPDATE %1 SET 最后请求时间 = ? WHERE 令牌 = ?")
+                                   .arg(quoted_name(server_tables::sessions));
+    if (!storage.execute(sql, {now, token_digest(session.token)}))
         return false;
     learn_after_commit(storage, session.token, session);
     return true;
@@ -164,9 +169,9 @@ void approve_manager(Storage& storage, Session& session, const QString& account,
     if (!session.valid())
         session = create_session(storage, account, store, QString());
     session.manager_verified_at = now_seconds();
-    storage.execute(
-        QStringLiteral("UPDATE %1 SET 管理验证时间 = ? WHERE 令牌 = ?").arg(quoted_name(server_tables::sessions)),
-        {session.manager_verified_at, token_digest(session.token)});
+    static const QString sql = QStringLiteral("UPDATE %1 SET 管理验证时间 = ? WHERE 令牌 = ?")
+                                   .arg(quoted_name(server_tables::sessions));
+    storage.execute(sql, {session.manager_verified_at, token_digest(session.token)});
     learn_after_commit(storage, session.token, session);
 }
 
@@ -176,9 +181,10 @@ bool manager_recently_approved(const Session& session) {
 
 namespace {
 void store_card_approval(Storage& storage, Session& session) {
-    storage.execute(QStringLiteral("UPDATE %1 SET 卡片验证卡号 = ?, 卡片验证时间 = ? WHERE 令牌 = ?")
-                        .arg(quoted_name(server_tables::sessions)),
-                    {session.card_verified, session.card_verified_at, token_digest(session.token)});
+    static const QString sql =
+        QStringLiteral("UPDATE %1 SET 卡片验证卡号 = ?, 卡片验证时间 = ? WHERE 令牌 = ?")
+            .arg(quoted_name(server_tables::sessions));
+    storage.execute(sql, {session.card_verified, session.card_verified_at, token_digest(session.token)});
     learn_after_commit(storage, session.token, session);
 }
 } // namespace
@@ -211,10 +217,11 @@ QString lock_key(const QString& user, const QString& source) { return user + u'@
 
 bool password_checks_blocked(Storage& storage, const QString& account, const QString& store, const QString& user,
                              const QString& source) {
-    const auto rows = storage.select(QStringLiteral("SELECT 次数, 最后时间 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? "
-                                                    "AND 用户名 = ?")
-                                         .arg(quoted_name(server_tables::failed_logins)),
-                                     {account, store, lock_key(user, source)});
+    static const QString sql =
+        QStringLiteral("SELECT 次数, 最后时间 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? "
+                       "AND 用户名 = ?")
+            .arg(quoted_name(server_tables::failed_logins));
+    const auto rows = storage.select(sql, {account, store, lock_key(user, source)});
     if (!rows || rows->record_count() == 0)
         return false;
     const int failures = rows->rows().first()[0].toInt();
@@ -224,16 +231,18 @@ bool password_checks_blocked(Storage& storage, const QString& account, const QSt
 
 void record_password_check(Storage& storage, const QString& account, const QString& store, const QString& user,
                            const QString& source, bool passed) {
-    const QString name = quoted_name(server_tables::failed_logins);
+    static const QString name = quoted_name(server_tables::failed_logins);
+    static const QString forget_sql =
+        QStringLiteral("DELETE FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? AND 用户名 = ?").arg(name);
+    static const QString count_sql =
+        QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 用户名, 次数, 最后时间) VALUES (?, ?, ?, 1, ?) "
+                       "ON CONFLICT (授权账号, 授权门店, 用户名) DO UPDATE SET 次数 = %1.次数 + 1, "
+                       "最后时间 = excluded.最后时间")
+            .arg(name);
     const QString key = lock_key(user, source);
     if (passed) {
-        storage.execute(QStringLiteral("DELETE FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? AND 用户名 = ?").arg(name),
-                        {account, store, key});
+        storage.execute(forget_sql, {account, store, key});
         return;
     }
-    storage.execute(QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 用户名, 次数, 最后时间) VALUES (?, ?, ?, 1, ?) "
-                                   "ON CONFLICT (授权账号, 授权门店, 用户名) DO UPDATE SET 次数 = %1.次数 + 1, "
-                                   "最后时间 = excluded.最后时间")
-                        .arg(name),
-                    {account, store, key, now_seconds()});
+    storage.execute(count_sql, {account, store, key, now_seconds()});
 }

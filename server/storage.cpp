@@ -1,6 +1,7 @@
 #include "server/storage.h"
 
 #include <QDebug>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -80,6 +81,7 @@ std::unique_ptr<Storage> Storage::open(const StorageConfig& config, QString* err
         storage->execute(config.sync_full ? QStringLiteral("PRAGMA synchronous=FULL")
                                           : QStringLiteral("PRAGMA synchronous=NORMAL"));
         storage->execute(QStringLiteral("PRAGMA busy_timeout=5000"));
+        storage->sqlite_ = *static_cast<sqlite3* const*>(storage->database_.driver()->handle().constData());
     }
     return storage;
 }
@@ -142,6 +144,18 @@ void Storage::rollback_to_savepoint() {
     control(QStringLiteral("ROLLBACK TO w"));
     control(QStringLiteral("RELEASE w"));
     after_commit_.resize(std::min(after_commit_.size(), savepoint_mark_));
+}
+
+Storage::Mark Storage::mark() const {
+    return {sqlite_ ? sqlite3_total_changes64(sqlite_) : 0, after_commit_.size()};
+}
+
+bool Storage::drop_unchanged_since(const Mark& mark) {
+    // A failed statement can end the whole transaction: then the writes before it are gone too.
+    if (!sqlite_ || sqlite3_total_changes64(sqlite_) != mark.changes || sqlite3_get_autocommit(sqlite_))
+        return false;
+    after_commit_.resize(std::min(after_commit_.size(), mark.steps));
+    return true;
 }
 
 void Storage::after_commit(std::function<void()> step) {
@@ -279,7 +293,12 @@ bool Storage::insert_row(const TableDefinition& table, const QStringList& values
 
 int Storage::insert_row_if_absent(const TableDefinition& table, const QStringList& values) {
     const auto binds = insert_binds(table, values);
-    return binds ? execute_counted(insert_sql(table) + QStringLiteral(" ON CONFLICT DO NOTHING"), *binds) : -1;
+    if (!binds)
+        return -1;
+    const QString &sql = shaped_text({&table, 'i', {}, {}}, [this](const Shape &shape) {
+        return insert_sql(*shape.table) + QStringLiteral(" ON CONFLICT DO NOTHING");
+    });
+    return execute_counted(sql, *binds);
 }
 
 std::optional<RecordSet> Storage::select_rows(const TableDefinition& table, const QStringList& fields,

@@ -13,6 +13,8 @@
 #include <optional>
 #include <unordered_map>
 
+struct sqlite3;
+
 struct StorageConfig {
     QString driver = QStringLiteral("QSQLITE"); // or "QPSQL"
     QString database;                           // SQLite file, or the PostgreSQL database name
@@ -41,6 +43,15 @@ public:
     bool savepoint();
     bool release_savepoint();
     void rollback_to_savepoint();
+    // A point inside a write transaction, to learn whether a refused write left anything behind.
+    struct Mark {
+        qint64 changes = 0;
+        qsizetype steps = 0;
+    };
+    Mark mark() const;
+    // True when no row changed since the mark and the transaction is still open (SQLite only); the
+    // after-commit steps since it are dropped then, as the write they belong to is not kept.
+    bool drop_unchanged_since(const Mark& mark);
     // Runs once the transaction that is open now has committed; dropped when it (or the savepoint
     // open now) is rolled back. Runs at once outside a transaction.
     void after_commit(std::function<void()> step);
@@ -85,7 +96,8 @@ private:
     // so the text is made once per storage (and so per backend).
     struct Shape {
         const TableDefinition* table = nullptr;
-        char verb = 0; // 's' select, 'l' locked select, 'u' update, 'd' delete, 'f' delete the first
+        // 's' select, 'l' locked select, 'u' update, 'd' delete, 'f' delete the first, 'i' insert if absent
+        char verb = 0;
         QStringList columns;    // selected or set
         QStringList conditions; // the WHERE fields
         bool operator==(const Shape&) const = default;
@@ -111,6 +123,7 @@ private:
     const QString& shaped_text(Shape shape, const std::function<QString(const Shape&)>& make);
 
     QSqlDatabase database_;
+    sqlite3* sqlite_ = nullptr;
     QString connection_name_;
     bool postgres_;
     QString last_error_;

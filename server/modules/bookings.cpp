@@ -21,10 +21,11 @@ QList<FieldValue> day_of(const CommandContext& context, const QString& date) {
 }
 
 bool create_day_line_if_missing(CommandContext& context, const QString& date) {
-    return context.storage.execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?) ON CONFLICT DO NOTHING")
-                                       .arg(quoted_name(table_names::accounts), quoted_name(kDate),
-                                            quoted_name(kAccountField), quoted_name(kStoreField)),
-                                   {date, context.account, context.store});
+    static const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?) ON CONFLICT DO NOTHING")
+            .arg(quoted_name(table_names::accounts), quoted_name(kDate), quoted_name(kAccountField),
+                 quoted_name(kStoreField));
+    return context.storage.execute(sql, {date, context.account, context.store});
 }
 
 // The fields of the store's day line, read locked, the line made when a day starts with this write,

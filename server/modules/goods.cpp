@@ -57,11 +57,11 @@ CommandResult checkout_goods(CommandContext& context) {
 
 // The store's distinct categories in the order they were first entered.
 CommandResult goods_categories(CommandContext& context) {
-    const auto rows = context.storage.select(
+    static const QString sql =
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %1 <> '' GROUP BY %1 ORDER BY MIN(_id)")
             .arg(quoted_name(kCategory), quoted_name(table_names::goods), quoted_name(kAccountField),
-                 quoted_name(kStoreField)),
-        {context.account, context.store});
+                 quoted_name(kStoreField));
+    const auto rows = context.storage.select(sql, {context.account, context.store});
     return rows ? CommandResult::rows(RecordSet({kCategory}, rows->rows())) : kReadFailed;
 }
 

@@ -210,10 +210,10 @@ bool valid_year(const QString& year) {
 }
 
 CommandResult drop_reminded_year(CommandContext& context) {
-    const bool dropped = context.storage.execute(
+    static const QString sql =
         QStringLiteral("DELETE FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? AND 年份 = ?")
-            .arg(quoted_name(server_tables::sms_reminded)),
-        {context.account, context.store, context.field(kYear)});
+            .arg(quoted_name(server_tables::sms_reminded));
+    const bool dropped = context.storage.execute(sql, {context.account, context.store, context.field(kYear)});
     return dropped ? CommandResult() : CommandResult::refused(kWriteFailedMessage);
 }
 
@@ -225,10 +225,11 @@ CommandResult create_reminded_year(CommandContext&) { return {}; }
 
 // The reminded numbers of a year and kind ("生日提醒" or "到期提醒"), joined by ",".
 CommandResult reminded_numbers(CommandContext& context, const QString& kind) {
-    const auto rows = context.storage.select(
-        QStringLiteral("SELECT 手机号 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? AND 类型 = ? AND 年份 = ? ORDER BY _id")
-            .arg(quoted_name(server_tables::sms_reminded)),
-        {context.account, context.store, kind, context.field(kYear)});
+    static const QString sql = QStringLiteral("SELECT 手机号 FROM %1 WHERE 授权账号 = ? AND 授权门店 = ? AND "
+                                              "类型 = ? AND 年份 = ? ORDER BY _id")
+                                   .arg(quoted_name(server_tables::sms_reminded));
+    const auto rows =
+        context.storage.select(sql, {context.account, context.store, kind, context.field(kYear)});
     if (!rows)
         return CommandResult::refused(kReadFailedMessage);
     QStringList numbers;
@@ -247,11 +248,11 @@ CommandResult add_reminded(CommandContext& context, const QString& kind) {
     if (!valid_year(year))
         return CommandResult::refused(QStringLiteral("年份错误"));
     for (const QString& number : *numbers) {
-        const auto added = context.storage.select(
+        static const QString sql =
             QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 类型, 年份, 手机号) VALUES (?, ?, ?, ?, ?) "
                            "ON CONFLICT DO NOTHING RETURNING 手机号")
-                .arg(quoted_name(server_tables::sms_reminded)),
-            {context.account, context.store, kind, year, number});
+                .arg(quoted_name(server_tables::sms_reminded));
+        const auto added = context.storage.select(sql, {context.account, context.store, kind, year, number});
         if (!added)
             return CommandResult::refused(kWriteFailedMessage);
         if (added->record_count() == 0)

@@ -81,17 +81,18 @@ std::expected<Purchase, QString> locked_purchase(CommandContext& context, bool s
 }
 
 bool set_state(CommandContext& context, qlonglong key, const QString& state) {
-    return context.storage.execute_counted(
-               QStringLiteral("UPDATE %1 SET 是否验证 = ? WHERE _id = ?").arg(quoted_name(table_names::online_purchases)),
-               {state, key}) == 1;
+    static const QString sql = QStringLiteral("UPDATE %1 SET 是否验证 = ? WHERE _id = ?")
+                                   .arg(quoted_name(table_names::online_purchases));
+    return context.storage.execute_counted(sql, {state, key}) == 1;
 }
 
 // The store's one funds row (made when missing) gets the price and one sale more.
 bool credit_funds(CommandContext& context, const QString& price) {
-    if (!context.storage.execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, '0', '0') ON CONFLICT DO NOTHING")
-                                     .arg(quoted_name(table_names::online_funds), quoted_name(kAccountField),
-                                          quoted_name(kStoreField), quoted_name(kAvailable), quoted_name(kSold)),
-                                 {context.account, context.store}))
+    static const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, '0', '0') ON CONFLICT DO NOTHING")
+            .arg(quoted_name(table_names::online_funds), quoted_name(kAccountField), quoted_name(kStoreField),
+                 quoted_name(kAvailable), quoted_name(kSold));
+    if (!context.storage.execute(sql, {context.account, context.store}))
         return false;
     const auto row = context.storage.select_rows_for_update(funds(), {kAvailable, kSold}, store_of(context));
     if (!row || row->record_count() != 1)
@@ -133,13 +134,13 @@ CommandResult file_refund(CommandContext& context) {
                                  QStringLiteral("客户姓名"), QStringLiteral("客户电话"), kKey})
         binds << context.field(field);
     binds << QStringLiteral("待处理") << context.account << context.store;
-    return context.storage.execute(
-               QStringLiteral("INSERT INTO %1 (时间, 支付凭证, 支付方式, 客户姓名, 客户电话, 编号, 状态, 授权账号, 授权门店) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                   .arg(quoted_name(server_tables::refund_requests)),
-               binds)
-        ? CommandResult{}
-        : CommandResult::refused(kWriteFailedMessage);
+    static const QString sql =
+        QStringLiteral(
+            "INSERT INTO %1 (时间, 支付凭证, 支付方式, 客户姓名, 客户电话, 编号, 状态, 授权账号, 授权门店) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(quoted_name(server_tables::refund_requests));
+    return context.storage.execute(sql, binds) ? CommandResult{}
+                                               : CommandResult::refused(kWriteFailedMessage);
 }
 
 // The row stays, marked "退款", so the list drops it and the ticket can no longer be issued.
@@ -177,11 +178,13 @@ CommandResult wechat_version(CommandContext&) {
 } // namespace
 
 std::optional<QList<QStringList>> refund_request_lines(Storage& storage) {
-    const auto rows = storage.select(
-        QStringLiteral("SELECT r.时间, r.授权账号, r.授权门店, r.编号, p.购买项目, p.项目价格, r.支付方式, r.支付凭证, "
-                       "r.客户姓名, r.客户电话, r.状态 FROM %1 r LEFT JOIN %2 p ON CAST(p._id AS TEXT) = r.编号 "
-                       "AND p.授权账号 = r.授权账号 AND p.授权门店 = r.授权门店 ORDER BY r._id")
-            .arg(quoted_name(server_tables::refund_requests), quoted_name(table_names::online_purchases)));
+    static const QString sql =
+        QStringLiteral(
+            "SELECT r.时间, r.授权账号, r.授权门店, r.编号, p.购买项目, p.项目价格, r.支付方式, r.支付凭证, "
+            "r.客户姓名, r.客户电话, r.状态 FROM %1 r LEFT JOIN %2 p ON CAST(p._id AS TEXT) = r.编号 "
+            "AND p.授权账号 = r.授权账号 AND p.授权门店 = r.授权门店 ORDER BY r._id")
+            .arg(quoted_name(server_tables::refund_requests), quoted_name(table_names::online_purchases));
+    const auto rows = storage.select(sql);
     if (!rows)
         return std::nullopt;
     return rows->rows();

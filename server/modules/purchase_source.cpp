@@ -91,10 +91,10 @@ QList<QStringList> fetched(const StoreKey& store) {
 
 // Each 订单号 once per store: the purchase is added with its order's first arrival.
 bool store_line(CommandContext& context, const QStringList& line) {
-    const int added = context.storage.execute_counted(
+    static const QString sql =
         QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 订单号) VALUES (?, ?, ?) ON CONFLICT DO NOTHING")
-            .arg(quoted_name(server_tables::fetched_orders)),
-        {context.account, context.store, line[0]});
+            .arg(quoted_name(server_tables::fetched_orders));
+    const int added = context.storage.execute_counted(sql, {context.account, context.store, line[0]});
     if (added != 1)
         return added == 0;
     return context.storage.insert_row(shop_table(table_names::online_purchases),

@@ -34,11 +34,12 @@ double read_quota(Storage& storage, const QString& account, const QString& store
 // Sets one column of the store's row; a new row starts from the default count.
 bool upsert_field(Storage& storage, const QString& account, const QString& store, const QString& field,
                   const QString& value) {
+    static const QString quota_sql =
+        QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 短信条数) VALUES (?, ?, ?) "
+                       "ON CONFLICT (授权账号, 授权门店) DO UPDATE SET 短信条数 = excluded.短信条数")
+            .arg(quoted_name(server_tables::sms_accounts));
     if (field == sms_account_fields::quota)
-        return storage.execute(QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 短信条数) VALUES (?, ?, ?) "
-                                              "ON CONFLICT (授权账号, 授权门店) DO UPDATE SET 短信条数 = excluded.短信条数")
-                                   .arg(quoted_name(server_tables::sms_accounts)),
-                               {account, store, value});
+        return storage.execute(quota_sql, {account, store, value});
     return storage.execute(QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 短信条数, %2) VALUES (?, ?, ?, ?) "
                                           "ON CONFLICT (授权账号, 授权门店) DO UPDATE SET %2 = excluded.%2")
                                .arg(quoted_name(server_tables::sms_accounts), quoted_name(field)),
@@ -47,10 +48,11 @@ bool upsert_field(Storage& storage, const QString& account, const QString& store
 
 // A row with the default count when the store has none, so that there is a row to lock.
 bool make_quota_row(Storage& storage, const QString& account, const QString& store) {
-    return storage.execute(QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 短信条数) VALUES (?, ?, ?) "
-                                          "ON CONFLICT (授权账号, 授权门店) DO NOTHING")
-                               .arg(quoted_name(server_tables::sms_accounts)),
-                           {account, store, default_quota()});
+    static const QString sql =
+        QStringLiteral("INSERT INTO %1 (授权账号, 授权门店, 短信条数) VALUES (?, ?, ?) "
+                       "ON CONFLICT (授权账号, 授权门店) DO NOTHING")
+            .arg(quoted_name(server_tables::sms_accounts));
+    return storage.execute(sql, {account, store, default_quota()});
 }
 
 // The store's count, read under a lock that holds until the transaction ends.
@@ -156,6 +158,7 @@ std::optional<OutboxMessage> next_waiting_sms(Storage& storage) {
 }
 
 bool set_sms_state(Storage& storage, qint64 id, const QString& state) {
-    return storage.execute(QStringLiteral("UPDATE %1 SET 状态 = ? WHERE _id = ?").arg(quoted_name(server_tables::sms_outbox)),
-                           {state, id});
+    static const QString sql =
+        QStringLiteral("UPDATE %1 SET 状态 = ? WHERE _id = ?").arg(quoted_name(server_tables::sms_outbox));
+    return storage.execute(sql, {state, id});
 }

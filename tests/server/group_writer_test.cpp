@@ -75,6 +75,9 @@ TEST(GroupWriter, RefusedWriteInAGroupLeavesItsNeighboursApplied) {
                            token, "id-2"),
          QStringLiteral("日志表名与门店不符")},
         {make_request_packet(log_line(QStringLiteral("kept 2")), token, "id-3"), {}},
+        // Without a request id the refusal changes nothing before it is refused.
+        {make_request_packet(log_line(QStringLiteral("refused alone"), QStringLiteral("别店")), token),
+         QStringLiteral("日志表名与门店不符")},
         {make_request_packet(log_line(QStringLiteral("kept 1 again")), token, "id-1"), {}}, // a resend: applied once
         {make_request_packet(log_line(QStringLiteral("kept 3")), token, "id-4"), {}},
     };
@@ -100,7 +103,7 @@ TEST(GroupWriter, RefusedWriteInAGroupLeavesItsNeighboursApplied) {
         if (refused)
             EXPECT_EQ(replies[i + 1].value(1).as_text().toStdString(), group[i].refusal.toStdString());
     }
-    EXPECT_EQ(replies[4].value(1).as_text(), QStringLiteral("已处理"));
+    EXPECT_EQ(replies[5].value(1).as_text(), QStringLiteral("已处理"));
 
     const auto lines = storage->select_rows(*find_table(table_names::operation_log), {QStringLiteral("行为")}, {});
     ASSERT_TRUE(lines);
