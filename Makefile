@@ -22,19 +22,30 @@ run: configure
 	bash scripts/run.sh $(BUILD)
 
 # The benchmarks are built only here: the next configure turns them off again. Every bench runs,
-# offscreen, whatever an earlier one did; the run fails at the end when one of them failed.
+# offscreen, whatever an earlier one did; the run fails at the end when one of them failed. Each goal's
+# line comes again at the end, with the machine's cores and load.
 BENCHES = qelmar-bench qelmar-log-bench qelmar-reports-bench qelmar-sms-bench qelmar-group-buy-bench \
-    qelmar-goods-bench qelmar-members-bench qelmar-lockers-bench qelmar-consumption-bench \
+    qelmar-goods-bench qelmar-members-bench qelmar-paging-bench qelmar-lockers-bench qelmar-consumption-bench \
     qelmar-online-purchases-bench qelmar-member-checkout-bench qelmar-member-export-bench qelmar-beside-writes-bench
+BENCH_OUTPUT = $(BUILD)/bench-output.txt
+LOAD = $$(nproc) cores, load average $$(cut -d' ' -f1-3 /proc/loadavg)
 
 bench: deps
 	$(CONFIGURE) -DQELMAR_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target $(BENCHES)
-	@echo "machine: $$(nproc) cores, load average $$(cut -d' ' -f1-3 /proc/loadavg)"
+	@echo "machine: $(LOAD); every store server as shipped: one worker per core, server/durability=process" \
+	    | tee $(BENCH_OUTPUT)
 	@failed=""; for name in $(BENCHES); do \
-	    echo "== $$name"; \
-	    QT_QPA_PLATFORM=offscreen $(BUILD)/bench/$$name || failed="$$failed $$name"; \
+	    echo "== $$name ($(LOAD))" | tee -a $(BENCH_OUTPUT); \
+	    { QT_QPA_PLATFORM=offscreen $(BUILD)/bench/$$name 2>&1; echo $$? > $(BUILD)/bench-status; } | tee -a $(BENCH_OUTPUT); \
+	    status=$$(cat $(BUILD)/bench-status); \
+	    if [ "$$status" != 0 ]; then \
+	        echo "$$name failed (exit status $$status): the lines above say why" | tee -a $(BENCH_OUTPUT); \
+	        failed="$$failed $$name"; \
+	    fi; \
 	done; \
+	echo; echo "every goal of this run (at the end: $(LOAD)):"; \
+	grep -h -e 'goal' -e 'failed' -e 'wrong result' -e 'ERROR OCCURRED' -e 'stopped with an error' $(BENCH_OUTPUT); \
 	if [ -n "$$failed" ]; then echo "benches that failed:$$failed"; exit 1; fi
 
 # The decoders under libFuzzer, each target for FUZZ_RUNS inputs from its kept corpus (tests/fuzz/corpus);

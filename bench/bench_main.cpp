@@ -7,19 +7,19 @@
 //   - the front desk's own client against a plain socket doing the same codec work.
 // Every write carries a fresh request id, as the front desk gives it.
 #include "echo_peer.h"
+#include "goals.h"
 #include "load.h"
 
 #include "data/global_objects.h"
 #include "data/server_client.h"
 #include "data/server_link.h"
+#include "server/storage.h"
 #include "support/test_server.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -82,7 +82,9 @@ struct BenchServer {
     }
 };
 
-// The throwaway PostgreSQL cluster, with pgbench's tables and the insert script's table.
+// The throwaway PostgreSQL cluster (fsync off, as the SQLite server's default durability syncs no
+// write), with pgbench's own tables, and the like-for-like scripts: the row 225 reads and the
+// 操作日志表 row that write 1 inserts, in the PostgreSQL store server's own database and tables.
 class Cluster {
 public:
     bool start() {
@@ -94,8 +96,7 @@ public:
         started_ = port_ > 0;
         return started_ && pgbench({QStringLiteral("-i"), QStringLiteral("-q"), QStringLiteral("-s"),
                                     QStringLiteral("10"), QStringLiteral("postgres")})
-                               .has_value() &&
-               make_insert_table();
+                               .has_value();
     }
     ~Cluster() {
         if (started_)
@@ -103,11 +104,33 @@ public:
     }
     int port() const { return port_; }
 
-    double select_tps() {
-        return tps({QStringLiteral("-S"), QStringLiteral("-n")});
+    // The scripts for the store server's database, as the session's store.
+    bool write_store_scripts(const QString& database, const StoreSession& session) {
+        store_database_ = database;
+        const QString store = QStringLiteral("%1 = '%2' AND %3 = '%4'")
+                                  .arg(quoted_name(kAccountField), session.account, quoted_name(kStoreField), session.store);
+        const QString select = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4;\n")
+                                   .arg(quoted_name(settings_fields::icon_size), quoted_name(settings_fields::stub),
+                                        quoted_name(table_names::system_settings), store);
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (%2, %3, 时间, 行为, 金额, 操作员, 类型) VALUES ('%4', '%5', "
+                           "'2026年12月31日10时00分00秒', 'bench', '0', '老板', '系统');\n")
+                .arg(quoted_name(table_names::operation_log), quoted_name(kAccountField), quoted_name(kStoreField),
+                     session.account, session.store);
+        return write_script(select_script(), select) && write_script(insert_script(), insert);
+    }
+
+    double select_tps() { return tps({QStringLiteral("-S"), QStringLiteral("-n")}, QStringLiteral("postgres")); }
+    // Prepared, as the store server keeps its statements.
+    double store_select_tps() {
+        return tps({QStringLiteral("-n"), QStringLiteral("-M"), QStringLiteral("prepared"), QStringLiteral("-f"),
+                    select_script()},
+                   store_database_);
     }
     double insert_tps() {
-        return tps({QStringLiteral("-n"), QStringLiteral("-f"), insert_script()});
+        return tps({QStringLiteral("-n"), QStringLiteral("-M"), QStringLiteral("prepared"), QStringLiteral("-f"),
+                    insert_script()},
+                   store_database_);
     }
 
 private:
@@ -121,34 +144,23 @@ private:
         }
         return QString::fromUtf8(run.readAll());
     }
-    double tps(const QStringList& mode) {
+    double tps(const QStringList& mode, const QString& database) {
         const auto out = pgbench(mode + QStringList{QStringLiteral("-c"), QString::number(kClients), QStringLiteral("-j"),
                                                     QString::number(std::min(kClients, QThread::idealThreadCount())),
                                                     QStringLiteral("-T"), QString::number(int(kThroughputSeconds)),
-                                                    QStringLiteral("postgres")});
+                                                    database});
         const auto match = QRegularExpression(QStringLiteral("tps = ([0-9.]+)")).match(out.value_or(QString()));
         return match.hasMatch() ? match.captured(1).toDouble() : 0;
     }
-    bool make_insert_table() {
-        const QString name = QStringLiteral("bench-setup");
-        bool made = false;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            db.setHostName(QStringLiteral("127.0.0.1"));
-            db.setPort(port_);
-            db.setUserName(QStringLiteral("qelmar"));
-            db.setDatabaseName(QStringLiteral("postgres"));
-            made = db.open() && QSqlQuery(db).exec(QStringLiteral("CREATE TABLE bench_insert (id BIGINT, note TEXT)"));
-        }
-        QSqlDatabase::removeDatabase(name);
-        QFile script(insert_script());
-        return made && script.open(QIODevice::WriteOnly) &&
-               script.write("\\set id random(1, 2000000000)\n"
-                            "INSERT INTO bench_insert (id, note) VALUES (:id, 'bench');\n") > 0;
+    static bool write_script(const QString& path, const QString& text) {
+        QFile script(path);
+        return script.open(QIODevice::WriteOnly) && script.write(text.toUtf8()) > 0;
     }
+    QString select_script() const { return dir_.filePath(QStringLiteral("select.sql")); }
     QString insert_script() const { return dir_.filePath(QStringLiteral("insert.sql")); }
 
     QTemporaryDir dir_;
+    QString store_database_;
     int port_ = 0;
     bool started_ = false;
 };
@@ -191,19 +203,6 @@ qint64 memory_kib(qint64 pid, const char* field) {
             return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
     return -1;
 }
-
-void verdict(const char* what, double value, const char* unit, double reference, const char* reference_name,
-             double goal, bool at_most) {
-    const double ratio = reference > 0 ? value / reference : 0;
-    const bool met = at_most ? ratio <= goal : ratio >= goal;
-    if (goal <= 0) {
-        std::printf("  %-48s %10.1f %-4s | %-22s %10.1f | ratio %6.2f | no goal\n", what, value, unit, reference_name,
-                    reference, ratio);
-        return;
-    }
-    std::printf("  %-48s %10.1f %-4s | %-22s %10.1f | ratio %6.2f | goal %s %.2f %s\n", what, value, unit,
-                reference_name, reference, ratio, at_most ? "<=" : ">=", goal, met ? "met" : "NOT MET");
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -212,7 +211,8 @@ int main(int argc, char** argv) {
     QFile load(QStringLiteral("/proc/loadavg"));
     if (load.open(QIODevice::ReadOnly))
         std::printf(", load average at start %s", load.readAll().left(14).constData());
-    std::printf("; the store servers as shipped: one worker per core, default durability\n");
+    std::printf("; the store servers as shipped: one worker per core, default durability (SQLite "
+                "server/durability=process: no sync per write; the PostgreSQL cluster with fsync off)\n");
 
     Cluster cluster;
     if (!cluster.start()) {
@@ -225,6 +225,11 @@ int main(int argc, char** argv) {
     qunsetenv("QELMAR_TEST_PG_PORT");
     if (!sqlite.start() || !postgres.start()) {
         std::fprintf(stderr, "cannot start the store servers\n");
+        return 1;
+    }
+    if (!cluster.write_store_scripts(postgres.server.environment().value(QStringLiteral("QELMAR_SERVER_PG_DATABASE")),
+                                     program_session())) {
+        std::fprintf(stderr, "cannot write the pgbench scripts\n");
         return 1;
     }
     const WireValues desk_packet = *decode_values(QByteArrayView(sqlite.query.bytes).sliced(4));
@@ -269,9 +274,10 @@ int main(int argc, char** argv) {
     };
     const std::vector<std::pair<const char*, Rate>> rate_measures{
         {"pgbench -S", [&] { return cluster.select_tps(); }},
+        {"pgbench, 225's row", [&] { return cluster.store_select_tps(); }},
         server_rate("SQLite queries/s", sqlite.server.port(), sqlite.query),
         server_rate("PostgreSQL queries/s", postgres.server.port(), postgres.query),
-        {"pgbench insert script", [&] { return cluster.insert_tps(); }},
+        {"pgbench insert, write 1's row", [&] { return cluster.insert_tps(); }},
         server_rate("SQLite writes/s", sqlite.server.port(), sqlite.write),
         server_rate("PostgreSQL writes/s", postgres.server.port(), postgres.write),
     };
@@ -326,9 +332,12 @@ int main(int argc, char** argv) {
             0, true);
     verdict("PostgreSQL write round trip, median", trip("PostgreSQL write 1").median, "µs", bare_write.median,
             "bare peer", 0, true);
-    const double select_tps = median_of(rates["pgbench -S"]), insert_tps = median_of(rates["pgbench insert script"]);
+    const double select_tps = median_of(rates["pgbench -S"]), insert_tps = median_of(rates["pgbench insert, write 1's row"]);
+    const double store_select_tps = median_of(rates["pgbench, 225's row"]);
     verdict("SQLite queries/s at 32 clients", median_of(rates["SQLite queries/s"]), "/s", select_tps, "pgbench -S", 1.0,
             false);
+    verdict("SQLite queries/s at 32 clients", median_of(rates["SQLite queries/s"]), "/s", store_select_tps,
+            "pgbench, 225's row", 1.0, false);
     verdict("PostgreSQL queries/s at 32 clients", median_of(rates["PostgreSQL queries/s"]), "/s", select_tps,
             "pgbench -S", 0.5, false);
     verdict("SQLite writes/s at 32 clients", median_of(rates["SQLite writes/s"]), "/s", insert_tps, "pgbench insert",

@@ -8,6 +8,7 @@
 
 int run_bench(int& argc, char** argv, const std::function<bool(const TestServer&)>& seed,
               const std::function<int(TestServer&)>& run) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // the lines in order with stderr's when make bench keeps both
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("QELMAR_TEST_PG_PORT");
     QApplication application(argc, argv);
@@ -20,9 +21,32 @@ int run_bench(int& argc, char** argv, const std::function<bool(const TestServer&
     return run(server);
 }
 
-int run_benchmarks(int argc, char** argv) {
+namespace {
+// The console's table; each run's real time kept by its function's name, and whether one failed.
+class TimedReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            failed = failed || run.error_occurred;
+            if (!run.error_occurred)
+                real_ms[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000;
+        }
+    }
+    std::map<std::string, double> real_ms;
+    bool failed = false;
+};
+} // namespace
+
+int run_benchmarks(int argc, char** argv, std::map<std::string, double>* real_ms) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TimedReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    if (real_ms)
+        *real_ms = reporter.real_ms;
+    if (reporter.failed)
+        std::fprintf(stderr, "a benchmark stopped with an error (its line above says why)\n");
+    return reporter.failed ? 1 : 0;
 }

@@ -2,6 +2,8 @@
 // What every bench does around its benchmarks: an offscreen application on the SQLite test store,
 // opened and seeded.
 #include <functional>
+#include <map>
+#include <string>
 
 class TestServer;
 
@@ -10,5 +12,6 @@ class TestServer;
 // run_benchmarks(). 1, with "set-up failed" on stderr, when the set-up fails.
 int run_bench(int& argc, char** argv, const std::function<bool(const TestServer&)>& seed,
               const std::function<int(TestServer&)>& run);
-// The registered benchmarks, with the options of the command line.
-int run_benchmarks(int argc, char** argv);
+// The registered benchmarks, with the options of the command line; 1 when one of them stopped with an
+// error. `real_ms`, when given, gets each one's real time per iteration in ms by its function's name.
+int run_benchmarks(int argc, char** argv, std::map<std::string, double>* real_ms = nullptr);

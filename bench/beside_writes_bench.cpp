@@ -41,6 +41,7 @@ struct Store {
 
     bool start() {
         disconnect_server();
+        server.use_shipped_workers();
         if (!server.start() || !log_in_test_store(server))
             return false;
         token = program_session().token;

@@ -20,10 +20,19 @@ double micros_since(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-int connect_loopback(quint16 port) {
+// From 127.0.0.1 unless another loopback address is given: the desks of a shop each have their own,
+// and the server lets one address hold only its share of the connections.
+int connect_loopback(quint16 port, quint32 from = INADDR_LOOPBACK) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     const int yes = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    source.sin_addr.s_addr = htonl(from);
+    if (from != INADDR_LOOPBACK && ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) < 0) {
+        ::close(fd);
+        return -1;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -73,8 +82,8 @@ private:
     quint64 count_ = 0;
 };
 
-bool fresh_exchange(quint16 port, const QByteArray& frame) {
-    const int fd = connect_loopback(port);
+bool fresh_exchange(quint16 port, const QByteArray& frame, quint32 from = INADDR_LOOPBACK) {
+    const int fd = connect_loopback(port, from);
     if (fd < 0)
         return false;
     const bool ok = exchange(fd, frame);
@@ -215,11 +224,12 @@ Latencies fresh_load(quint16 port, const RequestFrame& frame, int clients, doubl
     run_clients(clients, seconds, [&](int client, const std::atomic<bool>& counting, const std::atomic<bool>& stop) {
         RequestFrame mine = frame;
         IdStamp ids(client);
+        const quint32 desk_address = 0x7F000100u + quint32(client % 250) + 1; // 127.0.1.x, one per desk
         Latencies own;
         while (!stop) {
             ids.stamp(mine);
             const Clock::time_point start = Clock::now();
-            const bool ok = fresh_exchange(port, mine.bytes);
+            const bool ok = fresh_exchange(port, mine.bytes, desk_address);
             if (!counting)
                 continue;
             if (ok)

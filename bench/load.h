@@ -24,5 +24,6 @@ Latencies fresh_round_trips(quint16 port, const RequestFrame& frame, int count);
 // request out at a time, counted for `seconds` after a short warm-up. Like pgbench -j, a thread per
 // core serves its share of the clients.
 double kept_throughput(quint16 port, const RequestFrame& frame, int clients, double seconds, int* failures);
-// `clients` clients at once, each making round trips on fresh connections for `seconds`.
+// `clients` clients at once, each making round trips on fresh connections for `seconds`, each from a
+// loopback address of its own as the desks of a shop.
 Latencies fresh_load(quint16 port, const RequestFrame& frame, int clients, double seconds);

@@ -3,7 +3,7 @@
 // members hold and by a part of a mobile number, the exact maintenance searches (113), the partial
 // one (114) of a 500-row reply and one that finds a single member by a part of its name, all cards by
 // 104 pages, the offline search over 100,000 local rows and the sort of a 100,000-row list. Every
-// search stays under 30 ms.
+// search stays under 30 ms; all cards into the shown window within 1.2 x their fetch alone.
 #include "app/report_list_sort.h"
 #include "core/date_text.h"
 #include "data/global_objects.h"
@@ -13,9 +13,11 @@
 #include "sales/member_list_store.h"
 
 #include "bench_store.h"
+#include "goals.h"
 
 #include "support/test_server.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -33,7 +35,7 @@ QString store_name(int store) { return store == 0 ? QStringLiteral("总店") : Q
 QStringList member_row(int store, int number) {
     const QString name = number % kSharedNameEvery == 0 ? QStringLiteral("张伟") : QStringLiteral("会员%1").arg(number);
     return {QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0')), name, QStringLiteral("139%1").arg(number, 8, 10, QLatin1Char('0')),
-            QStringLiteral("储值卡"), date_text(QDate(2027, 1, 1).addDays(number % 700)), QStringLiteral("正常"),
+            QStringLiteral("储值卡"), date_text(QDate::currentDate().addDays(1 + number % 700)), QStringLiteral("正常"),
             QString::number(number % 1000), QStringLiteral("acct1"), store_name(store)};
 }
 
@@ -149,25 +151,34 @@ void BM_SortOfHundredThousandRows(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kMembersPerStore);
 }
 
-// One 104 page at the start and at the end of the store's 100,000 (the store's rows are the first
-// 100,000 keys): a page starts at its key, so both cost the same.
-void page_after(benchmark::State& state, const QString& after) {
-    for (auto _ : state) {
-        const auto page = query_once(program_session(), command::member_page, {{kPageOffsetField, after}});
-        expect_rows(state, page ? page->record_count() : -1, 500);
-    }
-}
-void BM_FirstMemberPage(benchmark::State& state) { page_after(state, QStringLiteral("0")); }
-void BM_LastMemberPage(benchmark::State& state) { page_after(state, QString::number(kMembersPerStore - 500)); }
-
-// All 100,000 cards into the window (goal: within 1.2 x BM_AllCardsByPages, the fetch alone).
-void BM_AllCardsIntoTheWindow(benchmark::State& state) {
+// The 查询 click in the shown window, its list cleared beforehand, until the 100,000 rows are laid out
+// and painted.
+double cards_into_the_window() {
     window->search_box()->clear();
-    for (auto _ : state) {
+    window->card_list()->clear();
+    QCoreApplication::processEvents();
+    return timed_ms([] {
         window->query_cards();
-        expect_rows(state, window->card_list()->topLevelItemCount(), kMembersPerStore);
-    }
-    state.SetItemsProcessed(state.iterations() * kMembersPerStore);
+        window->repaint(); // lays the rows out and paints them, once
+        return window->card_list()->topLevelItemCount() == kMembersPerStore;
+    });
+}
+
+double cards_fetched_alone() {
+    return timed_ms([] {
+        qsizetype rows = 0;
+        const auto listed = list_members(program_session(), MemberList::cards, [&](const MemberRows& page) { rows += page.size(); });
+        return listed && rows == kMembersPerStore;
+    });
+}
+
+void measure_the_window() {
+    constexpr int kRounds = 5;
+    std::printf("\nall %d cards into the shown window against their fetch alone (median ms of %d rounds, in turn):\n",
+                kMembersPerStore, kRounds);
+    const std::vector<double> ms = interleaved_medians(
+        {{"the fetch alone", cards_fetched_alone}, {"into the window", cards_into_the_window}}, kRounds);
+    verdict("会员管理 查询, 100,000 rows shown", ms[1], "ms", ms[0], "the fetch alone", 1.2, true);
 }
 
 BENCHMARK(BM_SearchByCardNumber)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -180,15 +191,21 @@ BENCHMARK(BM_MaintenancePartOfFiveHundredIntoTheList)->Unit(benchmark::kMillisec
 BENCHMARK(BM_AllCardsByPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_OfflineSearchOverHundredThousandLocalRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SortOfHundredThousandRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
-BENCHMARK(BM_FirstMemberPage)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LastMemberPage)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AllCardsIntoTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
     return run_bench(argc, argv, seed, [&](TestServer&) {
         MemberManagementWindow members(program_session());
         window = &members;
-        return run_benchmarks(argc, argv);
+        members.show();
+        std::map<std::string, double> real_ms;
+        const int failed = run_benchmarks(argc, argv, &real_ms);
+        measure_the_window();
+        // The searches stay flat at 100,000 members of a store among 1,000,000.
+        regressions(real_ms, {{"BM_SearchByCardNumber", 30}, {"BM_SearchByPartOfAMobile", 30},
+                              {"BM_SearchByPartOfANameFindingOne", 30}, {"BM_SearchByNameOfTwoHundredIntoTheList", 30},
+                              {"BM_MaintenanceExactByCardNumber", 30}, {"BM_MaintenanceExactByName", 30},
+                              {"BM_MaintenancePartOfFiveHundredIntoTheList", 30}});
+        return failed;
     });
 }

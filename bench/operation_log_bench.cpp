@@ -8,6 +8,7 @@
 #include "reports/operation_log_window.h"
 
 #include "bench_store.h"
+#include "goals.h"
 #include "seed_rows.h"
 
 #include "support/test_server.h"
@@ -85,6 +86,10 @@ int main(int argc, char** argv) {
         log_window.load_log_for_day();
         program_session().offline = false;
         window = &log_window;
-        return run_benchmarks(argc, argv);
+        std::map<std::string, double> real_ms;
+        const int failed = run_benchmarks(argc, argv, &real_ms);
+        // A day stays flat in a log of 1,000,000 lines.
+        regressions(real_ms, {{"BM_ServerDayLoadedSortedAndFilled", 30}});
+        return failed;
     });
 }

@@ -13,6 +13,9 @@
 #include "server/server_config.h"
 #include "server/storage.h"
 
+#include "bench_store.h"
+#include "goals.h"
+
 #include "support/test_server.h"
 
 #include <QCoreApplication>
@@ -237,8 +240,9 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    std::map<std::string, double> real_ms;
+    const int failed = run_benchmarks(argc, argv, &real_ms);
+    // The month report stays flat over 1,000,000 lines.
+    regressions(real_ms, {{"InProcess/month_takings_131", 5}, {"Loopback/month_takings_131", 5}});
+    return failed;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QRegularExpression>
 
@@ -32,12 +33,29 @@ QDateTime text_to_date_time(const QString& text) {
     return QDateTime(date, time);
 }
 
+namespace {
+// 1 to `most` ASCII digits from `at` and the unit after them; `at` moves past the unit.
+std::optional<int> number_and_unit(QStringView text, qsizetype& at, int most, char16_t unit) {
+    int value = 0, digits = 0;
+    for (; at < text.size() && digits < most && text[at] >= u'0' && text[at] <= u'9'; ++at, ++digits)
+        value = value * 10 + (text[at].unicode() - u'0');
+    if (digits == 0 || at >= text.size() || text[at] != unit)
+        return std::nullopt;
+    ++at;
+    return value;
+}
+} // namespace
+
+// Read by hand rather than by a pattern: a member list checks one per row, 100,000 at a time.
 QDate date_from_text(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,4})年(\\d{1,2})月(\\d{1,2})日$"));
-    const QRegularExpressionMatch match = pattern.match(text.trimmed());
-    if (!match.hasMatch())
+    const QStringView date = QStringView(text).trimmed();
+    qsizetype at = 0;
+    const auto year = number_and_unit(date, at, 4, u'年');
+    const auto month = year ? number_and_unit(date, at, 2, u'月') : std::nullopt;
+    const auto day = month ? number_and_unit(date, at, 2, u'日') : std::nullopt;
+    if (!day || at != date.size())
         return {};
-    return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    return QDate(*year, *month, *day);
 }
 
 QDate typed_date(const QString& text) {

@@ -5,6 +5,7 @@
 
 #include "app/export_file_dialog.h"
 #include "app/messages.h"
+#include "app/repaint_pacer.h"
 #include "platform/spreadsheet.h"
 
 #include <QCoreApplication>
@@ -84,7 +85,8 @@ bool MemberExportWindow::load_members() {
     if (!show_member_count())
         return false;
     set_status(QStringLiteral("加载会员资料.."));
-    const auto loaded = list_members_for_export(session_, [this](const QList<QStringList>& page) {
+    RepaintPacer pacer;
+    const auto loaded = list_members_for_export(session_, [this, &pacer](const QList<QStringList>& page) {
         QList<QTreeWidgetItem*> items;
         items.reserve(page.size());
         for (const QStringList& row : page)
@@ -92,7 +94,7 @@ bool MemberExportWindow::load_members() {
         member_list_->addTopLevelItems(items);
         rows_ += page;
         progress_bar_->setValue(std::min(int(rows_.size()), progress_bar_->maximum()));
-        QCoreApplication::processEvents();
+        pacer.page_added();
     });
     if (!loaded)
         show_failure(loaded.error());

@@ -2,6 +2,7 @@
 
 #include "app/messages.h"
 #include "app/offline_guard.h"
+#include "app/repaint_pacer.h"
 #include "app/report_list_sort.h"
 #include "data/store_session.h"
 #include "sms/member_care_store.h"
@@ -54,6 +55,21 @@ MemberCardListWindow::MemberCardListWindow(StoreSession& session, QWidget* paren
     connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+Result<void> MemberCardListWindow::fill_card_list() {
+    RepaintPacer pacer(card_list_);
+    return list_unexpired_cards(session_, QDate::currentDate(), [this, &pacer](const CareRows& rows) {
+        QList<QTreeWidgetItem*> items;
+        for (const QStringList& row : rows)
+            items << new QTreeWidgetItem(row);
+        card_list_->addTopLevelItems(items);
+        pacer.page_added();
+        // A short pause between pages spares the server; the window keeps answering meanwhile.
+        QEventLoop pause;
+        QTimer::singleShot(kPagePauseMs, &pause, &QEventLoop::quit);
+        pause.exec();
+    });
+}
+
 void MemberCardListWindow::load_card_list() {
     if (session_.offline) {
         show_tip(kOfflineOperationRefused);
@@ -61,16 +77,7 @@ void MemberCardListWindow::load_card_list() {
     }
     load_button_->setEnabled(false);
     card_list_->clear();
-    const auto listed = list_unexpired_cards(session_, QDate::currentDate(), [this](const CareRows& rows) {
-        QList<QTreeWidgetItem*> items;
-        for (const QStringList& row : rows)
-            items << new QTreeWidgetItem(row);
-        card_list_->addTopLevelItems(items);
-        // A short pause between pages spares the server; the window keeps answering meanwhile.
-        QEventLoop pause;
-        QTimer::singleShot(kPagePauseMs, &pause, &QEventLoop::quit);
-        pause.exec();
-    });
+    const auto listed = fill_card_list();
     load_button_->setEnabled(true);
     if (!listed) {
         show_failure(listed.error());

@@ -1,6 +1,8 @@
 #pragma once
 // The member card list for messages: the store's cards that have not expired, with mobile, type,
 // expiry, state and balance, sorted by expiry or by balance. It needs the server.
+#include "core/result.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -25,6 +27,9 @@ public:
     QTreeWidget* card_list() const { return card_list_; }
 
 private:
+    // The pages into the list, a pause after each; its repaints paced while it fills.
+    Result<void> fill_card_list();
+
     StoreSession& session_;
     QComboBox* sort_option_;
     QLineEdit* text_box_;

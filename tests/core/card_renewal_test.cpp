@@ -91,4 +91,8 @@ TEST(DateText, ReadBack) {
     EXPECT_EQ(date_from_text(QStringLiteral("2016年05月05日")), QDate(2016, 5, 5));
     EXPECT_FALSE(date_from_text(QStringLiteral("2016-05-05")).isValid());
     EXPECT_FALSE(date_from_text(QStringLiteral("2016年2月30日")).isValid());
+    EXPECT_EQ(date_from_text(QStringLiteral(" 2016年5月5日 ")), QDate(2016, 5, 5));
+    for (const char* refused : {"12016年5月5日", "2016年123月5日", "2016年5月5日9", "2016年5月日", "年5月5日", "2016年5月5",
+                                "２０１６年5月5日", ""})
+        EXPECT_FALSE(date_from_text(QString::fromUtf8(refused)).isValid()) << refused;
 }
