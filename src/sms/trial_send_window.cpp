@@ -48,7 +48,7 @@ void TrialSendWindow::send_trial() {
         || refuse_when(mobile.isEmpty(), mobile_field_, QStringLiteral("请输入正确的手机号码！")))
         return;
     send_button_->setEnabled(false);
-    const auto sent = send_trial_message(session_, full_text_, mobile);
+    const auto sent = sms::send_trial(session_, full_text_, mobile);
     send_button_->setEnabled(true);
     if (!sent) {
         show_failure(sent.error());
