@@ -8,6 +8,7 @@
 #include "platform/help_link.h"
 #include "sales/manager_password_window.h"
 #include "sales/staff_store.h"
+#include "staff/staff_list_store.h"
 
 #include <QComboBox>
 #include <QFormLayout>
