@@ -56,7 +56,7 @@ Result<void> check_registration_password(StoreSession& session, const QString& t
 } // namespace
 
 Result<void> log_in_operator(StoreSession& session, const QString& account, const QString& password) {
-    const auto staff = session.offline ? find_local_staff(session, kUser, account, password)
+    const auto staff = session.offline ? staff::find_local(session, kUser, account, password)
                                        : check_on_server(session, account, password);
     if (!staff)
         return std::unexpected(staff.error());

@@ -53,7 +53,7 @@ QString points_log_action(const QString& card_number, const QString& points) {
 Result<void> spend_card_points(StoreSession& session, const QString& card_number, const QString& points,
                                const PointsCard& card) {
     if (session.offline) {
-        const auto checked = check_local_debit(session, card_number, {0, true, QDate(), {}});
+        const auto checked = member_cards::check_local_debit(session, card_number, {0, true, QDate(), {}});
         if (!checked)
             return std::unexpected(checked.error());
         if (const QString refusal = points_refusal(points, checked->points); !refusal.isEmpty())

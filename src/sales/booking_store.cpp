@@ -100,6 +100,8 @@ void add_detail_line(WriteOperation& operation, PaymentMethod method, const QStr
 }
 } // namespace
 
+namespace bookings {
+
 const QStringList& payment_method_texts() {
     static const QStringList texts{QStringLiteral("现金"), QStringLiteral("刷卡"), QStringLiteral("支付宝"),
                                    QStringLiteral("微信"), QStringLiteral("团购")};
@@ -111,7 +113,7 @@ std::optional<PaymentMethod> payment_method_from_text(const QString& text) {
     return index < 0 ? std::nullopt : std::optional(PaymentMethod(index));
 }
 
-Result<void> add_booking(WriteOperation& operation, const Booking& booking) {
+Result<void> add(WriteOperation& operation, const Booking& booking) {
     StoreSession& session = operation.session();
     const QString day = date_text(booking.date);
     if (auto made = add_day_line(operation, day); !made)
@@ -172,3 +174,5 @@ Result<void> add_float_cash(WriteOperation& operation, const QString& amount, co
     });
     return {};
 }
+
+} // namespace bookings

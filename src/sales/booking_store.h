@@ -15,11 +15,6 @@
 // In the order of the cashier's payment buttons.
 enum class PaymentMethod { cash, pos, alipay, wechat, group_buy };
 
-// "现金", "刷卡", "支付宝", "微信", "团购", in PaymentMethod order.
-const QStringList& payment_method_texts();
-// nullopt for any text but those.
-std::optional<PaymentMethod> payment_method_from_text(const QString& text);
-
 // The commands that raise a payment method's pair on the day line, in PaymentMethod order.
 using TakingsCommands = std::array<int, 5>;
 // A sale's takings.
@@ -48,14 +43,21 @@ struct Booking {
     bool goods_sale = false;
 };
 
+namespace bookings {
+
+// "现金", "刷卡", "支付宝", "微信", "团购", in PaymentMethod order.
+const QStringList& payment_method_texts();
+// nullopt for any text but those.
+std::optional<PaymentMethod> payment_method_from_text(const QString& text);
+
 // Adds the whole booking: the day's line (37 creates it when there is none; online it is sent unasked,
 // offline when the local table has none), the method's takings command, 196 for a walk-in sale, 99
 // for a member sale, 43 or 44 with the Alipay/WeChat detail line, and the local mirror (the day line
 // raised, the detail row appended).
 // A failure when the local day line could not be looked up; the operation should then stop.
-Result<void> add_booking(WriteOperation& operation, const Booking& booking);
+Result<void> add(WriteOperation& operation, const Booking& booking);
 
-// On the day line that add_booking made sure of: a voucher deducted (194: 代金券数 + 1, 代金券金额 +
+// On the day line that bookings::add made sure of: a voucher deducted (194: 代金券数 + 1, 代金券金额 +
 // the amount) and a trial card used (195: 体验卡数 + 1); the local line is raised after the commit.
 void add_voucher_use(WriteOperation& operation, const QString& amount, const QDate& date);
 void add_trial_card_use(WriteOperation& operation, const QDate& date);
@@ -63,3 +65,5 @@ void add_trial_card_use(WriteOperation& operation, const QDate& date);
 // The day's float cash (底钱) set to the amount on the day line, made when missing (37, 139, a
 // privileged write); the local line follows after the commit.
 Result<void> add_float_cash(WriteOperation& operation, const QString& amount, const QDate& date);
+
+} // namespace bookings

@@ -7,7 +7,9 @@ const QString kCardNumber = QStringLiteral("卡号");
 const QString kBalance = QStringLiteral("卡片余额");
 } // namespace
 
-void add_consumption_lines(WriteOperation& operation, const ConsumptionLine& line) {
+namespace consumption_lines {
+
+void add(WriteOperation& operation, const ConsumptionLine& line) {
     const StoreSession& session = operation.session();
     const NamedFields fields{{kCardNumber, line.card_number}, {QStringLiteral("时间"), line.day},
                              {QStringLiteral("消费项目"), line.content}, {QStringLiteral("消费说明"), line.amount},
@@ -19,7 +21,7 @@ void add_consumption_lines(WriteOperation& operation, const ConsumptionLine& lin
     operation.add(command::member_consumption_copy, fields);
 }
 
-void append_local_consumption_line(const StoreSession& session, const ConsumptionLine& line) {
+void append_local(const StoreSession& session, const ConsumptionLine& line) {
     (void)append_local_row(table_names::member_consumption,
                            new_store_row(session, table_names::member_consumption,
                                          {{kCardNumber, line.card_number}, {QStringLiteral("时间"), line.day},
@@ -28,3 +30,5 @@ void append_local_consumption_line(const StoreSession& session, const Consumptio
                                           {QStringLiteral("增加积分"), line.points},
                                           {QStringLiteral("操作员"), session.operator_name}}));
 }
+
+} // namespace consumption_lines

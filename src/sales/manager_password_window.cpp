@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 bool manager_password_accepted(StoreSession& session, const QString& password) {
-    const auto accepted = check_manager_password(session, password);
+    const auto accepted = staff::check_manager_password(session, password);
     if (!accepted)
         show_failure(accepted.error());
     return accepted.has_value();
@@ -69,7 +69,7 @@ void ManagerPasswordWindow::confirm_admin_password() {
         return;
     }
     ok_button_->setEnabled(false);
-    const auto confirmed = check_manager_password(session_, password);
+    const auto confirmed = staff::check_manager_password(session_, password);
     ok_button_->setEnabled(true);
     password_field_->clear();
     if (!confirmed) {

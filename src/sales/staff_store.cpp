@@ -8,24 +8,11 @@ namespace {
 const QString kName = QStringLiteral("姓名");
 const QString kPost = QStringLiteral("职务");
 const QString kPassword = QStringLiteral("密码");
-} // namespace
 
-Result<std::optional<StaffMember>> find_local_staff(const StoreSession& session, const QString& field,
-                                                    const QString& value, const QString& password) {
-    const auto rows = read_local_rows(table_names::staff, {kName, kPost, kPassword}, store_filter(session, {{field, value}}));
-    if (!rows)
-        return std::unexpected(rows.error());
-    for (const QStringList& row : *rows)
-        if (password_matches(password, row[2]))
-            return StaffMember{row[0], row[1]};
-    return std::nullopt;
-}
-
-namespace {
 // `command` answers with the manager's `answer` field, empty when the password is wrong.
 Result<void> check_manager(StoreSession& session, const QString& password, int command, const QString& answer) {
     if (session.offline) {
-        const auto manager = find_local_staff(session, kPost, kManagerPost, password);
+        const auto manager = staff::find_local(session, kPost, kManagerPost, password);
         if (!manager)
             return std::unexpected(manager.error());
         return *manager ? Result<void>() : failure(kWrongManagerPassword);
@@ -40,6 +27,19 @@ Result<void> check_manager(StoreSession& session, const QString& password, int c
 }
 } // namespace
 
+namespace staff {
+
+Result<std::optional<StaffMember>> find_local(const StoreSession& session, const QString& field,
+                                                    const QString& value, const QString& password) {
+    const auto rows = read_local_rows(table_names::staff, {kName, kPost, kPassword}, store_filter(session, {{field, value}}));
+    if (!rows)
+        return std::unexpected(rows.error());
+    for (const QStringList& row : *rows)
+        if (password_matches(password, row[2]))
+            return StaffMember{row[0], row[1]};
+    return std::nullopt;
+}
+
 Result<void> check_manager_password(StoreSession& session, const QString& password) {
     return check_manager(session, password, command::manager_check, kName);
 }
@@ -48,7 +48,7 @@ Result<void> check_manager_post(StoreSession& session, const QString& password) 
     return check_manager(session, password, command::manager_post, kPost);
 }
 
-Result<QStringList> staff_names(StoreSession& session) {
+Result<QStringList> names(StoreSession& session) {
     QStringList names;
     if (session.offline) {
         const auto rows = read_local_rows(table_names::staff, {kName}, store_filter(session));
@@ -65,3 +65,5 @@ Result<QStringList> staff_names(StoreSession& session) {
         names << reply->field_of(row, kName);
     return names;
 }
+
+} // namespace staff

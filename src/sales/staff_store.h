@@ -17,10 +17,12 @@ struct StaffMember {
     QString post; // 职务
 };
 
+namespace staff {
+
 // The first local staff row of the store whose `field` holds `value` and whose stored hash matches the
 // password; nullopt when there is none.
-Result<std::optional<StaffMember>> find_local_staff(const StoreSession& session, const QString& field,
-                                                    const QString& value, const QString& password);
+Result<std::optional<StaffMember>> find_local(const StoreSession& session, const QString& field,
+                                              const QString& value, const QString& password);
 
 // Passes when the typed password is the store's manager password: online the server checks it (which
 // also approves the privileged command that follows), offline a local staff row of post "管理".
@@ -30,4 +32,6 @@ Result<void> check_manager_password(StoreSession& session, const QString& passwo
 Result<void> check_manager_post(StoreSession& session, const QString& password);
 
 // The names of the store's staff, in the order the server or the local table holds them.
-Result<QStringList> staff_names(StoreSession& session);
+Result<QStringList> names(StoreSession& session);
+
+} // namespace staff

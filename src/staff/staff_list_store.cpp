@@ -55,7 +55,9 @@ Result<void> changed_rows(const Result<int>& rows) {
 }
 } // namespace
 
-Result<QList<StaffRecord>> store_staff(StoreSession& session) {
+namespace staff_list {
+
+Result<QList<StaffRecord>> list(StoreSession& session) {
     if (session.offline)
         return QList<StaffRecord>();
     const auto reply = query_once(session, command::staff_list);
@@ -68,7 +70,7 @@ Result<QList<StaffRecord>> store_staff(StoreSession& session) {
     return staff;
 }
 
-Result<void> add_staff(StoreSession& session, const NewStaff& staff, const QString& manager_password) {
+Result<void> add(StoreSession& session, const NewStaff& staff, const QString& manager_password) {
     if (auto checked = check_staff_change(session, staff.account, QString(), manager_password); !checked)
         return checked;
     WriteOperation operation(session);
@@ -79,8 +81,8 @@ Result<void> add_staff(StoreSession& session, const NewStaff& staff, const QStri
     return commit_with_mirror(operation, [row] { return append_local_row(table_names::staff, row); });
 }
 
-Result<void> modify_staff(StoreSession& session, const QString& old_user, const NewStaff& staff,
-                          const QString& manager_password) {
+Result<void> modify(StoreSession& session, const QString& old_user, const NewStaff& staff,
+                    const QString& manager_password) {
     if (auto checked = check_staff_change(session, staff.account, old_user, manager_password); !checked)
         return checked;
     WriteOperation operation(session);
@@ -95,7 +97,7 @@ Result<void> modify_staff(StoreSession& session, const QString& old_user, const 
                               [filter, set] { return changed_rows(modify_local_rows(table_names::staff, filter, set)); });
 }
 
-Result<void> delete_staff(StoreSession& session, const StaffRecord& staff) {
+Result<void> remove(StoreSession& session, const StaffRecord& staff) {
     WriteOperation operation(session);
     operation.add(command::delete_staff, {{kUser, staff.user}, {kName, staff.name}, {kPost, staff.post}});
     const QString action = QStringLiteral("删除员工:") + staff.name;
@@ -103,3 +105,5 @@ Result<void> delete_staff(StoreSession& session, const StaffRecord& staff) {
     const QList<FieldValue> filter = store_filter(session, {{kUser, staff.user}});
     return commit_with_mirror(operation, [filter] { return changed_rows(delete_local_rows(table_names::staff, filter)); });
 }
+
+} // namespace staff_list

@@ -19,16 +19,20 @@ struct StaffRecord {
     QString store; // 授权门店
 };
 
+namespace staff_list {
+
 // The store's staff (command 87); offline there is no list.
-Result<QList<StaffRecord>> store_staff(StoreSession& session);
+Result<QList<StaffRecord>> list(StoreSession& session);
 // Online only. A new staff member under the manager password: refused with kUserTaken or
 // kWrongStaffManagerPassword; the row and its log line in one operation, then the local row (the
 // password's hash).
-Result<void> add_staff(StoreSession& session, const NewStaff& staff, const QString& manager_password);
+Result<void> add(StoreSession& session, const NewStaff& staff, const QString& manager_password);
 // Online only. The staff member `old_user` takes the new values and password; a new user name that
 // another row holds is refused with kUserTaken. The local row follows.
-Result<void> modify_staff(StoreSession& session, const QString& old_user, const NewStaff& staff,
-                          const QString& manager_password);
+Result<void> modify(StoreSession& session, const QString& old_user, const NewStaff& staff,
+                    const QString& manager_password);
 // Deletes the store's staff member of that user name (the gate approved it just before), here and in
 // the local table.
-Result<void> delete_staff(StoreSession& session, const StaffRecord& staff);
+Result<void> remove(StoreSession& session, const StaffRecord& staff);
+
+} // namespace staff_list

@@ -42,7 +42,7 @@ TEST_F(ReplyPages, AMemberListLargerThanOneFrameIsReadWholeThroughPages) {
     add_members(1200, QStringLiteral("客户姓名"), long_name);
     int pages = 0;
     QStringList cards;
-    const auto listed = list_members(session(), MemberList::cards, [&](const MemberRows& page) {
+    const auto listed = member_lists::list(session(), MemberList::cards, [&](const MemberRows& page) {
         ++pages;
         for (const QStringList& row : page) {
             cards << row.first();
