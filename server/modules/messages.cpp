@@ -24,7 +24,8 @@ const ReminderKind kWelcome{QStringLiteral("会员办理提醒"), sms_account_fi
 const ReminderKind kBirthday{QStringLiteral("会员生日提醒"), sms_account_fields::birthday_signature};
 const ReminderKind kExpiry{QStringLiteral("会员到期提醒"), sms_account_fields::expiry_signature};
 
-// The reminded numbers: the kind (also the reply field of 233 and 238) and the year.
+// The reminded numbers: the kind (also the reply field of birthday_reminded and expiry_reminded) and the
+// year.
 const QString kBirthdayReminded = QStringLiteral("生日提醒");
 const QString kExpiryReminded = QStringLiteral("到期提醒");
 

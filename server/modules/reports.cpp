@@ -13,7 +13,7 @@ const QString kMerchant = QStringLiteral("商家名称");
 const QString kTicket = QStringLiteral("票据号");
 const QString kAmount = QStringLiteral("金额");
 const QString kMethod = QStringLiteral("收银方式");
-// With 商家名称 and 收银方式, a listed record names itself for its delete (45).
+// With 商家名称 and 收银方式, a listed record names itself for its delete (delete_settlement).
 const QStringList kSettlementFields{kDate, kTicket, kAmount, kMerchant, kMethod};
 constexpr int kMonthDays = 31;
 

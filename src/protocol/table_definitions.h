@@ -59,7 +59,7 @@ inline const QString paper_width = QStringLiteral("备用3"); // the receipt pap
 inline const QString export_right = QStringLiteral("备用4"); // "否": the store may not export its members
 } // namespace settings_fields
 
-// A member as the member export lists it (command 65 and the local rows), in the file's column order:
-// 卡号 … 办理员, 冻结理由, 维护详情, 会员照片. 卡密码 only says whether one is set: kCardPasswordSet or empty.
+// A member as the member export lists it (member_export_page and the local rows), in the file's column
+// order: 卡号 … 办理员, 冻结理由, 维护详情, 会员照片. 卡密码 only says whether one is set: kCardPasswordSet or empty.
 const QStringList& member_export_fields();
 inline const QString kCardPasswordSet = QStringLiteral("已设置");

@@ -70,8 +70,8 @@ void raise_local_day_line(const StoreSession& session, const QString& day,
     });
 }
 
-// Today's line made sure of by 37. Online it goes in unasked: the server leaves a line that is there
-// as it is. Offline only when the local table has none.
+// Today's line made sure of by create_day_line. Online it goes in unasked: the server leaves a line that
+// is there as it is. Offline only when the local table has none.
 Result<void> add_day_line(WriteOperation& operation, const QString& day) {
     if (operation.session().offline) {
         const auto exists = local_day_line_exists(operation.session(), day);

@@ -6,7 +6,7 @@
 //   card_payments::add(operation, "8001", "12.5")  → the same inside the caller's WriteOperation, so that
 //                                                    the payment and the sale are applied together or not at all
 //
-// The payment (command 148) takes the amount off 卡片余额 and adds it to 积分, on the card as the server
+// The payment (card_payment) takes the amount off 卡片余额 and adds it to 积分, on the card as the server
 // holds it, under its row lock. Refused, with the text to show as it is: no such card
 // (kNoCardMessage), not "正常" (kCardNotNormalMessage), expired (kCardExpiredMessage), a balance short of
 // the amount (card_payments::short_message). A card with a password pays only after
@@ -25,15 +25,16 @@ namespace card_payments {
 // "该储值卡片余额为:" + balance + "元 不足以支付本次商品价格！"
 QString short_message(const QString& balance);
 
-// The card that is to pay `amount`: online 95, offline the local row. Refused when the store has no
-// such card or it holds no balance (kNoCardMessage) and when its balance is short (card_payments::short_message).
+// The card that is to pay `amount`: online checkout_card, offline the local row. Refused when the store
+// has no such card or it holds no balance (kNoCardMessage) and when its balance is short
+// (card_payments::short_message).
 Result<MemberCardInfo> card_to_pay(StoreSession& session, const QString& card_number, double amount);
 
-// Online command 147, offline the local row.
+// Online card_balance, offline the local row.
 Result<std::optional<QString>> balance(StoreSession& session, const QString& card_number);
 
-// Adds 148 to the operation (offline after the local check); the local row takes the payment once the
-// operation was applied or queued.
+// Adds card_payment to the operation (offline after the local check); the local row takes the payment
+// once the operation was applied or queued.
 Result<void> add(WriteOperation& operation, const QString& card_number, const QString& amount);
 
 // The payment as an operation of its own.

@@ -24,10 +24,10 @@ QString list_entry(const QString& name, const QString& price, const QString& dis
 // number.
 std::optional<HotKeyItem> parse_entry(const QString& text);
 
-// The entries of the store's service items (command 134), in the server's order; items without a name
+// The entries of the store's service items (service_items), in the server's order; items without a name
 // ("" or "NULL") are left out.
 Result<QStringList> list_entries(StoreSession& session);
-// The texts bound to F1 … F8 on the server (command 135), F1 first.
+// The texts bound to F1 … F8 on the server (hot_key_row), F1 first.
 Result<QStringList> saved(StoreSession& session);
 // Binds the eight texts (F1 first). The server is asked first, offline too, whether the store has its
 // row; the row is made when it has none, then written and logged in one operation, then mirrored.

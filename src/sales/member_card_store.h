@@ -39,13 +39,13 @@ struct CardDebit {
 
 namespace member_cards {
 
-// Online command 95 (the password never leaves the server: only whether there is one), offline the
+// Online checkout_card (the password never leaves the server: only whether there is one), offline the
 // local row; nullopt when the store has no such card.
 Result<std::optional<MemberCardInfo>> load(StoreSession& session, const QString& card_number);
 
-// Whether the typed password is the card's: online 803, whose match allows one debit of the card
-// within two minutes (the typed text goes as hex of its UTF-8 and is kept nowhere); offline the local
-// row's hash. The server refuses with its own text after too many wrong passwords.
+// Whether the typed password is the card's: online check_card_password, whose match allows one debit of
+// the card within two minutes (the typed text goes as hex of its UTF-8 and is kept nowhere); offline the
+// local row's hash. The server refuses with its own text after too many wrong passwords.
 Result<bool> verify_password(StoreSession& session, const QString& card_number, const QString& typed);
 // Offline, before a debit is queued: the local row of the card checked as the server checks it
 // (there, "正常", not expired, no password when something is taken, the balance covering the debit).

@@ -21,18 +21,19 @@ struct MemberCard {
 
 namespace members {
 
-// Whether a member of the store holds the card number: online command 205 (or its twin 109), offline
-// the local rows.
+// Whether a member of the store holds the card number: online card_number_taken (or its twin
+// card_lookup), offline the local rows.
 Result<bool> card_number_taken(StoreSession& session, const QString& card_number,
                                int lookup = command::card_number_taken);
 
-// The member of the card number: online command 75, offline the local row; nullopt when the store has none.
+// The member of the card number: online member_card, offline the local row; nullopt when the store has
+// none.
 Result<std::optional<MemberCard>> card(StoreSession& session, const QString& card_number);
-// The fields a renewal changes, as the card has them now: online command 69, offline the local row;
+// The fields a renewal changes, as the card has them now: online renewal_card, offline the local row;
 // nullopt when the store has no such card.
 Result<std::optional<RenewedFields>> renewal_card_fields(StoreSession& session, const QString& card_number);
 
-// How many members the store has: online counted by the server (command 813), offline the local member
+// How many members the store has: online counted by the server (member_count), offline the local member
 // rows. A failure when neither can be read; the caller shows it and changes nothing.
 Result<int> count(StoreSession& session);
 
