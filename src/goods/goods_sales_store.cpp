@@ -8,6 +8,7 @@ Result<QList<DatedAmount>> goods_sales_by_day(StoreSession& session, const QStri
         return std::unexpected(reply.error());
     QList<DatedAmount> days;
     for (int row = 0; row < reply->record_count(); ++row)
-        days << DatedAmount{reply->field_of(row, QStringLiteral("日期")), reply->field_of(row, QStringLiteral("商品销售"))};
+        days << DatedAmount{reply->field_of(row, account_columns::date),
+                            reply->field_of(row, account_columns::goods_sales)};
     return days;
 }

@@ -11,7 +11,6 @@
 
 namespace {
 const QString kLogText = QStringLiteral("快捷键设置");
-const QString kItemName = QStringLiteral("项目名称");
 } // namespace
 
 namespace hot_keys {
@@ -35,11 +34,11 @@ Result<QStringList> list_entries(StoreSession& session) {
         return std::unexpected(items.error());
     QStringList entries;
     for (int row = 0; row < items->record_count(); ++row) {
-        const QString name = items->field_of(row, kItemName);
+        const QString name = items->field_of(row, item_columns::item_name);
         if (name.isEmpty() || name == QStringLiteral("NULL"))
             continue;
-        entries << list_entry(name, items->field_of(row, QStringLiteral("项目价格")),
-                              items->field_of(row, QStringLiteral("项目折扣")));
+        entries << list_entry(name, items->field_of(row, item_columns::item_price),
+                              items->field_of(row, item_columns::item_discount));
     }
     return entries;
 }

@@ -5,14 +5,10 @@
 #include "data/server_link.h"
 
 namespace {
-const QString kName = QStringLiteral("姓名");
-const QString kPost = QStringLiteral("职务");
-const QString kPassword = QStringLiteral("密码");
-
 // `command` answers with the manager's `answer` field, empty when the password is wrong.
 Result<void> check_manager(StoreSession& session, const QString& password, int command, const QString& answer) {
     if (session.offline) {
-        const auto manager = staff::find_local(session, kPost, kManagerPost, password);
+        const auto manager = staff::find_local(session, staff_columns::post, kManagerPost, password);
         if (!manager)
             return std::unexpected(manager.error());
         return *manager ? Result<void>() : failure(kWrongManagerPassword);
@@ -31,7 +27,9 @@ namespace staff {
 
 Result<std::optional<StaffMember>> find_local(const StoreSession& session, const QString& field,
                                                     const QString& value, const QString& password) {
-    const auto rows = read_local_rows(table_names::staff, {kName, kPost, kPassword}, store_filter(session, {{field, value}}));
+    const auto rows = read_local_rows(table_names::staff,
+                                      {staff_columns::name, staff_columns::post, staff_columns::password},
+                                      store_filter(session, {{field, value}}));
     if (!rows)
         return std::unexpected(rows.error());
     for (const QStringList& row : *rows)
@@ -41,17 +39,17 @@ Result<std::optional<StaffMember>> find_local(const StoreSession& session, const
 }
 
 Result<void> check_manager_password(StoreSession& session, const QString& password) {
-    return check_manager(session, password, command::manager_check, kName);
+    return check_manager(session, password, command::manager_check, staff_columns::name);
 }
 
 Result<void> check_manager_post(StoreSession& session, const QString& password) {
-    return check_manager(session, password, command::manager_post, kPost);
+    return check_manager(session, password, command::manager_post, staff_columns::post);
 }
 
 Result<QStringList> names(StoreSession& session) {
     QStringList names;
     if (session.offline) {
-        const auto rows = read_local_rows(table_names::staff, {kName}, store_filter(session));
+        const auto rows = read_local_rows(table_names::staff, {staff_columns::name}, store_filter(session));
         if (!rows)
             return std::unexpected(rows.error());
         for (const QStringList& row : *rows)
@@ -62,7 +60,7 @@ Result<QStringList> names(StoreSession& session) {
     if (!reply)
         return std::unexpected(reply.error());
     for (int row = 0; row < reply->record_count(); ++row)
-        names << reply->field_of(row, kName);
+        names << reply->field_of(row, staff_columns::name);
     return names;
 }
 

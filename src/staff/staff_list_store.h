@@ -21,7 +21,7 @@ struct StaffRecord {
 
 namespace staff_list {
 
-// The store's staff (command 87); offline there is no list.
+// The store's staff (staff_list); offline there is no list.
 Result<QList<StaffRecord>> list(StoreSession& session);
 // Online only. A new staff member under the manager password: refused with kUserTaken or
 // kWrongStaffManagerPassword; the row and its log line in one operation, then the local row (the

@@ -1,5 +1,6 @@
 // The group commit in process, on a temporary SQLite store: writes held up behind another writer
-// are applied together; a refused one undoes only its own changes and is answered with its reason.
+// are applied together; a refused one undoes only its own changes and is answered with its reason,
+// whether it changed rows before its refusal or not.
 #include "protocol/command_catalogue.h"
 #include "protocol/table_definitions.h"
 #include "server/dispatcher.h"
@@ -62,53 +63,73 @@ TEST(GroupWriter, RefusedWriteInAGroupLeavesItsNeighboursApplied) {
     ASSERT_TRUE(writer.start(config, nullptr));
     const int wake = ::eventfd(0, EFD_NONBLOCK);
     ReplyBox box(wake);
-    // Another writer holds the database: the first write waits for it, the others gather behind it.
-    ASSERT_TRUE(storage->begin());
-    writer.submit(request_of(make_request_packet(log_line(QStringLiteral("first")), token, "id-0")), box, 0);
-    QThread::msleep(200);
-    const struct {
+    struct Write {
         WireValues packet;
         QString refusal;
-    } group[] = {
-        {make_request_packet(log_line(QStringLiteral("kept 1")), token, "id-1"), {}},
-        {make_batch_packet({log_line(QStringLiteral("undone")), log_line(QStringLiteral("refused"), QStringLiteral("别店"))},
-                           token, "id-2"),
-         QStringLiteral("日志表名与门店不符")},
-        {make_request_packet(log_line(QStringLiteral("kept 2")), token, "id-3"), {}},
-        // Without a request id the refusal changes nothing before it is refused.
-        {make_request_packet(log_line(QStringLiteral("refused alone"), QStringLiteral("别店")), token),
-         QStringLiteral("日志表名与门店不符")},
-        {make_request_packet(log_line(QStringLiteral("kept 1 again")), token, "id-1"), {}}, // a resend: applied once
-        {make_request_packet(log_line(QStringLiteral("kept 3")), token, "id-4"), {}},
+        bool resend = false; // of a write applied before: answered without applying it again
     };
-    for (quint64 i = 0; i < std::size(group); ++i)
-        writer.submit(request_of(group[i].packet), box, i + 1);
-    storage->rollback();
+    // A refused write that changed rows before its refusal, and one that changed none (it has no request
+    // id to take), each in a group of its own.
+    const std::vector<Write> groups[] = {
+        {
+            {make_request_packet(log_line(QStringLiteral("kept 1")), token, "id-1"), {}},
+            {make_batch_packet({log_line(QStringLiteral("undone")), log_line(QStringLiteral("refused"), QStringLiteral("别店"))},
+                               token, "id-2"),
+             QStringLiteral("日志表名与门店不符")},
+            {make_request_packet(log_line(QStringLiteral("kept 2")), token, "id-3"), {}},
+            {make_request_packet(log_line(QStringLiteral("kept 1 again")), token, "id-1"), {}, true},
+            {make_request_packet(log_line(QStringLiteral("kept 3")), token, "id-4"), {}},
+        },
+        {
+            {make_request_packet(log_line(QStringLiteral("kept 4")), token, "id-5"), {}},
+            {make_request_packet(log_line(QStringLiteral("refused alone"), QStringLiteral("别店")), token),
+             QStringLiteral("日志表名与门店不符")},
+            {make_request_packet(log_line(QStringLiteral("kept 5")), token, "id-6"), {}},
+        },
+    };
+    quint64 connection = 0;
+    for (const std::vector<Write>& group : groups) {
+        // Another writer holds the database: the first write waits for it, the others gather behind it.
+        ASSERT_TRUE(storage->begin());
+        const quint64 first = connection++;
+        writer.submit(request_of(make_request_packet(log_line(QStringLiteral("first")), token,
+                                                     "id-first-" + QByteArray::number(first))),
+                      box, first);
+        QThread::msleep(200);
+        for (const Write& write : group)
+            writer.submit(request_of(write.packet), box, connection++);
+        storage->rollback();
 
-    std::map<quint64, WireValues> replies;
-    for (int round = 0; round < 100 && replies.size() < std::size(group) + 1; ++round) {
-        pollfd ready{wake, POLLIN, 0};
-        quint64 wakes;
-        if (::poll(&ready, 1, 100) == 1)
-            [[maybe_unused]] const ssize_t read = ::read(wake, &wakes, sizeof wakes);
-        for (const auto& [connection, frame] : box.take())
-            replies[connection] = *decode_values(QByteArrayView(frame).sliced(4));
+        std::map<quint64, WireValues> replies;
+        for (int round = 0; round < 100 && replies.size() < group.size() + 1; ++round) {
+            pollfd ready{wake, POLLIN, 0};
+            quint64 wakes;
+            if (::poll(&ready, 1, 100) == 1) {
+                [[maybe_unused]] const ssize_t read = ::read(wake, &wakes, sizeof wakes);
+            }
+            for (const auto& [id, frame] : box.take())
+                replies[id] = *decode_values(QByteArrayView(frame).sliced(4));
+        }
+        ASSERT_EQ(replies.size(), group.size() + 1);
+        EXPECT_EQ(replies[first].value(0).as_text(), reply::kOk);
+        for (size_t i = 0; i < group.size(); ++i) {
+            const WireValues& reply = replies[first + 1 + i];
+            const bool refused = !group[i].refusal.isEmpty();
+            EXPECT_EQ(reply.value(0).as_text(), refused ? reply::kError : reply::kOk) << i;
+            if (refused) {
+                EXPECT_EQ(reply.value(1).as_text().toStdString(), group[i].refusal.toStdString());
+            }
+            if (group[i].resend) {
+                EXPECT_EQ(reply.value(1).as_text(), QStringLiteral("已处理"));
+            }
+        }
     }
     ::close(wake);
-    ASSERT_EQ(replies.size(), std::size(group) + 1);
-    EXPECT_EQ(replies[0].value(0).as_text(), reply::kOk);
-    for (quint64 i = 0; i < std::size(group); ++i) {
-        const bool refused = !group[i].refusal.isEmpty();
-        EXPECT_EQ(replies[i + 1].value(0).as_text(), refused ? reply::kError : reply::kOk) << i;
-        if (refused)
-            EXPECT_EQ(replies[i + 1].value(1).as_text().toStdString(), group[i].refusal.toStdString());
-    }
-    EXPECT_EQ(replies[5].value(1).as_text(), QStringLiteral("已处理"));
 
     const auto lines = storage->select_rows(*find_table(table_names::operation_log), {QStringLiteral("行为")}, {});
     ASSERT_TRUE(lines);
     QStringList actions;
     for (const QStringList& row : lines->rows())
         actions << row[0];
-    EXPECT_EQ(actions.join(u',').toStdString(), "first,kept 1,kept 2,kept 3");
+    EXPECT_EQ(actions.join(u',').toStdString(), "first,kept 1,kept 2,kept 3,first,kept 4,kept 5");
 }
