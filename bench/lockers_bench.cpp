@@ -1,6 +1,6 @@
 // Lockers and merchant settlement on qelmar-server (SQLite) over loopback: creating 1,000 lockers
-// (801), the locker window loading a grid and a long-term list of 1,000, and the settlement window
-// opening on 200 merchants (144, then 145 for each).
+// (create_lockers), the locker window loading a grid and a long-term list of 1,000, and the settlement window
+// opening on 200 merchants (settlement_merchants, then merchant_day_amounts for each).
 #include "core/date_text.h"
 #include "data/global_objects.h"
 #include "lockers/locker_store.h"
@@ -28,7 +28,7 @@ void BM_CreateThousandLockers(benchmark::State& state) {
         server->clear_table(QStringLiteral("储物柜管理表"));
         const bool approved = approve();
         state.ResumeTiming();
-        if (!approved || !create_lockers(program_session(), kLockers))
+        if (!approved || !lockers::create(program_session(), kLockers))
             state.SkipWithError("creation refused");
     }
     state.SetItemsProcessed(state.iterations() * kLockers);
