@@ -81,7 +81,7 @@ TEST_F(ReplyPages, AnOperationLogDayOfManyLinesIsReadWholeThroughPages) {
     ASSERT_TRUE(server_.insert_rows(table_names::operation_log,
                                     {QStringLiteral("时间"), QStringLiteral("行为"), kAccountField, kStoreField}, lines));
     for (const DayLogAsk ask : {DayLogAsk::DayChosen, DayLogAsk::Query}) {
-        const auto read = read_day_log(session(), ask, QStringLiteral("2026年12月31日"));
+        const auto read = operation_log::read_day(session(), ask, QStringLiteral("2026年12月31日"));
         ASSERT_TRUE(read) << read.error().message.toStdString();
         ASSERT_EQ(read->size(), 1234);
         EXPECT_EQ(read->first().action, QStringLiteral("行为0"));
