@@ -57,7 +57,7 @@ Result<void> check_registration_password(StoreSession& session, const QString& t
 
 Result<void> log_in_operator(StoreSession& session, const QString& account, const QString& password) {
     const auto staff = session.offline
-                           ? find_local_staff(session, staff_columns::user_name, account, password)
+                           ? staff::find_local(session, staff_columns::user_name, account, password)
                            : check_on_server(session, account, password);
     if (!staff)
         return std::unexpected(staff.error());

@@ -88,6 +88,7 @@ Result<void> local_change_allowed(const StoreSession& session, LockerChange chan
     const QString refusal = lockers::change_refusal(change, rows->first()[0]);
     return refusal.isEmpty() ? Result<void>() : failure(refusal);
 }
+
 } // namespace
 
 namespace lockers {
@@ -185,7 +186,7 @@ Result<void> remove(StoreSession& session, const QString& number) {
 }
 
 Result<void> rent_long_term(StoreSession& session, const LongTermRental& rental) {
-    const std::optional<PaymentMethod> method = payment_method_from_text(rental.method);
+    const std::optional<PaymentMethod> method = bookings::payment_method_from_text(rental.method);
     if (!method)
         return failure(QStringLiteral("请选择收银方式！"));
     if (session.offline)
@@ -207,7 +208,7 @@ Result<void> rent_long_term(StoreSession& session, const LongTermRental& rental)
     // Offline the local line keeps the server's colon.
     add_operation_log(operation, word + u':' + details, word + (session.offline ? u':' : u'-') + details,
                       rental.amount, kLockerLogType + u'/' + rental.method, LocalLogRow::always);
-    if (auto booked = add_booking(operation, {*method, rental.amount, QDate::currentDate(), kSaleTakings}); !booked)
+    if (auto booked = bookings::add(operation, {*method, rental.amount, QDate::currentDate(), kSaleTakings}); !booked)
         return booked;
     const QList<FieldValue> filter = store_filter(session, {{locker_columns::number, rental.number}});
     operation.after_commit([filter, set] { (void)modify_local_rows(table_names::lockers, filter, set); });

@@ -29,8 +29,8 @@ Result<double> merchant_day_sum(StoreSession& session, const QString& merchant, 
 // The settlement row (149), its log line and the takings of its method, as one operation.
 Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement);
 
-// The store's card for a settlement of the amount (card_to_pay): its balance, items and whether it has
-// a password, which the desk must match before paying.
+// The store's card for a settlement of the amount (card_payments::card_to_pay): its balance, items and
+// whether it has a password, which the desk must match before paying.
 Result<SettlementCard> settlement_card(StoreSession& session, const QString& card_number, double amount);
 // The card's payment (148, checked again by the server under the card's lock; offline against the local
 // row), the consumption line (97, 98), the settlement row (149, "储值卡消费") and the log line, as one
