@@ -15,7 +15,7 @@ const QString kManagerPassword = QStringLiteral("管理密码");
 Result<std::optional<StaffMember>> check_on_server(StoreSession& session, const QString& account,
                                                    const QString& password) {
     const auto reply = request_record_set(session, command::login,
-                                  {{staff_columns::user_name, account}, {staff_columns::password, password}});
+                                          {{staff_columns::user_name, account}, {staff_columns::password, password}});
     if (!reply)
         return std::unexpected(reply.error());
     const QString name = reply->field(staff_columns::name);
@@ -98,10 +98,10 @@ Result<void> register_staff(StoreSession& session, const NewStaff& staff, const 
     if (auto approved = check_registration_password(session, manager_password); !approved)
         return approved;
     const auto registered = request_record_set(session, command::register_staff,
-                                       {{staff_columns::user_name, staff.account},
-                                        {staff_columns::password, staff.password},
-                                        {staff_columns::name, staff.name},
-                                        {staff_columns::post, staff.post}});
+                                               {{staff_columns::user_name, staff.account},
+                                                {staff_columns::password, staff.password},
+                                                {staff_columns::name, staff.name},
+                                                {staff_columns::post, staff.post}});
     if (!registered)
         return std::unexpected(registered.error());
     return append_local_row(table_names::staff,

@@ -51,8 +51,8 @@ QString purchase_day_text(const QDate& day) { return day.toString(QStringLiteral
 
 Result<QList<OnlinePurchase>> online_purchases_between(StoreSession& session, const QDate& from, const QDate& to) {
     return purchases_of(request_record_set(session, command::online_purchases_range,
-                                   {{QStringLiteral("起始日期"), purchase_day_text(from)},
-                                    {QStringLiteral("结束日期"), purchase_day_text(to.addDays(1))}}));
+                                           {{QStringLiteral("起始日期"), purchase_day_text(from)},
+                                            {QStringLiteral("结束日期"), purchase_day_text(to.addDays(1))}}));
 }
 
 Result<void> issue_online_ticket(StoreSession& session, const OnlinePurchase& purchase) {

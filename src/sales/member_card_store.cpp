@@ -64,8 +64,8 @@ Result<bool> verify_password(StoreSession& session, const QString& card_number, 
     }
     const auto reply =
         request_record_set(session, command::check_card_password,
-                   {{member_columns::card_number, card_number},
-                    {QStringLiteral("卡片密码"), QString::fromLatin1(typed.toUtf8().toHex())}});
+                           {{member_columns::card_number, card_number},
+                            {QStringLiteral("卡片密码"), QString::fromLatin1(typed.toUtf8().toHex())}});
     if (!reply)
         return std::unexpected(reply.error());
     return reply->record_count() > 0 && reply->field_of(0, member_columns::card_number) == card_number;

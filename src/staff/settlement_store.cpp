@@ -46,7 +46,7 @@ Result<double> merchant_day_sum(StoreSession& session, const QString& merchant, 
     }
     const auto reply =
         request_record_set(session, command::merchant_day_amounts,
-                   {{merchant_columns::date, date_text(day)}, {merchant_columns::merchant, merchant}});
+                           {{merchant_columns::date, date_text(day)}, {merchant_columns::merchant, merchant}});
     if (!reply)
         return std::unexpected(reply.error());
     for (int row = 0; row < reply->record_count(); ++row)

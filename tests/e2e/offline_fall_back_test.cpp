@@ -82,8 +82,8 @@ protected:
     SyncReport start_online_and_replay() {
         session().offline = false;
         const auto login = request_record_set(session(), command::login,
-                                      {{QStringLiteral("用户名"), QStringLiteral("boss")},
-                                       {QStringLiteral("密码"), QStringLiteral("pw123")}});
+                                              {{QStringLiteral("用户名"), QStringLiteral("boss")},
+                                               {QStringLiteral("密码"), QStringLiteral("pw123")}});
         EXPECT_TRUE(login && !login->field(QStringLiteral("姓名")).isEmpty());
         return synchronise_offline_queue(session());
     }

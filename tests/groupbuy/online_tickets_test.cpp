@@ -155,7 +155,7 @@ TEST_F(OnlineTicketsTest, TheRangeRunsFromTheStartDayToTheEndDayIncluded) {
     EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'|').toStdString();
     // The server takes days only.
     const auto refused = request_record_set(session(), command::online_purchases_range,
-                                    {{"起始日期", "2026-12-31' OR '1'='1"}, {"结束日期", "2027-01-01"}});
+                                            {{"起始日期", "2026-12-31' OR '1'='1"}, {"结束日期", "2027-01-01"}});
     EXPECT_FALSE(refused);
 }
 

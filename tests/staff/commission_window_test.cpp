@@ -118,7 +118,7 @@ TEST_F(Commission, TheMonthsTotalsAreTheSameOnlineAndOffline) {
 
 TEST_F(Commission, AnotherStoresLogIsRefused) {
     const auto reply = request_record_set(session(), command::service_commission,
-                                  {{"日志表", "acct1别店操作日志表"}, {"月份", "2024年1月"}});
+                                          {{"日志表", "acct1别店操作日志表"}, {"月份", "2024年1月"}});
     ASSERT_FALSE(reply);
     EXPECT_EQ(reply.error().message, QStringLiteral("日志表名与门店不符"));
 }
