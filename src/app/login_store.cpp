@@ -55,7 +55,8 @@ Result<void> check_registration_password(StoreSession& session, const QString& t
 }
 } // namespace
 
-Result<void> log_in_operator(StoreSession& session, const QString& account, const QString& password) {
+namespace login {
+Result<void> log_in(StoreSession& session, const QString& account, const QString& password) {
     const auto staff = session.offline ? find_local_staff(session, kUser, account, password)
                                        : check_on_server(session, account, password);
     if (!staff)
@@ -107,3 +108,4 @@ Result<void> register_staff(StoreSession& session, const NewStaff& staff, const 
                                            {kName, staff.name},
                                            {kPost, staff.post}}));
 }
+} // namespace login

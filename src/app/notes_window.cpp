@@ -36,7 +36,7 @@ void NotesWindow::record_note() {
         return;
     }
     record_button_->setEnabled(false);
-    const bool recorded = passed(add_note(session_, content));
+    const bool recorded = passed(notes::add(session_, content));
     record_button_->setEnabled(true);
     if (!recorded)
         return;

@@ -120,7 +120,8 @@ Result<void> refresh_store_row(StoreSession& session, int command, const QString
 }
 } // namespace
 
-Result<void> refresh_reference_tables(StoreSession& session) {
+namespace reference_tables {
+Result<void> refresh(StoreSession& session) {
     if (auto connected = connect_server(); !connected)
         return connected;
     // Staff first: who may log in offline matters most.
@@ -138,3 +139,4 @@ Result<void> refresh_reference_tables(StoreSession& session) {
     disconnect_server();
     return refreshed;
 }
+} // namespace reference_tables

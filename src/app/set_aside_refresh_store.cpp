@@ -116,7 +116,8 @@ Result<void> refresh_listed(StoreSession& session, int command, const QString& t
 }
 } // namespace
 
-Result<void> refresh_rows_of_set_aside(StoreSession& session, const QStringList& requests) {
+namespace set_aside_refresh {
+Result<void> refresh_rows(StoreSession& session, const QStringList& requests) {
     if (session.offline)
         return {};
     const auto disconnect = qScopeGuard([] { disconnect_server(); });
@@ -133,3 +134,4 @@ Result<void> refresh_rows_of_set_aside(StoreSession& session, const QStringList&
         return refresh_listed(session, command::checkout_goods, table_names::goods, kGoodsName, touched.goods);
     return {};
 }
+} // namespace set_aside_refresh
