@@ -59,7 +59,7 @@ GoodsOutboundWindow::GoodsOutboundWindow(StoreSession& session, QWidget* parent)
 
 void GoodsOutboundWindow::load_goods() {
     goods_box_->clear();
-    const auto list = ::goods_list(session_);
+    const auto list = goods::list(session_);
     if (!list) {
         show_failure(list.error());
         return;
@@ -90,14 +90,14 @@ void GoodsOutboundWindow::add_outbound_line() {
         if (outbound_list_->topLevelItem(i)->text(0) == goods.name)
             listed = outbound_list_->topLevelItem(i);
     OutboundLine line{goods.name, goods.stock, quantity_box_->text().trimmed()};
-    if (const QString refused = outbound_refusal(line); !refused.isEmpty()) {
+    if (const QString refused = goods::outbound_refusal(line); !refused.isEmpty()) {
         show_message(refused);
         quantity_box_->setFocus();
         return;
     }
     if (listed) {
         line.quantity = number_to_text(text_to_number(listed->text(2)) + text_to_number(line.quantity));
-        if (const QString refused = outbound_refusal(line); !refused.isEmpty()) {
+        if (const QString refused = goods::outbound_refusal(line); !refused.isEmpty()) {
             show_message(refused);
             quantity_box_->setFocus();
             return;
@@ -125,7 +125,7 @@ void GoodsOutboundWindow::confirm_outbound() {
         show_failure(approved.error());
         return;
     }
-    if (const auto taken = take_goods_out(session_, outbound); !taken) {
+    if (const auto taken = goods::take_out(session_, outbound); !taken) {
         show_failure(taken.error());
         return;
     }

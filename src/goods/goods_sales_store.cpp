@@ -2,7 +2,8 @@
 
 #include "data/server_link.h"
 
-Result<QList<DatedAmount>> goods_sales_by_day(StoreSession& session, const QString& month_text) {
+namespace goods_sales {
+Result<QList<DatedAmount>> by_day(StoreSession& session, const QString& month_text) {
     const auto reply = query_once(session, command::goods_sales_by_day, {{QStringLiteral("月份"), month_text}});
     if (!reply)
         return std::unexpected(reply.error());
@@ -11,3 +12,4 @@ Result<QList<DatedAmount>> goods_sales_by_day(StoreSession& session, const QStri
         days << DatedAmount{reply->field_of(row, QStringLiteral("日期")), reply->field_of(row, QStringLiteral("商品销售"))};
     return days;
 }
+} // namespace goods_sales

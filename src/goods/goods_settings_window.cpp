@@ -93,7 +93,7 @@ void GoodsSettingsWindow::goods_settings_save() {
     // A rename onto another goods' name is refused, not only a name borne twice.
     if (name_held_by_other(record.name))
         return refuse(QStringLiteral("商品名称设置重复！"));
-    if (const auto changed = change_goods_record(session_, row_->text(kNameColumn), shown_stock_, record); !changed) {
+    if (const auto changed = goods::change_record(session_, row_->text(kNameColumn), shown_stock_, record); !changed) {
         show_failure(changed.error());
         return;
     }
