@@ -46,6 +46,7 @@ Result<QList<StaffAmount>> joined(Result<QList<StaffAmount>> first, const Result
 }
 } // namespace
 
+namespace commissions {
 Result<QList<StaffAmount>> card_sales_amounts(StoreSession& session, const QString& month) {
     const QString receptionist = QStringLiteral("接待客服");
     if (session.offline)
@@ -70,3 +71,4 @@ Result<QList<StaffAmount>> service_amounts(StoreSession& session, const QString&
                            {kMonth, month}},
                           person, amount);
 }
+} // namespace commissions

@@ -19,7 +19,8 @@ const QString kMethod = QStringLiteral("收银方式");
 const QString kCardNumber = QStringLiteral("卡号");
 } // namespace
 
-Result<QStringList> settlement_merchants(StoreSession& session) {
+namespace settlements {
+Result<QStringList> merchants(StoreSession& session) {
     QStringList names;
     if (session.offline) {
         const auto rows = read_local_rows(table_names::merchants, {kMerchant}, store_filter(session));
@@ -56,9 +57,10 @@ Result<double> merchant_day_sum(StoreSession& session, const QString& merchant, 
         sum += text_to_number(reply->field_of(row, kAmount));
     return sum;
 }
+} // namespace settlements
 
 namespace {
-// 149 and, once applied or queued, the local 商家信息表 row.
+// add_settlement and, once applied or queued, the local 商家信息表 row.
 void add_settlement_row(WriteOperation& operation, const Settlement& settlement, const QString& method,
                         const QDate& day) {
     const QList<FieldValue> values{{kDay, date_text(day)}, {kMerchant, settlement.merchant},
@@ -83,6 +85,7 @@ Result<void> committed(WriteOperation& operation) {
 }
 } // namespace
 
+namespace settlements {
 Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement) {
     const std::optional<PaymentMethod> method = payment_method_from_text(settlement.method);
     if (!method)
@@ -100,7 +103,7 @@ Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement)
     return committed(operation);
 }
 
-Result<SettlementCard> settlement_card(StoreSession& session, const QString& card_number, double amount) {
+Result<SettlementCard> card(StoreSession& session, const QString& card_number, double amount) {
     const auto card = card_to_pay(session, card_number, amount);
     if (!card)
         return std::unexpected(card.error());
@@ -111,7 +114,8 @@ Result<void> settle_by_card(StoreSession& session, const Settlement& settlement,
                             const SettlementCard& card) {
     const QDate today = QDate::currentDate();
     WriteOperation operation(session);
-    // 148 first: the server's 97 then writes the balance this debit left, not the desk's estimate.
+    // card_payment first: the server's member_consumption then writes the balance this debit left, not the
+    // desk's estimate.
     if (auto paid = add_card_payment(operation, card_number, settlement.amount); !paid)
         return paid;
     const ConsumptionLine line{card_number,
@@ -130,3 +134,4 @@ Result<void> settle_by_card(StoreSession& session, const Settlement& settlement,
                       QStringLiteral("商家结算/") + settlement.method, LocalLogRow::always);
     return committed(operation);
 }
+} // namespace settlements
