@@ -12,6 +12,7 @@
 //   qelmar-server export-right A S 是|否  allow or refuse the store's member export
 // Waiting messages go to the message gateway when server/sms_gateway_url is set.
 #include "core/program_name.h"
+#include "protocol/table_columns.h"
 #include "server/modules/cards.h"
 #include "server/modules/member_export.h"
 #include "server/modules/online_purchases.h"
@@ -79,9 +80,13 @@ int add_card_type(Storage& storage, const QStringList& args) {
                              "MONTHS ITEMS\n");
         return 2;
     }
-    const NamedFields fields{{QStringLiteral("卡种名称"), args[3]},     {QStringLiteral("卡种价格"), args[4]},
-                             {QStringLiteral("卡种场内折扣"), args[5]}, {QStringLiteral("卡种活动折扣"), args[6]},
-                             {QStringLiteral("卡种使用期限"), args[7]}, {QStringLiteral("卡种包含项目"), args[8]}};
+    namespace i = item_columns;
+    const NamedFields fields{{i::type_name, args[3]},
+                             {i::type_price, args[4]},
+                             {i::type_in_store_discount, args[5]},
+                             {i::type_promotion_discount, args[6]},
+                             {i::type_term, args[7]},
+                             {i::type_items, args[8]}};
     const QString refusal = add_card_type_row(storage, args[0], args[1], args[2], fields);
     if (!refusal.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(refusal));

@@ -64,70 +64,81 @@ QStringList schema_statements(const Storage& storage) {
                << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
                       .arg(quoted_name(table_names::operation_log + QStringLiteral("_时间")),
                            quoted_name(table_names::operation_log), quoted_name(kAccountField),
-                           quoted_name(kStoreField), quoted_name(QStringLiteral("时间")), log_time_collation(storage))
+                           quoted_name(kStoreField), quoted_name(log_columns::time), log_time_collation(storage))
                // A day of one store's codes is a range of this index.
                << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
                       .arg(quoted_name(table_names::group_buy + QStringLiteral("_时间")),
                            quoted_name(table_names::group_buy), quoted_name(kAccountField),
-                           quoted_name(kStoreField), quoted_name(QStringLiteral("时间")), log_time_collation(storage));
+                           quoted_name(kStoreField), quoted_name(group_buy_columns::time),
+                           log_time_collation(storage));
     // The merchant reports: one ticket number's settlements, one merchant's month, the names one by one.
     const QString merchants = quoted_name(table_names::merchants);
     const QString store_keys = quoted_name(kAccountField) + QStringLiteral(", ") + quoted_name(kStoreField);
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
-                      .arg(quoted_name(table_names::merchants + QStringLiteral("_票据号")), merchants, store_keys,
-                           quoted_name(QStringLiteral("票据号")))
+                      .arg(quoted_name(table_names::merchants + QStringLiteral("_票据号")), merchants,
+                           store_keys, quoted_name(merchant_columns::ticket))
                << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
-                      .arg(quoted_name(table_names::merchants + QStringLiteral("_商家")), merchants, store_keys,
-                           quoted_name(QStringLiteral("商家名称")), quoted_name(QStringLiteral("日期")),
+                      .arg(quoted_name(table_names::merchants + QStringLiteral("_商家")), merchants,
+                           store_keys, quoted_name(merchant_columns::merchant),
+                           quoted_name(merchant_columns::date),
                            // A month's dates are a range in code point order, whatever the database's locale.
                            postgres ? QStringLiteral(" COLLATE \"C\"") : QString());
     // The member search: an exact mobile and the pages in row order as index ranges; an exact name as a
     // range, and a part of a name or a mobile in one pass over the store's entries, of the index that
     // holds both with the row's id (so neither database reads a row to test it). (By card number:
     // index_card_numbers below.)
-    for (const QString& field : {QStringLiteral("客户手机号"), QStringLiteral("_id")})
+    for (const QString& field : {member_columns::mobile, QStringLiteral("_id")})
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5)")
                           .arg(quoted_name(table_names::members + QStringLiteral("_") + field),
                                quoted_name(table_names::members), quoted_name(kAccountField),
                                quoted_name(kStoreField), field == QStringLiteral("_id") ? field : quoted_name(field));
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5, %6, _id)")
                       .arg(quoted_name(table_names::members + QStringLiteral("_姓名手机号")),
-                           quoted_name(table_names::members), quoted_name(kAccountField), quoted_name(kStoreField),
-                           quoted_name(QStringLiteral("客户姓名")), quoted_name(QStringLiteral("客户手机号")))
+                           quoted_name(table_names::members), quoted_name(kAccountField),
+                           quoted_name(kStoreField), quoted_name(member_columns::name),
+                           quoted_name(member_columns::mobile))
                // It serves what the name index of earlier servers did, as did their name prefix index.
-               << QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted_name(table_names::members + QStringLiteral("_客户姓名")))
-               << QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted_name(table_names::members + QStringLiteral("_前缀_客户姓名")));
+               << QStringLiteral("DROP INDEX IF EXISTS %1")
+                      .arg(quoted_name(table_names::members + QStringLiteral("_客户姓名")))
+               << QStringLiteral("DROP INDEX IF EXISTS %1")
+                      .arg(quoted_name(table_names::members + QStringLiteral("_前缀_客户姓名")));
     // PostgreSQL compares the card number's start in byte order only on an index of that collation.
     if (postgres)
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")
                           .arg(quoted_name(table_names::members + QStringLiteral("_前缀_卡号")),
                                quoted_name(table_names::members), quoted_name(kAccountField),
-                               quoted_name(kStoreField), quoted_name(QStringLiteral("卡号")), log_time_collation(storage));
+                               quoted_name(kStoreField), quoted_name(member_columns::card_number),
+                               log_time_collation(storage));
     // The online purchases: a store's list by date, its funds in one row, the refund requests filed,
     // the platform's orders stored once, and a day of its Alipay/WeChat lines as an index range.
-    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4%5)")
-                      .arg(quoted_name(table_names::online_purchases + QStringLiteral("_购买日期")),
-                           quoted_name(table_names::online_purchases), store_keys,
-                           quoted_name(QStringLiteral("购买日期")), log_time_collation(storage))
-               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 时间 TEXT NOT NULL, 支付凭证 TEXT NOT NULL, "
-                                 "支付方式 TEXT NOT NULL, 客户姓名 TEXT NOT NULL, 客户电话 TEXT NOT NULL, "
-                                 "编号 TEXT NOT NULL, 状态 TEXT NOT NULL, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL)")
-                      .arg(quoted_name(server_tables::refund_requests), id_column)
-               << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
-                                 "订单号 TEXT NOT NULL, UNIQUE (授权账号, 授权门店, 订单号))")
-                      .arg(quoted_name(server_tables::fetched_orders), id_column)
-               << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4%5)")
-                      .arg(quoted_name(table_names::alipay_wechat + QStringLiteral("_时间")),
-                           quoted_name(table_names::alipay_wechat), store_keys, quoted_name(QStringLiteral("时间")),
-                           log_time_collation(storage));
+    statements
+        << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4%5)")
+               .arg(quoted_name(table_names::online_purchases + QStringLiteral("_购买日期")),
+                    quoted_name(table_names::online_purchases), store_keys,
+                    quoted_name(online_purchase_columns::date), log_time_collation(storage))
+        << QStringLiteral(
+               "CREATE TABLE IF NOT EXISTS %1 (%2, 时间 TEXT NOT NULL, 支付凭证 TEXT NOT NULL, "
+               "支付方式 TEXT NOT NULL, 客户姓名 TEXT NOT NULL, 客户电话 TEXT NOT NULL, "
+               "编号 TEXT NOT NULL, 状态 TEXT NOT NULL, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL)")
+               .arg(quoted_name(server_tables::refund_requests), id_column)
+        << QStringLiteral(
+               "CREATE TABLE IF NOT EXISTS %1 (%2, 授权账号 TEXT NOT NULL, 授权门店 TEXT NOT NULL, "
+               "订单号 TEXT NOT NULL, UNIQUE (授权账号, 授权门店, 订单号))")
+               .arg(quoted_name(server_tables::fetched_orders), id_column)
+        << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4%5)")
+               .arg(quoted_name(table_names::alipay_wechat + QStringLiteral("_时间")),
+                    quoted_name(table_names::alipay_wechat), store_keys,
+                    quoted_name(payment_detail_columns::time), log_time_collation(storage));
     // A card's consumption lines.
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
                       .arg(quoted_name(table_names::member_consumption + QStringLiteral("_卡号")),
-                           quoted_name(table_names::member_consumption), store_keys, quoted_name(QStringLiteral("卡号")));
+                           quoted_name(table_names::member_consumption), store_keys,
+                           quoted_name(consumption_columns::card_number));
     // A lost card's renewals move to the new number by this (its consumption lines by the one above).
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
                       .arg(quoted_name(table_names::renewals + QStringLiteral("_续费卡号")),
-                           quoted_name(table_names::renewals), store_keys, quoted_name(QStringLiteral("续费卡号")));
+                           quoted_name(table_names::renewals), store_keys,
+                           quoted_name(renewal_columns::card_number));
     return statements;
 }
 
@@ -152,17 +163,23 @@ QList<UniqueKey> unique_keys() {
         return UniqueKey{table, store, index, index + QStringLiteral("_非唯一"), {}};
     };
     return {
-        {members, store + QStringList{QStringLiteral("卡号")}, members + QStringLiteral("_唯一卡号"),
-         members + QStringLiteral("_卡号"), {}},
-        {accounts, {QStringLiteral("日期"), kAccountField, kStoreField}, accounts + QStringLiteral("_日期"),
-         accounts + QStringLiteral("_日期_非唯一"), {}},
-        key(staff, QStringLiteral("用户名")),
-        key(item_settings, QStringLiteral("项目名称"), QStringLiteral("项目名称")),
-        key(item_settings, QStringLiteral("卡种名称"), QStringLiteral("卡种名称")),
-        key(group_buy, QStringLiteral("团购码")),
-        key(goods, QStringLiteral("商品名称")),
-        key(goods, QStringLiteral("条码"), QStringLiteral("条码")),
-        key(lockers, QStringLiteral("柜子编号")),
+        {members,
+         store + QStringList{member_columns::card_number},
+         members + QStringLiteral("_唯一卡号"),
+         members + QStringLiteral("_卡号"),
+         {}},
+        {accounts,
+         {account_columns::date, kAccountField, kStoreField},
+         accounts + QStringLiteral("_日期"),
+         accounts + QStringLiteral("_日期_非唯一"),
+         {}},
+        key(staff, staff_columns::user_name),
+        key(item_settings, item_columns::item_name, item_columns::item_name),
+        key(item_settings, item_columns::type_name, item_columns::type_name),
+        key(group_buy, group_buy_columns::code),
+        key(goods, goods_columns::name),
+        key(goods, goods_columns::bar_code, goods_columns::bar_code),
+        key(lockers, locker_columns::number),
         per_store(system_settings),
         per_store(hot_keys),
         per_store(sms_reminders),

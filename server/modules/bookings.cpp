@@ -4,27 +4,22 @@
 #include "server/modules/modules.h"
 
 namespace {
-// 账目数据
-const QString kDate = QStringLiteral("日期");
-const QString kNewMembers = QStringLiteral("新增会员");
-// 支付宝微信明细表
-const QString kTime = QStringLiteral("时间");
+// The takings commands' amount.
 const QString kAmount = QStringLiteral("金额");
-const QString kPaymentType = QStringLiteral("类型");
 
 const CommandResult kWriteFailed = CommandResult::refused(kWriteFailedMessage);
 
 const TableDefinition& day_lines() { return shop_table(table_names::accounts); }
 
 QList<FieldValue> day_of(const CommandContext& context, const QString& date) {
-    return QList<FieldValue>{{kDate, date}} + store_of(context);
+    return QList<FieldValue>{{account_columns::date, date}} + store_of(context);
 }
 
 bool create_day_line_if_missing(CommandContext& context, const QString& date) {
     static const QString sql =
         QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?) ON CONFLICT DO NOTHING")
-            .arg(quoted_name(table_names::accounts), quoted_name(kDate), quoted_name(kAccountField),
-                 quoted_name(kStoreField));
+            .arg(quoted_name(table_names::accounts), quoted_name(account_columns::date),
+                 quoted_name(kAccountField), quoted_name(kStoreField));
     return context.storage.execute(sql, {date, context.account, context.store});
 }
 
@@ -55,15 +50,18 @@ bool raise_day_line(CommandContext& context, const QString& date, const QList<QP
 
 // The store's day line, 日期 empty when there is none.
 CommandResult day_line(CommandContext& context) {
-    const auto rows = context.storage.select_rows(day_lines(), {kDate}, day_of(context, context.field(kDate)));
+    const auto rows = context.storage.select_rows(day_lines(), {account_columns::date},
+                                                  day_of(context, context.field(account_columns::date)));
     if (!rows)
         return kWriteFailed;
-    return CommandResult::rows(single_row({kDate}, {rows->field_of(0, kDate)}));
+    return CommandResult::rows(
+        single_row({account_columns::date}, {rows->field_of(0, account_columns::date)}));
 }
 
 // A second create of the same day leaves the one line there is.
 CommandResult create_day_line(CommandContext& context) {
-    return create_day_line_if_missing(context, context.field(kDate)) ? CommandResult{} : kWriteFailed;
+    return create_day_line_if_missing(context, context.field(account_columns::date)) ? CommandResult{}
+                                                                                     : kWriteFailed;
 }
 
 // The day-line fields a takings command raises: a count by one and a sum by the amount, and for the
@@ -76,21 +74,24 @@ struct TakingsFields {
 
 std::optional<TakingsFields> takings_fields(int number) {
     using namespace command;
-    static const QHash<int, TakingsFields> fields{
-        {sale_takings_cash, {QStringLiteral("现金笔数"), QStringLiteral("现金金额")}},
-        {sale_takings_pos, {QStringLiteral("pos笔数"), QStringLiteral("pos金额")}},
-        {sale_takings_alipay, {QStringLiteral("支付宝笔数"), QStringLiteral("支付宝金额")}},
-        {sale_takings_wechat, {QStringLiteral("微信笔数"), QStringLiteral("微信金额")}},
-        {sale_takings_group_buy, {QStringLiteral("团购笔数"), QStringLiteral("团购金额")}},
-        {walk_in_takings, {QStringLiteral("非会员消费数量"), QStringLiteral("非会员消费金额")}},
-        {voucher_takings, {QStringLiteral("代金券数"), QStringLiteral("代金券金额")}},
-        {member_sale_takings, {QStringLiteral("会员消费数量"), QStringLiteral("会员消费金额")}},
-        {card_issue_takings_cash, {QStringLiteral("现金笔数"), QStringLiteral("现金金额"), true}},
-        {card_issue_takings_pos, {QStringLiteral("pos笔数"), QStringLiteral("pos金额"), true}},
-        {card_issue_takings_alipay, {QStringLiteral("支付宝笔数"), QStringLiteral("支付宝金额"), true}},
-        {card_issue_takings_wechat, {QStringLiteral("微信笔数"), QStringLiteral("微信金额"), true}},
-        {card_issue_takings_group_buy, {QStringLiteral("团购笔数"), QStringLiteral("团购金额"), true}},
-    };
+    static const QHash<int, TakingsFields> fields = [] {
+        namespace d = account_columns;
+        QHash<int, TakingsFields> by_command{
+            {walk_in_takings, {d::walk_in_count, d::walk_in_sum}},
+            {voucher_takings, {d::voucher_count, d::voucher_sum}},
+            {member_sale_takings, {d::member_sale_count, d::member_sale_sum}}};
+        // In the order of the payment methods.
+        const int sale[] = {sale_takings_cash, sale_takings_pos, sale_takings_alipay, sale_takings_wechat,
+                            sale_takings_group_buy};
+        const int card_issue[] = {card_issue_takings_cash, card_issue_takings_pos, card_issue_takings_alipay,
+                                  card_issue_takings_wechat, card_issue_takings_group_buy};
+        for (size_t method = 0; method < d::payment_method_fields().size(); ++method) {
+            const d::MethodFields& pair = d::payment_method_fields()[method];
+            by_command.insert(sale[method], {pair.count, pair.sum});
+            by_command.insert(card_issue[method], {pair.count, pair.sum, true});
+        }
+        return by_command;
+    }();
     const auto found = fields.constFind(number);
     return found == fields.cend() ? std::nullopt : std::optional(*found);
 }
@@ -101,28 +102,28 @@ CommandResult takings(CommandContext& context) {
     const TakingsFields fields = *takings_fields(context.entry.number);
     QList<QPair<QString, double>> additions{{fields.count, 1}, {fields.sum, text_to_number(context.field(kAmount))}};
     if (fields.new_member)
-        additions.prepend({kNewMembers, 1});
+        additions.prepend({account_columns::new_members, 1});
     if (context.entry.number == command::member_sale_takings)
         context.batch.member_sale_total += text_to_number(context.field(kAmount));
-    return raise_day_line(context, context.field(kDate), additions) ? CommandResult{} : kWriteFailed;
+    return raise_day_line(context, context.field(account_columns::date), additions) ? CommandResult{}
+                                                                                    : kWriteFailed;
 }
 
 // One trial card used on the day.
 CommandResult trial_card_takings(CommandContext& context) {
-    return raise_day_line(context, context.field(kDate), {{QStringLiteral("体验卡数"), 1}}) ? CommandResult{}
-                                                                                          : kWriteFailed;
+    return raise_day_line(context, context.field(account_columns::date), {{account_columns::trial_cards, 1}})
+               ? CommandResult{}
+               : kWriteFailed;
 }
 
 // The day's float cash (底钱) set; the dispatcher saw to it that the amount is a number of at least 0.
 CommandResult set_float_cash(CommandContext& context) {
-    const QString date = context.field(kDate), float_cash = QStringLiteral("底钱");
+    const QString date = context.field(account_columns::date), float_cash = account_columns::float_cash;
     if (!locked_day_line(context, date, {float_cash}))
         return kWriteFailed;
     const int set = context.storage.update_rows(day_lines(), {{float_cash, context.field(kAmount)}}, day_of(context, date));
     return set == 1 ? CommandResult{} : kWriteFailed;
 }
-
-const QString kGoodsSales = QStringLiteral("商品销售");
 
 // A goods sale's takings are above 0.
 std::optional<double> goods_amount(const CommandContext& context) {
@@ -137,7 +138,10 @@ CommandResult member_goods_takings(CommandContext& context) {
     const auto amount = goods_amount(context);
     if (!amount)
         return kGoodsAmountRefused;
-    return raise_day_line(context, context.field(kDate), {{kGoodsSales, *amount}}) ? CommandResult{} : kWriteFailed;
+    return raise_day_line(context, context.field(account_columns::date),
+                          {{account_columns::goods_sales, *amount}})
+               ? CommandResult{}
+               : kWriteFailed;
 }
 
 // The sale command whose count and sum a walk-in goods sale of the same method raises.
@@ -159,7 +163,8 @@ CommandResult goods_takings(CommandContext& context) {
     if (context.field(QStringLiteral("商品金额")) != context.field(kAmount))
         return CommandResult::refused(QStringLiteral("商品销售金额不一致！"));
     const TakingsFields fields = *takings_fields(sale_takings_of_goods(context.entry.number));
-    return raise_day_line(context, context.field(kDate), {{fields.count, 1}, {fields.sum, *amount}, {kGoodsSales, *amount}})
+    return raise_day_line(context, context.field(account_columns::date),
+                          {{fields.count, 1}, {fields.sum, *amount}, {account_columns::goods_sales, *amount}})
                ? CommandResult{}
                : kWriteFailed;
 }
@@ -167,8 +172,9 @@ CommandResult goods_takings(CommandContext& context) {
 CommandResult payment_detail(CommandContext& context) {
     const QString type = context.entry.number == command::alipay_detail ? QStringLiteral("支付宝支付")
                                                                          : QStringLiteral("微信支付");
+    namespace p = payment_detail_columns;
     const QList<FieldValue> line{
-        {kTime, context.field(kTime)}, {kAmount, context.field(kAmount)}, {kPaymentType, type}};
+        {p::time, context.field(p::time)}, {p::amount, context.field(p::amount)}, {p::kind, type}};
     return insert_store_row(context, shop_table(table_names::alipay_wechat), line) ? CommandResult{} : kWriteFailed;
 }
 } // namespace

@@ -7,7 +7,6 @@
 #include <optional>
 
 namespace {
-const QString kCardNumber = QStringLiteral("卡号");
 const QString kNewCard = QStringLiteral("新卡号");
 const QString kOldCard = QStringLiteral("原卡号");
 const QString kNewCardTaken = QStringLiteral("新卡号重复使用，请修改！");
@@ -31,13 +30,14 @@ int renumber(CommandContext& context, const QString& table, const QString& field
 CommandResult replace_card(CommandContext& context) {
     if (const auto refused = missing_card(context))
         return *refused;
-    const auto taken = context.storage.select_rows(shop_table(table_names::members), {kCardNumber},
-                                                   QList<FieldValue>{{kCardNumber, context.field(kNewCard)}} + store_of(context));
+    const auto taken = context.storage.select_rows(
+        shop_table(table_names::members), {member_columns::card_number},
+        QList<FieldValue>{{member_columns::card_number, context.field(kNewCard)}} + store_of(context));
     if (!taken)
         return CommandResult::refused(kReadFailedMessage);
     if (taken->record_count() > 0)
         return CommandResult::refused(kNewCardTaken);
-    const int moved = renumber(context, table_names::members, kCardNumber);
+    const int moved = renumber(context, table_names::members, member_columns::card_number);
     if (moved < 0)
         return CommandResult::refused(unique_violation(context.storage.last_error()) ? kNewCardTaken
                                                                                      : kWriteFailedMessage);
@@ -51,7 +51,7 @@ CommandResult replace_card_consumption(CommandContext& context) {
         return CommandResult::refused(QStringLiteral("明细表名与门店不符"));
     if (const auto refused = missing_card(context))
         return *refused;
-    return renumber(context, table_names::member_consumption, kCardNumber) >= 0
+    return renumber(context, table_names::member_consumption, consumption_columns::card_number) >= 0
                ? CommandResult{}
                : CommandResult::refused(kWriteFailedMessage);
 }
@@ -59,8 +59,9 @@ CommandResult replace_card_consumption(CommandContext& context) {
 CommandResult replace_card_records(CommandContext& context) {
     if (const auto refused = missing_card(context))
         return *refused;
-    const bool moved = renumber(context, table_names::renewals, QStringLiteral("续费卡号")) >= 0
-                       && renumber(context, table_names::online_purchases, kCardNumber) >= 0;
+    const bool moved =
+        renumber(context, table_names::renewals, renewal_columns::card_number) >= 0
+        && renumber(context, table_names::online_purchases, online_purchase_columns::card_number) >= 0;
     return moved ? CommandResult{} : CommandResult::refused(kWriteFailedMessage);
 }
 } // namespace

@@ -7,18 +7,12 @@
 
 namespace {
 // 项目设置表
-const QString kItemName = QStringLiteral("项目名称");
-const QString kTypeName = QStringLiteral("卡种名称");
-const QString kTypePrice = QStringLiteral("卡种价格");
-const QString kInStoreDiscount = QStringLiteral("卡种场内折扣");
-const QString kTerm = QStringLiteral("卡种使用期限");
-const QString kPromotionDiscount = QStringLiteral("卡种活动折扣");
-const QString kTypeItems = QStringLiteral("卡种包含项目");
-const QString kKind = QStringLiteral("卡类型");
-const QStringList kTypeColumns{kTypeName, kTypePrice, kInStoreDiscount, kPromotionDiscount, kTerm, kTypeItems};
-const QString kTicketName = QStringLiteral("套票名称");
-const QString kTicketAmount = QStringLiteral("套票金额");
-const QString kTicketItems = QStringLiteral("套票包含项目");
+const QStringList kTypeColumns{item_columns::type_name,
+                               item_columns::type_price,
+                               item_columns::type_in_store_discount,
+                               item_columns::type_promotion_discount,
+                               item_columns::type_term,
+                               item_columns::type_items};
 
 // Texts of the selection tag that carries a card type to the card issue: a name or an item holding
 // one would cut the tag.
@@ -67,23 +61,25 @@ const QString kTypeNameTaken = QStringLiteral("该卡种名称已存在！");
 
 QString card_type_refusal(Storage& storage, const QString& account, const QString& store, const QString& kind,
                           const NamedFields& fields) {
-    const QString name = fields.value(kTypeName);
+    const QString name = fields.value(item_columns::type_name);
     if (!is_card_kind(kind))
         return QStringLiteral("卡类型错误！");
     if (name.isEmpty())
         return QStringLiteral("请输入卡片的名字！");
     if (name.contains(kPriceMark) || name.contains(kMonthsMark))
         return QStringLiteral("卡片名称不能包含“价格:”或“！11！”！");
-    if (!number_at_least_zero(fields.value(kTypePrice)))
+    if (!number_at_least_zero(fields.value(item_columns::type_price)))
         return QStringLiteral("卡片价格必须是大于等于0的数字！");
-    if (!discount_in_range(fields.value(kInStoreDiscount)) || !discount_in_range(fields.value(kPromotionDiscount)))
+    if (!discount_in_range(fields.value(item_columns::type_in_store_discount))
+        || !discount_in_range(fields.value(item_columns::type_promotion_discount)))
         return QStringLiteral("折扣必须是大于0且不大于10的数字！");
-    if (!number_at_least_zero(fields.value(kTerm)))
+    if (!number_at_least_zero(fields.value(item_columns::type_term)))
         return QStringLiteral("使用期限必须是大于等于0的数字！");
-    if (!items_fit(kind, fields.value(kTypeItems)))
+    if (!items_fit(kind, fields.value(item_columns::type_items)))
         return QStringLiteral("卡种包含项目格式错误！");
-    const auto namesakes = storage.select_rows(item_settings(), {kTypeName},
-                                               store_condition(account, store, {{kTypeName, name}}));
+    const auto namesakes =
+        storage.select_rows(item_settings(), {item_columns::type_name},
+                            store_condition(account, store, {{item_columns::type_name, name}}));
     if (!namesakes)
         return kWriteFailedMessage;
     if (namesakes->record_count() > 0)
@@ -130,42 +126,55 @@ CommandResult delete_card_type(CommandContext& context) {
 
 CommandResult card_type_list(CommandContext& context) { return named_store_rows(context, item_settings(), kTypeColumns); }
 
-CommandResult item_names(CommandContext& context) { return named_store_rows(context, item_settings(), {kItemName}); }
+CommandResult item_names(CommandContext& context) {
+    return named_store_rows(context, item_settings(), {item_columns::item_name});
+}
 
 // The store's rows of the card type of that name, with the given fields; none for an empty name.
 CommandResult card_type_named(CommandContext& context, const QStringList& fields) {
-    const QString name = context.field(kTypeName);
+    const QString name = context.field(item_columns::type_name);
     if (name.isEmpty())
         return CommandResult::rows(RecordSet(fields, {}));
-    const auto rows = context.storage.select_rows(item_settings(), fields, matching(context, {kTypeName}));
+    const auto rows =
+        context.storage.select_rows(item_settings(), fields, matching(context, {item_columns::type_name}));
     return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
 }
 
 // 卡种名称 is empty when the store has no card type of the name.
-CommandResult card_type_exists(CommandContext& context) { return card_type_named(context, {kTypeName}); }
+CommandResult card_type_exists(CommandContext& context) {
+    return card_type_named(context, {item_columns::type_name});
+}
 
 CommandResult card_type_by_name(CommandContext& context) {
-    return card_type_named(context, {kTypePrice, kInStoreDiscount, kTerm, kTypeItems});
+    return card_type_named(context, {item_columns::type_price, item_columns::type_in_store_discount,
+                                     item_columns::type_term, item_columns::type_items});
 }
 
 CommandResult package_tickets(CommandContext& context) {
-    return named_store_rows(context, item_settings(), {kTicketName, kTicketAmount, kTicketItems});
+    return named_store_rows(
+        context, item_settings(),
+        {item_columns::ticket_name, item_columns::ticket_amount, item_columns::ticket_items});
 }
 
 CommandResult add_package_ticket(CommandContext& context) {
-    const QString name = context.field(kTicketName), amount = context.field(kTicketAmount);
+    const QString name = context.field(item_columns::ticket_name),
+                  amount = context.field(item_columns::ticket_amount);
     if (name.isEmpty())
         return CommandResult::refused(QStringLiteral("请输入套票的名称，例如A组套票"));
     if (!number_at_least_zero(amount))
         return CommandResult::refused(QStringLiteral("请输入套票的金额"));
-    if (context.field(kTicketItems).isEmpty())
+    if (context.field(item_columns::ticket_items).isEmpty())
         return CommandResult::refused(QStringLiteral("您未选中任何项目！"));
-    const QList<FieldValue> ticket{{kTicketName, name}, {kTicketAmount, amount}, {kTicketItems, context.field(kTicketItems)}};
+    const QList<FieldValue> ticket{{item_columns::ticket_name, name},
+                                   {item_columns::ticket_amount, amount},
+                                   {item_columns::ticket_items, context.field(item_columns::ticket_items)}};
     return insert_store_row(context, item_settings(), ticket) ? CommandResult{} : CommandResult::refused(kWriteFailedMessage);
 }
 
 CommandResult delete_package_ticket(CommandContext& context) {
-    return delete_matching(context, {kTicketName, kTicketAmount, kTicketItems}, QStringLiteral("该套票不存在！"));
+    return delete_matching(
+        context, {item_columns::ticket_name, item_columns::ticket_amount, item_columns::ticket_items},
+        QStringLiteral("该套票不存在！"));
 }
 } // namespace
 
@@ -182,7 +191,7 @@ QString add_card_type_row(Storage& storage, const QString& account, const QStrin
     QStringList row(table.fields.size());
     for (const QString& field : kTypeColumns)
         row[table.fields.indexOf(field)] = fields.value(field);
-    row[table.fields.indexOf(kKind)] = kind;
+    row[table.fields.indexOf(item_columns::card_kind)] = kind;
     row[table.fields.indexOf(kAccountField)] = account;
     row[table.fields.indexOf(kStoreField)] = store;
     // Another desk's card type of the name can land between the check and the insert.

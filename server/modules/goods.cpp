@@ -8,20 +8,15 @@
 #include <cmath>
 
 namespace {
-const QString kKind = QStringLiteral("分类");
-const QString kCategory = QStringLiteral("类目");
-const QString kBarCode = QStringLiteral("条码");
-const QString kName = QStringLiteral("商品名称");
-const QString kPrice = QStringLiteral("商品单价");
-const QString kStock = QStringLiteral("商品库存");
 const QString kOldName = QStringLiteral("原商品名称");
 const QString kOldStock = QStringLiteral("原商品库存");
 const QString kQuantity = QStringLiteral("数量");
 const QString kOffline = QStringLiteral("离线");
 const QString kWithBarCode = QStringLiteral("有条码商品");
 const QString kWithoutBarCode = QStringLiteral("无条码商品");
-const QStringList kRecordFields{kKind, kCategory, kBarCode, QStringLiteral("位置"), kName, kPrice, kStock,
-                                QStringLiteral("商品备注"), QStringLiteral("保质期")};
+const QStringList kRecordFields{goods_columns::kind,     goods_columns::category, goods_columns::bar_code,
+                                goods_columns::location, goods_columns::name,     goods_columns::price,
+                                goods_columns::stock,    goods_columns::remark,   goods_columns::shelf_life};
 
 const CommandResult kNameTaken = CommandResult::refused(QStringLiteral("商品名称重复！请修改！"));
 const CommandResult kBarCodeTaken = CommandResult::refused(QStringLiteral("商品条码重复！请修改！"));
@@ -40,43 +35,49 @@ QList<FieldValue> named(const CommandContext& context, const QString& field, con
 CommandResult goods_named_by(CommandContext& context, const QString& field) {
     const auto rows = context.storage.select(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %5 <> '' LIMIT 1")
-            .arg(quoted_name(kName), quoted_name(table_names::goods), quoted_name(kAccountField),
-                 quoted_name(kStoreField), quoted_name(field)),
+            .arg(quoted_name(goods_columns::name), quoted_name(table_names::goods),
+                 quoted_name(kAccountField), quoted_name(kStoreField), quoted_name(field)),
         {context.account, context.store, context.field(field)});
-    return rows ? CommandResult::rows(RecordSet({kName}, rows->rows())) : kReadFailed;
+    return rows ? CommandResult::rows(RecordSet({goods_columns::name}, rows->rows())) : kReadFailed;
 }
 
-CommandResult goods_by_name(CommandContext& context) { return goods_named_by(context, kName); }
-CommandResult goods_by_bar_code(CommandContext& context) { return goods_named_by(context, kBarCode); }
+CommandResult goods_by_name(CommandContext& context) {
+    return goods_named_by(context, goods_columns::name);
+}
+CommandResult goods_by_bar_code(CommandContext& context) {
+    return goods_named_by(context, goods_columns::bar_code);
+}
 
 CommandResult goods_list(CommandContext& context) { return store_rows(context, goods(), kRecordFields); }
 
 CommandResult checkout_goods(CommandContext& context) {
-    return store_rows(context, goods(), {kKind, kCategory, kBarCode, kName, kPrice, kStock});
+    return store_rows(context, goods(),
+                      {goods_columns::kind, goods_columns::category, goods_columns::bar_code,
+                       goods_columns::name, goods_columns::price, goods_columns::stock});
 }
 
 // The store's distinct categories in the order they were first entered.
 CommandResult goods_categories(CommandContext& context) {
     static const QString sql =
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %1 <> '' GROUP BY %1 ORDER BY MIN(_id)")
-            .arg(quoted_name(kCategory), quoted_name(table_names::goods), quoted_name(kAccountField),
-                 quoted_name(kStoreField));
+            .arg(quoted_name(goods_columns::category), quoted_name(table_names::goods),
+                 quoted_name(kAccountField), quoted_name(kStoreField));
     const auto rows = context.storage.select(sql, {context.account, context.store});
-    return rows ? CommandResult::rows(RecordSet({kCategory}, rows->rows())) : kReadFailed;
+    return rows ? CommandResult::rows(RecordSet({goods_columns::category}, rows->rows())) : kReadFailed;
 }
 
 // The request's record, the hidden one of 类目 and 条码 emptied by the kind; or why it would not do.
 std::expected<QList<FieldValue>, CommandResult> requested_record(const CommandContext& context) {
-    const QString kind = context.field(kKind);
+    const QString kind = context.field(goods_columns::kind);
     if (kind != kWithBarCode && kind != kWithoutBarCode)
         return std::unexpected(CommandResult::refused(QStringLiteral("商品分类错误！")));
-    if (context.field(kName).isEmpty())
+    if (context.field(goods_columns::name).isEmpty())
         return std::unexpected(CommandResult::refused(QStringLiteral("请输入商品名称！")));
-    if (const QString refusal = goods_name_refusal(context.field(kName)); !refusal.isEmpty())
+    if (const QString refusal = goods_name_refusal(context.field(goods_columns::name)); !refusal.isEmpty())
         return std::unexpected(CommandResult::refused(refusal));
-    if (kind == kWithBarCode && context.field(kBarCode).isEmpty())
+    if (kind == kWithBarCode && context.field(goods_columns::bar_code).isEmpty())
         return std::unexpected(CommandResult::refused(QStringLiteral("条码类商品必须输入条码！")));
-    for (const QString& field : {kPrice, kStock}) {
+    for (const QString& field : {goods_columns::price, goods_columns::stock}) {
         const auto number = number_from_text(context.field(field));
         if (!number || *number < 0)
             return std::unexpected(CommandResult::refused(field + QStringLiteral("必须是不小于0的数字！")));
@@ -84,7 +85,8 @@ std::expected<QList<FieldValue>, CommandResult> requested_record(const CommandCo
     QList<FieldValue> record;
     for (const QString& field : kRecordFields) {
         QString value = context.field(field);
-        if ((field == kCategory && kind == kWithBarCode) || (field == kBarCode && kind == kWithoutBarCode))
+        if ((field == goods_columns::category && kind == kWithBarCode)
+            || (field == goods_columns::bar_code && kind == kWithoutBarCode))
             value.clear();
         if (!text_length_rule(value))
             return std::unexpected(CommandResult::refused(field + QStringLiteral("太长了，最多99个字节！")));
@@ -105,11 +107,12 @@ std::optional<bool> held_by_other(CommandContext& context, const QString& field,
                                   const QString& own_name = {}) {
     if (value.isEmpty())
         return false;
-    const auto rows = context.storage.select_rows(goods(), {kName}, named(context, field, value));
+    const auto rows =
+        context.storage.select_rows(goods(), {goods_columns::name}, named(context, field, value));
     if (!rows)
         return std::nullopt;
     for (int i = 0; i < rows->record_count(); ++i)
-        if (rows->field_of(i, kName) != own_name || own_name.isEmpty())
+        if (rows->field_of(i, goods_columns::name) != own_name || own_name.isEmpty())
             return true;
     return false;
 }
@@ -135,7 +138,8 @@ CommandResult add_goods(CommandContext& context) {
         return kWriteFailed;
     if (inserted == 1)
         return {};
-    const auto name_taken = held_by_other(context, kName, value_of(*record, kName));
+    const auto name_taken =
+        held_by_other(context, goods_columns::name, value_of(*record, goods_columns::name));
     if (!name_taken)
         return kReadFailed;
     return *name_taken ? kNameTaken : kBarCodeTaken;
@@ -148,41 +152,48 @@ CommandResult change_goods(CommandContext& context) {
     if (!record)
         return record.error();
     const QString old_name = context.field(kOldName);
-    const auto old_rows = context.storage.select_rows_for_update(goods(), {kStock}, named(context, kName, old_name));
+    const auto old_rows = context.storage.select_rows_for_update(
+        goods(), {goods_columns::stock}, named(context, goods_columns::name, old_name));
     if (!old_rows)
         return kReadFailed;
     if (old_name.isEmpty() || old_rows->record_count() == 0)
         return kUnknownGoods;
-    const auto name_taken = held_by_other(context, kName, value_of(*record, kName), old_name);
-    const auto code_taken = held_by_other(context, kBarCode, value_of(*record, kBarCode), old_name);
+    const auto name_taken =
+        held_by_other(context, goods_columns::name, value_of(*record, goods_columns::name), old_name);
+    const auto code_taken =
+        held_by_other(context, goods_columns::bar_code, value_of(*record, goods_columns::bar_code), old_name);
     if (!name_taken || !code_taken)
         return kReadFailed;
     if (*name_taken)
         return CommandResult::refused(QStringLiteral("商品名称设置重复！"));
     if (*code_taken)
         return kBarCodeTaken;
-    if (old_rows->field_of(0, kStock) != context.field(kOldStock))
+    if (old_rows->field_of(0, goods_columns::stock) != context.field(kOldStock))
         return CommandResult::refused(QStringLiteral("商品库存已变化，请刷新后再修改！"));
-    return context.storage.update_rows(goods(), *record, named(context, kName, old_name)) > 0 ? CommandResult{}
-                                                                                               : kWriteFailed;
+    return context.storage.update_rows(goods(), *record, named(context, goods_columns::name, old_name)) > 0
+               ? CommandResult{}
+               : kWriteFailed;
 }
 
 // Lowers the goods' stock by a whole quantity under the row lock; above the stock only when allowed.
 CommandResult lower_stock(CommandContext& context, bool may_go_below_zero) {
-    const QString name = context.field(kName);
+    const QString name = context.field(goods_columns::name);
     const auto quantity = number_from_text(context.field(kQuantity));
     if (!quantity || *quantity < 1 || std::floor(*quantity) != *quantity)
         return CommandResult::refused(QStringLiteral("数量必须是不小于1的整数！"));
-    const auto rows = context.storage.select_rows_for_update(goods(), {kStock}, named(context, kName, name));
+    const auto rows = context.storage.select_rows_for_update(goods(), {goods_columns::stock},
+                                                             named(context, goods_columns::name, name));
     if (!rows)
         return kReadFailed;
     if (name.isEmpty() || rows->record_count() == 0)
         return kUnknownGoods;
-    const QString stock = rows->field_of(0, kStock);
+    const QString stock = rows->field_of(0, goods_columns::stock);
     const double left = text_to_number(stock) - *quantity;
     if (left < -0.0000001 && !may_go_below_zero)
         return CommandResult::refused(QStringLiteral("数量超出库存范围！商品:") + name + QStringLiteral(" 库存:") + stock);
-    return context.storage.update_rows(goods(), {{kStock, number_to_text(left)}}, named(context, kName, name)) > 0
+    return context.storage.update_rows(goods(), {{goods_columns::stock, number_to_text(left)}},
+                                       named(context, goods_columns::name, name))
+                   > 0
                ? CommandResult{}
                : kWriteFailed;
 }

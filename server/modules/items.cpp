@@ -4,44 +4,40 @@
 #include "server/modules/modules.h"
 
 namespace {
-const QString kItemName = QStringLiteral("项目名称");
-const QString kItemPrice = QStringLiteral("项目价格");
-const QString kItemDiscount = QStringLiteral("项目折扣");
 const QString kOldItemName = QStringLiteral("原项目名称");
-const QString kVoucherName = QStringLiteral("代金券名称");
-const QString kVoucherAmount = QStringLiteral("代金券金额");
 
 const TableDefinition& item_settings() { return shop_table(table_names::item_settings); }
 
 // The store's service items in the order they were made (the other rows leave the item name empty).
 CommandResult service_items(CommandContext& context) {
-    return named_store_rows(context, item_settings(), {kItemName, kItemPrice, kItemDiscount});
+    return named_store_rows(context, item_settings(),
+                            {item_columns::item_name, item_columns::item_price, item_columns::item_discount});
 }
 
 // The store's rows of that item name; nullopt when the read fails.
 std::optional<int> items_named(CommandContext& context, const QString& name) {
-    const QList<FieldValue> named = QList<FieldValue>{{kItemName, name}} + store_of(context);
-    const auto rows = context.storage.select_rows(item_settings(), {kItemName}, named);
+    const QList<FieldValue> named = QList<FieldValue>{{item_columns::item_name, name}} + store_of(context);
+    const auto rows = context.storage.select_rows(item_settings(), {item_columns::item_name}, named);
     return rows ? std::optional(rows->record_count()) : std::nullopt;
 }
 
 // The name, price and discount of the request; a refusal when one of them would not do.
 std::optional<CommandResult> item_refusal(CommandContext& context) {
-    const QString name = context.field(kItemName);
+    const QString name = context.field(item_columns::item_name);
     if (name.isEmpty())
         return CommandResult::refused(QStringLiteral("项目名称不能为空"));
     if (const QString refusal = item_name_refusal(name); !refusal.isEmpty())
         return CommandResult::refused(refusal);
-    const auto discount = number_from_text(context.field(kItemDiscount));
+    const auto discount = number_from_text(context.field(item_columns::item_discount));
     if (!discount || *discount < 0 || *discount > 10)
         return CommandResult::refused(QStringLiteral("项目折扣输入错误！不打折请输入10"));
     return std::nullopt;
 }
 
 QList<FieldValue> item_values(const CommandContext& context) {
-    return {{kItemName, context.field(kItemName)},
-            {kItemPrice, context.field(kItemPrice)},
-            {kItemDiscount, context.field(kItemDiscount)}};
+    return {{item_columns::item_name, context.field(item_columns::item_name)},
+            {item_columns::item_price, context.field(item_columns::item_price)},
+            {item_columns::item_discount, context.field(item_columns::item_discount)}};
 }
 
 const CommandResult kDuplicateName = CommandResult::refused(QStringLiteral("项目名称设置重复！"));
@@ -49,7 +45,7 @@ const CommandResult kDuplicateName = CommandResult::refused(QStringLiteral("项�
 CommandResult add_item(CommandContext& context) {
     if (auto refused = item_refusal(context))
         return *refused;
-    const auto same_name = items_named(context, context.field(kItemName));
+    const auto same_name = items_named(context, context.field(item_columns::item_name));
     if (!same_name)
         return CommandResult::refused(kReadFailedMessage);
     if (*same_name > 0)
@@ -66,7 +62,7 @@ CommandResult add_item(CommandContext& context) {
 CommandResult change_item(CommandContext& context) {
     if (auto refused = item_refusal(context))
         return *refused;
-    const QString old_name = context.field(kOldItemName), name = context.field(kItemName);
+    const QString old_name = context.field(kOldItemName), name = context.field(item_columns::item_name);
     const auto old_rows = old_name.isEmpty() ? std::optional(0) : items_named(context, old_name);
     const auto same_name = items_named(context, name);
     if (!old_rows || !same_name)
@@ -75,7 +71,8 @@ CommandResult change_item(CommandContext& context) {
         return CommandResult::refused(QStringLiteral("要修改的项目不存在！"));
     if (name != old_name && *same_name > 0)
         return kDuplicateName;
-    const QList<FieldValue> old_item = QList<FieldValue>{{kItemName, old_name}} + store_of(context);
+    const QList<FieldValue> old_item =
+        QList<FieldValue>{{item_columns::item_name, old_name}} + store_of(context);
     if (context.storage.update_rows(item_settings(), item_values(context), old_item) < 1)
         return CommandResult::refused(kWriteFailedMessage);
     return {};
@@ -83,14 +80,17 @@ CommandResult change_item(CommandContext& context) {
 
 // The store's voucher rows (the item rows leave the voucher name empty).
 CommandResult vouchers(CommandContext& context) {
-    return named_store_rows(context, item_settings(), {kVoucherName, kVoucherAmount});
+    return named_store_rows(context, item_settings(),
+                            {item_columns::voucher_name, item_columns::voucher_amount});
 }
 
 CommandResult add_voucher(CommandContext& context) {
-    const QString name = context.field(kVoucherName);
+    const QString name = context.field(item_columns::voucher_name);
     if (name.isEmpty())
         return CommandResult::refused(QStringLiteral("代金券名称不能为空"));
-    const QList<FieldValue> voucher{{kVoucherName, name}, {kVoucherAmount, context.field(kVoucherAmount)}};
+    const QList<FieldValue> voucher{
+        {item_columns::voucher_name, name},
+        {item_columns::voucher_amount, context.field(item_columns::voucher_amount)}};
     if (!insert_store_row(context, item_settings(), voucher))
         return CommandResult::refused(kWriteFailedMessage);
     return {};
@@ -98,45 +98,48 @@ CommandResult add_voucher(CommandContext& context) {
 
 // One of the store's vouchers of that name and amount; an empty name would match the rows of other kinds.
 CommandResult delete_voucher(CommandContext& context) {
-    const QString name = context.field(kVoucherName);
+    const QString name = context.field(item_columns::voucher_name);
     const QString gone = QStringLiteral("未找到该代金券，可能已经删除了！");
     if (name.isEmpty())
         return CommandResult::refused(gone);
-    const QList<FieldValue> voucher{{kVoucherName, name}, {kVoucherAmount, context.field(kVoucherAmount)}};
+    const QList<FieldValue> voucher{
+        {item_columns::voucher_name, name},
+        {item_columns::voucher_amount, context.field(item_columns::voucher_amount)}};
     const int deleted = context.storage.delete_first_row(item_settings(), voucher + store_of(context));
     if (deleted < 0)
         return CommandResult::refused(kWriteFailedMessage);
     return deleted > 0 ? CommandResult{} : CommandResult::refused(gone);
 }
 
-const QString kTicketName = QStringLiteral("套票名称");
-const QString kTicketAmount = QStringLiteral("套票金额");
-const QString kTicketItems = QStringLiteral("套票包含项目");
-
 // The store's package tickets as the cashier lists them.
 CommandResult cashier_tickets(CommandContext& context) {
-    return named_store_rows(context, item_settings(), {kTicketName, kTicketAmount});
+    return named_store_rows(context, item_settings(),
+                            {item_columns::ticket_name, item_columns::ticket_amount});
 }
 
 // The contents of the store's last ticket row of that name and amount; no row when there is none.
 CommandResult ticket_contents(CommandContext& context) {
-    const QList<FieldValue> ticket = QList<FieldValue>{{kTicketName, context.field(kTicketName)},
-                                                       {kTicketAmount, context.field(kTicketAmount)}}
-                                     + store_of(context);
-    const auto rows = context.storage.select_rows(item_settings(), {kTicketItems}, ticket);
+    const QList<FieldValue> ticket =
+        QList<FieldValue>{{item_columns::ticket_name, context.field(item_columns::ticket_name)},
+                          {item_columns::ticket_amount, context.field(item_columns::ticket_amount)}}
+        + store_of(context);
+    const auto rows = context.storage.select_rows(item_settings(), {item_columns::ticket_items}, ticket);
     if (!rows)
         return CommandResult::refused(kReadFailedMessage);
     if (rows->record_count() == 0)
-        return CommandResult::rows(RecordSet({kTicketItems}, {}));
-    return CommandResult::rows(single_row({kTicketItems}, {rows->field_of(rows->record_count() - 1, kTicketItems)}));
+        return CommandResult::rows(RecordSet({item_columns::ticket_items}, {}));
+    return CommandResult::rows(
+        single_row({item_columns::ticket_items},
+                   {rows->field_of(rows->record_count() - 1, item_columns::ticket_items)}));
 }
 
 // The store's item of that name (one at most); an empty name would match the voucher rows.
 CommandResult delete_item(CommandContext& context) {
-    const QString name = context.field(kItemName);
+    const QString name = context.field(item_columns::item_name);
     if (name.isEmpty())
         return CommandResult::refused(QStringLiteral("项目名称不能为空"));
-    const int deleted = context.storage.delete_rows(item_settings(), QList<FieldValue>{{kItemName, name}} + store_of(context));
+    const int deleted = context.storage.delete_rows(
+        item_settings(), QList<FieldValue>{{item_columns::item_name, name}} + store_of(context));
     if (deleted < 0)
         return CommandResult::refused(QStringLiteral("删除失败"));
     return deleted > 0 ? CommandResult{} : CommandResult::refused(QStringLiteral("该项目不存在！"));

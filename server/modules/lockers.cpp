@@ -8,12 +8,6 @@
 #include <algorithm>
 
 namespace {
-const QString kNumber = QStringLiteral("柜子编号");
-const QString kRentDate = QStringLiteral("租赁日期");
-const QString kState = QStringLiteral("柜子状态");
-const QString kRenter = QStringLiteral("租赁人");
-const QString kTerm = QStringLiteral("租赁期限");
-const QString kRent = QStringLiteral("收取租金");
 const QString kCount = QStringLiteral("柜子数量"); // a request field, never a column
 
 const QString kFree = QStringLiteral("空闲");
@@ -29,7 +23,8 @@ constexpr int kMaxLockers = 1000;
 const TableDefinition& lockers() { return shop_table(table_names::lockers); }
 
 QList<FieldValue> locker_of(const CommandContext& context) {
-    return QList<FieldValue>{{kNumber, context.field(kNumber)}} + store_of(context);
+    return QList<FieldValue>{{locker_columns::number, context.field(locker_columns::number)}}
+           + store_of(context);
 }
 
 // The store's lockers with the given fields (柜子编号 first), in the order of their numbers.
@@ -43,10 +38,14 @@ CommandResult lockers_in_order(CommandContext& context, const QStringList& field
     return CommandResult::rows(RecordSet(rows->fields(), sorted));
 }
 
-CommandResult locker_states(CommandContext& context) { return lockers_in_order(context, {kNumber, kState}); }
+CommandResult locker_states(CommandContext& context) {
+    return lockers_in_order(context, {locker_columns::number, locker_columns::state});
+}
 
 CommandResult long_term_lockers(CommandContext& context) {
-    return lockers_in_order(context, {kNumber, kRentDate, kRenter, kTerm, kRent, kState});
+    return lockers_in_order(context,
+                            {locker_columns::number, locker_columns::rent_date, locker_columns::renter,
+                             locker_columns::term, locker_columns::rent, locker_columns::state});
 }
 
 // The refusal of a change for the locker's state as the server holds it; empty when it may go on.
@@ -61,12 +60,13 @@ QString any_state(const QString&) { return {}; }
 
 // Reads the locker locked, checks its state, then sets the fields.
 CommandResult change_locker(CommandContext& context, StateRule rule, const QList<FieldValue>& set) {
-    const auto locker = context.storage.select_rows_for_update(lockers(), {kState}, locker_of(context));
+    const auto locker =
+        context.storage.select_rows_for_update(lockers(), {locker_columns::state}, locker_of(context));
     if (!locker)
         return CommandResult::refused(kReadFailedMessage);
     if (locker->record_count() == 0)
         return CommandResult::refused(kNoSuchLocker);
-    const QString refusal = rule(locker->field_of(0, kState));
+    const QString refusal = rule(locker->field_of(0, locker_columns::state));
     if (!refusal.isEmpty())
         return CommandResult::refused(refusal);
     return context.storage.update_rows(lockers(), set, locker_of(context)) > 0
@@ -75,15 +75,17 @@ CommandResult change_locker(CommandContext& context, StateRule rule, const QList
 }
 
 CommandResult rent_locker(CommandContext& context) {
-    return change_locker(context, free_only, {{kRentDate, context.field(kRentDate)}, {kState, kUsed}});
+    return change_locker(context, free_only,
+                         {{locker_columns::rent_date, context.field(locker_columns::rent_date)},
+                          {locker_columns::state, kUsed}});
 }
 
 // A long-term rental: a renter, a term of whole days (at least 1) and a rent of 0 or more.
 CommandResult rent_long_term_locker(CommandContext& context) {
-    const QString term = context.field(kTerm), rent = context.field(kRent);
+    const QString term = context.field(locker_columns::term), rent = context.field(locker_columns::rent);
     bool whole = false;
     const qlonglong days = term.toLongLong(&whole);
-    if (context.field(kRenter).isEmpty())
+    if (context.field(locker_columns::renter).isEmpty())
         return CommandResult::refused(QStringLiteral("请填写姓名/手机号/或会员卡号等记录信息！"));
     if (!whole)
         return CommandResult::refused(QStringLiteral("请填写办理期限，例如20天！"));
@@ -92,15 +94,24 @@ CommandResult rent_long_term_locker(CommandContext& context) {
     if (!is_number_text(rent) || text_to_number(rent) < 0)
         return CommandResult::refused(QStringLiteral("金额填写错误！"));
     return change_locker(context, free_only,
-                         {{kRentDate, context.field(kRentDate)}, {kState, kUsed}, {kRenter, context.field(kRenter)},
-                          {kTerm, term}, {kRent, rent}});
+                         {{locker_columns::rent_date, context.field(locker_columns::rent_date)},
+                          {locker_columns::state, kUsed},
+                          {locker_columns::renter, context.field(locker_columns::renter)},
+                          {locker_columns::term, term},
+                          {locker_columns::rent, rent}});
 }
 
-CommandResult damage_locker(CommandContext& context) { return change_locker(context, not_in_use, {{kState, kDamaged}}); }
+CommandResult damage_locker(CommandContext& context) {
+    return change_locker(context, not_in_use, {{locker_columns::state, kDamaged}});
+}
 
 CommandResult take_back_locker(CommandContext& context) {
     return change_locker(context, any_state,
-                         {{kRentDate, {}}, {kRenter, {}}, {kTerm, {}}, {kRent, {}}, {kState, kFree}});
+                         {{locker_columns::rent_date, {}},
+                          {locker_columns::renter, {}},
+                          {locker_columns::term, {}},
+                          {locker_columns::rent, {}},
+                          {locker_columns::state, kFree}});
 }
 
 // The store's lockers replaced by 1 … n, all free; other stores keep theirs.
@@ -112,18 +123,21 @@ CommandResult create_lockers(CommandContext& context) {
     if (context.storage.delete_rows(lockers(), store_of(context)) < 0)
         return CommandResult::refused(kWriteFailedMessage);
     for (int number = 1; number <= count; ++number)
-        if (!insert_store_row(context, lockers(), {{kNumber, QString::number(number)}, {kState, kFree}}))
+        if (!insert_store_row(
+                context, lockers(),
+                {{locker_columns::number, QString::number(number)}, {locker_columns::state, kFree}}))
             return CommandResult::refused(kWriteFailedMessage);
     return {};
 }
 
 CommandResult delete_locker(CommandContext& context) {
-    const auto locker = context.storage.select_rows_for_update(lockers(), {kState}, locker_of(context));
+    const auto locker =
+        context.storage.select_rows_for_update(lockers(), {locker_columns::state}, locker_of(context));
     if (!locker)
         return CommandResult::refused(kReadFailedMessage);
     if (locker->record_count() == 0)
         return CommandResult::refused(kNoSuchLocker);
-    if (locker->field_of(0, kState) == kUsed)
+    if (locker->field_of(0, locker_columns::state) == kUsed)
         return CommandResult::refused(kInUse);
     return context.storage.delete_rows(lockers(), locker_of(context)) > 0 ? CommandResult{}
                                                                           : CommandResult::refused(kWriteFailedMessage);

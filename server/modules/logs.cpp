@@ -6,11 +6,9 @@
 namespace {
 const QString kLogTableKey = QStringLiteral("日志表"); // request field: account + store + table name
 const QString kLogTableRefused = QStringLiteral("日志表名与门店不符");
-const QString kDay = QStringLiteral("日期");
-const QString kTime = QStringLiteral("时间");
-const QString kCommissionField = QStringLiteral("提成人员");
-const QStringList kLineFields{kTime, QStringLiteral("行为"), QStringLiteral("金额"), QStringLiteral("操作员"),
-                              QStringLiteral("类型")};
+const QString kDay = QStringLiteral("日期"); // request field: the day of the lines
+const QStringList kLineFields{log_columns::time, log_columns::action, log_columns::amount,
+                              log_columns::operator_name, log_columns::kind};
 
 bool own_log_table(const CommandContext& context) {
     return context.field(kLogTableKey) == context.account + context.store + table_names::operation_log;
@@ -24,7 +22,7 @@ CommandResult add_log_line(CommandContext& context) {
     for (const QString& field : kLineFields)
         line.append({field, context.field(field)});
     if (context.entry.number == command::add_commission_log_line)
-        line.append({kCommissionField, context.field(kCommissionField)});
+        line.append({log_columns::commission, context.field(log_columns::commission)});
     if (!insert_store_row(context, shop_table(table_names::operation_log), line))
         return CommandResult::refused(kWriteFailedMessage);
     return {};
@@ -35,15 +33,16 @@ CommandResult add_log_line(CommandContext& context) {
 CommandResult day_log_lines(CommandContext& context) {
     if (!own_log_table(context))
         return CommandResult::refused(kLogTableRefused);
-    return paged_rows(context, store_day_select(context, table_names::operation_log, kLineFields, kTime, context.field(kDay)));
+    return paged_rows(context, store_day_select(context, table_names::operation_log, kLineFields,
+                                                log_columns::time, context.field(kDay)));
 }
 
 // A note of the notebook (记事本表); an empty one is no note.
 CommandResult add_note(CommandContext& context) {
-    if (context.field(QStringLiteral("内容")).isEmpty())
+    if (context.field(note_columns::content).isEmpty())
         return CommandResult::refused(QStringLiteral("请输入记录内容！"));
     QList<FieldValue> note;
-    for (const QString& field : {QStringLiteral("日期"), QStringLiteral("录入者"), QStringLiteral("内容")})
+    for (const QString& field : {note_columns::date, note_columns::author, note_columns::content})
         note.append({field, context.field(field)});
     return insert_store_row(context, shop_table(table_names::notebook), note) ? CommandResult{}
                                                                              : CommandResult::refused(kWriteFailedMessage);

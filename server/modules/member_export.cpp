@@ -7,7 +7,6 @@ const QString kRightField = QStringLiteral("导出会员");
 const QString kAllowed = QStringLiteral("是");
 const QString kRefused = QStringLiteral("否");
 const QString kNoRight = QStringLiteral("没有导出会员权限！");
-const QString kCardPassword = QStringLiteral("卡密码");
 constexpr int kPageSize = 100;
 
 const TableDefinition& system_settings() { return shop_table(table_names::system_settings); }
@@ -46,7 +45,7 @@ CommandResult member_export_page(CommandContext& context) {
     if (!page.ok)
         return page;
     // The password's hash never leaves the server.
-    const qsizetype password = fields.indexOf(kCardPassword);
+    const qsizetype password = fields.indexOf(member_columns::card_password);
     QList<QStringList> rows = page.records.rows();
     for (QStringList& row : rows)
         row[password] = row[password].isEmpty() ? QString() : kCardPasswordSet;

@@ -17,30 +17,17 @@
 #include <QDate>
 
 namespace {
-// 会员资料表
-const QString kCardNumber = QStringLiteral("卡号");
-const QString kCardPassword = QStringLiteral("卡密码");
-const QString kState = QStringLiteral("状态");
-const QString kPoints = QStringLiteral("积分");
-const QString kExpiry = QStringLiteral("到期日期");
-const QString kItems = QStringLiteral("包含项目");
-const QString kBalance = QStringLiteral("卡片余额");
-const QString kCardName = QStringLiteral("卡名称");
-const QString kCardKind = QStringLiteral("卡类型");
 // Request fields of the renewal
-const QString kTypeName = QStringLiteral("卡种名称");
 const QString kAmount = QStringLiteral("金额");
 const QString kBonus = QStringLiteral("赠送积分");
 const QString kConsumptionKey = QStringLiteral("明细表"); // account + store + table name
 const QString kCardGone = QStringLiteral("未找到该卡片，可能已经修改或者不存在了！");
 const QString kMemberCount = QStringLiteral("数量"); // a reply field, never a column
 // 项目设置表
-const QStringList kCardTypeFields{QStringLiteral("卡种名称"),     QStringLiteral("卡种价格"),
-                                  QStringLiteral("卡种包含项目"), QStringLiteral("卡种场内折扣"),
-                                  QStringLiteral("卡种使用期限"), QStringLiteral("卡种活动折扣"),
-                                  QStringLiteral("卡类型")};
-// 员工表
-const QString kStaffName = QStringLiteral("姓名");
+const QStringList kCardTypeFields{item_columns::type_name,  item_columns::type_price,
+                                  item_columns::type_items, item_columns::type_in_store_discount,
+                                  item_columns::type_term,  item_columns::type_promotion_discount,
+                                  item_columns::card_kind};
 
 const TableDefinition& members() { return shop_table(table_names::members); }
 
@@ -52,7 +39,8 @@ QString card_password_text(const QString& hash) { return QString::fromLatin1(has
 bool is_card_password_hash(const QString& hex) { return is_current_password_hash(card_password_hash(hex)); }
 
 QList<FieldValue> card_of(const CommandContext& context) {
-    return QList<FieldValue>{{kCardNumber, context.field(kCardNumber)}} + store_of(context);
+    return QList<FieldValue>{{member_columns::card_number, context.field(member_columns::card_number)}}
+           + store_of(context);
 }
 
 // The given fields of the store's member of the request's card number: one row, or none.
@@ -65,8 +53,9 @@ CommandResult card_fields(CommandContext& context, const QStringList& fields) {
 
 // Whether a member of the request's store has the card number; nullopt when it cannot be read.
 std::optional<bool> card_number_in_use(CommandContext& context, const QString& card_number) {
-    const QList<FieldValue> where = QList<FieldValue>{{kCardNumber, card_number}} + store_of(context);
-    const auto rows = context.storage.select_rows(members(), {kCardNumber}, where);
+    const QList<FieldValue> where =
+        QList<FieldValue>{{member_columns::card_number, card_number}} + store_of(context);
+    const auto rows = context.storage.select_rows(members(), {member_columns::card_number}, where);
     if (!rows)
         return std::nullopt;
     return rows->record_count() > 0;
@@ -79,24 +68,27 @@ CommandResult card_types(CommandContext& context) {
 
 // The names of the store's staff, nothing else of their rows.
 CommandResult staff_names(CommandContext& context) {
-    return store_rows(context, shop_table(table_names::staff), {kStaffName});
+    return store_rows(context, shop_table(table_names::staff), {staff_columns::name});
 }
 
 // 卡号 is empty when no member of the store has it.
 CommandResult card_number_taken(CommandContext& context) {
-    const QString card_number = context.field(kCardNumber);
+    const QString card_number = context.field(member_columns::card_number);
     const std::optional<bool> taken = card_number_in_use(context, card_number);
     if (!taken)
         return CommandResult::refused(kReadFailedMessage);
-    return CommandResult::rows(single_row({kCardNumber}, {*taken ? card_number : QString()}));
+    return CommandResult::rows(single_row({member_columns::card_number}, {*taken ? card_number : QString()}));
 }
 
 // The store's members by card number (never their card passwords).
-CommandResult member_list(CommandContext& context) { return store_rows(context, members(), {kCardNumber}); }
+CommandResult member_list(CommandContext& context) {
+    return store_rows(context, members(), {member_columns::card_number});
+}
 
 // A new member of state 正常 with no points, every field the request names as it came.
 CommandResult add_member(CommandContext& context) {
-    const QString card_number = context.field(kCardNumber), card_password = context.field(kCardPassword);
+    const QString card_number = context.field(member_columns::card_number),
+                  card_password = context.field(member_columns::card_password);
     if (card_number.isEmpty())
         return CommandResult::refused(QStringLiteral("请输入会员卡号！"));
     if (!card_password.isEmpty() && !is_card_password_hash(card_password))
@@ -107,7 +99,8 @@ CommandResult add_member(CommandContext& context) {
     const QString duplicate = QStringLiteral("卡号重复，请重新输入");
     if (*taken)
         return CommandResult::refused(duplicate);
-    QList<FieldValue> member{{kState, QStringLiteral("正常")}, {kPoints, QStringLiteral("0")}};
+    QList<FieldValue> member{{member_columns::state, QStringLiteral("正常")},
+                             {member_columns::points, QStringLiteral("0")}};
     for (const QString& field : context.entry.fields)
         member.append({field, context.field(field)});
     if (insert_store_row(context, members(), member))
@@ -116,40 +109,50 @@ CommandResult add_member(CommandContext& context) {
     return CommandResult::refused(unique_violation(context.storage.last_error()) ? duplicate : kWriteFailedMessage);
 }
 
-CommandResult member_card(CommandContext& context) { return card_fields(context, {kCardName, kCardKind}); }
+CommandResult member_card(CommandContext& context) {
+    return card_fields(context, {member_columns::card_name, member_columns::card_kind});
+}
 
-CommandResult renewal_card(CommandContext& context) { return card_fields(context, {kExpiry, kItems, kBalance}); }
+CommandResult renewal_card(CommandContext& context) {
+    return card_fields(context,
+                       {member_columns::expiry_date, member_columns::items, member_columns::balance});
+}
 
 // The renewal decided here, on the card as the server holds it: the card row is locked while the
 // store's card type of the name adds its months and items (and a stored-value card the amount), so
 // no other desk's change to the card is lost, and a renewal queued offline adds to the card as it
 // stands when it arrives.
 CommandResult renew_card(CommandContext& context) {
-    const QString amount = context.field(kAmount), type_name = context.field(kTypeName);
+    const QString amount = context.field(kAmount), type_name = context.field(item_columns::type_name);
     if (!is_number_text(amount) || text_to_number(amount) <= 0)
         return CommandResult::refused(QStringLiteral("价格错误！"));
-    const auto card = context.storage.select_rows_for_update(members(), {kExpiry, kItems, kBalance, kCardKind},
-                                                             card_of(context));
-    const QList<FieldValue> type_condition = QList<FieldValue>{{kTypeName, type_name}} + store_of(context);
-    const auto type = context.storage.select_rows(shop_table(table_names::item_settings),
-                                                  {QStringLiteral("卡种使用期限"), QStringLiteral("卡种包含项目")},
-                                                  type_condition);
+    const auto card =
+        context.storage.select_rows_for_update(members(),
+                                               {member_columns::expiry_date, member_columns::items,
+                                                member_columns::balance, member_columns::card_kind},
+                                               card_of(context));
+    const QList<FieldValue> type_condition =
+        QList<FieldValue>{{item_columns::type_name, type_name}} + store_of(context);
+    const auto type =
+        context.storage.select_rows(shop_table(table_names::item_settings),
+                                    {item_columns::type_term, item_columns::type_items}, type_condition);
     if (!card || !type)
         return CommandResult::refused(kWriteFailedMessage);
     if (type_name.isEmpty() || card->record_count() == 0 || type->record_count() == 0)
         return CommandResult::refused(kCardGone);
-    const auto renewed = renewed_card({card->field_of(0, kExpiry), card->field_of(0, kItems), card->field_of(0, kBalance)},
-                                      card->field_of(0, kCardKind), type->field_of(0, QStringLiteral("卡种使用期限")),
-                                      type->field_of(0, QStringLiteral("卡种包含项目")), amount, QDate::currentDate());
+    const auto renewed =
+        renewed_card({card->field_of(0, member_columns::expiry_date),
+                      card->field_of(0, member_columns::items), card->field_of(0, member_columns::balance)},
+                     card->field_of(0, member_columns::card_kind), type->field_of(0, item_columns::type_term),
+                     type->field_of(0, item_columns::type_items), amount, QDate::currentDate());
     if (!renewed)
         return CommandResult::refused(kTermWrongMessage);
-    const QList<FieldValue> set{{kExpiry, renewed->expiry}, {kItems, renewed->items}, {kBalance, renewed->balance}};
+    const QList<FieldValue> set{{member_columns::expiry_date, renewed->expiry},
+                                {member_columns::items, renewed->items},
+                                {member_columns::balance, renewed->balance}};
     return context.storage.update_rows(members(), set, card_of(context)) > 0 ? CommandResult{}
                                                                               : CommandResult::refused(kWriteFailedMessage);
 }
-
-const QString kLineItems = QStringLiteral("剩余项目");
-const QString kLinePoints = QStringLiteral("增加积分");
 
 // A consumption line of the card, in the store's table named by the request's key, written at the end
 // of the request with the card's items and balance as the transaction leaves them (the values the desk
@@ -158,25 +161,27 @@ CommandResult consumption_line(CommandContext& context, const QString& item, con
                                const QString& points, const QString& card_gone = kCardGone) {
     if (context.field(kConsumptionKey) != context.account + context.store + table_names::member_consumption)
         return CommandResult::refused(QStringLiteral("明细表名与门店不符"));
-    const QString card_number = context.field(kCardNumber);
+    const QString card_number = context.field(member_columns::card_number);
     // A fee line of a card the operation does not change (a lost card's replacement) says so.
-    const bool unchanged = context.field(kLineItems) == kUnchangedBalance && context.field(kBalance) == kUnchangedBalance
+    const bool unchanged = context.field(consumption_columns::items_left) == kUnchangedBalance
+                           && context.field(member_columns::balance) == kUnchangedBalance
                            && !context.batch.points_credited.contains(card_number);
-    const QList<FieldValue> line{{kCardNumber, card_number},
-                                 {QStringLiteral("时间"), context.field(QStringLiteral("时间"))},
-                                 {QStringLiteral("消费项目"), item},
-                                 {QStringLiteral("消费金额"), amount},
-                                 {kLineItems, QString()},
-                                 {kBalance, QString()},
-                                 {kLinePoints, context.batch.points_credited.value(card_number, points)},
-                                 {QStringLiteral("操作员"), context.field(QStringLiteral("操作员"))}};
+    const QList<FieldValue> line{
+        {consumption_columns::card_number, card_number},
+        {consumption_columns::time, context.field(consumption_columns::time)},
+        {consumption_columns::item, item},
+        {consumption_columns::amount, amount},
+        {consumption_columns::items_left, QString()},
+        {consumption_columns::balance, QString()},
+        {consumption_columns::points_added, context.batch.points_credited.value(card_number, points)},
+        {consumption_columns::operator_name, context.field(consumption_columns::operator_name)}};
     context.batch.consumption_lines.append({table_names::member_consumption, line + store_of(context), card_gone, unchanged});
     return {};
 }
 
 CommandResult renewal_consumption(CommandContext& context) {
-    return consumption_line(context, QStringLiteral("办理卡片续费"), context.field(QStringLiteral("消费金额")),
-                            QStringLiteral("0"));
+    return consumption_line(context, QStringLiteral("办理卡片续费"),
+                            context.field(consumption_columns::amount), QStringLiteral("0"));
 }
 
 // The same line without the table key (renewal and recharge): the line is kept once, by its keyed twin.
@@ -184,8 +189,8 @@ CommandResult renewal_consumption_copy(CommandContext&) { return {}; }
 
 CommandResult renewal_record(CommandContext& context) {
     QList<FieldValue> record;
-    for (const QString& field : {QStringLiteral("日期"), QStringLiteral("续费金额"), QStringLiteral("续费卡号"),
-                                 QStringLiteral("接待客服")})
+    for (const QString& field : {renewal_columns::date, renewal_columns::amount, renewal_columns::card_number,
+                                 renewal_columns::receptionist})
         record.append({field, context.field(field)});
     return insert_store_row(context, shop_table(table_names::renewals), record) ? CommandResult{}
                                                                                : CommandResult::refused(kWriteFailedMessage);
@@ -199,38 +204,43 @@ CommandResult recharge_card(CommandContext& context) {
     const std::optional<double> bonus = number_from_text(context.field(kBonus));
     if (!bonus || *bonus < 0)
         return CommandResult::refused(QStringLiteral("请正确输入积分！"));
-    const auto card = context.storage.select_rows_for_update(members(), {kBalance, kPoints}, card_of(context));
+    const auto card = context.storage.select_rows_for_update(
+        members(), {member_columns::balance, member_columns::points}, card_of(context));
     if (!card)
         return CommandResult::refused(kWriteFailedMessage);
     if (card->record_count() == 0)
         return CommandResult::refused(kCardGone);
     // A balance that is no number would be read as 0 and lost.
-    const QString balance = card->field_of(0, kBalance);
+    const QString balance = card->field_of(0, member_columns::balance);
     if (!balance.isEmpty() && !is_number_text(balance))
         return CommandResult::refused(QStringLiteral("卡片余额有误，无法充值！"));
-    const QList<FieldValue> set{{kBalance, number_to_text(text_to_number(balance) + *amount)},
-                                {kPoints, number_to_text(text_to_number(card->field_of(0, kPoints)) + *bonus)}};
-    context.batch.points_credited.insert(context.field(kCardNumber), number_to_text(*bonus));
+    const QList<FieldValue> set{
+        {member_columns::balance, number_to_text(text_to_number(balance) + *amount)},
+        {member_columns::points,
+         number_to_text(text_to_number(card->field_of(0, member_columns::points)) + *bonus)}};
+    context.batch.points_credited.insert(context.field(member_columns::card_number), number_to_text(*bonus));
     return context.storage.update_rows(members(), set, card_of(context)) > 0 ? CommandResult{}
                                                                               : CommandResult::refused(kWriteFailedMessage);
 }
 
 CommandResult recharged_card(CommandContext& context) {
-    return card_fields(context, {kBalance, kItems, kExpiry, kPoints});
+    return card_fields(context, {member_columns::balance, member_columns::items, member_columns::expiry_date,
+                                 member_columns::points});
 }
 
 CommandResult recharge_consumption(CommandContext& context) {
-    return consumption_line(context, QStringLiteral("充值会员卡"), context.field(QStringLiteral("消费金额")),
-                            context.field(kLinePoints));
+    return consumption_line(context, QStringLiteral("充值会员卡"), context.field(consumption_columns::amount),
+                            context.field(consumption_columns::points_added));
 }
 
 // The card list's fields of a member row; the maintenance list adds the balance.
-const QStringList kListFields{kCardNumber, QStringLiteral("客户姓名"), QStringLiteral("客户手机号"), kCardKind, kExpiry,
-                              kState};
+const QStringList kListFields{member_columns::card_number, member_columns::name,
+                              member_columns::mobile,      member_columns::card_kind,
+                              member_columns::expiry_date, member_columns::state};
 
 // The birthday list's fields of a member row.
-const QStringList kBirthdayFields{kCardNumber, kCardKind, QStringLiteral("客户姓名"), QStringLiteral("客户生日"),
-                                  QStringLiteral("客户手机号")};
+const QStringList kBirthdayFields{member_columns::card_number, member_columns::card_kind,
+                                  member_columns::name, member_columns::birthday, member_columns::mobile};
 
 QStringList list_fields(const CommandContext& context) {
     if (context.entry.number == command::birthday_page)
@@ -238,7 +248,7 @@ QStringList list_fields(const CommandContext& context) {
     const bool maintenance =
         context.entry.number == command::maintenance_page || context.entry.number == command::maintenance_search
         || context.entry.number == command::maintenance_prefix_search;
-    return maintenance ? kListFields + QStringList{kBalance} : kListFields;
+    return maintenance ? kListFields + QStringList{member_columns::balance} : kListFields;
 }
 
 // The list's columns of the store's members, in row order.
@@ -289,7 +299,7 @@ CommandResult member_page(CommandContext& context) {
     QString where = store_keys_condition();
     QVariantList binds{context.account, context.store};
     if (context.entry.number == command::birthday_page) {
-        where += QStringLiteral(" AND %1 = ?").arg(quoted_name(kState));
+        where += QStringLiteral(" AND %1 = ?").arg(quoted_name(member_columns::state));
         binds << QStringLiteral("正常");
     }
     QStringList columns;
@@ -303,13 +313,13 @@ QList<MemberMatch> exact_matches(const QString& card_number, const QString& name
     const auto equal = [](const QString& field, const QString& text) {
         return MemberMatch{quoted_name(field) + QStringLiteral(" = ?"), {text}};
     };
-    return {equal(kCardNumber, card_number), equal(QStringLiteral("客户姓名"), name),
-            equal(QStringLiteral("客户手机号"), mobile)};
+    return {equal(member_columns::card_number, card_number), equal(member_columns::name, name),
+            equal(member_columns::mobile, mobile)};
 }
 
 // A card number that begins with the text, as a range of its index (no text is a pattern).
 MemberMatch card_number_start(const CommandContext& context, const QString& text) {
-    const QString field = quoted_name(kCardNumber) + log_time_collation(context.storage);
+    const QString field = quoted_name(member_columns::card_number) + log_time_collation(context.storage);
     MemberMatch range{field + QStringLiteral(" >= ?"), {text}};
     if (const QString upper = prefix_upper_bound(text); !upper.isEmpty()) {
         range.condition += QStringLiteral(" AND ") + field + QStringLiteral(" < ?");
@@ -339,7 +349,8 @@ CommandResult members_by_part(CommandContext& context, const QString& card_numbe
         found << ids + start.condition;
         binds << context.account << context.store << start.binds;
     }
-    for (const auto& [field, text] : {std::pair{QStringLiteral("客户姓名"), name}, std::pair{QStringLiteral("客户手机号"), mobile}})
+    for (const auto& [field, text] :
+         {std::pair{member_columns::name, name}, std::pair{member_columns::mobile, mobile}})
         if (!text.isEmpty()) {
             parts << holding(context, field);
             part_binds << text;
@@ -361,8 +372,8 @@ CommandResult members_by_part(CommandContext& context, const QString& card_numbe
 // The store's members whose card number begins with the text of its field, or whose name or mobile
 // holds the text of its field.
 CommandResult member_search(CommandContext& context) {
-    return members_by_part(context, context.field(kCardNumber), context.field(QStringLiteral("客户姓名")),
-                           context.field(QStringLiteral("客户手机号")));
+    return members_by_part(context, context.field(member_columns::card_number),
+                           context.field(member_columns::name), context.field(member_columns::mobile));
 }
 
 const QString kSearchText = QStringLiteral("查找内容");
@@ -380,17 +391,20 @@ CommandResult maintenance_part_search(CommandContext& context) {
     return members_by_part(context, text, text, text);
 }
 
-const QString kFreezeReason = QStringLiteral("冻结理由");
-
-CommandResult card_state(CommandContext& context) { return card_fields(context, {kState, kFreezeReason}); }
+CommandResult card_state(CommandContext& context) {
+    return card_fields(context, {member_columns::state, member_columns::freeze_reason});
+}
 
 // Frozen or normal, nothing else.
 CommandResult set_card_state(CommandContext& context) {
-    const QString state = context.field(kState);
+    const QString state = context.field(member_columns::state);
     if (state != QStringLiteral("冻结") && state != QStringLiteral("正常"))
         return CommandResult::refused(QStringLiteral("卡片状态错误"));
     const int changed = context.storage.update_rows(
-        members(), {{kState, state}, {kFreezeReason, context.field(kFreezeReason)}}, card_of(context));
+        members(),
+        {{member_columns::state, state},
+         {member_columns::freeze_reason, context.field(member_columns::freeze_reason)}},
+        card_of(context));
     if (changed < 0)
         return CommandResult::refused(kWriteFailedMessage);
     return changed == 0 ? CommandResult::refused(kCardGone) : CommandResult{};
@@ -399,28 +413,26 @@ CommandResult set_card_state(CommandContext& context) {
 // The new password's hash; a typed current password must match the stored one (empty: the manager's
 // approval alone, for a forgotten password). The card is written only as it was checked.
 CommandResult change_card_password(CommandContext& context) {
-    const QString new_password = context.field(kCardPassword), current = context.field(QStringLiteral("原卡片密码"));
+    const QString new_password = context.field(member_columns::card_password),
+                  current = context.field(QStringLiteral("原卡片密码"));
     if (!is_card_password_hash(new_password))
         return CommandResult::refused(kClearCardPassword);
-    const auto card = context.storage.select_rows(members(), {kCardPassword}, card_of(context));
+    const auto card =
+        context.storage.select_rows(members(), {member_columns::card_password}, card_of(context));
     if (!card)
         return CommandResult::refused(kWriteFailedMessage);
     if (card->record_count() == 0)
         return CommandResult::refused(kCardGone);
-    const QString stored = card->field_of(0, kCardPassword);
+    const QString stored = card->field_of(0, member_columns::card_password);
     if (!current.isEmpty() && !context.passwords.matches(current, card_password_hash(stored)))
         return CommandResult::refused(QStringLiteral("卡片密码输入错误，请重新输入"));
-    const int changed = context.storage.update_rows(members(), {{kCardPassword, new_password}},
-                                                    card_of(context) + QList<FieldValue>{{kCardPassword, stored}});
+    const int changed = context.storage.update_rows(
+        members(), {{member_columns::card_password, new_password}},
+        card_of(context) + QList<FieldValue>{{member_columns::card_password, stored}});
     if (changed < 0)
         return CommandResult::refused(kWriteFailedMessage);
     return changed > 0 ? CommandResult{} : CommandResult::refused(kCardGone);
 }
-
-const QString kName = QStringLiteral("客户姓名");
-const QString kMobile = QStringLiteral("客户手机号");
-const QString kBirthday = QStringLiteral("客户生日");
-const QString kIssueDate = QStringLiteral("办理日期");
 
 // An entry of neither name nor count (a row added and left empty) is no item.
 QString without_empty_entries(const QString& items) {
@@ -432,16 +444,21 @@ QString without_empty_entries(const QString& items) {
 }
 
 CommandResult member_record(CommandContext& context) {
-    return card_fields(context, {kCardName, kName, kMobile, kBirthday, kBalance, kPoints, kIssueDate, kExpiry, kItems});
+    return card_fields(context,
+                       {member_columns::card_name, member_columns::name, member_columns::mobile,
+                        member_columns::birthday, member_columns::balance, member_columns::points,
+                        member_columns::issue_date, member_columns::expiry_date, member_columns::items});
 }
 
 // The edit applies only while the card still holds every value the desk's window was filled with, so a
 // recharge, renewal or checkout, or another desk's edit, made meanwhile is never overwritten.
 CommandResult edit_member(CommandContext& context) {
-    for (const QString& field : {kBalance, kPoints})
+    for (const QString& field : {member_columns::balance, member_columns::points})
         if (!context.field(field).isEmpty() && !is_number_text(context.field(field)))
             return CommandResult::refused(QStringLiteral("余额或积分输入错误！"));
-    const QStringList held{kName, kMobile, kBirthday, kBalance, kPoints, kIssueDate, kExpiry, kItems};
+    const QStringList held{member_columns::name,        member_columns::mobile, member_columns::birthday,
+                           member_columns::balance,     member_columns::points, member_columns::issue_date,
+                           member_columns::expiry_date, member_columns::items};
     const auto card = context.storage.select_rows_for_update(members(), held, card_of(context));
     if (!card)
         return CommandResult::refused(kWriteFailedMessage);
@@ -452,18 +469,20 @@ CommandResult edit_member(CommandContext& context) {
             return CommandResult::refused(QStringLiteral("会员资料已被修改，请重新打开！"));
     QList<FieldValue> set;
     for (const QString& field : held)
-        set.append({field, field == kItems ? without_empty_entries(context.field(field)) : context.field(field)});
+        set.append({field, field == member_columns::items ? without_empty_entries(context.field(field))
+                                                          : context.field(field)});
     return context.storage.update_rows(members(), set, card_of(context)) > 0 ? CommandResult{}
                                                                               : CommandResult::refused(kWriteFailedMessage);
 }
 
-const QString kFollowUp = QStringLiteral("维护详情");
-
-CommandResult follow_up(CommandContext& context) { return card_fields(context, {kFollowUp}); }
+CommandResult follow_up(CommandContext& context) {
+    return card_fields(context, {member_columns::follow_up});
+}
 
 // In 维护详情 only: 冻结理由 keeps the freeze's reason.
 CommandResult save_follow_up(CommandContext& context) {
-    const int changed = context.storage.update_rows(members(), {{kFollowUp, context.field(kFollowUp)}}, card_of(context));
+    const int changed = context.storage.update_rows(
+        members(), {{member_columns::follow_up, context.field(member_columns::follow_up)}}, card_of(context));
     if (changed < 0)
         return CommandResult::refused(kWriteFailedMessage);
     return changed == 0 ? CommandResult::refused(kCardGone) : CommandResult{};
@@ -480,8 +499,9 @@ const QString kExpiredReason = QStringLiteral("卡片过期");
 const QString kNotNormal = QStringLiteral("卡片状态异常，可能已冻结！");
 const QString kExpired = QStringLiteral("卡片已过期，请提示客人！");
 const QString kWrongCardPassword = QStringLiteral("卡片密码输入错误，请重新输入");
-const QString kRemark = QStringLiteral("备注");
-const QStringList kDebitFields{kBalance, kItems, kPoints, kState, kExpiry, kCardPassword};
+const QStringList kDebitFields{member_columns::balance,     member_columns::items,
+                               member_columns::points,      member_columns::state,
+                               member_columns::expiry_date, member_columns::card_password};
 
 struct DebitCheck {
     double balance = 0;     // taken from 卡片余额
@@ -508,13 +528,17 @@ DebitCard checked_debit_card(CommandContext& context, const DebitCheck& check) {
         return {{}, {}, {}, kWriteFailedMessage};
     if (card->record_count() == 0)
         return {{}, {}, {}, kNoCard};
-    DebitCard debit{card->field_of(0, kBalance), card->field_of(0, kItems), card->field_of(0, kPoints), {}};
-    const bool has_password = !card->field_of(0, kCardPassword).isEmpty();
-    if (card->field_of(0, kState) != kNormal)
+    DebitCard debit{card->field_of(0, member_columns::balance),
+                    card->field_of(0, member_columns::items),
+                    card->field_of(0, member_columns::points),
+                    {}};
+    const bool has_password = !card->field_of(0, member_columns::card_password).isEmpty();
+    if (card->field_of(0, member_columns::state) != kNormal)
         debit.refusal = kNotNormal;
-    else if (expired_on(card->field_of(0, kExpiry), check.day))
+    else if (expired_on(card->field_of(0, member_columns::expiry_date), check.day))
         debit.refusal = kExpired;
-    else if (check.takes && has_password && !card_recently_approved(context.session, context.field(kCardNumber)))
+    else if (check.takes && has_password
+             && !card_recently_approved(context.session, context.field(member_columns::card_number)))
         debit.refusal = kWrongCardPassword;
     else if (check.balance > 0 && check.balance > text_to_number(debit.balance) + 1e-7)
         debit.refusal = short_balance_refusal(check.balance_short, debit.balance);
@@ -537,16 +561,20 @@ std::optional<double> amount_field(const CommandContext& context, const QString&
 }
 
 CommandResult checkout_card(CommandContext& context) {
-    const QStringList fields{kCardNumber, kName, kCardKind, kBalance, kPoints, QStringLiteral("场内折扣"),
-                             kExpiry, kRemark, kItems, kState};
-    const auto rows = context.storage.select_rows(members(), fields + QStringList{kCardPassword}, card_of(context));
+    const QStringList fields{member_columns::card_number, member_columns::name,
+                             member_columns::card_kind,   member_columns::balance,
+                             member_columns::points,      member_columns::in_store_discount,
+                             member_columns::expiry_date, member_columns::remark,
+                             member_columns::items,       member_columns::state};
+    const auto rows = context.storage.select_rows(
+        members(), fields + QStringList{member_columns::card_password}, card_of(context));
     if (!rows)
         return CommandResult::refused(kReadFailedMessage);
     const QStringList reply = fields + QStringList{QStringLiteral("已设密码")};
     if (rows->record_count() == 0)
         return CommandResult::rows(RecordSet(reply, {}));
     QStringList values = rows->rows().first().mid(0, fields.size());
-    values << (rows->field_of(0, kCardPassword).isEmpty() ? QString() : QStringLiteral("是"));
+    values << (rows->field_of(0, member_columns::card_password).isEmpty() ? QString() : QStringLiteral("是"));
     return CommandResult::rows(single_row(reply, values));
 }
 
@@ -555,7 +583,8 @@ CommandResult checkout_card(CommandContext& context) {
 CommandResult checkout_debit(CommandContext& context) {
     const std::optional<double> balance = amount_field(context, QStringLiteral("余额消费"));
     const std::optional<double> points = amount_field(context, QStringLiteral("增加积分"));
-    const QString state = context.field(kState), reason = context.field(kFreezeReason);
+    const QString state = context.field(member_columns::state),
+                  reason = context.field(member_columns::freeze_reason);
     const QString uses = context.field(QStringLiteral("使用项目"));
     if (!balance || !points)
         return CommandResult::refused(QStringLiteral("消费金额错误！"));
@@ -575,42 +604,49 @@ CommandResult checkout_debit(CommandContext& context) {
         return CommandResult::refused(card.refusal);
     // One point per unit of money of the sale: finish_batch holds them against the total it books.
     context.batch.sale_points += *points;
-    context.batch.points_credited.insert(context.field(kCardNumber), number_to_text(*points));
+    context.batch.points_credited.insert(context.field(member_columns::card_number), number_to_text(*points));
     const TakenUses taken = take_item_uses(card.items, uses);
     if (!taken.refusal.isEmpty())
         return CommandResult::refused(taken.refusal);
-    return update_card(context, {{kRemark, context.field(kRemark)},
-                                 {kItems, taken.items},
-                                 {kBalance, number_to_text(text_to_number(card.balance) - *balance)},
-                                 {kPoints, number_to_text(text_to_number(card.points) + *points)},
-                                 {kState, state},
-                                 {kFreezeReason, reason}});
+    return update_card(context,
+                       {{member_columns::remark, context.field(member_columns::remark)},
+                        {member_columns::items, taken.items},
+                        {member_columns::balance, number_to_text(text_to_number(card.balance) - *balance)},
+                        {member_columns::points, number_to_text(text_to_number(card.points) + *points)},
+                        {member_columns::state, state},
+                        {member_columns::freeze_reason, reason}});
 }
 
 // A matched card password stamps the session for one debit of the card (an outdated hash is stored
 // afresh); failures are counted per source address, as the manager checks are.
 CommandResult check_card_password(CommandContext& context) {
-    const QString card_number = context.field(kCardNumber);
+    const QString card_number = context.field(member_columns::card_number);
     const QString typed = QString::fromUtf8(QByteArray::fromHex(context.field(QStringLiteral("卡片密码")).toLatin1()));
     const QString user = QStringLiteral("#卡片密码");
     if (password_checks_blocked(context.storage, context.account, context.store, user, context.source))
         return CommandResult::refused(QStringLiteral("密码错误次数过多，请%1秒后再试").arg(kPasswordBlockSeconds));
-    const auto card = context.storage.select_rows(members(), {kCardPassword}, card_of(context));
+    const auto card =
+        context.storage.select_rows(members(), {member_columns::card_password}, card_of(context));
     if (!card)
         return CommandResult::refused(kReadFailedMessage);
-    const QString stored = card->record_count() ? card_password_hash(card->field_of(0, kCardPassword)) : QString();
+    const QString stored = card->record_count()
+                               ? card_password_hash(card->field_of(0, member_columns::card_password))
+                               : QString();
     const bool matched = !stored.isEmpty() && context.passwords.matches(typed, stored);
     record_password_check(context.storage, context.account, context.store, user, context.source, matched);
     if (!matched)
-        return CommandResult::rows(RecordSet({kCardNumber}, {}));
+        return CommandResult::rows(RecordSet({member_columns::card_number}, {}));
     if (PasswordWork::outdated(stored))
-        context.storage.update_rows(members(), {{kCardPassword, card_password_text(context.passwords.hash(typed))}},
-                                    card_of(context));
+        context.storage.update_rows(
+            members(), {{member_columns::card_password, card_password_text(context.passwords.hash(typed))}},
+            card_of(context));
     approve_card(context.storage, context.session, card_number);
-    return CommandResult::rows(single_row({kCardNumber}, {card_number}));
+    return CommandResult::rows(single_row({member_columns::card_number}, {card_number}));
 }
 
-CommandResult points_card(CommandContext& context) { return card_fields(context, {kPoints, kBalance, kItems}); }
+CommandResult points_card(CommandContext& context) {
+    return card_fields(context, {member_columns::points, member_columns::balance, member_columns::items});
+}
 
 CommandResult spend_points(CommandContext& context) {
     const std::optional<double> points = number_from_text(context.field(QStringLiteral("消费积分")));
@@ -621,11 +657,12 @@ CommandResult spend_points(CommandContext& context) {
         return CommandResult::refused(card.refusal);
     if (*points - text_to_number(card.points) > 1e-7)
         return CommandResult::refused(QStringLiteral("输入积分大于现有积分"));
-    return update_card(context, {{kPoints, number_to_text(text_to_number(card.points) - *points)}});
+    return update_card(context,
+                       {{member_columns::points, number_to_text(text_to_number(card.points) - *points)}});
 }
 
 CommandResult card_balance(CommandContext& context) {
-    const auto rows = context.storage.select_rows(members(), {kBalance}, card_of(context));
+    const auto rows = context.storage.select_rows(members(), {member_columns::balance}, card_of(context));
     return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
 }
 
@@ -635,27 +672,30 @@ CommandResult card_payment(CommandContext& context) {
     if (!amount || *amount <= 0)
         return CommandResult::refused(QStringLiteral("金额填写错误！"));
     // One point per unit of money paid, at most.
-    const std::optional<double> points = amount_field(context, kLinePoints);
+    const std::optional<double> points = amount_field(context, consumption_columns::points_added);
     if (!points || *points > *amount + 1e-7)
         return CommandResult::refused(kPointsRefused);
     const DebitCard card = checked_debit_card(
         context, {*amount, true, QDate::currentDate(), QStringLiteral("该储值卡片余额为:%1元 不足以支付本次商品价格！")});
     if (!card.refusal.isEmpty())
         return CommandResult::refused(card.refusal);
-    context.batch.points_credited.insert(context.field(kCardNumber), number_to_text(*points));
-    return update_card(context, {{kBalance, number_to_text(text_to_number(card.balance) - *amount)},
-                                 {kPoints, number_to_text(text_to_number(card.points) + *points)}});
+    context.batch.points_credited.insert(context.field(member_columns::card_number), number_to_text(*points));
+    return update_card(context,
+                       {{member_columns::balance, number_to_text(text_to_number(card.balance) - *amount)},
+                        {member_columns::points, number_to_text(text_to_number(card.points) + *points)}});
 }
 
-CommandResult member_mobile(CommandContext& context) { return card_fields(context, {kMobile}); }
+CommandResult member_mobile(CommandContext& context) {
+    return card_fields(context, {member_columns::mobile});
+}
 
 // The member checkout's and the points' lines.
 CommandResult member_consumption(CommandContext& context) {
     const bool points_line = context.entry.number == command::points_consumption;
-    return consumption_line(context,
-                            points_line ? QStringLiteral("积分消费") : context.field(QStringLiteral("消费项目")),
-                            points_line ? QStringLiteral("0") : context.field(QStringLiteral("消费说明")),
-                            context.field(kLinePoints), kNoCard);
+    return consumption_line(
+        context, points_line ? QStringLiteral("积分消费") : context.field(consumption_columns::item),
+        points_line ? QStringLiteral("0") : context.field(QStringLiteral("消费说明")),
+        context.field(consumption_columns::points_added), kNoCard);
 }
 } // namespace
 
@@ -665,9 +705,11 @@ CommandResult finish_batch(Storage& storage, BatchState& batch) {
     for (BatchState::Line& line : batch.consumption_lines) {
         QList<FieldValue> card;
         for (const FieldValue& value : line.values)
-            if (value.field == kCardNumber || value.field == kAccountField || value.field == kStoreField)
+            if (value.field == consumption_columns::card_number || value.field == kAccountField
+                || value.field == kStoreField)
                 card.append(value);
-        const auto rows = storage.select_rows(members(), {kItems, kBalance}, card);
+        const auto rows =
+            storage.select_rows(members(), {member_columns::items, member_columns::balance}, card);
         if (!rows)
             return CommandResult::refused(kWriteFailedMessage);
         if (rows->record_count() == 0)
@@ -676,8 +718,10 @@ CommandResult finish_batch(Storage& storage, BatchState& batch) {
         QStringList row(table.fields.size());
         for (const FieldValue& value : line.values)
             row[table.fields.indexOf(value.field)] = value.value;
-        row[table.fields.indexOf(kLineItems)] = line.unchanged ? kUnchangedBalance : rows->field_of(0, kItems);
-        row[table.fields.indexOf(kBalance)] = line.unchanged ? kUnchangedBalance : rows->field_of(0, kBalance);
+        row[table.fields.indexOf(consumption_columns::items_left)] =
+            line.unchanged ? kUnchangedBalance : rows->field_of(0, member_columns::items);
+        row[table.fields.indexOf(consumption_columns::balance)] =
+            line.unchanged ? kUnchangedBalance : rows->field_of(0, member_columns::balance);
         if (!storage.insert_row(table, row))
             return CommandResult::refused(kWriteFailedMessage);
     }

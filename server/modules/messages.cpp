@@ -20,9 +20,9 @@ struct ReminderKind {
     QString content;
     QString signature;
 };
-const ReminderKind kWelcome{QStringLiteral("会员办理提醒"), sms_account_fields::welcome_signature};
-const ReminderKind kBirthday{QStringLiteral("会员生日提醒"), sms_account_fields::birthday_signature};
-const ReminderKind kExpiry{QStringLiteral("会员到期提醒"), sms_account_fields::expiry_signature};
+const ReminderKind kWelcome{reminder_columns::welcome, sms_account_fields::welcome_signature};
+const ReminderKind kBirthday{reminder_columns::birthday, sms_account_fields::birthday_signature};
+const ReminderKind kExpiry{reminder_columns::expiry, sms_account_fields::expiry_signature};
 
 // The reminded numbers: the kind (also the reply field of 233 and 238) and the year.
 const QString kBirthdayReminded = QStringLiteral("生日提醒");
@@ -34,7 +34,6 @@ const QString kMobile = QStringLiteral("手机号");
 const QString kNumbers = QStringLiteral("号码");
 const QString kYear = QStringLiteral("年份");
 const QString kHour = QStringLiteral("小时");
-const QString kMemberMobile = QStringLiteral("客户手机号");
 
 const QString kWrongMobile = QStringLiteral("请输入正确的手机号码！");
 const QString kTrialNotCovered = QStringLiteral("短信条数不足，不能试发！");
@@ -201,7 +200,7 @@ CommandResult member_mobile_page(CommandContext& context) {
 }
 
 CommandResult members_with(CommandContext& context, const QString& date_field) {
-    return store_rows(context, shop_table(table_names::members), {date_field, kMemberMobile});
+    return store_rows(context, shop_table(table_names::members), {date_field, member_columns::mobile});
 }
 
 bool valid_year(const QString& year) {
@@ -292,7 +291,7 @@ void register_message_commands(HandlerTable& table) {
         {command::member_mobile_page, member_mobile_page},
         {command::mass_send_message, mass_send_message},
         {command::birthday_reminder_text, [](C& c) { return kind_text(c, kBirthday); }},
-        {command::birthday_members, [](C& c) { return members_with(c, QStringLiteral("客户生日")); }},
+        {command::birthday_members, [](C& c) { return members_with(c, member_columns::birthday); }},
         {command::drop_reminded_year, drop_reminded_year},
         {command::reminded_year, reminded_year},
         {command::create_reminded_year, create_reminded_year},
@@ -300,7 +299,7 @@ void register_message_commands(HandlerTable& table) {
         {command::send_reminder, send_reminder},
         {command::add_birthday_reminded, [](C& c) { return add_reminded(c, kBirthdayReminded); }},
         {command::expiry_reminder_text, [](C& c) { return kind_text(c, kExpiry); }},
-        {command::expiry_members, [](C& c) { return members_with(c, QStringLiteral("到期日期")); }},
+        {command::expiry_members, [](C& c) { return members_with(c, member_columns::expiry_date); }},
         {command::expiry_reminded, [](C& c) { return reminded_numbers(c, kExpiryReminded); }},
         {command::add_expiry_reminded, [](C& c) { return add_reminded(c, kExpiryReminded); }},
         {command::send_trial_message, send_trial_message},

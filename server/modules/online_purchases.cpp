@@ -14,13 +14,7 @@
 #include <QDate>
 
 namespace {
-const QString kDate = QStringLiteral("购买日期");
-const QString kInfo = QStringLiteral("购买人预留信息");
-const QString kState = QStringLiteral("是否验证");
-const QString kPrice = QStringLiteral("项目价格");
 const QString kKey = QStringLiteral("编号");
-const QString kAvailable = QStringLiteral("可提现金额");
-const QString kSold = QStringLiteral("卖出次数");
 
 const TableDefinition& funds() { return shop_table(table_names::online_funds); }
 
@@ -75,9 +69,14 @@ std::expected<Purchase, QString> locked_purchase(CommandContext& context, bool s
     if (!rows)
         return std::unexpected(kReadFailedMessage);
     if (rows->record_count() == 0
-        || (shown && (rows->field_of(0, kDate) != context.field(kDate) || rows->field_of(0, kInfo) != context.field(kInfo))))
+        || (shown
+            && (rows->field_of(0, online_purchase_columns::date)
+                    != context.field(online_purchase_columns::date)
+                || rows->field_of(0, online_purchase_columns::buyer_info)
+                       != context.field(online_purchase_columns::buyer_info))))
         return std::unexpected(kNoSuchPurchaseMessage);
-    return Purchase{rows->field_of(0, kState), rows->field_of(0, kPrice), key};
+    return Purchase{rows->field_of(0, online_purchase_columns::verified),
+                    rows->field_of(0, online_purchase_columns::price), key};
 }
 
 bool set_state(CommandContext& context, qlonglong key, const QString& state) {
@@ -91,15 +90,19 @@ bool credit_funds(CommandContext& context, const QString& price) {
     static const QString sql =
         QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, '0', '0') ON CONFLICT DO NOTHING")
             .arg(quoted_name(table_names::online_funds), quoted_name(kAccountField), quoted_name(kStoreField),
-                 quoted_name(kAvailable), quoted_name(kSold));
+                 quoted_name(online_funds_columns::available), quoted_name(online_funds_columns::sold));
     if (!context.storage.execute(sql, {context.account, context.store}))
         return false;
-    const auto row = context.storage.select_rows_for_update(funds(), {kAvailable, kSold}, store_of(context));
+    const auto row = context.storage.select_rows_for_update(
+        funds(), {online_funds_columns::available, online_funds_columns::sold}, store_of(context));
     if (!row || row->record_count() != 1)
         return false;
     const QList<FieldValue> set{
-        {kAvailable, number_to_text(text_to_number(row->field_of(0, kAvailable)) + text_to_number(price))},
-        {kSold, QString::number(row->field_of(0, kSold).toLongLong() + 1)}};
+        {online_funds_columns::available,
+         number_to_text(text_to_number(row->field_of(0, online_funds_columns::available))
+                        + text_to_number(price))},
+        {online_funds_columns::sold,
+         QString::number(row->field_of(0, online_funds_columns::sold).toLongLong() + 1)}};
     return context.storage.update_rows(funds(), set, store_of(context)) == 1;
 }
 
@@ -159,7 +162,8 @@ CommandResult payment_details(CommandContext& context) {
     const QString day = context.field(QStringLiteral("日期"));
     if (!date_from_text(day).isValid())
         return CommandResult::refused(QStringLiteral("日期格式错误"));
-    const QStringList fields{QStringLiteral("时间"), QStringLiteral("金额"), QStringLiteral("类型")};
+    const QStringList fields{payment_detail_columns::time, payment_detail_columns::amount,
+                             payment_detail_columns::kind};
     CommandResult all = store_rows_of_day(context, table_names::alipay_wechat, fields, fields[0], day);
     const int number = context.entry.number;
     if (!all.ok || number == command::payment_details)

@@ -6,15 +6,11 @@
 #include "server/modules/modules.h"
 
 namespace {
-const QString kDate = QStringLiteral("日期");
 const QString kMonth = QStringLiteral("月份");
-// 商家信息表
-const QString kMerchant = QStringLiteral("商家名称");
-const QString kTicket = QStringLiteral("票据号");
-const QString kAmount = QStringLiteral("金额");
-const QString kMethod = QStringLiteral("收银方式");
 // With 商家名称 and 收银方式, a listed record names itself for its delete (45).
-const QStringList kSettlementFields{kDate, kTicket, kAmount, kMerchant, kMethod};
+const QStringList kSettlementFields{merchant_columns::date, merchant_columns::ticket,
+                                    merchant_columns::amount, merchant_columns::merchant,
+                                    merchant_columns::method};
 constexpr int kMonthDays = 31;
 
 CommandResult read(const std::optional<RecordSet>& rows) {
@@ -23,14 +19,13 @@ CommandResult read(const std::optional<RecordSet>& rows) {
 
 // The twenty fields of the daily summary, from the store's day line of that date.
 CommandResult day_accounts(CommandContext& context) {
+    namespace d = account_columns;
     static const QStringList fields{
-        QStringLiteral("现金金额"), QStringLiteral("现金笔数"), QStringLiteral("pos金额"), QStringLiteral("pos笔数"),
-        QStringLiteral("体验卡数"), QStringLiteral("代金券数"), QStringLiteral("代金券金额"), QStringLiteral("团购笔数"),
-        QStringLiteral("团购金额"), QStringLiteral("商品销售"), QStringLiteral("底钱"), QStringLiteral("会员消费数量"),
-        QStringLiteral("会员消费金额"), QStringLiteral("非会员消费数量"), QStringLiteral("非会员消费金额"),
-        QStringLiteral("支付宝笔数"), QStringLiteral("支付宝金额"), QStringLiteral("微信笔数"), QStringLiteral("微信金额"),
-        QStringLiteral("新增会员")};
-    const QList<FieldValue> day = QList<FieldValue>{{kDate, context.field(kDate)}} + store_of(context);
+        d::cash_sum,      d::cash_count,        d::pos_sum,         d::pos_count,     d::trial_cards,
+        d::voucher_count, d::voucher_sum,       d::group_buy_count, d::group_buy_sum, d::goods_sales,
+        d::float_cash,    d::member_sale_count, d::member_sale_sum, d::walk_in_count, d::walk_in_sum,
+        d::alipay_count,  d::alipay_sum,        d::wechat_count,    d::wechat_sum,    d::new_members};
+    const QList<FieldValue> day = QList<FieldValue>{{d::date, context.field(d::date)}} + store_of(context);
     return read(context.storage.select_rows(shop_table(table_names::accounts), fields, day));
 }
 
@@ -43,7 +38,7 @@ CommandResult month_day_lines(CommandContext& context, QStringList fields) {
         keys << day_key(month, day);
         marks << QStringLiteral("?");
     }
-    fields << kDate;
+    fields << account_columns::date;
     QStringList names;
     for (const QString& field : fields)
         names << quoted_name(field);
@@ -53,7 +48,7 @@ CommandResult month_day_lines(CommandContext& context, QStringList fields) {
     const auto rows = context.storage.select(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 IN (%6)")
             .arg(names.join(u','), quoted_name(table_names::accounts), quoted_name(kAccountField),
-                 quoted_name(kStoreField), quoted_name(kDate), marks.join(u',')),
+                 quoted_name(kStoreField), quoted_name(account_columns::date), marks.join(u',')),
         binds);
     if (!rows)
         return CommandResult::refused(kReadFailedMessage);
@@ -66,17 +61,20 @@ CommandResult month_day_lines(CommandContext& context, QStringList fields) {
 }
 
 CommandResult month_takings(CommandContext& context) {
-    return month_day_lines(context, {QStringLiteral("现金金额"), QStringLiteral("pos金额"), QStringLiteral("团购金额"),
-                                     QStringLiteral("支付宝金额"), QStringLiteral("微信金额")});
+    namespace d = account_columns;
+    return month_day_lines(context,
+                           {d::cash_sum, d::pos_sum, d::group_buy_sum, d::alipay_sum, d::wechat_sum});
 }
 
 CommandResult goods_sales_by_day(CommandContext& context) {
-    return month_day_lines(context, {QStringLiteral("商品销售")});
+    return month_day_lines(context, {account_columns::goods_sales});
 }
 
 // The settlements whose ticket number is exactly the text (blanks kept), in entry order.
 CommandResult ticket_records(CommandContext& context) {
-    const QList<FieldValue> where = store_of(context) + QList<FieldValue>{{kTicket, context.field(kTicket)}};
+    const QList<FieldValue> where =
+        store_of(context)
+        + QList<FieldValue>{{merchant_columns::ticket, context.field(merchant_columns::ticket)}};
     return read(context.storage.select_rows(shop_table(table_names::merchants), kSettlementFields, where));
 }
 
@@ -97,26 +95,30 @@ QString prefix_end(const QString& prefix) {
 // "C" on PostgreSQL, as its index has it) lets the index (授权账号, 授权门店, 商家名称, 日期) find them.
 CommandResult merchant_month(CommandContext& context) {
     const QString month = context.field(kMonth), end = prefix_end(month);
-    const QString date = quoted_name(kDate) + (context.storage.postgres() ? QStringLiteral(" COLLATE \"C\"") : QString());
-    QVariantList binds{context.account, context.store, context.field(kMerchant), int(month.size()), month};
+    const QString date = quoted_name(merchant_columns::date)
+                         + (context.storage.postgres() ? QStringLiteral(" COLLATE \"C\"") : QString());
+    QVariantList binds{context.account, context.store, context.field(merchant_columns::merchant),
+                       int(month.size()), month};
     QString range;
     if (!end.isEmpty()) {
         range = QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(date);
         binds << month << end;
     }
     return read(context.storage.select(
-        QStringLiteral("SELECT %1, %2, %3, %7, %9 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ? AND substr(%1, 1, ?) = ?%8 "
-                       "ORDER BY _id")
-            .arg(quoted_name(kDate), quoted_name(kTicket), quoted_name(kAmount), quoted_name(table_names::merchants),
-                 quoted_name(kAccountField), quoted_name(kStoreField), quoted_name(kMerchant), range,
-                 quoted_name(kMethod)),
+        QStringLiteral(
+            "SELECT %1, %2, %3, %7, %9 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ? AND substr(%1, 1, ?) = ?%8 "
+            "ORDER BY _id")
+            .arg(quoted_name(merchant_columns::date), quoted_name(merchant_columns::ticket),
+                 quoted_name(merchant_columns::amount), quoted_name(table_names::merchants),
+                 quoted_name(kAccountField), quoted_name(kStoreField),
+                 quoted_name(merchant_columns::merchant), range, quoted_name(merchant_columns::method)),
         binds));
 }
 
 // The store's distinct merchant names in name order. The walk goes along the index (授权账号, 授权门店,
 // 商家名称, 日期) from one name to the next, so it costs one index step per name, not one per row.
 CommandResult merchant_names(CommandContext& context) {
-    const QString table = quoted_name(table_names::merchants), name = quoted_name(kMerchant);
+    const QString table = quoted_name(table_names::merchants), name = quoted_name(merchant_columns::merchant);
     const QString of_store =
         QStringLiteral("%1 = ? AND %2 = ?").arg(quoted_name(kAccountField), quoted_name(kStoreField));
     const QString sql = QStringLiteral(
@@ -132,11 +134,11 @@ CommandResult merchant_names(CommandContext& context) {
 CommandResult consumption_records(CommandContext& context) {
     if (context.field(QStringLiteral("明细表")) != context.account + context.store + table_names::member_consumption)
         return CommandResult::refused(QStringLiteral("明细表名与门店不符"));
-    static const QStringList fields{QStringLiteral("卡号"),     QStringLiteral("时间"),     QStringLiteral("消费项目"),
-                                    QStringLiteral("消费金额"), QStringLiteral("剩余项目"), QStringLiteral("卡片余额"),
-                                    QStringLiteral("增加积分"), QStringLiteral("操作员")};
-    const QList<FieldValue> card = QList<FieldValue>{{QStringLiteral("卡号"), context.field(QStringLiteral("卡号"))}}
-        + store_of(context);
+    namespace c = consumption_columns;
+    static const QStringList fields{c::card_number, c::time,    c::item,         c::amount,
+                                    c::items_left,  c::balance, c::points_added, c::operator_name};
+    const QList<FieldValue> card =
+        QList<FieldValue>{{c::card_number, context.field(c::card_number)}} + store_of(context);
     return read(context.storage.select_rows(shop_table(table_names::member_consumption), fields, card));
 }
 
@@ -148,20 +150,21 @@ CommandResult month_rows(CommandContext& context, const QString& table, const QS
 }
 
 CommandResult card_sales_commission(CommandContext& context) {
-    return month_rows(context, table_names::members, {QStringLiteral("接待客服"), QStringLiteral("办卡价格")},
-                      QStringLiteral("办理日期"));
+    return month_rows(context, table_names::members,
+                      {member_columns::receptionist, member_columns::card_price}, member_columns::issue_date);
 }
 
 CommandResult renewal_commission(CommandContext& context) {
-    return month_rows(context, table_names::renewals, {QStringLiteral("接待客服"), QStringLiteral("续费金额")}, kDate);
+    return month_rows(context, table_names::renewals,
+                      {renewal_columns::receptionist, renewal_columns::amount}, renewal_columns::date);
 }
 
 // The month's log lines that credit a commission person (提成人员 not empty).
 CommandResult service_commission(CommandContext& context) {
     if (context.field(QStringLiteral("日志表")) != context.account + context.store + table_names::operation_log)
         return CommandResult::refused(QStringLiteral("日志表名与门店不符"));
-    const QStringList fields{QStringLiteral("提成人员"), kAmount};
-    CommandResult lines = month_rows(context, table_names::operation_log, fields, QStringLiteral("时间"));
+    const QStringList fields{log_columns::commission, log_columns::amount};
+    CommandResult lines = month_rows(context, table_names::operation_log, fields, log_columns::time);
     if (!lines.ok)
         return lines;
     QList<QStringList> credited;

@@ -6,43 +6,42 @@
 #include "server/storage.h"
 
 namespace {
-const QString kDay = QStringLiteral("日期");
-const QString kMerchant = QStringLiteral("商家名称");
-const QString kTicket = QStringLiteral("票据号");
-const QString kAmount = QStringLiteral("金额");
-const QString kMethod = QStringLiteral("收银方式");
 
 const TableDefinition& merchants() { return shop_table(table_names::merchants); }
 
 // The distinct names, first seen first.
 CommandResult settlement_merchants(CommandContext& context) {
-    const auto rows = context.storage.select_rows(merchants(), {kMerchant}, store_of(context));
+    const auto rows =
+        context.storage.select_rows(merchants(), {merchant_columns::merchant}, store_of(context));
     if (!rows)
         return CommandResult::refused(kReadFailedMessage);
     QList<QStringList> names;
     for (const QStringList& row : rows->rows())
         if (!row[0].isEmpty() && !names.contains(row))
             names << row;
-    return CommandResult::rows(RecordSet({kMerchant}, names));
+    return CommandResult::rows(RecordSet({merchant_columns::merchant}, names));
 }
 
 CommandResult merchant_day_amounts(CommandContext& context) {
     const QList<FieldValue> where =
-        QList<FieldValue>{{kDay, context.field(kDay)}, {kMerchant, context.field(kMerchant)}} + store_of(context);
-    const auto rows = context.storage.select_rows(merchants(), {kAmount}, where);
+        QList<FieldValue>{{merchant_columns::date, context.field(merchant_columns::date)},
+                          {merchant_columns::merchant, context.field(merchant_columns::merchant)}}
+        + store_of(context);
+    const auto rows = context.storage.select_rows(merchants(), {merchant_columns::amount}, where);
     return rows ? CommandResult::rows(*rows) : CommandResult::refused(kReadFailedMessage);
 }
 
 CommandResult add_settlement(CommandContext& context) {
-    if (context.field(kMerchant).isEmpty())
+    if (context.field(merchant_columns::merchant).isEmpty())
         return CommandResult::refused(QStringLiteral("请选择商家，如果没有请直接填写！"));
-    if (context.field(kTicket).isEmpty())
+    if (context.field(merchant_columns::ticket).isEmpty())
         return CommandResult::refused(QStringLiteral("票据号不能为空！"));
-    const QString amount = context.field(kAmount);
+    const QString amount = context.field(merchant_columns::amount);
     if (!is_number_text(amount) || text_to_number(amount) <= 0)
         return CommandResult::refused(QStringLiteral("金额填写错误！"));
     QList<FieldValue> row;
-    for (const QString& field : {kDay, kMerchant, kTicket, kAmount, kMethod})
+    for (const QString& field : {merchant_columns::date, merchant_columns::merchant, merchant_columns::ticket,
+                                 merchant_columns::amount, merchant_columns::method})
         row.append({field, context.field(field)});
     return insert_store_row(context, merchants(), row) ? CommandResult{} : CommandResult::refused(kWriteFailedMessage);
 }
@@ -51,7 +50,8 @@ CommandResult add_settlement(CommandContext& context) {
 CommandResult delete_settlement(CommandContext& context) {
     QStringList conditions;
     QVariantList binds;
-    for (const QString& field : {kDay, kMerchant, kTicket, kAmount, kMethod}) {
+    for (const QString& field : {merchant_columns::date, merchant_columns::merchant, merchant_columns::ticket,
+                                 merchant_columns::amount, merchant_columns::method}) {
         conditions << quoted_name(field) + QStringLiteral(" = ?");
         binds << context.field(field);
     }

@@ -5,12 +5,6 @@
 #include "server/sessions.h"
 
 namespace {
-// 员工表
-const QString kUser = QStringLiteral("用户名");
-const QString kPassword = QStringLiteral("密码");
-const QString kName = QStringLiteral("姓名");
-const QString kPost = QStringLiteral("职务");
-
 const QString kTypedManagerPassword = QStringLiteral("管理密码"); // a request field, never a column
 const QString kManagerPost = QStringLiteral("管理");
 const QString kManagerUser = QStringLiteral("#管理密码"); // the throttling key of manager checks
@@ -29,13 +23,14 @@ RecordSet staff_rows(CommandContext& context, QList<FieldValue> where) {
 // password's fresh hash in its place.
 int matching_row(CommandContext& context, const RecordSet& rows, const QString& password) {
     for (int row = 0; row < rows.record_count(); ++row) {
-        const QString stored = rows.field_of(row, kPassword);
+        const QString stored = rows.field_of(row, staff_columns::password);
         if (!context.passwords.matches(password, stored))
             continue;
         if (PasswordWork::outdated(stored)) {
             QList<FieldValue> where = store_of(context);
-            where.prepend({kUser, rows.field_of(row, kUser)});
-            context.storage.update_rows(staff_table(), {{kPassword, context.passwords.hash(password)}}, where);
+            where.prepend({staff_columns::user_name, rows.field_of(row, staff_columns::user_name)});
+            context.storage.update_rows(staff_table(),
+                                        {{staff_columns::password, context.passwords.hash(password)}}, where);
         }
         return row;
     }
@@ -48,7 +43,7 @@ int matching_row(CommandContext& context, const RecordSet& rows, const QString& 
 std::optional<CommandResult> check_manager(CommandContext& context, const QString& password, RecordSet& manager) {
     if (password_checks_blocked(context.storage, context.account, context.store, kManagerUser, context.source))
         return CommandResult::refused(kTooManyTries);
-    const RecordSet managers = staff_rows(context, {{kPost, kManagerPost}});
+    const RecordSet managers = staff_rows(context, {{staff_columns::post, kManagerPost}});
     const int row = matching_row(context, managers, password);
     record_password_check(context.storage, context.account, context.store, kManagerUser, context.source, row >= 0);
     if (row < 0)
@@ -77,42 +72,53 @@ CommandResult manager_reply(CommandContext& context, const QString& field) {
 }
 
 CommandResult login(CommandContext& context) {
-    const QString user = context.field(kUser);
+    const QString user = context.field(staff_columns::user_name);
     if (password_checks_blocked(context.storage, context.account, context.store, user, context.source))
         return CommandResult::refused(kTooManyTries);
-    const RecordSet rows = staff_rows(context, {{kUser, user}});
-    const int row = matching_row(context, rows, context.field(kPassword));
+    const RecordSet rows = staff_rows(context, {{staff_columns::user_name, user}});
+    const int row = matching_row(context, rows, context.field(staff_columns::password));
     record_password_check(context.storage, context.account, context.store, user, context.source, row >= 0);
-    const QStringList fields{kName, kPost};
+    const QStringList fields{staff_columns::name, staff_columns::post};
     if (row < 0)
         return CommandResult::rows(RecordSet(fields, {}));
-    const QString name = rows.field_of(row, kName);
+    const QString name = rows.field_of(row, staff_columns::name);
     const Session session = create_session(context.storage, context.account, context.store, name, user);
-    return {true, {}, single_row(fields, {name, rows.field_of(row, kPost)}), session.token, {}};
+    return {true, {}, single_row(fields, {name, rows.field_of(row, staff_columns::post)}), session.token, {}};
 }
 
 // The account's row when it is taken; before login the answer is always "free", so that nobody learns
 // the store's user names (the registration is refused the taken name all the same).
 CommandResult account_taken(CommandContext& context) {
     const bool logged_in = context.session.valid() && !context.session.operator_name.isEmpty();
-    const RecordSet rows = logged_in ? staff_rows(context, {{kUser, context.field(kUser)}}) : RecordSet();
-    return CommandResult::rows(single_row({kUser}, {rows.field_of(0, kUser)}));
+    const RecordSet rows =
+        logged_in ? staff_rows(context, {{staff_columns::user_name, context.field(staff_columns::user_name)}})
+                  : RecordSet();
+    return CommandResult::rows(
+        single_row({staff_columns::user_name}, {rows.field_of(0, staff_columns::user_name)}));
 }
 
-CommandResult manager_account(CommandContext& context) { return manager_reply(context, kUser); }
+CommandResult manager_account(CommandContext& context) {
+    return manager_reply(context, staff_columns::user_name);
+}
 CommandResult manager_password_match(CommandContext& context) { return manager_reply(context, kMatched); }
-CommandResult manager_check(CommandContext& context) { return manager_reply(context, kName); }
-CommandResult manager_post(CommandContext& context) { return manager_reply(context, kPost); }
+CommandResult manager_check(CommandContext& context) {
+    return manager_reply(context, staff_columns::name);
+}
+CommandResult manager_post(CommandContext& context) {
+    return manager_reply(context, staff_columns::post);
+}
 
 const QString kEmptyUserOrPassword = QStringLiteral("账号和密码不能为空");
 
 // A staff row from the request's fields; a user name the store has already is refused with `taken`.
 CommandResult add_requested_staff(CommandContext& context, const QString& taken) {
-    const QString user = context.field(kUser), password = context.field(kPassword);
+    const QString user = context.field(staff_columns::user_name),
+                  password = context.field(staff_columns::password);
     if (user.isEmpty() || password.isEmpty())
         return CommandResult::refused(kEmptyUserOrPassword);
-    switch (insert_staff_row(context.storage, context.account, context.store, user, context.passwords.hash(password),
-                             context.field(kName), context.field(kPost))) {
+    switch (insert_staff_row(context.storage, context.account, context.store, user,
+                             context.passwords.hash(password), context.field(staff_columns::name),
+                             context.field(staff_columns::post))) {
     case StaffAdded::added: return {};
     case StaffAdded::exists: return CommandResult::refused(taken);
     case StaffAdded::failed: break;
@@ -126,7 +132,9 @@ CommandResult register_staff(CommandContext& context) {
 
 // The store's staff without their passwords.
 CommandResult staff_list(CommandContext& context) {
-    const auto rows = context.storage.select_rows(staff_table(), {kUser, kName, kPost, kStoreField}, store_of(context));
+    const auto rows = context.storage.select_rows(
+        staff_table(), {staff_columns::user_name, staff_columns::name, staff_columns::post, kStoreField},
+        store_of(context));
     if (!rows)
         return CommandResult::refused(kReadFailedMessage);
     return CommandResult::rows(*rows);
@@ -154,12 +162,14 @@ CommandResult add_staff(CommandContext& context) { return add_requested_staff(co
 // The old user name's row takes the new values and a fresh hash of the new password; the sessions
 // of the old account end.
 CommandResult modify_staff(CommandContext& context) {
-    const QString user = context.field(kUser), password = context.field(kPassword);
+    const QString user = context.field(staff_columns::user_name),
+                  password = context.field(staff_columns::password);
     const QString old_user = context.field(QStringLiteral("原用户名"));
     if (user.isEmpty() || password.isEmpty())
         return CommandResult::refused(kEmptyUserOrPassword);
     const QString hashed = context.passwords.hash(password);
-    const auto named = context.storage.select_rows_for_update(staff_table(), {kUser, kPost}, store_of(context));
+    const auto named = context.storage.select_rows_for_update(
+        staff_table(), {staff_columns::user_name, staff_columns::post}, store_of(context));
     if (!named)
         return CommandResult::refused(kReadFailedMessage);
     QStringList users;
@@ -169,14 +179,17 @@ CommandResult modify_staff(CommandContext& context) {
         return CommandResult::refused(kNoSuchStaff);
     if (user != old_user && users.contains(user))
         return CommandResult::refused(kUserTaken);
-    if (context.field(kPost) != kManagerPost && last_manager(*named, old_user))
+    if (context.field(staff_columns::post) != kManagerPost && last_manager(*named, old_user))
         return CommandResult::refused(QStringLiteral("不能取消门店最后一名管理员的管理职务！"));
     QList<FieldValue> where = store_of(context);
-    where.prepend({kUser, old_user});
-    const int changed = context.storage.update_rows(
-        staff_table(), {{kUser, user}, {kPassword, hashed}, {kName, context.field(kName)},
-                        {kPost, context.field(kPost)}},
-        where);
+    where.prepend({staff_columns::user_name, old_user});
+    const int changed =
+        context.storage.update_rows(staff_table(),
+                                    {{staff_columns::user_name, user},
+                                     {staff_columns::password, hashed},
+                                     {staff_columns::name, context.field(staff_columns::name)},
+                                     {staff_columns::post, context.field(staff_columns::post)}},
+                                    where);
     if (changed <= 0 || !end_operator_sessions(context.storage, context.account, context.store, old_user))
         return CommandResult::refused(kWriteFailedMessage);
     return {};
@@ -186,17 +199,20 @@ CommandResult modify_staff(CommandContext& context) {
 // key. The store's rows stay locked until the end, so two desks deleting its last two managers at once
 // keep one.
 CommandResult delete_staff(CommandContext& context) {
-    const auto staff = context.storage.select_rows_for_update(staff_table(), {kUser, kPost}, store_of(context));
+    const auto staff = context.storage.select_rows_for_update(
+        staff_table(), {staff_columns::user_name, staff_columns::post}, store_of(context));
     if (!staff)
         return CommandResult::refused(kReadFailedMessage);
-    if (last_manager(*staff, context.field(kUser)))
+    if (last_manager(*staff, context.field(staff_columns::user_name)))
         return CommandResult::refused(QStringLiteral("不能删除门店的最后一名管理员！"));
     QList<FieldValue> where = store_of(context);
-    where.prepend({kUser, context.field(kUser)});
+    where.prepend({staff_columns::user_name, context.field(staff_columns::user_name)});
     const int deleted = context.storage.delete_rows(staff_table(), where);
     if (deleted == 0)
         return CommandResult::refused(kNoSuchStaff);
-    if (deleted < 0 || !end_operator_sessions(context.storage, context.account, context.store, context.field(kUser)))
+    if (deleted < 0
+        || !end_operator_sessions(context.storage, context.account, context.store,
+                                  context.field(staff_columns::user_name)))
         return CommandResult::refused(kWriteFailedMessage);
     return {};
 }
@@ -215,8 +231,9 @@ StaffAdded add_staff_row(Storage& storage, const QString& account, const QString
 
 StaffAdded insert_staff_row(Storage& storage, const QString& account, const QString& store, const QString& user,
                             const QString& password_hash, const QString& name, const QString& post) {
-    const auto existing =
-        storage.select_rows(staff_table(), {kUser}, {{kUser, user}, {kAccountField, account}, {kStoreField, store}});
+    const auto existing = storage.select_rows(
+        staff_table(), {staff_columns::user_name},
+        {{staff_columns::user_name, user}, {kAccountField, account}, {kStoreField, store}});
     if (!existing)
         return StaffAdded::failed;
     if (existing->record_count() > 0)

@@ -9,34 +9,34 @@
 #include <optional>
 
 namespace {
-const QString kUser = QStringLiteral("用户名");
-const QString kPassword = QStringLiteral("密码");
-const QString kName = QStringLiteral("姓名");
-const QString kPost = QStringLiteral("职务");
 const QString kManagerPassword = QStringLiteral("管理密码");
 
 // The server's login check; a session token comes back with a match.
 Result<std::optional<StaffMember>> check_on_server(StoreSession& session, const QString& account,
                                                    const QString& password) {
-    const auto reply = query_once(session, command::login, {{kUser, account}, {kPassword, password}});
+    const auto reply = query_once(session, command::login,
+                                  {{staff_columns::user_name, account}, {staff_columns::password, password}});
     if (!reply)
         return std::unexpected(reply.error());
-    const QString name = reply->field(kName);
+    const QString name = reply->field(staff_columns::name);
     if (name.isEmpty())
         return std::nullopt;
-    return StaffMember{name, reply->field(kPost)};
+    return StaffMember{name, reply->field(staff_columns::post)};
 }
 
 Result<void> keep_operator_row(const StoreSession& session, const QString& account, const QString& password) {
-    const QList<FieldValue> values{
-        {kPassword, hash_password(password)}, {kName, session.operator_name}, {kPost, session.operator_post}};
-    const auto changed = modify_local_rows(table_names::staff, store_filter(session, {{kUser, account}}), values);
+    const QList<FieldValue> values{{staff_columns::password, hash_password(password)},
+                                   {staff_columns::name, session.operator_name},
+                                   {staff_columns::post, session.operator_post}};
+    const auto changed = modify_local_rows(
+        table_names::staff, store_filter(session, {{staff_columns::user_name, account}}), values);
     if (!changed)
         return std::unexpected(changed.error());
     if (*changed > 0)
         return {};
     return append_local_row(table_names::staff,
-                            new_store_row(session, table_names::staff, QList<FieldValue>{{kUser, account}} + values));
+                            new_store_row(session, table_names::staff,
+                                          QList<FieldValue>{{staff_columns::user_name, account}} + values));
 }
 
 // The manager's account for the typed password; failing that, the match of the typed password.
@@ -44,7 +44,7 @@ Result<void> check_registration_password(StoreSession& session, const QString& t
     const auto manager = query_once(session, command::manager_account, {{kManagerPassword, typed}});
     if (!manager)
         return std::unexpected(manager.error());
-    if (!manager->field(kUser).isEmpty())
+    if (!manager->field(staff_columns::user_name).isEmpty())
         return {};
     const auto match = query_once(session, command::manager_password_match, {{kManagerPassword, typed}});
     if (!match)
@@ -57,8 +57,9 @@ Result<void> check_registration_password(StoreSession& session, const QString& t
 
 namespace login {
 Result<void> log_in(StoreSession& session, const QString& account, const QString& password) {
-    const auto staff = session.offline ? find_local_staff(session, kUser, account, password)
-                                       : check_on_server(session, account, password);
+    const auto staff = session.offline
+                           ? find_local_staff(session, staff_columns::user_name, account, password)
+                           : check_on_server(session, account, password);
     if (!staff)
         return std::unexpected(staff.error());
     if (!*staff)
@@ -89,23 +90,26 @@ Result<StorePictureMarkers> fetch_picture_settings(StoreSession& session) {
 }
 
 Result<void> register_staff(StoreSession& session, const NewStaff& staff, const QString& manager_password) {
-    const auto taken = query_once(session, command::account_taken, {{kUser, staff.account}});
+    const auto taken =
+        query_once(session, command::account_taken, {{staff_columns::user_name, staff.account}});
     if (!taken)
         return std::unexpected(taken.error());
-    if (!taken->field(kUser).isEmpty())
+    if (!taken->field(staff_columns::user_name).isEmpty())
         return failure(kAccountTaken);
     if (auto approved = check_registration_password(session, manager_password); !approved)
         return approved;
-    const auto registered = query_once(
-        session, command::register_staff,
-        {{kUser, staff.account}, {kPassword, staff.password}, {kName, staff.name}, {kPost, staff.post}});
+    const auto registered = query_once(session, command::register_staff,
+                                       {{staff_columns::user_name, staff.account},
+                                        {staff_columns::password, staff.password},
+                                        {staff_columns::name, staff.name},
+                                        {staff_columns::post, staff.post}});
     if (!registered)
         return std::unexpected(registered.error());
     return append_local_row(table_names::staff,
                             new_store_row(session, table_names::staff,
-                                          {{kUser, staff.account},
-                                           {kPassword, hash_password(staff.password)},
-                                           {kName, staff.name},
-                                           {kPost, staff.post}}));
+                                          {{staff_columns::user_name, staff.account},
+                                           {staff_columns::password, hash_password(staff.password)},
+                                           {staff_columns::name, staff.name},
+                                           {staff_columns::post, staff.post}}));
 }
 } // namespace login

@@ -9,9 +9,9 @@ Result<void> add(StoreSession& session, const QString& content, const QDateTime&
     if (content.isEmpty())
         return failure(kEmptyNoteMessage);
     WriteOperation operation(session);
-    operation.add(command::add_note, {{QStringLiteral("日期"), time_text(when)},
-                                      {QStringLiteral("录入者"), session.operator_name},
-                                      {QStringLiteral("内容"), content}});
+    operation.add(command::add_note, {{note_columns::date, time_text(when)},
+                                      {note_columns::author, session.operator_name},
+                                      {note_columns::content, content}});
     const auto applied = operation.commit();
     disconnect_server();
     return applied;

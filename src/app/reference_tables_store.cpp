@@ -7,8 +7,6 @@
 #include <QHash>
 
 namespace {
-const QString kUser = QStringLiteral("用户名");
-const QString kPassword = QStringLiteral("密码");
 
 // The reply's rows as new local rows of the store, every field of the reply that the table has.
 QList<QStringList> store_rows_of(const StoreSession& session, const QString& table, const RecordSet& reply) {
@@ -34,10 +32,10 @@ struct ItemKind {
     QString name_field;
 };
 const QList<ItemKind>& item_kinds() {
-    static const QList<ItemKind> kinds{{command::card_types, QStringLiteral("卡种名称")},
-                                       {command::cashier_items, QStringLiteral("项目名称")},
-                                       {command::package_tickets, QStringLiteral("套票名称")},
-                                       {command::vouchers, QStringLiteral("代金券名称")}};
+    static const QList<ItemKind> kinds{{command::card_types, item_columns::type_name},
+                                       {command::cashier_items, item_columns::item_name},
+                                       {command::package_tickets, item_columns::ticket_name},
+                                       {command::vouchers, item_columns::voucher_name}};
     return kinds;
 }
 
@@ -83,13 +81,15 @@ Result<void> refresh_staff(StoreSession& session) {
         return failed_table(table, reply.error());
     QList<QStringList> rows = store_rows_of(session, table, *reply);
     const QStringList& fields = find_table(table)->fields;
-    const int user = int(fields.indexOf(kUser)), password = int(fields.indexOf(kPassword));
+    const int user = int(fields.indexOf(staff_columns::user_name)),
+              password = int(fields.indexOf(staff_columns::password));
     QStringList listed;
     for (int row = 0; row < reply->record_count(); ++row)
-        listed << reply->field_of(row, kUser);
+        listed << reply->field_of(row, staff_columns::user_name);
     if (!listed.contains(session.operator_account))
         return {};
-    const auto local = read_local_rows(table, {kUser, kPassword}, store_filter(session));
+    const auto local =
+        read_local_rows(table, {staff_columns::user_name, staff_columns::password}, store_filter(session));
     if (!local)
         return failed_table(table, local.error());
     QHash<QString, QString> kept_hashes;

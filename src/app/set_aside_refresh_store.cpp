@@ -10,10 +10,6 @@
 #include <QSet>
 
 namespace {
-const QString kCardNumber = QStringLiteral("卡号");
-const QString kLockerNumber = QStringLiteral("柜子编号");
-const QString kDate = QStringLiteral("日期");
-const QString kGoodsName = QStringLiteral("商品名称");
 
 // What the operation's requests name.
 struct Touched {
@@ -28,14 +24,15 @@ Touched touched_by(const QStringList& requests) {
         if (!request)
             continue;
         const NamedFields& fields = request->fields;
-        for (const QString& field : {kCardNumber, QStringLiteral("新卡号"), QStringLiteral("原卡号")})
+        for (const QString& field :
+             {member_columns::card_number, QStringLiteral("新卡号"), QStringLiteral("原卡号")})
             if (!fields.value(field).trimmed().isEmpty())
                 touched.cards.insert(fields.value(field).trimmed());
-        if (date_from_text(fields.value(kDate)).isValid())
-            touched.days.insert(fields.value(kDate));
-        if (!fields.value(kGoodsName).isEmpty())
-            touched.goods.insert(fields.value(kGoodsName));
-        touched.lockers = touched.lockers || fields.contains(kLockerNumber);
+        if (date_from_text(fields.value(account_columns::date)).isValid())
+            touched.days.insert(fields.value(account_columns::date));
+        if (!fields.value(goods_columns::name).isEmpty())
+            touched.goods.insert(fields.value(goods_columns::name));
+        touched.lockers = touched.lockers || fields.contains(locker_columns::number);
     }
     return touched;
 }
@@ -76,11 +73,11 @@ int row_of(const RecordSet& reply, const QString& field, const QString& value) {
 
 Result<void> refresh_cards(StoreSession& session, const QSet<QString>& cards) {
     for (const QString& card : cards) {
-        const auto reply = query_once(session, command::checkout_card, {{kCardNumber, card}});
+        const auto reply = query_once(session, command::checkout_card, {{member_columns::card_number, card}});
         if (!reply)
             return std::unexpected(reply.error());
-        if (auto mirrored = mirror_row(session, table_names::members, kCardNumber, card, *reply,
-                                       row_of(*reply, kCardNumber, card));
+        if (auto mirrored = mirror_row(session, table_names::members, member_columns::card_number, card,
+                                       *reply, row_of(*reply, member_columns::card_number, card));
             !mirrored)
             return mirrored;
     }
@@ -89,10 +86,11 @@ Result<void> refresh_cards(StoreSession& session, const QSet<QString>& cards) {
 
 Result<void> refresh_days(StoreSession& session, const QSet<QString>& days) {
     for (const QString& day : days) {
-        const auto reply = query_once(session, command::day_accounts, {{kDate, day}});
+        const auto reply = query_once(session, command::day_accounts, {{account_columns::date, day}});
         if (!reply)
             return std::unexpected(reply.error());
-        if (auto mirrored = mirror_row(session, table_names::accounts, kDate, day, *reply, reply->record_count() > 0 ? 0 : -1);
+        if (auto mirrored = mirror_row(session, table_names::accounts, account_columns::date, day, *reply,
+                                       reply->record_count() > 0 ? 0 : -1);
             !mirrored)
             return mirrored;
     }
@@ -127,11 +125,13 @@ Result<void> refresh_rows(StoreSession& session, const QStringList& requests) {
     if (auto days = refresh_days(session, touched.days); !days)
         return days;
     if (touched.lockers)
-        if (auto lockers = refresh_listed(session, command::long_term_lockers, table_names::lockers, kLockerNumber, std::nullopt);
+        if (auto lockers = refresh_listed(session, command::long_term_lockers, table_names::lockers,
+                                          locker_columns::number, std::nullopt);
             !lockers)
             return lockers;
     if (!touched.goods.isEmpty())
-        return refresh_listed(session, command::checkout_goods, table_names::goods, kGoodsName, touched.goods);
+        return refresh_listed(session, command::checkout_goods, table_names::goods, goods_columns::name,
+                              touched.goods);
     return {};
 }
 } // namespace set_aside_refresh

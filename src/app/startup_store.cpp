@@ -20,8 +20,8 @@ Result<void> read_store_identity(StoreSession& session) {
     LocalTable boss;
     if (!boss.open(local_table_path(table_names::boss), table_password()) || !boss.go_to(1))
         return failure(kNoStoreIdentity);
-    session.account = boss.field(QStringLiteral("用户名"));
-    session.store = boss.field(QStringLiteral("门店名"));
+    session.account = boss.field(boss_columns::user_name);
+    session.store = boss.field(boss_columns::store_name);
     return {};
 }
 

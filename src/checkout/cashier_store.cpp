@@ -15,12 +15,7 @@ namespace {
 constexpr double kTolerance = 0.0000001;
 const QString kCountSection = QStringLiteral("项目");
 const QString kAmountSection = QStringLiteral("金额");
-const QString kTicketName = QStringLiteral("套票名称");
-const QString kTicketAmount = QStringLiteral("套票金额");
-const QString kTicketItems = QStringLiteral("套票包含项目");
-const QString kVoucherName = QStringLiteral("代金券名称");
-const QString kVoucherAmount = QStringLiteral("代金券金额");
-const QStringList kItemFields{"项目名称", "项目价格", "项目折扣"};
+const QStringList kItemFields{item_columns::item_name, item_columns::item_price, item_columns::item_discount};
 const QString kBreak = QStringLiteral("\r\n");
 
 // The rows of the first field not empty, online from the command, offline from the local table.
@@ -59,17 +54,20 @@ Result<QList<CashierEntry>> entries(StoreSession& session, int command, const QS
 // Online the server's answer (193) on the operation's connection, offline the last matching local row.
 Result<QString> ticket_contents(StoreSession& session, const CashierEntry& ticket) {
     if (session.offline) {
-        const auto rows = read_local_rows(table_names::item_settings, {kTicketItems},
-                                          store_filter(session, {{kTicketName, ticket.name}, {kTicketAmount, ticket.amount}}));
+        const auto rows =
+            read_local_rows(table_names::item_settings, {item_columns::ticket_items},
+                            store_filter(session, {{item_columns::ticket_name, ticket.name},
+                                                   {item_columns::ticket_amount, ticket.amount}}));
         if (!rows)
             return std::unexpected(rows.error());
         return rows->isEmpty() ? QString() : rows->last().first();
     }
-    const auto reply = request_record_set(session, command::ticket_contents,
-                                          {{kTicketName, ticket.name}, {kTicketAmount, ticket.amount}});
+    const auto reply = request_record_set(
+        session, command::ticket_contents,
+        {{item_columns::ticket_name, ticket.name}, {item_columns::ticket_amount, ticket.amount}});
     if (!reply)
         return std::unexpected(reply.error());
-    return reply->field_of(0, kTicketItems);
+    return reply->field_of(0, item_columns::ticket_items);
 }
 
 // The log line of a use: the server's action with ":", the local one with "-".
@@ -107,11 +105,13 @@ Result<CashierLists> load_cashier_lists(StoreSession& session) {
     lists.items = *items;
     if (lists.items.isEmpty())
         return lists;
-    const auto tickets = entries(session, command::cashier_tickets, {kTicketName, kTicketAmount});
+    const auto tickets =
+        entries(session, command::cashier_tickets, {item_columns::ticket_name, item_columns::ticket_amount});
     if (!tickets)
         return std::unexpected(tickets.error());
     lists.tickets = *tickets;
-    const auto vouchers = entries(session, command::cashier_vouchers, {kVoucherName, kVoucherAmount});
+    const auto vouchers = entries(session, command::cashier_vouchers,
+                                  {item_columns::voucher_name, item_columns::voucher_amount});
     if (!vouchers)
         return std::unexpected(vouchers.error());
     lists.vouchers = *vouchers;

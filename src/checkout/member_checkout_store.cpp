@@ -10,18 +10,11 @@
 #include "sales/booking_store.h"
 
 namespace {
-const QString kCardNumber = QStringLiteral("卡号");
-const QString kBalance = QStringLiteral("卡片余额");
-const QString kPoints = QStringLiteral("积分");
-const QString kItems = QStringLiteral("包含项目");
-const QString kState = QStringLiteral("状态");
-const QString kFreezeReason = QStringLiteral("冻结理由");
-const QString kRemark = QStringLiteral("备注");
 const QString kFrozen = QStringLiteral("冻结");
 const QString kExpiredReason = QStringLiteral("卡片过期");
 
 QList<FieldValue> card_filter(const StoreSession& session, const QString& card_number) {
-    return store_filter(session, {{kCardNumber, card_number}});
+    return store_filter(session, {{member_columns::card_number, card_number}});
 }
 
 struct CardChange {
@@ -31,44 +24,56 @@ struct CardChange {
 // 96 and, once applied or queued, the local card: online the server's values read back in the batch,
 // offline the change applied to the local row.
 void add_card_change(WriteOperation& operation, const QString& card_number, const CardChange& change, const QDate& day) {
-    operation.add(command::checkout_debit, {{kRemark, change.remark},
+    operation.add(command::checkout_debit, {{member_columns::remark, change.remark},
                                             {QStringLiteral("使用项目"), change.uses},
                                             {QStringLiteral("余额消费"), change.balance_part},
                                             {QStringLiteral("增加积分"), change.points},
-                                            {kState, change.state},
-                                            {kFreezeReason, change.reason},
-                                            {kCardNumber, card_number},
+                                            {member_columns::state, change.state},
+                                            {member_columns::freeze_reason, change.reason},
+                                            {member_columns::card_number, card_number},
                                             {QStringLiteral("日期"), date_text(day)}});
 }
 
 void mirror_card(const StoreSession& session, const QString& card_number, const CardChange& change,
                  const std::optional<MemberCardInfo>& server_card) {
     const QList<FieldValue> filter = card_filter(session, card_number);
-    QList<FieldValue> set{{kRemark, change.remark}, {kState, change.state}, {kFreezeReason, change.reason}};
+    QList<FieldValue> set{{member_columns::remark, change.remark},
+                          {member_columns::state, change.state},
+                          {member_columns::freeze_reason, change.reason}};
     if (server_card) {
-        set << FieldValue{kBalance, server_card->balance} << FieldValue{kPoints, server_card->points}
-            << FieldValue{kItems, server_card->items};
+        set << FieldValue{member_columns::balance, server_card->balance}
+            << FieldValue{member_columns::points, server_card->points}
+            << FieldValue{member_columns::items, server_card->items};
     } else {
-        const auto rows = read_local_rows(table_names::members, {kBalance, kPoints, kItems}, filter);
+        const auto rows =
+            read_local_rows(table_names::members,
+                            {member_columns::balance, member_columns::points, member_columns::items}, filter);
         if (!rows || rows->isEmpty())
             return;
         const QStringList& row = rows->first();
-        set << FieldValue{kBalance, number_to_text(text_to_number(row[0]) - text_to_number(change.balance_part))}
-            << FieldValue{kPoints, number_to_text(text_to_number(row[1]) + text_to_number(change.points))}
-            << FieldValue{kItems, take_item_uses(row[2], change.uses).items};
+        set << FieldValue{member_columns::balance,
+                          number_to_text(text_to_number(row[0]) - text_to_number(change.balance_part))}
+            << FieldValue{member_columns::points,
+                          number_to_text(text_to_number(row[1]) + text_to_number(change.points))}
+            << FieldValue{member_columns::items, take_item_uses(row[2], change.uses).items};
     }
     (void)modify_local_rows(table_names::members, filter, set);
 }
 
 // The card as the checkout reads it, from 95's reply.
 std::optional<MemberCardInfo> card_from_reply(const RecordSet& reply) {
-    if (reply.record_count() == 0 || reply.field_of(0, kCardNumber).isEmpty())
+    if (reply.record_count() == 0 || reply.field_of(0, member_columns::card_number).isEmpty())
         return std::nullopt;
-    return MemberCardInfo{reply.field_of(0, kCardNumber), reply.field_of(0, QStringLiteral("客户姓名")),
-                          reply.field_of(0, QStringLiteral("卡类型")), reply.field_of(0, kBalance),
-                          reply.field_of(0, kPoints), reply.field_of(0, QStringLiteral("场内折扣")),
-                          reply.field_of(0, QStringLiteral("到期日期")), reply.field_of(0, kRemark),
-                          reply.field_of(0, kItems), reply.field_of(0, kState),
+    return MemberCardInfo{reply.field_of(0, member_columns::card_number),
+                          reply.field_of(0, member_columns::name),
+                          reply.field_of(0, member_columns::card_kind),
+                          reply.field_of(0, member_columns::balance),
+                          reply.field_of(0, member_columns::points),
+                          reply.field_of(0, member_columns::in_store_discount),
+                          reply.field_of(0, member_columns::expiry_date),
+                          reply.field_of(0, member_columns::remark),
+                          reply.field_of(0, member_columns::items),
+                          reply.field_of(0, member_columns::state),
                           reply.field_of(0, QStringLiteral("已设密码")) == QStringLiteral("是")};
 }
 
@@ -80,8 +85,10 @@ ConsumptionLine consumption_line(const MemberSale& sale, const QString& day, con
 
 // The card after the local row took the sale.
 MemberCardInfo local_card_after(const StoreSession& session, const MemberCardInfo& before) {
-    const auto rows = read_local_rows(table_names::members, {kBalance, kPoints, kItems, kState},
-                                      card_filter(session, before.card_number));
+    const auto rows = read_local_rows(
+        table_names::members,
+        {member_columns::balance, member_columns::points, member_columns::items, member_columns::state},
+        card_filter(session, before.card_number));
     MemberCardInfo after = before;
     if (rows && !rows->isEmpty()) {
         after.balance = rows->first()[0];
@@ -144,7 +151,7 @@ Result<MemberCardInfo> record_member_checkout_on_road(StoreSession& session, con
                           + member_sale_lines(sale.lines, QStringLiteral("丨")),
                       sale.total, QStringLiteral("会员消费/") + sale.method);
     if (!session.offline)
-        operation.add(command::checkout_card, {{kCardNumber, sale.card.card_number}});
+        operation.add(command::checkout_card, {{member_columns::card_number, sale.card.card_number}});
     MemberCardInfo after = sale.card;
     operation.after_commit([&] {
         const std::optional<MemberCardInfo> server_card =
@@ -172,8 +179,9 @@ Result<void> freeze_expired_card(StoreSession& session, const MemberCardInfo& ca
     const QString text = QStringLiteral("冻结会员卡-卡号:") + card.card_number + QStringLiteral("  理由:") + kExpiredReason;
     add_operation_log(operation, text, text, QStringLiteral("0"), QStringLiteral("冻结会员卡"));
     operation.after_commit([&session, card] {
-        (void)modify_local_rows(table_names::members, card_filter(session, card.card_number),
-                                {{kState, kFrozen}, {kFreezeReason, kExpiredReason}});
+        (void)modify_local_rows(
+            table_names::members, card_filter(session, card.card_number),
+            {{member_columns::state, kFrozen}, {member_columns::freeze_reason, kExpiredReason}});
     });
     const auto applied = operation.commit();
     disconnect_server();
@@ -188,8 +196,9 @@ bool send_consumption_message(StoreSession& session, const MemberSale& sale, con
         disconnect_server();
         return false;
     }
-    const auto mobile = request_record_set(session, command::member_mobile, {{kCardNumber, sale.card.card_number}});
-    const QString number = mobile ? mobile->field_of(0, QStringLiteral("客户手机号")) : QString();
+    const auto mobile = request_record_set(session, command::member_mobile,
+                                           {{member_columns::card_number, sale.card.card_number}});
+    const QString number = mobile ? mobile->field_of(0, member_columns::mobile) : QString();
     if (number.isEmpty()) {
         disconnect_server();
         return false;

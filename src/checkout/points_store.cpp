@@ -9,29 +9,30 @@
 #include "sales/member_card_store.h"
 
 namespace {
-const QString kCardNumber = QStringLiteral("卡号");
-const QString kPoints = QStringLiteral("积分");
-const QString kBalance = QStringLiteral("卡片余额");
-const QString kItems = QStringLiteral("包含项目");
 constexpr double kTolerance = 0.0000001;
 } // namespace
 
 Result<std::optional<PointsCard>> load_points_card(StoreSession& session, const QString& card_number) {
-    const QStringList fields{kPoints, kBalance, kItems};
+    const QStringList fields{member_columns::points, member_columns::balance, member_columns::items};
     if (session.offline) {
-        const auto rows = read_local_rows(table_names::members, fields, store_filter(session, {{kCardNumber, card_number}}));
+        const auto rows =
+            read_local_rows(table_names::members, fields,
+                            store_filter(session, {{member_columns::card_number, card_number}}));
         if (!rows)
             return std::unexpected(rows.error());
         if (rows->isEmpty())
             return std::optional<PointsCard>();
         return std::optional(PointsCard{rows->first()[0], rows->first()[1], rows->first()[2]});
     }
-    const auto reply = query_once(session, command::points_card, {{kCardNumber, card_number}});
+    const auto reply =
+        query_once(session, command::points_card, {{member_columns::card_number, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
     if (reply->record_count() == 0)
         return std::optional<PointsCard>();
-    return std::optional(PointsCard{reply->field_of(0, kPoints), reply->field_of(0, kBalance), reply->field_of(0, kItems)});
+    return std::optional(PointsCard{reply->field_of(0, member_columns::points),
+                                    reply->field_of(0, member_columns::balance),
+                                    reply->field_of(0, member_columns::items)});
 }
 
 QString points_refusal(const QString& typed, const QString& current) {
@@ -60,31 +61,39 @@ Result<void> spend_card_points(StoreSession& session, const QString& card_number
             return failure(refusal);
     }
     const QString day = date_text(QDate::currentDate());
-    const NamedFields line{{kCardNumber, card_number}, {QStringLiteral("时间"), day},
-                           {QStringLiteral("剩余项目"), card.items}, {kBalance, card.balance},
-                           {QStringLiteral("增加积分"), QStringLiteral("-") + points},
-                           {QStringLiteral("操作员"), session.operator_name}};
+    const NamedFields line{{consumption_columns::card_number, card_number},
+                           {consumption_columns::time, day},
+                           {consumption_columns::items_left, card.items},
+                           {consumption_columns::balance, card.balance},
+                           {consumption_columns::points_added, QStringLiteral("-") + points},
+                           {consumption_columns::operator_name, session.operator_name}};
     NamedFields keyed = line;
     keyed.insert(QStringLiteral("明细表"), session.account + session.store + table_names::member_consumption);
     WriteOperation operation(session);
-    operation.add(command::spend_points, {{QStringLiteral("消费积分"), points}, {kCardNumber, card_number}});
+    operation.add(command::spend_points,
+                  {{QStringLiteral("消费积分"), points}, {member_columns::card_number, card_number}});
     operation.add(command::points_consumption, keyed);
     operation.add(command::points_consumption_copy, line);
     const QString action = points_log_action(card_number, points);
     add_operation_log(operation, action, action, QStringLiteral("0"), QStringLiteral("积分消费"), LocalLogRow::always);
     operation.after_commit([&session, card_number, points, card, day] {
-        const QList<FieldValue> filter = store_filter(session, {{kCardNumber, card_number}});
-        if (const auto rows = read_local_rows(table_names::members, {kPoints}, filter); rows && !rows->isEmpty())
+        const QList<FieldValue> filter = store_filter(session, {{member_columns::card_number, card_number}});
+        if (const auto rows = read_local_rows(table_names::members, {member_columns::points}, filter);
+            rows && !rows->isEmpty())
             (void)modify_local_rows(table_names::members, filter,
-                                    {{kPoints, number_to_text(text_to_number(rows->first()[0]) - text_to_number(points))}});
-        (void)append_local_row(table_names::member_consumption,
-                               new_store_row(session, table_names::member_consumption,
-                                             {{kCardNumber, card_number}, {QStringLiteral("时间"), day},
-                                              {QStringLiteral("消费项目"), QStringLiteral("积分消费")},
-                                              {QStringLiteral("消费金额"), QStringLiteral("0")},
-                                              {QStringLiteral("剩余项目"), card.items}, {kBalance, card.balance},
-                                              {QStringLiteral("增加积分"), QStringLiteral("-") + points},
-                                              {QStringLiteral("操作员"), session.operator_name}}));
+                                    {{member_columns::points, number_to_text(text_to_number(rows->first()[0])
+                                                                             - text_to_number(points))}});
+        (void)append_local_row(
+            table_names::member_consumption,
+            new_store_row(session, table_names::member_consumption,
+                          {{consumption_columns::card_number, card_number},
+                           {consumption_columns::time, day},
+                           {consumption_columns::item, QStringLiteral("积分消费")},
+                           {consumption_columns::amount, QStringLiteral("0")},
+                           {consumption_columns::items_left, card.items},
+                           {consumption_columns::balance, card.balance},
+                           {consumption_columns::points_added, QStringLiteral("-") + points},
+                           {consumption_columns::operator_name, session.operator_name}}));
     });
     const auto applied = operation.commit();
     disconnect_server();

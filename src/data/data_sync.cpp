@@ -36,7 +36,7 @@ QString operation_name(const QStringList& requests) {
     for (const QString& text : requests) {
         const auto request = decode_request(text);
         if (request && request->entry->number == command::add_log_line)
-            return request->fields.value(QStringLiteral("行为"));
+            return request->fields.value(log_columns::action);
     }
     return requests.value(0);
 }

@@ -2,6 +2,7 @@
 
 #include "core/text_helpers.h"
 #include "protocol/command_catalogue.h"
+#include "protocol/table_columns.h"
 
 #include <QRegularExpression>
 
@@ -36,11 +37,10 @@ namespace {
 // It is a bound value like every other, so it is left out of the search.
 QString without_platform_code(const QString& request_text) {
     static const QRegularExpression platform_code(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    const QString field = QStringLiteral("团购码");
     auto request = decode_request(request_text);
-    if (!request || !platform_code.match(request->fields.value(field)).hasMatch())
+    if (!request || !platform_code.match(request->fields.value(group_buy_columns::code)).hasMatch())
         return request_text;
-    request->fields.insert(field, QString());
+    request->fields.insert(group_buy_columns::code, QString());
     return encode_request(*request->entry, request->fields);
 }
 } // namespace

@@ -14,16 +14,16 @@
 #include <QScopeGuard>
 
 namespace {
-const QStringList kCheckoutFields{"商品名称", "商品单价", "商品库存", "条码", "分类", "类目"};
-const QString kName = QStringLiteral("商品名称");
-const QString kStock = QStringLiteral("商品库存");
+const QStringList kCheckoutFields{goods_columns::name,     goods_columns::price, goods_columns::stock,
+                                  goods_columns::bar_code, goods_columns::kind,  goods_columns::category};
 
 CheckoutGoods goods_of(const QStringList& v) { return {v[0], v[1], v[2], v[3], v[4], v[5]}; }
 
 // Offline the local stock must hold every line's quantity.
 Result<void> check_local_stock(const StoreSession& session, const QList<CartLine>& lines) {
     for (const CartLine& line : lines) {
-        const auto rows = read_local_rows(table_names::goods, {kStock}, store_filter(session, {{kName, line.name}}));
+        const auto rows = read_local_rows(table_names::goods, {goods_columns::stock},
+                                          store_filter(session, {{goods_columns::name, line.name}}));
         if (!rows)
             return std::unexpected(rows.error());
         if (rows->isEmpty())
@@ -133,8 +133,9 @@ Result<QString> settle_goods_sale_on_road(StoreSession& session, const GoodsSale
         return std::unexpected(booked.error());
     const QString offline_flag = session.offline ? QStringLiteral("是") : QString();
     for (const CartLine& line : sale.lines) {
-        operation.add(command::sell_goods,
-                      {{QStringLiteral("数量"), line.quantity}, {kName, line.name}, {QStringLiteral("离线"), offline_flag}});
+        operation.add(command::sell_goods, {{QStringLiteral("数量"), line.quantity},
+                                            {goods_columns::name, line.name},
+                                            {QStringLiteral("离线"), offline_flag}});
         operation.after_commit([&session, line] { goods::lower_local_stock(session, line.name, line.quantity); });
     }
     if (sale.card && !session.offline)

@@ -9,7 +9,8 @@ Result<QList<DatedAmount>> by_day(StoreSession& session, const QString& month_te
         return std::unexpected(reply.error());
     QList<DatedAmount> days;
     for (int row = 0; row < reply->record_count(); ++row)
-        days << DatedAmount{reply->field_of(row, QStringLiteral("日期")), reply->field_of(row, QStringLiteral("商品销售"))};
+        days << DatedAmount{reply->field_of(row, account_columns::date),
+                            reply->field_of(row, account_columns::goods_sales)};
     return days;
 }
 } // namespace goods_sales

@@ -9,9 +9,9 @@
 #include <cmath>
 
 namespace {
-const QStringList kRecordFields{"分类", "类目", "条码", "位置", "商品名称", "商品单价", "商品库存", "商品备注", "保质期"};
-const QString kName = QStringLiteral("商品名称");
-const QString kStock = QStringLiteral("商品库存");
+const QStringList kRecordFields{goods_columns::kind,     goods_columns::category, goods_columns::bar_code,
+                                goods_columns::location, goods_columns::name,     goods_columns::price,
+                                goods_columns::stock,    goods_columns::remark,   goods_columns::shelf_life};
 const QString kSettingsLog = QStringLiteral("系统设置");
 
 NamedFields record_fields(const GoodsRecord& record) {
@@ -39,7 +39,7 @@ Result<bool> goods_found(StoreSession& session, int command, const NamedFields& 
     const auto reply = request_record_set(session, command, values);
     if (!reply)
         return std::unexpected(reply.error());
-    return !reply->field_of(0, kName).isEmpty();
+    return !reply->field_of(0, goods_columns::name).isEmpty();
 }
 } // namespace
 
@@ -67,7 +67,7 @@ Result<QStringList> categories(StoreSession& session) {
         return std::unexpected(reply.error());
     QStringList categories;
     for (int i = 0; i < reply->record_count(); ++i) {
-        const QString category = reply->field_of(i, QStringLiteral("类目"));
+        const QString category = reply->field_of(i, goods_columns::category);
         if (!category.isEmpty() && !categories.contains(category))
             categories << category;
     }
@@ -91,13 +91,15 @@ Result<QList<GoodsRecord>> list(StoreSession& session) {
 Result<void> enter_record(StoreSession& session, const GoodsRecord& entered) {
     const auto disconnect = qScopeGuard([] { disconnect_server(); });
     const GoodsRecord record = entered.as_kind();
-    const auto name_taken = goods_found(session, command::goods_by_name, {{kName, record.name}});
+    const auto name_taken =
+        goods_found(session, command::goods_by_name, {{goods_columns::name, record.name}});
     if (!name_taken)
         return std::unexpected(name_taken.error());
     if (*name_taken)
         return failure(QStringLiteral("商品名称重复！请修改！"));
     if (record.kind == kGoodsWithBarCode) {
-        const auto code_taken = goods_found(session, command::goods_by_bar_code, {{QStringLiteral("条码"), record.bar_code}});
+        const auto code_taken =
+            goods_found(session, command::goods_by_bar_code, {{goods_columns::bar_code, record.bar_code}});
         if (!code_taken)
             return std::unexpected(code_taken.error());
         if (*code_taken)
@@ -124,7 +126,8 @@ Result<void> change_record(StoreSession& session, const QString& old_name, const
     const QString text = log_text(QStringLiteral("修改商品:"), record);
     add_operation_log(operation, text, text, QStringLiteral("0"), kSettingsLog, LocalLogRow::always);
     operation.after_commit([&session, old_name, record] {
-        (void)modify_local_rows(table_names::goods, store_filter(session, {{kName, old_name}}), record_values(record));
+        (void)modify_local_rows(table_names::goods, store_filter(session, {{goods_columns::name, old_name}}),
+                                record_values(record));
     });
     return operation.commit();
 }
@@ -144,7 +147,8 @@ Result<void> take_out(StoreSession& session, const QList<OutboundLine>& lines) {
     for (const OutboundLine& line : lines) {
         if (const QString refused = outbound_refusal(line); !refused.isEmpty())
             return failure(refused);
-        operation.add(command::goods_outbound, {{kName, line.name}, {QStringLiteral("数量"), line.quantity}});
+        operation.add(command::goods_outbound,
+                      {{goods_columns::name, line.name}, {QStringLiteral("数量"), line.quantity}});
         operation.after_commit([&session, line] { lower_local_stock(session, line.name, line.quantity); });
     }
     add_operation_log(operation, QStringLiteral("商品批量出库"), QStringLiteral("商品批量出库"), QStringLiteral("0"),
@@ -153,11 +157,11 @@ Result<void> take_out(StoreSession& session, const QList<OutboundLine>& lines) {
 }
 
 void lower_local_stock(const StoreSession& session, const QString& name, const QString& quantity) {
-    const QList<FieldValue> goods = store_filter(session, {{kName, name}});
-    const auto rows = read_local_rows(table_names::goods, {kStock}, goods);
+    const QList<FieldValue> goods = store_filter(session, {{goods_columns::name, name}});
+    const auto rows = read_local_rows(table_names::goods, {goods_columns::stock}, goods);
     if (!rows || rows->isEmpty())
         return;
     const QString left = number_to_text(text_to_number(rows->first().first()) - text_to_number(quantity));
-    (void)modify_local_rows(table_names::goods, goods, {{kStock, left}});
+    (void)modify_local_rows(table_names::goods, goods, {{goods_columns::stock, left}});
 }
 } // namespace goods

@@ -8,8 +8,13 @@
 #include "data/server_link.h"
 
 namespace {
-const QString kAvailable = QStringLiteral("可提现金额");
-const QStringList kPurchaseFields{"购买日期", "购买项目", "项目价格", "卡号", "购买人预留信息", "是否验证", "编号"};
+const QStringList kPurchaseFields{online_purchase_columns::date,
+                                  online_purchase_columns::item,
+                                  online_purchase_columns::price,
+                                  online_purchase_columns::card_number,
+                                  online_purchase_columns::buyer_info,
+                                  online_purchase_columns::verified,
+                                  QStringLiteral("编号")};
 
 Result<QList<OnlinePurchase>> purchases_of(const Result<RecordSet>& reply) {
     if (!reply)
@@ -32,8 +37,9 @@ void add_to_local_funds(const StoreSession& session, const QString& price) {
     const auto available = online_purchases::local_withdrawable_amount(session);
     if (!available)
         return;
-    (void)put_store_rows(session, table_names::online_funds,
-                         {{kAvailable, number_to_text(*available + text_to_number(price))}});
+    (void)put_store_rows(
+        session, table_names::online_funds,
+        {{online_funds_columns::available, number_to_text(*available + text_to_number(price))}});
 }
 } // namespace
 
@@ -83,7 +89,8 @@ Result<void> file_refund(StoreSession& session, const OnlinePurchase& purchase, 
 }
 
 Result<double> local_withdrawable_amount(const StoreSession& session) {
-    const auto rows = read_local_rows(table_names::online_funds, {kAvailable}, store_filter(session));
+    const auto rows =
+        read_local_rows(table_names::online_funds, {online_funds_columns::available}, store_filter(session));
     if (!rows)
         return std::unexpected(rows.error());
     return rows->isEmpty() ? 0.0 : text_to_number(rows->first().first());

@@ -8,7 +8,8 @@
 namespace {
 const QString kAlipay = QStringLiteral("支付宝支付");
 const QString kWechat = QStringLiteral("微信支付");
-const QStringList kLineFields{"时间", "金额", "类型"};
+const QStringList kLineFields{payment_detail_columns::time, payment_detail_columns::amount,
+                              payment_detail_columns::kind};
 
 bool of_channel(const QString& type, PaymentChannel channel) {
     switch (channel) {

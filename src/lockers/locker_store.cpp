@@ -9,13 +9,8 @@
 #include <algorithm>
 
 namespace {
-const QString kNumber = QStringLiteral("柜子编号");
-const QString kRentDate = QStringLiteral("租赁日期");
-const QString kState = QStringLiteral("柜子状态");
-const QString kRenter = QStringLiteral("租赁人");
-const QString kTerm = QStringLiteral("租赁期限");
-const QString kRent = QStringLiteral("收取租金");
-const QStringList kListFields{kNumber, kRentDate, kRenter, kTerm, kRent, kState};
+const QStringList kListFields{locker_columns::number, locker_columns::rent_date, locker_columns::renter,
+                              locker_columns::term,   locker_columns::rent,      locker_columns::state};
 const QString kLockerLogType = QStringLiteral("办理租赁柜");
 const QString kSettingsLogType = QStringLiteral("系统设置");
 
@@ -62,11 +57,18 @@ struct ChangeSteps {
 };
 
 ChangeSteps steps_of(LockerChange change) {
-    const QList<FieldValue> damaged{{kState, kLockerDamaged}};
-    const QList<FieldValue> emptied{{kRentDate, {}}, {kRenter, {}}, {kTerm, {}}, {kRent, {}}, {kState, kLockerFree}};
+    const QList<FieldValue> damaged{{locker_columns::state, kLockerDamaged}};
+    const QList<FieldValue> emptied{{locker_columns::rent_date, {}},
+                                    {locker_columns::renter, {}},
+                                    {locker_columns::term, {}},
+                                    {locker_columns::rent, {}},
+                                    {locker_columns::state, kLockerFree}};
     switch (change) {
     case LockerChange::rent_short:
-        return {command::rent_locker, QStringLiteral("办理短租柜"), {{kRentDate, date_text(QDate::currentDate())}, {kState, kLockerUsed}}};
+        return {command::rent_locker,
+                QStringLiteral("办理短租柜"),
+                {{locker_columns::rent_date, date_text(QDate::currentDate())},
+                 {locker_columns::state, kLockerUsed}}};
     case LockerChange::damage_short: return {command::damage_locker, QStringLiteral("报损短租柜"), damaged};
     case LockerChange::damage_long: return {command::damage_long_term_locker, QStringLiteral("报损长租柜"), damaged};
     case LockerChange::take_back_short: return {command::take_back_locker, QStringLiteral("收回短租柜"), emptied};
@@ -77,7 +79,8 @@ ChangeSteps steps_of(LockerChange change) {
 
 // Offline the local row is the truth: it must exist and allow the change.
 Result<void> local_change_allowed(const StoreSession& session, LockerChange change, const QString& number) {
-    const auto rows = read_local_rows(table_names::lockers, {kState}, store_filter(session, {{kNumber, number}}));
+    const auto rows = read_local_rows(table_names::lockers, {locker_columns::state},
+                                      store_filter(session, {{locker_columns::number, number}}));
     if (!rows)
         return std::unexpected(rows.error());
     if (rows->isEmpty())
@@ -143,13 +146,13 @@ Result<void> change_locker(StoreSession& session, LockerChange change, const QSt
             return allowed;
     const ChangeSteps steps = steps_of(change);
     WriteOperation operation(session);
-    NamedFields fields{{kNumber, number}};
+    NamedFields fields{{locker_columns::number, number}};
     if (change == LockerChange::rent_short)
-        fields.insert(kRentDate, steps.local_set.first().value);
+        fields.insert(locker_columns::rent_date, steps.local_set.first().value);
     operation.add(steps.command, fields);
     add_operation_log(operation, steps.word + u':' + number, steps.word + u'-' + number, QStringLiteral("0"),
                       kLockerLogType, LocalLogRow::always);
-    const QList<FieldValue> filter = store_filter(session, {{kNumber, number}});
+    const QList<FieldValue> filter = store_filter(session, {{locker_columns::number, number}});
     operation.after_commit([filter, steps] { (void)modify_local_rows(table_names::lockers, filter, steps.local_set); });
     return commit_locker_operation(operation);
 }
@@ -163,7 +166,9 @@ Result<void> create_lockers(StoreSession& session, int count) {
                       LocalLogRow::always);
     QList<QStringList> rows;
     for (int number = 1; number <= count; ++number)
-        rows << new_store_row(session, table_names::lockers, {{kNumber, QString::number(number)}, {kState, kLockerFree}});
+        rows << new_store_row(
+            session, table_names::lockers,
+            {{locker_columns::number, QString::number(number)}, {locker_columns::state, kLockerFree}});
     const QList<FieldValue> store = store_filter(session);
     operation.after_commit([store, rows] {
         (void)delete_local_rows(table_names::lockers, store);
@@ -176,10 +181,10 @@ Result<void> delete_locker(StoreSession& session, const QString& number) {
     if (number.isEmpty())
         return failure(kNoLockerChosen);
     WriteOperation operation(session);
-    operation.add(command::delete_locker, {{kNumber, number}});
+    operation.add(command::delete_locker, {{locker_columns::number, number}});
     add_operation_log(operation, QStringLiteral("删除租赁柜:") + number, QStringLiteral("删除租赁柜-") + number,
                       QStringLiteral("0"), kSettingsLogType, LocalLogRow::always);
-    const QList<FieldValue> filter = store_filter(session, {{kNumber, number}});
+    const QList<FieldValue> filter = store_filter(session, {{locker_columns::number, number}});
     operation.after_commit([filter] { (void)delete_local_rows(table_names::lockers, filter); });
     return commit_locker_operation(operation);
 }
@@ -192,9 +197,12 @@ Result<void> rent_long_term_locker(StoreSession& session, const LongTermRental& 
         if (auto allowed = local_change_allowed(session, LockerChange::rent_short, rental.number); !allowed)
             return allowed;
     WriteOperation operation(session);
-    const QList<FieldValue> set{{kRentDate, rental.rent_date}, {kState, kLockerUsed}, {kRenter, rental.renter},
-                                {kTerm, rental.term}, {kRent, rental.amount}};
-    NamedFields fields{{kNumber, rental.number}};
+    const QList<FieldValue> set{{locker_columns::rent_date, rental.rent_date},
+                                {locker_columns::state, kLockerUsed},
+                                {locker_columns::renter, rental.renter},
+                                {locker_columns::term, rental.term},
+                                {locker_columns::rent, rental.amount}};
+    NamedFields fields{{locker_columns::number, rental.number}};
     for (const FieldValue& value : set)
         fields.insert(value.field, value.value);
     operation.add(command::rent_long_term_locker, fields);
@@ -208,7 +216,7 @@ Result<void> rent_long_term_locker(StoreSession& session, const LongTermRental& 
         disconnect_server();
         return booked;
     }
-    const QList<FieldValue> filter = store_filter(session, {{kNumber, rental.number}});
+    const QList<FieldValue> filter = store_filter(session, {{locker_columns::number, rental.number}});
     operation.after_commit([filter, set] { (void)modify_local_rows(table_names::lockers, filter, set); });
     return commit_locker_operation(operation);
 }

@@ -17,25 +17,26 @@ const QString kIssueFailedMessage = QStringLiteral("会员办理失败！");
 // The member row by field name, as the local table holds it; command 197 takes the fields it names.
 QList<FieldValue> member_values(const StoreSession& session, const CardIssueInput& in,
                                 const IssuedCard& dates, const QString& photo_name) {
-    return {{QStringLiteral("卡号"), in.card_number},
-            {QStringLiteral("客户姓名"), in.customer_name},
-            {QStringLiteral("客户手机号"), in.mobile},
-            {QStringLiteral("客户生日"), in.birthday},
-            {QStringLiteral("接待客服"), in.reception_staff},
-            {QStringLiteral("备注"), in.remark},
-            {QStringLiteral("卡密码"), card_password_text(in.card_password)},
-            {QStringLiteral("卡名称"), in.card_name},
-            {QStringLiteral("卡类型"), in.card_kind},
-            {QStringLiteral("办卡价格"), in.amount},
-            {QStringLiteral("办理日期"), dates.issue_date},
-            {QStringLiteral("到期日期"), dates.expiry_date},
-            {QStringLiteral("场内折扣"), in.in_store_discount},
-            {QStringLiteral("包含项目"), in.included_items},
-            {QStringLiteral("卡片余额"), card_opening_balance(in.card_kind, in.price)},
-            {QStringLiteral("状态"), QStringLiteral("正常")},
-            {QStringLiteral("积分"), QStringLiteral("0")},
-            {QStringLiteral("办理员"), session.operator_name},
-            {QStringLiteral("会员照片"), photo_name}};
+    namespace m = member_columns;
+    return {{m::card_number, in.card_number},
+            {m::name, in.customer_name},
+            {m::mobile, in.mobile},
+            {m::birthday, in.birthday},
+            {m::receptionist, in.reception_staff},
+            {m::remark, in.remark},
+            {m::card_password, card_password_text(in.card_password)},
+            {m::card_name, in.card_name},
+            {m::card_kind, in.card_kind},
+            {m::card_price, in.amount},
+            {m::issue_date, dates.issue_date},
+            {m::expiry_date, dates.expiry_date},
+            {m::in_store_discount, in.in_store_discount},
+            {m::items, in.included_items},
+            {m::balance, card_opening_balance(in.card_kind, in.price)},
+            {m::state, QStringLiteral("正常")},
+            {m::points, QStringLiteral("0")},
+            {m::issuer, session.operator_name},
+            {m::photo, photo_name}};
 }
 
 // The server sets 状态 and 积分 itself.
@@ -67,7 +68,7 @@ void add_welcome_message(WriteOperation& operation, const CardIssueInput& in) {
     const auto settings = request_record_set(session, command::welcome_settings);
     if (!settings)
         return;
-    const QString welcome = settings->field_of(0, QStringLiteral("会员办理提醒"));
+    const QString welcome = settings->field_of(0, reminder_columns::welcome);
     const QString signature = settings->field_of(0, QStringLiteral("会员办理提醒签名"));
     const QString message = message_preview(signature, welcome);
     if (welcome.isEmpty() || signature.isEmpty() || remaining < text_message_count(message))

@@ -8,17 +8,14 @@
 #include "sales/booking_store.h"
 
 namespace {
-const QString kCardNumber = QStringLiteral("卡号");
-const QString kExpiry = QStringLiteral("到期日期");
-const QString kItems = QStringLiteral("包含项目");
-const QString kBalance = QStringLiteral("卡片余额");
 
 // The consumption line of 72 and 73 and the local 会员消费明细表.
 QList<FieldValue> consumption_values(const StoreSession& session, const RenewalInput& in, const QString& today,
                                      const RenewedFields& card) {
-    return {{kCardNumber, in.card_number}, {QStringLiteral("时间"), today},
-            {QStringLiteral("消费金额"), in.amount}, {QStringLiteral("剩余项目"), card.items},
-            {kBalance, card.balance},       {QStringLiteral("操作员"), session.operator_name}};
+    namespace c = consumption_columns;
+    return {{c::card_number, in.card_number}, {c::time, today},
+            {c::amount, in.amount},           {c::items_left, card.items},
+            {c::balance, card.balance},       {c::operator_name, session.operator_name}};
 }
 
 NamedFields named(const QList<FieldValue>& values) {
@@ -35,10 +32,10 @@ void add_records(WriteOperation& operation, const RenewalInput& in, const QStrin
     keyed.insert(QStringLiteral("明细表"), session.account + session.store + table_names::member_consumption);
     operation.add(command::renewal_consumption, keyed);
     operation.add(command::renewal_consumption_copy, line);
-    operation.add(command::renewal_record, {{QStringLiteral("日期"), today},
-                                            {QStringLiteral("续费金额"), in.amount},
-                                            {QStringLiteral("续费卡号"), in.card_number},
-                                            {QStringLiteral("接待客服"), in.reception_staff}});
+    operation.add(command::renewal_record, {{renewal_columns::date, today},
+                                            {renewal_columns::amount, in.amount},
+                                            {renewal_columns::card_number, in.card_number},
+                                            {renewal_columns::receptionist, in.reception_staff}});
     add_operation_log(operation, QStringLiteral("会员续费-金额:") + in.amount + QStringLiteral("  会员卡号:") + in.card_number,
                       QStringLiteral("办理卡片续费-卡号：") + in.card_number, in.amount,
                       QStringLiteral("会员卡续费/") + in.payment_method, LocalLogRow::always,
@@ -47,17 +44,21 @@ void add_records(WriteOperation& operation, const RenewalInput& in, const QStrin
 
 // The local rows of the renewal: the member's card, the consumption line and the renewal record.
 void mirror_renewal(const StoreSession& session, const RenewalInput& in, const QString& today, const RenewedFields& card) {
-    (void)modify_local_rows(table_names::members, store_filter(session, {{kCardNumber, in.card_number}}),
-                            {{kExpiry, card.expiry}, {kItems, card.items}, {kBalance, card.balance}});
+    (void)modify_local_rows(table_names::members,
+                            store_filter(session, {{member_columns::card_number, in.card_number}}),
+                            {{member_columns::expiry_date, card.expiry},
+                             {member_columns::items, card.items},
+                             {member_columns::balance, card.balance}});
     QList<FieldValue> line = consumption_values(session, in, today, card);
-    line << FieldValue{QStringLiteral("消费项目"), QStringLiteral("办理卡片续费")}
-         << FieldValue{QStringLiteral("增加积分"), QStringLiteral("0")};
+    line << FieldValue{consumption_columns::item, QStringLiteral("办理卡片续费")}
+         << FieldValue{consumption_columns::points_added, QStringLiteral("0")};
     (void)append_local_row(table_names::member_consumption, new_store_row(session, table_names::member_consumption, line));
     (void)append_local_row(table_names::renewals,
                            new_store_row(session, table_names::renewals,
-                                         {{QStringLiteral("日期"), today}, {QStringLiteral("续费金额"), in.amount},
-                                          {QStringLiteral("续费卡号"), in.card_number},
-                                          {QStringLiteral("接待客服"), in.reception_staff}}));
+                                         {{renewal_columns::date, today},
+                                          {renewal_columns::amount, in.amount},
+                                          {renewal_columns::card_number, in.card_number},
+                                          {renewal_columns::receptionist, in.reception_staff}}));
 }
 
 // The card as the operation's closing read (69) gives it; the plan when the reply holds no row (a
@@ -66,7 +67,8 @@ RenewedFields card_after(const WriteOperation& operation, const RenewedFields& p
     const RecordSet& reply = operation.last_reply();
     if (reply.record_count() == 0)
         return planned;
-    return {reply.field_of(0, kExpiry), reply.field_of(0, kItems), reply.field_of(0, kBalance)};
+    return {reply.field_of(0, member_columns::expiry_date), reply.field_of(0, member_columns::items),
+            reply.field_of(0, member_columns::balance)};
 }
 } // namespace
 
@@ -115,16 +117,16 @@ Result<RenewedFields> record_card_renewal(StoreSession& session, const RenewalIn
         return std::unexpected(recorded.error());
     // The server renews the card as it holds it: by the card type's name and the amount, not by the
     // values this desk read a moment ago.
-    operation.add(command::renew_card, {{QStringLiteral("卡种名称"), input.card_type.name},
+    operation.add(command::renew_card, {{item_columns::type_name, input.card_type.name},
                                         {QStringLiteral("金额"), input.amount},
-                                        {kCardNumber, input.card_number}});
+                                        {member_columns::card_number, input.card_number}});
     if (auto booked = add_booking(operation, {*method, input.amount, today, kSaleTakings}); !booked) {
         disconnect_server();
         return std::unexpected(booked.error());
     }
     add_records(operation, input, day, planned);
     if (!session.offline)
-        operation.add(command::renewal_card, {{kCardNumber, input.card_number}});
+        operation.add(command::renewal_card, {{member_columns::card_number, input.card_number}});
     RenewedFields renewed = planned;
     operation.after_commit([&] {
         renewed = card_after(operation, planned);

@@ -11,7 +11,6 @@
 #include "sales/member_store.h"
 
 namespace {
-const QString kCardNumber = QStringLiteral("卡号");
 const QString kItem = QStringLiteral("补卡挂失");
 
 Result<void> check_card_numbers(StoreSession& session, const CardReplacement& replacement) {
@@ -49,10 +48,10 @@ void mirror_replacement(const StoreSession& session, const CardReplacement& repl
     const struct {
         const QString& table;
         QString field;
-    } renumbered[]{{table_names::members, kCardNumber},
-                   {table_names::member_consumption, kCardNumber},
-                   {table_names::renewals, QStringLiteral("续费卡号")},
-                   {table_names::online_purchases, kCardNumber}};
+    } renumbered[]{{table_names::members, member_columns::card_number},
+                   {table_names::member_consumption, consumption_columns::card_number},
+                   {table_names::renewals, renewal_columns::card_number},
+                   {table_names::online_purchases, online_purchase_columns::card_number}};
     for (const auto& [table, field] : renumbered)
         (void)modify_local_rows(table, store_filter(session, {{field, replacement.old_card}}),
                                 {{field, replacement.new_card}});

@@ -5,16 +5,15 @@
 #include "data/server_link.h"
 
 namespace {
-const QString kName = QStringLiteral("卡种名称");
-const QString kPrice = QStringLiteral("卡种价格");
-const QString kInStore = QStringLiteral("卡种场内折扣");
-const QString kPromotion = QStringLiteral("卡种活动折扣");
-const QString kItems = QStringLiteral("卡种包含项目");
-const QString kMonths = QStringLiteral("卡种使用期限");
-const QString kKind = QStringLiteral("卡类型");
 const QString kLogType = QStringLiteral("系统设置");
 // In CardType order.
-const QStringList kCardTypeFields{kName, kPrice, kInStore, kPromotion, kItems, kMonths, kKind};
+const QStringList kCardTypeFields{item_columns::type_name,
+                                  item_columns::type_price,
+                                  item_columns::type_in_store_discount,
+                                  item_columns::type_promotion_discount,
+                                  item_columns::type_items,
+                                  item_columns::type_term,
+                                  item_columns::card_kind};
 
 CardType card_type_of(const QStringList& values) {
     return {values[0], values[1], values[2], values[3], values[4], values[5], values.value(6)};
@@ -22,8 +21,12 @@ CardType card_type_of(const QStringList& values) {
 
 // The fields of a card type by name, as the local table and the requests hold them.
 QList<FieldValue> card_type_values(const CardType& type) {
-    return {{kName, type.name},        {kPrice, type.price}, {kInStore, type.in_store_discount},
-            {kPromotion, type.promotion_discount}, {kItems, type.included_items}, {kMonths, type.months}};
+    return {{item_columns::type_name, type.name},
+            {item_columns::type_price, type.price},
+            {item_columns::type_in_store_discount, type.in_store_discount},
+            {item_columns::type_promotion_discount, type.promotion_discount},
+            {item_columns::type_items, type.included_items},
+            {item_columns::type_term, type.months}};
 }
 
 NamedFields named(const QList<FieldValue>& values) {
@@ -81,8 +84,9 @@ Result<QList<CardType>> listed_card_types(StoreSession& session) {
 }
 
 Result<std::optional<CardType>> card_type_named(StoreSession& session, const QString& name) {
-    auto types = session.offline ? local_card_types(session, {{kName, name}})
-                                 : server_card_types(session, command::card_type_by_name, {{kName, name}});
+    auto types = session.offline ? local_card_types(session, {{item_columns::type_name, name}})
+                                 : server_card_types(session, command::card_type_by_name,
+                                                     {{item_columns::type_name, name}});
     if (!types)
         return std::unexpected(types.error());
     if (types->isEmpty() || name.isEmpty())
@@ -97,7 +101,8 @@ Result<bool> card_type_exists(StoreSession& session, const QString& name) {
         const auto type = card_type_named(session, name);
         return type ? Result<bool>(type->has_value()) : std::unexpected(type.error());
     }
-    const auto types = server_card_types(session, command::card_type_exists, {{kName, name}});
+    const auto types =
+        server_card_types(session, command::card_type_exists, {{item_columns::type_name, name}});
     if (!types)
         return std::unexpected(types.error());
     return !name.isEmpty() && !types->isEmpty() && !types->first().name.isEmpty();
@@ -109,7 +114,7 @@ Result<QStringList> service_item_names(StoreSession& session) {
         return std::unexpected(reply.error());
     QStringList names;
     for (int row = 0; row < reply->record_count(); ++row)
-        names << reply->field_of(row, QStringLiteral("项目名称"));
+        names << reply->field_of(row, item_columns::item_name);
     return names;
 }
 
@@ -119,7 +124,8 @@ Result<void> add_card_type(StoreSession& session, const CardType& type) {
     operation.add(add_command(type.kind), named(values));
     add_operation_log(operation, QStringLiteral("卡种设置:") + type.name, QStringLiteral("卡种设置-") + type.name,
                       QStringLiteral("0"), kLogType, LocalLogRow::always);
-    const QStringList row = new_store_row(session, table_names::item_settings, values + QList<FieldValue>{{kKind, type.kind}});
+    const QStringList row = new_store_row(session, table_names::item_settings,
+                                          values + QList<FieldValue>{{item_columns::card_kind, type.kind}});
     operation.after_commit([row] { (void)append_local_row(table_names::item_settings, row); });
     return commit_online(operation);
 }

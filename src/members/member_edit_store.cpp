@@ -6,14 +6,10 @@
 #include "data/server_link.h"
 
 namespace {
-const QString kCardNumber = QStringLiteral("卡号");
-const QString kBalance = QStringLiteral("卡片余额");
-const QString kPoints = QStringLiteral("积分");
-const QString kItems = QStringLiteral("包含项目");
-const QString kExpiry = QStringLiteral("到期日期");
-const QStringList kRecordFields{QStringLiteral("卡名称"),   QStringLiteral("客户姓名"), QStringLiteral("客户手机号"),
-                                QStringLiteral("客户生日"), kBalance,                   kPoints,
-                                QStringLiteral("办理日期"), kExpiry,                    kItems};
+const QStringList kRecordFields{
+    member_columns::card_name,  member_columns::name,        member_columns::mobile,
+    member_columns::birthday,   member_columns::balance,     member_columns::points,
+    member_columns::issue_date, member_columns::expiry_date, member_columns::items};
 
 MemberRecord record_of(const QStringList& values) {
     return {values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7], values[8]};
@@ -21,10 +17,10 @@ MemberRecord record_of(const QStringList& values) {
 
 // The edited fields, in the order the server's command takes them.
 QList<FieldValue> edited_fields(const MemberRecord& record) {
-    return {{QStringLiteral("客户姓名"), record.name}, {QStringLiteral("客户手机号"), record.mobile},
-            {QStringLiteral("客户生日"), record.birthday}, {kBalance, record.balance},
-            {kPoints, record.points},                      {QStringLiteral("办理日期"), record.issue_date},
-            {kExpiry, record.expiry},                      {kItems, record.items}};
+    return {{member_columns::name, record.name},          {member_columns::mobile, record.mobile},
+            {member_columns::birthday, record.birthday},  {member_columns::balance, record.balance},
+            {member_columns::points, record.points},      {member_columns::issue_date, record.issue_date},
+            {member_columns::expiry_date, record.expiry}, {member_columns::items, record.items}};
 }
 
 // An item row left empty is no item.
@@ -40,14 +36,16 @@ QString without_empty_items(const QString& items) {
 Result<std::optional<MemberRecord>> member_record(StoreSession& session, const QString& card_number) {
     if (session.offline) {
         const auto rows =
-            read_local_rows(table_names::members, kRecordFields, store_filter(session, {{kCardNumber, card_number}}));
+            read_local_rows(table_names::members, kRecordFields,
+                            store_filter(session, {{member_columns::card_number, card_number}}));
         if (!rows)
             return std::unexpected(rows.error());
         if (rows->isEmpty())
             return std::nullopt;
         return record_of(rows->first());
     }
-    const auto reply = query_once(session, command::member_record, {{kCardNumber, card_number}});
+    const auto reply =
+        query_once(session, command::member_record, {{member_columns::card_number, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
     if (reply->record_count() == 0)
@@ -67,7 +65,7 @@ Result<void> save_member_record(StoreSession& session, const QString& card_numbe
     const QString full_text =
         short_text + QStringLiteral("  修改前客户资料:") + before_text + QStringLiteral("  修改后客户资料:") + after_text;
     WriteOperation operation(session);
-    NamedFields fields{{kCardNumber, card_number}};
+    NamedFields fields{{member_columns::card_number, card_number}};
     // The server takes the edit only while the card holds every value the window was filled with.
     for (const FieldValue& field : edited_fields(filled))
         fields.insert(QStringLiteral("原") + field.field, field.value);
@@ -78,7 +76,8 @@ Result<void> save_member_record(StoreSession& session, const QString& card_numbe
     add_operation_log(operation, full_text, session.offline ? full_text : short_text, QStringLiteral("0"), type,
                       LocalLogRow::always);
     operation.after_commit([&session, card_number, edited] {
-        (void)modify_local_rows(table_names::members, store_filter(session, {{kCardNumber, card_number}}),
+        (void)modify_local_rows(table_names::members,
+                                store_filter(session, {{member_columns::card_number, card_number}}),
                                 edited_fields(edited));
     });
     const auto applied = operation.commit();

@@ -15,7 +15,7 @@ Result<QList<QStringList>> local_members(const StoreSession& session) {
     auto rows = read_local_rows(table_names::members, member_export_fields(), store_filter(session));
     if (!rows)
         return rows;
-    const qsizetype password = member_export_fields().indexOf(QStringLiteral("卡密码"));
+    const qsizetype password = member_export_fields().indexOf(member_columns::card_password);
     for (QStringList& row : *rows)
         row[password] = row[password].isEmpty() ? QString() : kCardPasswordSet;
     return rows;
@@ -23,8 +23,8 @@ Result<QList<QStringList>> local_members(const StoreSession& session) {
 
 // The list and the file read a card's items as the operator does ("洗浴 10次"), not as they are stored.
 QList<QStringList> shown_member_rows(QList<QStringList> rows) {
-    static const qsizetype items = member_export_fields().indexOf(QStringLiteral("包含项目"));
-    static const qsizetype kind = member_export_fields().indexOf(QStringLiteral("卡类型"));
+    static const qsizetype items = member_export_fields().indexOf(member_columns::items);
+    static const qsizetype kind = member_export_fields().indexOf(member_columns::card_kind);
     for (QStringList& row : rows)
         row[items] = shown_items(row[items], row[kind]);
     return rows;

@@ -10,22 +10,20 @@
 #include "sales/member_store.h"
 
 namespace {
-const QString kCardNumber = QStringLiteral("卡号");
-const QString kBalance = QStringLiteral("卡片余额");
-const QString kPoints = QStringLiteral("积分");
-const QString kItems = QStringLiteral("包含项目");
-const QString kExpiry = QStringLiteral("到期日期");
 
 QList<FieldValue> card_filter(const StoreSession& session, const QString& card_number) {
-    return store_filter(session, {{kCardNumber, card_number}});
+    return store_filter(session, {{member_columns::card_number, card_number}});
 }
 
 void add_records(WriteOperation& operation, const RechargeInput& in, const QString& today, const RechargedCard& card) {
     const StoreSession& session = operation.session();
-    NamedFields line{{kCardNumber, in.card_number}, {QStringLiteral("时间"), today},
-                     {QStringLiteral("消费金额"), in.amount}, {QStringLiteral("剩余项目"), card.items},
-                     {kBalance, card.balance}, {QStringLiteral("增加积分"), in.bonus},
-                     {QStringLiteral("操作员"), session.operator_name}};
+    NamedFields line{{consumption_columns::card_number, in.card_number},
+                     {consumption_columns::time, today},
+                     {consumption_columns::amount, in.amount},
+                     {consumption_columns::items_left, card.items},
+                     {consumption_columns::balance, card.balance},
+                     {consumption_columns::points_added, in.bonus},
+                     {consumption_columns::operator_name, session.operator_name}};
     NamedFields keyed = line;
     keyed.insert(QStringLiteral("明细表"), session.account + session.store + table_names::member_consumption);
     operation.add(command::recharge_consumption, keyed);
@@ -38,15 +36,18 @@ void add_records(WriteOperation& operation, const RechargeInput& in, const QStri
 
 // The local card raised as the server raised its own; the card as the local row then holds it.
 RechargedCard raise_local_card(const StoreSession& session, const RechargeInput& in) {
-    const auto rows = read_local_rows(table_names::members, {kBalance, kPoints, kItems, kExpiry},
-                                      card_filter(session, in.card_number));
+    const auto rows = read_local_rows(
+        table_names::members,
+        {member_columns::balance, member_columns::points, member_columns::items, member_columns::expiry_date},
+        card_filter(session, in.card_number));
     if (!rows || rows->isEmpty())
         return {};
     const QStringList& row = rows->first();
     const RechargedCard card{number_to_text(text_to_number(row[0]) + text_to_number(in.amount)), row[2], row[3]};
-    (void)modify_local_rows(table_names::members, card_filter(session, in.card_number),
-                            {{kBalance, card.balance},
-                             {kPoints, number_to_text(text_to_number(row[1]) + text_to_number(in.bonus))}});
+    (void)modify_local_rows(
+        table_names::members, card_filter(session, in.card_number),
+        {{member_columns::balance, card.balance},
+         {member_columns::points, number_to_text(text_to_number(row[1]) + text_to_number(in.bonus))}});
     return card;
 }
 
@@ -54,9 +55,12 @@ RechargedCard raise_local_card(const StoreSession& session, const RechargeInput&
 RechargedCard mirror_server_card(const StoreSession& session, const RechargeInput& in, const RecordSet& reply) {
     if (reply.record_count() == 0)
         return raise_local_card(session, in);
-    const RechargedCard card{reply.field_of(0, kBalance), reply.field_of(0, kItems), reply.field_of(0, kExpiry)};
+    const RechargedCard card{reply.field_of(0, member_columns::balance),
+                             reply.field_of(0, member_columns::items),
+                             reply.field_of(0, member_columns::expiry_date)};
     (void)modify_local_rows(table_names::members, card_filter(session, in.card_number),
-                            {{kBalance, card.balance}, {kPoints, reply.field_of(0, kPoints)}});
+                            {{member_columns::balance, card.balance},
+                             {member_columns::points, reply.field_of(0, member_columns::points)}});
     return card;
 }
 
@@ -64,11 +68,14 @@ void append_local_line(const StoreSession& session, const RechargeInput& in, con
                        const RechargedCard& card) {
     (void)append_local_row(table_names::member_consumption,
                            new_store_row(session, table_names::member_consumption,
-                                         {{kCardNumber, in.card_number}, {QStringLiteral("时间"), today},
-                                          {QStringLiteral("消费项目"), QStringLiteral("充值会员卡")},
-                                          {QStringLiteral("消费金额"), in.amount}, {QStringLiteral("剩余项目"), card.items},
-                                          {kBalance, card.balance}, {QStringLiteral("增加积分"), in.bonus},
-                                          {QStringLiteral("操作员"), session.operator_name}}));
+                                         {{consumption_columns::card_number, in.card_number},
+                                          {consumption_columns::time, today},
+                                          {consumption_columns::item, QStringLiteral("充值会员卡")},
+                                          {consumption_columns::amount, in.amount},
+                                          {consumption_columns::items_left, card.items},
+                                          {consumption_columns::balance, card.balance},
+                                          {consumption_columns::points_added, in.bonus},
+                                          {consumption_columns::operator_name, session.operator_name}}));
 }
 
 // The card as the line names it. Offline the local card, which must be there, raised by the amount;
@@ -96,7 +103,7 @@ Result<RechargedCard> record_member_recharge_on_road(StoreSession& session, cons
     WriteOperation operation(session);
     operation.add(command::recharge_card, {{QStringLiteral("金额"), input.amount},
                                            {QStringLiteral("赠送积分"), input.bonus},
-                                           {kCardNumber, input.card_number}});
+                                           {member_columns::card_number, input.card_number}});
     if (auto booked = add_booking(operation, {*method, input.amount, today, kSaleTakings}); !booked) {
         disconnect_server();
         return std::unexpected(booked.error());
@@ -110,7 +117,7 @@ Result<RechargedCard> record_member_recharge_on_road(StoreSession& session, cons
     });
     add_records(operation, input, date_text(today), *planned);
     if (!session.offline)
-        operation.add(command::recharged_card, {{kCardNumber, input.card_number}});
+        operation.add(command::recharged_card, {{member_columns::card_number, input.card_number}});
     const auto applied = operation.commit();
     disconnect_server();
     if (!applied)

@@ -5,13 +5,12 @@
 #include "data/server_link.h"
 
 namespace {
-const QString kName = QStringLiteral("套票名称");
-const QString kAmount = QStringLiteral("套票金额");
-const QString kItems = QStringLiteral("套票包含项目");
 const QString kLogType = QStringLiteral("系统设置");
 
 NamedFields ticket_fields(const PackageTicket& ticket) {
-    return {{kName, ticket.name}, {kAmount, ticket.amount}, {kItems, ticket.items}};
+    return {{item_columns::ticket_name, ticket.name},
+            {item_columns::ticket_amount, ticket.amount},
+            {item_columns::ticket_items, ticket.items}};
 }
 
 Result<void> commit_online(WriteOperation& operation) {
@@ -34,7 +33,9 @@ Result<QList<PackageTicket>> package_tickets(StoreSession& session) {
         return std::unexpected(reply.error());
     QList<PackageTicket> tickets;
     for (int row = 0; row < reply->record_count(); ++row)
-        tickets << PackageTicket{reply->field_of(row, kName), reply->field_of(row, kAmount), reply->field_of(row, kItems)};
+        tickets << PackageTicket{reply->field_of(row, item_columns::ticket_name),
+                                 reply->field_of(row, item_columns::ticket_amount),
+                                 reply->field_of(row, item_columns::ticket_items)};
     return tickets;
 }
 
@@ -44,7 +45,9 @@ Result<void> add_package_ticket(StoreSession& session, const PackageTicket& tick
     add_operation_log(operation, QStringLiteral("增加套票:") + ticket.name, QStringLiteral("增加套票-") + ticket.name,
                       QStringLiteral("0"), kLogType, LocalLogRow::always);
     const QStringList row = new_store_row(session, table_names::item_settings,
-                                          {{kName, ticket.name}, {kAmount, ticket.amount}, {kItems, ticket.items}});
+                                          {{item_columns::ticket_name, ticket.name},
+                                           {item_columns::ticket_amount, ticket.amount},
+                                           {item_columns::ticket_items, ticket.items}});
     operation.after_commit([row] { (void)append_local_row(table_names::item_settings, row); });
     return commit_online(operation);
 }
@@ -54,7 +57,8 @@ Result<void> delete_package_ticket(StoreSession& session, const PackageTicket& t
     operation.add(command::delete_package_ticket, ticket_fields(ticket));
     add_operation_log(operation, QStringLiteral("删除套票:") + ticket.name, QStringLiteral("删除套票-") + ticket.name,
                       QStringLiteral("0"), kLogType, LocalLogRow::always);
-    const QList<FieldValue> filter = store_filter(session, {{kName, ticket.name}, {kAmount, ticket.amount}});
+    const QList<FieldValue> filter = store_filter(
+        session, {{item_columns::ticket_name, ticket.name}, {item_columns::ticket_amount, ticket.amount}});
     operation.after_commit([filter] { (void)delete_local_rows(table_names::item_settings, filter); });
     return commit_online(operation);
 }

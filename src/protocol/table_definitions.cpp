@@ -4,40 +4,63 @@ namespace {
 QList<TableDefinition> make_tables() {
     using namespace table_names;
     const QString a = kAccountField, s = kStoreField;
+    namespace b = boss_columns;
+    namespace st = staff_columns;
+    namespace i = item_columns;
+    namespace m = member_columns;
+    namespace d = account_columns;
+    namespace c = consumption_columns;
+    namespace g = goods_columns;
+    namespace mc = merchant_columns;
+    namespace l = log_columns;
+    namespace lk = locker_columns;
+    namespace o = online_purchase_columns;
+    namespace r = reminder_columns;
+    namespace se = settings_fields;
+    namespace n = note_columns;
+    namespace p = payment_detail_columns;
+    namespace gb = group_buy_columns;
+    namespace f = online_funds_columns;
+    namespace w = withdrawal_columns;
+    namespace re = renewal_columns;
     return {
-        {boss, {"用户名", "密码", "手机号", "验证码", "门店名"}},
-        {staff, {"用户名", "密码", "姓名", "职务", a, s}},
+        {boss, {b::user_name, b::password, b::mobile, b::code, b::store_name}},
+        {staff, {st::user_name, st::password, st::name, st::post, a, s}},
         {item_settings,
-         QStringList{"项目名称", "项目价格", "项目折扣", "代金券名称", "代金券金额", "卡种名称", "卡种价格",
-                     "卡种场内折扣", "卡种使用期限", "卡种活动折扣", "卡种包含项目", "套票名称", "套票金额",
-                     "套票包含项目"}
+         QStringList{i::item_name, i::item_price, i::item_discount, i::voucher_name, i::voucher_amount,
+                     i::type_name, i::type_price, i::type_in_store_discount, i::type_term,
+                     i::type_promotion_discount, i::type_items, i::ticket_name, i::ticket_amount, i::ticket_items}
              + hot_key_setting_fields()
-             + QStringList{"大众点评账号", "大众点评密码", "美团账号", "美团密码", "百度糯米账号",
-                           "百度糯米密码", a, s, "卡类型"}},
-        {members, {"卡号", "客户姓名", "客户手机号", "客户生日", "接待客服", "备注", "卡密码", "卡名称",
-                   "卡类型", "办卡价格", "办理日期", "到期日期", "场内折扣", "包含项目", "卡片余额", "状态",
-                   "积分", "办理员", a, s, "冻结理由", "维护详情", "会员照片"}},
-        {accounts, {"日期", "现金笔数", "现金金额", "pos笔数", "pos金额", "团购笔数", "团购金额", "代金券数",
-                    "代金券金额", "体验卡数", "新增会员", "商品销售", "底钱", a, s, "会员消费数量",
-                    "会员消费金额", "非会员消费数量", "非会员消费金额", "支付宝笔数", "支付宝金额", "微信笔数",
-                    "微信金额"}},
-        {member_consumption,
-         {"卡号", "时间", "消费项目", "消费金额", "剩余项目", "卡片余额", "增加积分", "操作员", a, s}},
-        {goods, {"分类", "类目", "条码", "位置", "商品名称", "商品单价", "商品库存", "商品备注", "保质期", a, s}},
-        {merchants, {"日期", "商家名称", "票据号", "金额", "收银方式", a, s}},
-        {operation_log, {"时间", "行为", "金额", "操作员", "类型", a, s, "提成人员"}},
-        {lockers, {"柜子编号", "租赁日期", "柜子状态", "租赁人", "租赁期限", "收取租金", a, s}},
-        {online_purchases, {"购买项目", "项目价格", "购买日期", "购买人预留信息", "是否验证", a, s, "卡号"}},
-        {sms_reminders, {"会员办理提醒", "会员生日提醒", "会员到期提醒", a, s}},
+             + QStringList{i::dianping_account, i::dianping_password, i::meituan_account, i::meituan_password,
+                           i::nuomi_account, i::nuomi_password, a, s, i::card_kind}},
+        {members, {m::card_number, m::name, m::mobile, m::birthday, m::receptionist, m::remark, m::card_password,
+                   m::card_name, m::card_kind, m::card_price, m::issue_date, m::expiry_date, m::in_store_discount,
+                   m::items, m::balance, m::state, m::points, m::issuer, a, s, m::freeze_reason, m::follow_up,
+                   m::photo}},
+        {accounts, {d::date, d::cash_count, d::cash_sum, d::pos_count, d::pos_sum, d::group_buy_count,
+                    d::group_buy_sum, d::voucher_count, d::voucher_sum, d::trial_cards, d::new_members,
+                    d::goods_sales, d::float_cash, a, s, d::member_sale_count, d::member_sale_sum,
+                    d::walk_in_count, d::walk_in_sum, d::alipay_count, d::alipay_sum, d::wechat_count,
+                    d::wechat_sum}},
+        {member_consumption, {c::card_number, c::time, c::item, c::amount, c::items_left, c::balance,
+                              c::points_added, c::operator_name, a, s}},
+        {goods, {g::kind, g::category, g::bar_code, g::location, g::name, g::price, g::stock, g::remark,
+                 g::shelf_life, a, s}},
+        {merchants, {mc::date, mc::merchant, mc::ticket, mc::amount, mc::method, a, s}},
+        {operation_log, {l::time, l::action, l::amount, l::operator_name, l::kind, a, s, l::commission}},
+        {lockers, {lk::number, lk::rent_date, lk::state, lk::renter, lk::term, lk::rent, a, s}},
+        {online_purchases, {o::item, o::price, o::date, o::buyer_info, o::verified, a, s, o::card_number}},
+        {sms_reminders, {r::welcome, r::birthday, r::expiry, a, s}},
         {hot_keys, hot_key_setting_fields() + QStringList{a, s}},
-        {system_settings, {settings_fields::stub, settings_fields::icon_size, settings_fields::logo,
-                           settings_fields::qr, settings_fields::paper_width, "备用4", "备用5", a, s}},
-        {notebook, {"日期", "录入者", "内容", a, s}},
-        {alipay_wechat, {"时间", "金额", "类型", a, s}},
-        {group_buy, {"时间", "团购码", "金额", "类型", a, s}},
-        {online_funds, {"可提现金额", "累计提现金额", "卖出次数", a, s}},
-        {withdrawals, {"提现日期", "提现金额", "实际到账", "支付宝账号", "支付宝姓名", "管理密码归属", "状态", a, s}},
-        {renewals, {"日期", "续费金额", "续费卡号", "接待客服", a, s}},
+        {system_settings, {se::stub, se::icon_size, se::logo, se::qr, se::paper_width, se::export_right, se::spare,
+                           a, s}},
+        {notebook, {n::date, n::author, n::content, a, s}},
+        {alipay_wechat, {p::time, p::amount, p::kind, a, s}},
+        {group_buy, {gb::time, gb::code, gb::amount, gb::platform, a, s}},
+        {online_funds, {f::available, f::withdrawn, f::sold, a, s}},
+        {withdrawals, {w::date, w::amount, w::paid_out, w::alipay_account, w::alipay_name, w::password_owner,
+                       w::state, a, s}},
+        {renewals, {re::date, re::amount, re::card_number, re::receptionist, a, s}},
     };
 }
 } // namespace
@@ -67,7 +90,16 @@ const TableDefinition* find_table(const QString& name) {
 const QStringList& member_export_fields() {
     static const QStringList fields = [] {
         const QStringList& all = find_table(table_names::members)->fields;
-        return all.mid(0, all.indexOf(kAccountField)) + all.mid(all.indexOf(QStringLiteral("冻结理由")));
+        return all.mid(0, all.indexOf(kAccountField)) + all.mid(all.indexOf(member_columns::freeze_reason));
     }();
+    return fields;
+}
+
+const std::array<account_columns::MethodFields, 5>& account_columns::payment_method_fields() {
+    static const std::array<MethodFields, 5> fields{{{cash_count, cash_sum},
+                                                     {pos_count, pos_sum},
+                                                     {alipay_count, alipay_sum},
+                                                     {wechat_count, wechat_sum},
+                                                     {group_buy_count, group_buy_sum}}};
     return fields;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The shop's tables: the same names and text fields, in the same order, in the local table files and
 // on the store server.
+#include "protocol/table_columns.h"
+
 #include <QString>
 #include <QStringList>
 #include <QList>
@@ -45,19 +47,6 @@ inline const QString online_funds = QStringLiteral("网络资金表");
 inline const QString withdrawals = QStringLiteral("提现记录表");
 inline const QString renewals = QStringLiteral("续费记录表");
 } // namespace table_names
-
-inline const QString kAccountField = QStringLiteral("授权账号");
-inline const QString kStoreField = QStringLiteral("授权门店");
-
-// Fields of 系统设置表 that the front desk reads and writes.
-namespace settings_fields {
-inline const QString stub = QStringLiteral("是否出存根");
-inline const QString icon_size = QStringLiteral("图标大小");
-inline const QString logo = QStringLiteral("备用1");        // not empty: the store has a logo picture
-inline const QString qr = QStringLiteral("备用2");          // not empty: the store has a QR picture
-inline const QString paper_width = QStringLiteral("备用3"); // the receipt paper, "58mm" or "80mm"
-inline const QString export_right = QStringLiteral("备用4"); // "否": the store may not export its members
-} // namespace settings_fields
 
 // A member as the member export lists it (command 65 and the local rows), in the file's column order:
 // 卡号 … 办理员, 冻结理由, 维护详情, 会员照片. 卡密码 only says whether one is set: kCardPasswordSet or empty.

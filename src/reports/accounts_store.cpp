@@ -9,42 +9,37 @@
 #include <utility>
 
 namespace {
-const QString kDate = QStringLiteral("日期");
 const QString kMonth = QStringLiteral("月份");
-const QString kTicket = QStringLiteral("票据号");
-const QString kAmount = QStringLiteral("金额");
-const QString kMerchant = QStringLiteral("商家名称");
-const QString kMethod = QStringLiteral("收银方式");
 
 // The 账目数据 fields of the summary, each with the value it fills.
 const QList<std::pair<QString, QString DayAccounts::*>>& day_fields() {
     static const QList<std::pair<QString, QString DayAccounts::*>> fields{
-        {QStringLiteral("现金金额"), &DayAccounts::cash_amount},
-        {QStringLiteral("现金笔数"), &DayAccounts::cash_count},
-        {QStringLiteral("pos金额"), &DayAccounts::pos_amount},
-        {QStringLiteral("pos笔数"), &DayAccounts::pos_count},
-        {QStringLiteral("体验卡数"), &DayAccounts::trial_cards},
-        {QStringLiteral("代金券数"), &DayAccounts::voucher_count},
-        {QStringLiteral("代金券金额"), &DayAccounts::voucher_amount},
-        {QStringLiteral("团购笔数"), &DayAccounts::group_buy_count},
-        {QStringLiteral("团购金额"), &DayAccounts::group_buy_amount},
-        {QStringLiteral("商品销售"), &DayAccounts::goods_sales},
-        {QStringLiteral("底钱"), &DayAccounts::float_money},
-        {QStringLiteral("会员消费数量"), &DayAccounts::member_count},
-        {QStringLiteral("会员消费金额"), &DayAccounts::member_amount},
-        {QStringLiteral("非会员消费数量"), &DayAccounts::non_member_count},
-        {QStringLiteral("非会员消费金额"), &DayAccounts::non_member_amount},
-        {QStringLiteral("支付宝笔数"), &DayAccounts::alipay_count},
-        {QStringLiteral("支付宝金额"), &DayAccounts::alipay_amount},
-        {QStringLiteral("微信笔数"), &DayAccounts::wechat_count},
-        {QStringLiteral("微信金额"), &DayAccounts::wechat_amount},
-        {QStringLiteral("新增会员"), &DayAccounts::new_members},
+        {account_columns::cash_sum, &DayAccounts::cash_amount},
+        {account_columns::cash_count, &DayAccounts::cash_count},
+        {account_columns::pos_sum, &DayAccounts::pos_amount},
+        {account_columns::pos_count, &DayAccounts::pos_count},
+        {account_columns::trial_cards, &DayAccounts::trial_cards},
+        {account_columns::voucher_count, &DayAccounts::voucher_count},
+        {account_columns::voucher_sum, &DayAccounts::voucher_amount},
+        {account_columns::group_buy_count, &DayAccounts::group_buy_count},
+        {account_columns::group_buy_sum, &DayAccounts::group_buy_amount},
+        {account_columns::goods_sales, &DayAccounts::goods_sales},
+        {account_columns::float_cash, &DayAccounts::float_money},
+        {account_columns::member_sale_count, &DayAccounts::member_count},
+        {account_columns::member_sale_sum, &DayAccounts::member_amount},
+        {account_columns::walk_in_count, &DayAccounts::non_member_count},
+        {account_columns::walk_in_sum, &DayAccounts::non_member_amount},
+        {account_columns::alipay_count, &DayAccounts::alipay_count},
+        {account_columns::alipay_sum, &DayAccounts::alipay_amount},
+        {account_columns::wechat_count, &DayAccounts::wechat_count},
+        {account_columns::wechat_sum, &DayAccounts::wechat_amount},
+        {account_columns::new_members, &DayAccounts::new_members},
     };
     return fields;
 }
 
 Result<DayAccounts> server_day_accounts(StoreSession& session, const QString& day) {
-    const auto reply = query_once(session, command::day_accounts, {{kDate, day}});
+    const auto reply = query_once(session, command::day_accounts, {{account_columns::date, day}});
     if (!reply)
         return std::unexpected(reply.error());
     DayAccounts accounts;
@@ -55,7 +50,7 @@ Result<DayAccounts> server_day_accounts(StoreSession& session, const QString& da
 
 // The offline road: the first local line of the store that holds the day's date text.
 Result<DayAccounts> load_accounts_offline(const StoreSession& session, const QString& day) {
-    QStringList fields{kDate};
+    QStringList fields{account_columns::date};
     for (const auto& field : day_fields())
         fields << field.first;
     const auto rows = read_local_rows(table_names::accounts, fields, store_filter(session));
@@ -73,11 +68,11 @@ Result<DayAccounts> load_accounts_offline(const StoreSession& session, const QSt
 }
 
 QString day_total(const RecordSet& reply, int row, const PaymentKinds& kinds) {
-    const std::pair<bool, QString> parts[] = {{kinds.cash, QStringLiteral("现金金额")},
-                                              {kinds.pos, QStringLiteral("pos金额")},
-                                              {kinds.alipay, QStringLiteral("支付宝金额")},
-                                              {kinds.wechat, QStringLiteral("微信金额")},
-                                              {kinds.group_buy, QStringLiteral("团购金额")}};
+    const std::pair<bool, QString> parts[] = {{kinds.cash, account_columns::cash_sum},
+                                              {kinds.pos, account_columns::pos_sum},
+                                              {kinds.alipay, account_columns::alipay_sum},
+                                              {kinds.wechat, account_columns::wechat_sum},
+                                              {kinds.group_buy, account_columns::group_buy_sum}};
     QString total = QStringLiteral("0");
     for (const auto& [included, field] : parts)
         if (included)
@@ -91,9 +86,10 @@ Result<QList<SettlementRecord>> settlements(StoreSession& session, int command, 
         return std::unexpected(reply.error());
     QList<SettlementRecord> records;
     for (int row = 0; row < reply->record_count(); ++row)
-        records << SettlementRecord{reply->field_of(row, kDate), reply->field_of(row, kAmount),
-                                    reply->field_of(row, kTicket), reply->field_of(row, kMerchant),
-                                    reply->field_of(row, kMethod)};
+        records << SettlementRecord{
+            reply->field_of(row, merchant_columns::date), reply->field_of(row, merchant_columns::amount),
+            reply->field_of(row, merchant_columns::ticket), reply->field_of(row, merchant_columns::merchant),
+            reply->field_of(row, merchant_columns::method)};
     return records;
 }
 } // namespace
@@ -108,17 +104,18 @@ Result<QList<DatedAmount>> month_takings(StoreSession& session, const QDate& mon
         return std::unexpected(reply.error());
     QList<DatedAmount> days;
     for (int row = 0; row < reply->record_count(); ++row)
-        days << DatedAmount{reply->field_of(row, kDate), day_total(*reply, row, kinds)};
+        days << DatedAmount{reply->field_of(row, account_columns::date), day_total(*reply, row, kinds)};
     return days;
 }
 
 Result<QList<SettlementRecord>> ticket_records(StoreSession& session, const QString& ticket) {
-    return settlements(session, command::ticket_records, {{kTicket, ticket}});
+    return settlements(session, command::ticket_records, {{merchant_columns::ticket, ticket}});
 }
 
 Result<QList<SettlementRecord>> merchant_month_records(StoreSession& session, const QDate& month,
                                                        const QString& merchant) {
-    return settlements(session, command::merchant_month, {{kMonth, month_text(month)}, {kMerchant, merchant}});
+    return settlements(session, command::merchant_month,
+                       {{kMonth, month_text(month)}, {merchant_columns::merchant, merchant}});
 }
 
 Result<void> delete_settlement_record(StoreSession& session, const SettlementRecord& record) {
@@ -126,11 +123,11 @@ Result<void> delete_settlement_record(StoreSession& session, const SettlementRec
     if (session.offline)
         return failure(QStringLiteral("断网情况下不支持此操作！"));
     WriteOperation operation(session);
-    operation.add(command::delete_settlement, {{kDate, record.date},
-                                               {kMerchant, record.merchant},
-                                               {kTicket, record.ticket},
-                                               {kAmount, record.amount},
-                                               {kMethod, record.method}});
+    operation.add(command::delete_settlement, {{merchant_columns::date, record.date},
+                                               {merchant_columns::merchant, record.merchant},
+                                               {merchant_columns::ticket, record.ticket},
+                                               {merchant_columns::amount, record.amount},
+                                               {merchant_columns::method, record.method}});
     const QString action = QStringLiteral("删除结算记录-商家:") + record.merchant + QStringLiteral("  票据号:")
                            + record.ticket + QStringLiteral("  日期:") + record.date;
     add_operation_log(operation, action, action, record.amount, QStringLiteral("删除结算记录"));
@@ -145,6 +142,6 @@ Result<QStringList> merchant_names(StoreSession& session) {
         return std::unexpected(reply.error());
     QStringList names;
     for (int row = 0; row < reply->record_count(); ++row)
-        names << reply->field_of(row, kMerchant);
+        names << reply->field_of(row, merchant_columns::merchant);
     return names;
 }

@@ -4,13 +4,11 @@
 #include "data/server_link.h"
 
 namespace {
-const QString kCardNumber = QStringLiteral("卡号");
-
 Result<QList<QStringList>> server_records(StoreSession& session, const QString& card_number) {
     const auto reply = query_once(
         session, command::consumption_records,
         {{QStringLiteral("明细表"), session.account + session.store + table_names::member_consumption},
-         {kCardNumber, card_number}});
+         {consumption_columns::card_number, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
     return reply->rows_of_fields(kConsumptionFields);
@@ -21,5 +19,5 @@ Result<QList<QStringList>> consumption_records(StoreSession& session, const QStr
     if (!session.offline)
         return server_records(session, card_number);
     return read_local_rows_by_index(table_names::member_consumption, kConsumptionFields,
-                                    store_filter(session, {{kCardNumber, card_number}}));
+                                    store_filter(session, {{consumption_columns::card_number, card_number}}));
 }

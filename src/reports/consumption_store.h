@@ -8,10 +8,10 @@
 #include <QStringList>
 
 // The fields of a line, in the order of the consumption list's columns.
-inline const QStringList kConsumptionFields{QStringLiteral("卡号"),     QStringLiteral("时间"),
-                                            QStringLiteral("消费项目"), QStringLiteral("消费金额"),
-                                            QStringLiteral("剩余项目"), QStringLiteral("卡片余额"),
-                                            QStringLiteral("增加积分"), QStringLiteral("操作员")};
+inline const QStringList kConsumptionFields{
+    consumption_columns::card_number,  consumption_columns::time,         consumption_columns::item,
+    consumption_columns::amount,       consumption_columns::items_left,   consumption_columns::balance,
+    consumption_columns::points_added, consumption_columns::operator_name};
 
 // The card's lines, each the texts of kConsumptionFields; the card number is taken exactly as given.
 Result<QList<QStringList>> consumption_records(StoreSession& session, const QString& card_number);

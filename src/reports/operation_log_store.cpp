@@ -4,15 +4,14 @@
 #include "data/server_link.h"
 
 namespace {
-const QString kTime = QStringLiteral("时间");
-const QStringList kLineFields{kTime, QStringLiteral("行为"), QStringLiteral("金额"), QStringLiteral("操作员"),
-                              QStringLiteral("类型")};
+const QStringList kLineFields{log_columns::time, log_columns::action, log_columns::amount,
+                              log_columns::operator_name, log_columns::kind};
 
 LogLine line_of(const QStringList& values) { return {values[0], values[1], values[2], values[3], values[4]}; }
 
 Result<QList<LogLine>> local_day_log(const StoreSession& session, const QString& day) {
-    const auto rows =
-        read_local_rows_with_prefix(table_names::operation_log, kLineFields, store_filter(session), kTime, day);
+    const auto rows = read_local_rows_with_prefix(table_names::operation_log, kLineFields,
+                                                  store_filter(session), log_columns::time, day);
     if (!rows)
         return std::unexpected(rows.error());
     QList<LogLine> lines;

@@ -5,23 +5,9 @@
 #include "data/local_rows.h"
 
 namespace {
-const QString kDateField = QStringLiteral("日期");
+// The takings commands' amount.
 const QString kAmountField = QStringLiteral("金额");
-const QString kTimeField = QStringLiteral("时间");
 const QString kGoodsAmountField = QStringLiteral("商品金额"); // only the goods takings carry it
-
-// The day line's count and sum fields of each payment method, in PaymentMethod order.
-struct MethodFields {
-    QString count;
-    QString sum;
-};
-const MethodFields kMethodFields[] = {
-    {QStringLiteral("现金笔数"), QStringLiteral("现金金额")},
-    {QStringLiteral("pos笔数"), QStringLiteral("pos金额")},
-    {QStringLiteral("支付宝笔数"), QStringLiteral("支付宝金额")},
-    {QStringLiteral("微信笔数"), QStringLiteral("微信金额")},
-    {QStringLiteral("团购笔数"), QStringLiteral("团购金额")},
-};
 
 // A field of the day line and what to add to it.
 struct DayLineAddition {
@@ -30,11 +16,12 @@ struct DayLineAddition {
 };
 
 QList<FieldValue> day_filter(const StoreSession& session, const QString& day) {
-    return store_filter(session, {{kDateField, day}});
+    return store_filter(session, {{account_columns::date, day}});
 }
 
 Result<bool> local_day_line_exists(const StoreSession& session, const QString& day) {
-    const auto rows = read_local_rows(table_names::accounts, {kDateField}, day_filter(session, day));
+    const auto rows =
+        read_local_rows(table_names::accounts, {account_columns::date}, day_filter(session, day));
     if (!rows)
         return std::unexpected(rows.error());
     return !rows->isEmpty();
@@ -50,7 +37,7 @@ void change_local_day_line(const StoreSession& session, const QString& day, cons
         return;
     if (rows->isEmpty()) {
         if (!append_local_row(table_names::accounts,
-                              new_store_row(session, table_names::accounts, {{kDateField, day}})))
+                              new_store_row(session, table_names::accounts, {{account_columns::date, day}})))
             return;
         rows->append(QStringList(fields.size()));
     }
@@ -80,7 +67,7 @@ Result<void> add_day_line(WriteOperation& operation, const QString& day) {
         if (*exists)
             return {};
     }
-    operation.add(command::create_day_line, {{kDateField, day}});
+    operation.add(command::create_day_line, {{account_columns::date, day}});
     return {};
 }
 
@@ -89,13 +76,14 @@ void add_detail_line(WriteOperation& operation, PaymentMethod method, const QStr
         return;
     const bool alipay = method == PaymentMethod::alipay;
     const QString when = time_text();
+    namespace p = payment_detail_columns;
     operation.add(alipay ? command::alipay_detail : command::wechat_detail,
-                  {{kTimeField, when}, {kAmountField, amount}});
-    const QStringList row = new_store_row(
-        operation.session(), table_names::alipay_wechat,
-        {{kTimeField, when},
-         {kAmountField, amount},
-         {QStringLiteral("类型"), alipay ? QStringLiteral("支付宝支付") : QStringLiteral("微信支付")}});
+                  {{p::time, when}, {p::amount, amount}});
+    const QStringList row =
+        new_store_row(operation.session(), table_names::alipay_wechat,
+                      {{p::time, when},
+                       {p::amount, amount},
+                       {p::kind, alipay ? QStringLiteral("支付宝支付") : QStringLiteral("微信支付")}});
     operation.after_commit([row] { (void)append_local_row(table_names::alipay_wechat, row); });
 }
 } // namespace
@@ -118,26 +106,31 @@ Result<void> add_booking(WriteOperation& operation, const Booking& booking) {
         return made;
     QList<DayLineAddition> additions;
     if (booking.method) {
-        operation.add(booking.commands[size_t(*booking.method)],
-                      {{kAmountField, booking.amount}, {kGoodsAmountField, booking.amount}, {kDateField, day}});
-        const MethodFields& fields = kMethodFields[size_t(*booking.method)];
+        operation.add(booking.commands[size_t(*booking.method)], {{kAmountField, booking.amount},
+                                                                  {kGoodsAmountField, booking.amount},
+                                                                  {account_columns::date, day}});
+        const auto& fields = account_columns::payment_method_fields()[size_t(*booking.method)];
         additions << DayLineAddition{fields.count, 1} << DayLineAddition{fields.sum, text_to_number(booking.amount)};
     } else if (booking.goods_sale) {
-        operation.add(command::member_goods_takings, {{kAmountField, booking.amount}, {kDateField, day}});
+        operation.add(command::member_goods_takings,
+                      {{kAmountField, booking.amount}, {account_columns::date, day}});
     }
     if (booking.goods_sale)
-        additions << DayLineAddition{QStringLiteral("商品销售"), text_to_number(booking.amount)};
+        additions << DayLineAddition{account_columns::goods_sales, text_to_number(booking.amount)};
     if (booking.new_member)
-        additions.prepend({QStringLiteral("新增会员"), 1});
+        additions.prepend({account_columns::new_members, 1});
     if (booking.walk_in) {
-        operation.add(command::walk_in_takings, {{kAmountField, booking.amount}, {kDateField, day}});
-        additions << DayLineAddition{QStringLiteral("非会员消费数量"), 1}
-                  << DayLineAddition{QStringLiteral("非会员消费金额"), text_to_number(booking.amount)};
+        operation.add(command::walk_in_takings,
+                      {{kAmountField, booking.amount}, {account_columns::date, day}});
+        additions << DayLineAddition{account_columns::walk_in_count, 1}
+                  << DayLineAddition{account_columns::walk_in_sum, text_to_number(booking.amount)};
     }
     if (!booking.member_sale_total.isEmpty()) {
-        operation.add(command::member_sale_takings, {{kAmountField, booking.member_sale_total}, {kDateField, day}});
-        additions << DayLineAddition{QStringLiteral("会员消费数量"), 1}
-                  << DayLineAddition{QStringLiteral("会员消费金额"), text_to_number(booking.member_sale_total)};
+        operation.add(command::member_sale_takings,
+                      {{kAmountField, booking.member_sale_total}, {account_columns::date, day}});
+        additions << DayLineAddition{account_columns::member_sale_count, 1}
+                  << DayLineAddition{account_columns::member_sale_sum,
+                                     text_to_number(booking.member_sale_total)};
     }
     operation.after_commit([&session, day, additions] { raise_local_day_line(session, day, additions); });
     if (booking.method)
@@ -147,28 +140,31 @@ Result<void> add_booking(WriteOperation& operation, const Booking& booking) {
 
 void add_voucher_use(WriteOperation& operation, const QString& amount, const QDate& date) {
     const QString day = date_text(date);
-    operation.add(command::voucher_takings, {{kAmountField, amount}, {kDateField, day}});
+    operation.add(command::voucher_takings, {{kAmountField, amount}, {account_columns::date, day}});
     StoreSession& session = operation.session();
-    const QList<DayLineAddition> additions{{QStringLiteral("代金券数"), 1},
-                                           {QStringLiteral("代金券金额"), text_to_number(amount)}};
+    const QList<DayLineAddition> additions{{account_columns::voucher_count, 1},
+                                           {account_columns::voucher_sum, text_to_number(amount)}};
     operation.after_commit([&session, day, additions] { raise_local_day_line(session, day, additions); });
 }
 
 void add_trial_card_use(WriteOperation& operation, const QDate& date) {
     const QString day = date_text(date);
-    operation.add(command::trial_card_takings, {{kDateField, day}});
+    operation.add(command::trial_card_takings, {{account_columns::date, day}});
     StoreSession& session = operation.session();
-    operation.after_commit([&session, day] { raise_local_day_line(session, day, {{QStringLiteral("体验卡数"), 1}}); });
+    operation.after_commit([&session, day] {
+        raise_local_day_line(session, day, {{account_columns::trial_cards, 1}});
+    });
 }
 
 Result<void> add_float_cash(WriteOperation& operation, const QString& amount, const QDate& date) {
     const QString day = date_text(date);
     if (auto made = add_day_line(operation, day); !made)
         return made;
-    operation.add(command::set_float_cash, {{kAmountField, amount}, {kDateField, day}});
+    operation.add(command::set_float_cash, {{kAmountField, amount}, {account_columns::date, day}});
     StoreSession& session = operation.session();
     operation.after_commit([&session, day, amount] {
-        change_local_day_line(session, day, {QStringLiteral("底钱")}, [&amount](qsizetype, const QString&) { return amount; });
+        change_local_day_line(session, day, {account_columns::float_cash},
+                              [&amount](qsizetype, const QString&) { return amount; });
     });
     return {};
 }

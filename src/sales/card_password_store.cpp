@@ -5,13 +5,11 @@
 #include "sales/member_store.h"
 
 namespace {
-const QString kCardNumber = QStringLiteral("卡号");
-const QString kCardPassword = QStringLiteral("卡密码");
 
 // Offline: the typed current password against the local row.
 Result<void> check_local_password(const StoreSession& session, const QString& card_number, const QString& current) {
-    const auto rows = read_local_rows(table_names::members, {kCardPassword},
-                                      store_filter(session, {{kCardNumber, card_number}}));
+    const auto rows = read_local_rows(table_names::members, {member_columns::card_password},
+                                      store_filter(session, {{member_columns::card_number, card_number}}));
     if (!rows)
         return std::unexpected(rows.error());
     if (rows->isEmpty())
@@ -30,12 +28,13 @@ Result<void> change_card_password(StoreSession& session, const QString& card_num
     const QString hash = card_password_text(new_password);
     WriteOperation operation(session);
     operation.add(command::change_card_password,
-                  {{kCardPassword, hash},
-                   {kCardNumber, card_number},
+                  {{member_columns::card_password, hash},
+                   {member_columns::card_number, card_number},
                    {QStringLiteral("原卡片密码"), session.offline ? QString() : current_password}});
     operation.after_commit([&session, card_number, hash] {
-        (void)modify_local_rows(table_names::members, store_filter(session, {{kCardNumber, card_number}}),
-                                {{kCardPassword, hash}});
+        (void)modify_local_rows(table_names::members,
+                                store_filter(session, {{member_columns::card_number, card_number}}),
+                                {{member_columns::card_password, hash}});
     });
     const auto applied = operation.commit();
     disconnect_server();

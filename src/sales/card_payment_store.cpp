@@ -6,11 +6,7 @@
 
 #include <QDate>
 
-namespace {
-const QString kCardNumber = QStringLiteral("卡号");
-const QString kBalance = QStringLiteral("卡片余额");
-const QString kPoints = QStringLiteral("积分");
-} // namespace
+namespace {} // namespace
 
 QString card_short_message(const QString& balance) {
     return QStringLiteral("该储值卡片余额为:") + balance + QStringLiteral("元 不足以支付本次商品价格！");
@@ -30,15 +26,19 @@ Result<MemberCardInfo> card_to_pay(StoreSession& session, const QString& card_nu
 
 Result<std::optional<QString>> card_balance(StoreSession& session, const QString& card_number) {
     if (session.offline) {
-        const auto rows = read_local_rows(table_names::members, {kBalance}, store_filter(session, {{kCardNumber, card_number}}));
+        const auto rows =
+            read_local_rows(table_names::members, {member_columns::balance},
+                            store_filter(session, {{member_columns::card_number, card_number}}));
         if (!rows)
             return std::unexpected(rows.error());
         return rows->isEmpty() ? std::optional<QString>() : std::optional(rows->first().first());
     }
-    const auto reply = query_once(session, command::card_balance, {{kCardNumber, card_number}});
+    const auto reply =
+        query_once(session, command::card_balance, {{member_columns::card_number, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
-    return reply->record_count() == 0 ? std::optional<QString>() : std::optional(reply->field_of(0, kBalance));
+    return reply->record_count() == 0 ? std::optional<QString>()
+                                      : std::optional(reply->field_of(0, member_columns::balance));
 }
 
 Result<void> add_card_payment(WriteOperation& operation, const QString& card_number, const QString& amount) {
@@ -50,16 +50,19 @@ Result<void> add_card_payment(WriteOperation& operation, const QString& card_num
         if (!checked)
             return std::unexpected(checked.error());
     }
-    operation.add(command::card_payment, {{QStringLiteral("金额"), amount}, {QStringLiteral("增加积分"), amount},
-                                          {kCardNumber, card_number}});
+    operation.add(command::card_payment, {{QStringLiteral("金额"), amount},
+                                          {QStringLiteral("增加积分"), amount},
+                                          {member_columns::card_number, card_number}});
     operation.after_commit([&session, card_number, value] {
-        const QList<FieldValue> filter = store_filter(session, {{kCardNumber, card_number}});
-        const auto rows = read_local_rows(table_names::members, {kBalance, kPoints}, filter);
+        const QList<FieldValue> filter = store_filter(session, {{member_columns::card_number, card_number}});
+        const auto rows =
+            read_local_rows(table_names::members, {member_columns::balance, member_columns::points}, filter);
         if (!rows || rows->isEmpty())
             return;
-        (void)modify_local_rows(table_names::members, filter,
-                                {{kBalance, number_to_text(text_to_number(rows->first()[0]) - value)},
-                                 {kPoints, number_to_text(text_to_number(rows->first()[1]) + value)}});
+        (void)modify_local_rows(
+            table_names::members, filter,
+            {{member_columns::balance, number_to_text(text_to_number(rows->first()[0]) - value)},
+             {member_columns::points, number_to_text(text_to_number(rows->first()[1]) + value)}});
     });
     return {};
 }

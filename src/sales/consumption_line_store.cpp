@@ -2,17 +2,17 @@
 
 #include "data/local_rows.h"
 
-namespace {
-const QString kCardNumber = QStringLiteral("卡号");
-const QString kBalance = QStringLiteral("卡片余额");
-} // namespace
-
 void add_consumption_lines(WriteOperation& operation, const ConsumptionLine& line) {
     const StoreSession& session = operation.session();
-    const NamedFields fields{{kCardNumber, line.card_number}, {QStringLiteral("时间"), line.day},
-                             {QStringLiteral("消费项目"), line.content}, {QStringLiteral("消费说明"), line.amount},
-                             {QStringLiteral("剩余项目"), line.left_items}, {kBalance, line.balance},
-                             {QStringLiteral("增加积分"), line.points}, {QStringLiteral("操作员"), session.operator_name}};
+    namespace c = consumption_columns;
+    const NamedFields fields{{c::card_number, line.card_number},
+                             {c::time, line.day},
+                             {c::item, line.content},
+                             {QStringLiteral("消费说明"), line.amount},
+                             {c::items_left, line.left_items},
+                             {c::balance, line.balance},
+                             {c::points_added, line.points},
+                             {c::operator_name, session.operator_name}};
     NamedFields keyed = fields;
     keyed.insert(QStringLiteral("明细表"), session.account + session.store + table_names::member_consumption);
     operation.add(command::member_consumption, keyed);
@@ -22,9 +22,12 @@ void add_consumption_lines(WriteOperation& operation, const ConsumptionLine& lin
 void append_local_consumption_line(const StoreSession& session, const ConsumptionLine& line) {
     (void)append_local_row(table_names::member_consumption,
                            new_store_row(session, table_names::member_consumption,
-                                         {{kCardNumber, line.card_number}, {QStringLiteral("时间"), line.day},
-                                          {QStringLiteral("消费项目"), line.content}, {QStringLiteral("消费金额"), line.amount},
-                                          {QStringLiteral("剩余项目"), line.left_items}, {kBalance, line.balance},
-                                          {QStringLiteral("增加积分"), line.points},
-                                          {QStringLiteral("操作员"), session.operator_name}}));
+                                         {{consumption_columns::card_number, line.card_number},
+                                          {consumption_columns::time, line.day},
+                                          {consumption_columns::item, line.content},
+                                          {consumption_columns::amount, line.amount},
+                                          {consumption_columns::items_left, line.left_items},
+                                          {consumption_columns::balance, line.balance},
+                                          {consumption_columns::points_added, line.points},
+                                          {consumption_columns::operator_name, session.operator_name}}));
 }

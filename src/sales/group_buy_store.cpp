@@ -8,14 +8,12 @@
 #include <QScopeGuard>
 
 namespace {
-const QString kTime = QStringLiteral("时间");
-const QString kCode = QStringLiteral("团购码");
-const QString kAmount = QStringLiteral("金额");
-const QString kPlatform = QStringLiteral("类型");
-const QStringList kRowFields{kTime, kCode, kAmount, kPlatform};
+const QStringList kRowFields{group_buy_columns::time, group_buy_columns::code, group_buy_columns::amount,
+                             group_buy_columns::platform};
 
 Result<bool> local_code_exists(const StoreSession& session, const QString& code) {
-    const auto rows = read_local_rows(table_names::group_buy, {kCode}, store_filter(session, {{kCode, code}}));
+    const auto rows = read_local_rows(table_names::group_buy, {group_buy_columns::code},
+                                      store_filter(session, {{group_buy_columns::code, code}}));
     if (!rows)
         return std::unexpected(rows.error());
     return !rows->isEmpty();
@@ -25,9 +23,10 @@ GroupBuyCode code_of(const QStringList& row) { return {row[0], row[1], row[2], r
 
 Result<QList<GroupBuyCode>> local_codes(const StoreSession& session, const GroupBuyFilter& filter) {
     const bool one_day = filter.code.isEmpty() && filter.platform.isEmpty() && filter.from == filter.to;
-    const auto rows = one_day ? read_local_rows_with_prefix(table_names::group_buy, kRowFields, store_filter(session),
-                                                            kTime, date_text(filter.from))
-                              : read_local_rows(table_names::group_buy, kRowFields, store_filter(session));
+    const auto rows =
+        one_day ? read_local_rows_with_prefix(table_names::group_buy, kRowFields, store_filter(session),
+                                              group_buy_columns::time, date_text(filter.from))
+                : read_local_rows(table_names::group_buy, kRowFields, store_filter(session));
     if (!rows)
         return std::unexpected(rows.error());
     QList<GroupBuyCode> codes;
@@ -42,9 +41,9 @@ Result<QList<GroupBuyCode>> server_codes(StoreSession& session, const GroupBuyFi
                       {QStringLiteral("结束日期"), date_text(filter.to)}};
     Result<RecordSet> reply = failure(QString());
     if (!filter.code.isEmpty())
-        reply = query_once(session, command::group_buy_search, {{kCode, filter.code}});
+        reply = query_once(session, command::group_buy_search, {{group_buy_columns::code, filter.code}});
     else if (!filter.platform.isEmpty()) {
-        range.insert(kPlatform, filter.platform);
+        range.insert(group_buy_columns::platform, filter.platform);
         reply = query_once(session, command::group_buy_platform, range);
     }
     else if (filter.from == filter.to)
@@ -74,7 +73,8 @@ Result<GroupBuyCode> checked_free_group_buy_code(StoreSession& session, const QS
         taken = local_code_exists(session, *checked);
     } else {
         const auto disconnect = qScopeGuard([] { disconnect_server(); });
-        const auto reply = query_once(session, command::group_buy_search, {{kCode, *checked}});
+        const auto reply =
+            query_once(session, command::group_buy_search, {{group_buy_columns::code, *checked}});
         if (!reply)
             return std::unexpected(reply.error());
         taken = reply->record_count() > 0;
@@ -96,8 +96,10 @@ Result<void> add_group_buy_code(WriteOperation& operation, const std::optional<G
         if (*taken)
             return failure(kGroupBuyCodeUsedMessage);
     }
-    const QList<FieldValue> values{{kTime, time_text()}, {kCode, code->code}, {kAmount, code->amount},
-                                   {kPlatform, code->platform}};
+    const QList<FieldValue> values{{group_buy_columns::time, time_text()},
+                                   {group_buy_columns::code, code->code},
+                                   {group_buy_columns::amount, code->amount},
+                                   {group_buy_columns::platform, code->platform}};
     NamedFields fields;
     for (const FieldValue& value : values)
         fields.insert(value.field, value.value);

@@ -11,7 +11,6 @@
 
 namespace {
 const QString kLogText = QStringLiteral("快捷键设置");
-const QString kItemName = QStringLiteral("项目名称");
 } // namespace
 
 QString hot_key_list_entry(const QString& name, const QString& price, const QString& discount) {
@@ -33,11 +32,11 @@ Result<QStringList> hot_key_list_entries(StoreSession& session) {
         return std::unexpected(items.error());
     QStringList entries;
     for (int row = 0; row < items->record_count(); ++row) {
-        const QString name = items->field_of(row, kItemName);
+        const QString name = items->field_of(row, item_columns::item_name);
         if (name.isEmpty() || name == QStringLiteral("NULL"))
             continue;
-        entries << hot_key_list_entry(name, items->field_of(row, QStringLiteral("项目价格")),
-                                      items->field_of(row, QStringLiteral("项目折扣")));
+        entries << hot_key_list_entry(name, items->field_of(row, item_columns::item_price),
+                                      items->field_of(row, item_columns::item_discount));
     }
     return entries;
 }

@@ -7,11 +7,11 @@
 #include "sales/member_store.h"
 
 namespace {
-const QString kCardNumber = QStringLiteral("卡号");
-const QStringList kCardFields{kCardNumber,        QStringLiteral("客户姓名"), QStringLiteral("卡类型"),
-                              QStringLiteral("卡片余额"), QStringLiteral("积分"), QStringLiteral("场内折扣"),
-                              QStringLiteral("到期日期"), QStringLiteral("备注"), QStringLiteral("包含项目"),
-                              QStringLiteral("状态")};
+const QStringList kCardFields{member_columns::card_number, member_columns::name,
+                              member_columns::card_kind,   member_columns::balance,
+                              member_columns::points,      member_columns::in_store_discount,
+                              member_columns::expiry_date, member_columns::remark,
+                              member_columns::items,       member_columns::state};
 
 MemberCardInfo card_of(const QStringList& values, bool has_password) {
     return {values[0], values[1], values[2], values[3], values[4], values[5],
@@ -19,8 +19,9 @@ MemberCardInfo card_of(const QStringList& values, bool has_password) {
 }
 
 Result<std::optional<QStringList>> local_card_row(const StoreSession& session, const QString& card_number) {
-    const auto rows = read_local_rows(table_names::members, kCardFields + QStringList{QStringLiteral("卡密码")},
-                                      store_filter(session, {{kCardNumber, card_number}}));
+    const auto rows =
+        read_local_rows(table_names::members, kCardFields + QStringList{member_columns::card_password},
+                        store_filter(session, {{member_columns::card_number, card_number}}));
     if (!rows)
         return std::unexpected(rows.error());
     if (rows->isEmpty())
@@ -38,10 +39,11 @@ Result<std::optional<MemberCardInfo>> load_member_card(StoreSession& session, co
             return std::optional<MemberCardInfo>();
         return std::optional(card_of(**row, !(*row)->last().isEmpty()));
     }
-    const auto reply = query_once(session, command::checkout_card, {{kCardNumber, card_number}});
+    const auto reply =
+        query_once(session, command::checkout_card, {{member_columns::card_number, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
-    if (reply->record_count() == 0 || reply->field_of(0, kCardNumber).isEmpty())
+    if (reply->record_count() == 0 || reply->field_of(0, member_columns::card_number).isEmpty())
         return std::optional<MemberCardInfo>();
     QStringList values;
     for (const QString& field : kCardFields)
@@ -51,18 +53,20 @@ Result<std::optional<MemberCardInfo>> load_member_card(StoreSession& session, co
 
 Result<bool> verify_card_password(StoreSession& session, const QString& card_number, const QString& typed) {
     if (session.offline) {
-        const auto rows = read_local_rows(table_names::members, {QStringLiteral("卡密码")},
-                                          store_filter(session, {{kCardNumber, card_number}}));
+        const auto rows =
+            read_local_rows(table_names::members, {member_columns::card_password},
+                            store_filter(session, {{member_columns::card_number, card_number}}));
         if (!rows)
             return std::unexpected(rows.error());
         return !rows->isEmpty() && card_password_matches(typed, rows->first().first());
     }
-    const auto reply = query_once(
-        session, command::check_card_password,
-        {{kCardNumber, card_number}, {QStringLiteral("卡片密码"), QString::fromLatin1(typed.toUtf8().toHex())}});
+    const auto reply =
+        query_once(session, command::check_card_password,
+                   {{member_columns::card_number, card_number},
+                    {QStringLiteral("卡片密码"), QString::fromLatin1(typed.toUtf8().toHex())}});
     if (!reply)
         return std::unexpected(reply.error());
-    return reply->record_count() > 0 && reply->field_of(0, kCardNumber) == card_number;
+    return reply->record_count() > 0 && reply->field_of(0, member_columns::card_number) == card_number;
 }
 
 Result<MemberCardInfo> check_local_debit(const StoreSession& session, const QString& card_number, const CardDebit& debit) {

@@ -6,13 +6,13 @@
 #include "data/server_link.h"
 
 namespace {
-const QString kCardNumber = QStringLiteral("卡号");
-const QStringList kCardFields{kCardNumber, QStringLiteral("客户姓名"), QStringLiteral("客户手机号"), QStringLiteral("卡类型"),
-                              QStringLiteral("到期日期"), QStringLiteral("状态")};
+const QStringList kCardFields{member_columns::card_number, member_columns::name,
+                              member_columns::mobile,      member_columns::card_kind,
+                              member_columns::expiry_date, member_columns::state};
 const QString kOfflineRefused = QStringLiteral("断网情况下不支持此操作！");
 
 QStringList fields_of(MemberList list) {
-    return list == MemberList::cards ? kCardFields : kCardFields + QStringList{QStringLiteral("卡片余额")};
+    return list == MemberList::cards ? kCardFields : kCardFields + QStringList{member_columns::balance};
 }
 
 Result<MemberRows> query_rows(StoreSession& session, int command, const NamedFields& values, const QStringList& fields) {
@@ -64,9 +64,10 @@ Result<MemberRows> search_members(StoreSession& session, const QString& text) {
                 found << row;
         return found;
     }
-    return query_rows(session, command::member_search,
-                      {{kCardNumber, text}, {QStringLiteral("客户姓名"), text}, {QStringLiteral("客户手机号"), text}},
-                      kCardFields);
+    return query_rows(
+        session, command::member_search,
+        {{member_columns::card_number, text}, {member_columns::name, text}, {member_columns::mobile, text}},
+        kCardFields);
 }
 
 Result<MemberRows> search_maintenance(StoreSession& session, const QString& text) {

@@ -7,10 +7,10 @@
 #include <QByteArray>
 
 namespace {
-const QString kCardNumber = QStringLiteral("卡号");
 
 Result<QList<QStringList>> local_members(const StoreSession& session, QList<FieldValue> conditions = {}) {
-    return read_local_rows(table_names::members, {kCardNumber}, store_filter(session, std::move(conditions)));
+    return read_local_rows(table_names::members, {member_columns::card_number},
+                           store_filter(session, std::move(conditions)));
 }
 
 // The fields of the member of the card number, online by the command, offline from the local row;
@@ -18,12 +18,14 @@ Result<QList<QStringList>> local_members(const StoreSession& session, QList<Fiel
 Result<std::optional<QStringList>> card_fields(StoreSession& session, int command, const QString& card_number,
                                                const QStringList& fields) {
     if (session.offline) {
-        const auto rows = read_local_rows(table_names::members, fields, store_filter(session, {{kCardNumber, card_number}}));
+        const auto rows =
+            read_local_rows(table_names::members, fields,
+                            store_filter(session, {{member_columns::card_number, card_number}}));
         if (!rows)
             return std::unexpected(rows.error());
         return rows->isEmpty() ? std::nullopt : std::optional(rows->first());
     }
-    const auto reply = query_once(session, command, {{kCardNumber, card_number}});
+    const auto reply = query_once(session, command, {{member_columns::card_number, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
     if (reply->record_count() == 0)
@@ -37,20 +39,20 @@ Result<std::optional<QStringList>> card_fields(StoreSession& session, int comman
 
 Result<bool> card_number_taken(StoreSession& session, const QString& card_number, int lookup) {
     if (session.offline) {
-        const auto rows = local_members(session, {{kCardNumber, card_number}});
+        const auto rows = local_members(session, {{member_columns::card_number, card_number}});
         if (!rows)
             return std::unexpected(rows.error());
         return !rows->isEmpty();
     }
-    const auto reply = query_once(session, lookup, {{kCardNumber, card_number}});
+    const auto reply = query_once(session, lookup, {{member_columns::card_number, card_number}});
     if (!reply)
         return std::unexpected(reply.error());
-    return !reply->field(kCardNumber).isEmpty();
+    return !reply->field(member_columns::card_number).isEmpty();
 }
 
 Result<std::optional<MemberCard>> member_card(StoreSession& session, const QString& card_number) {
     const auto values = card_fields(session, command::member_card, card_number,
-                                    {QStringLiteral("卡名称"), QStringLiteral("卡类型")});
+                                    {member_columns::card_name, member_columns::card_kind});
     if (!values)
         return std::unexpected(values.error());
     if (!*values)
@@ -59,8 +61,9 @@ Result<std::optional<MemberCard>> member_card(StoreSession& session, const QStri
 }
 
 Result<std::optional<RenewedFields>> renewal_card_fields(StoreSession& session, const QString& card_number) {
-    const auto values = card_fields(session, command::renewal_card, card_number,
-                                    {QStringLiteral("到期日期"), QStringLiteral("包含项目"), QStringLiteral("卡片余额")});
+    const auto values =
+        card_fields(session, command::renewal_card, card_number,
+                    {member_columns::expiry_date, member_columns::items, member_columns::balance});
     if (!values)
         return std::unexpected(values.error());
     if (!*values)

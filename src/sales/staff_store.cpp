@@ -6,37 +6,39 @@
 #include "data/server_link.h"
 
 namespace {
-const QString kUser = QStringLiteral("用户名");
-const QString kName = QStringLiteral("姓名");
-const QString kPost = QStringLiteral("职务");
-const QString kPassword = QStringLiteral("密码");
 const QString kLogType = QStringLiteral("系统设置");
 
 // The user name is free for this staff member (`own_user`, empty for a new one) and the manager
 // password is right; command 90 also approves the write that follows.
 Result<void> check_staff_change(StoreSession& session, const QString& user, const QString& own_user,
                                 const QString& manager_password) {
-    const auto taken = query_once(session, command::account_taken, {{kUser, user}});
+    const auto taken = query_once(session, command::account_taken, {{staff_columns::user_name, user}});
     if (!taken)
         return std::unexpected(taken.error());
-    const QString found = taken->field(kUser);
+    const QString found = taken->field(staff_columns::user_name);
     if (!found.isEmpty() && found != own_user)
         return failure(kUserTaken);
     const auto manager = query_once(session, command::manager_account, {{QStringLiteral("管理密码"), manager_password}});
     if (!manager)
         return std::unexpected(manager.error());
-    if (manager->field(kUser).isEmpty())
+    if (manager->field(staff_columns::user_name).isEmpty())
         return failure(kWrongStaffManagerPassword);
     return {};
 }
 
 NamedFields staff_values(const NewStaff& staff) {
-    return {{kUser, staff.account}, {kPassword, staff.password}, {kName, staff.name}, {kPost, staff.post}};
+    return {{staff_columns::user_name, staff.account},
+            {staff_columns::password, staff.password},
+            {staff_columns::name, staff.name},
+            {staff_columns::post, staff.post}};
 }
 
 // The local values of a staff member: the password only as its hash.
 QList<FieldValue> local_staff_values(const NewStaff& staff) {
-    return {{kUser, staff.account}, {kPassword, hash_password(staff.password)}, {kName, staff.name}, {kPost, staff.post}};
+    return {{staff_columns::user_name, staff.account},
+            {staff_columns::password, hash_password(staff.password)},
+            {staff_columns::name, staff.name},
+            {staff_columns::post, staff.post}};
 }
 
 // Commits the operation; a failed local step fails the result, after the server has it.
@@ -57,7 +59,9 @@ Result<void> changed_rows(const Result<int>& rows) {
 
 Result<std::optional<StaffMember>> find_local_staff(const StoreSession& session, const QString& field,
                                                     const QString& value, const QString& password) {
-    const auto rows = read_local_rows(table_names::staff, {kName, kPost, kPassword}, store_filter(session, {{field, value}}));
+    const auto rows = read_local_rows(table_names::staff,
+                                      {staff_columns::name, staff_columns::post, staff_columns::password},
+                                      store_filter(session, {{field, value}}));
     if (!rows)
         return std::unexpected(rows.error());
     for (const QStringList& row : *rows)
@@ -70,7 +74,7 @@ namespace {
 // `command` answers with the manager's `answer` field, empty when the password is wrong.
 Result<void> check_manager(StoreSession& session, const QString& password, int command, const QString& answer) {
     if (session.offline) {
-        const auto manager = find_local_staff(session, kPost, kManagerPost, password);
+        const auto manager = find_local_staff(session, staff_columns::post, kManagerPost, password);
         if (!manager)
             return std::unexpected(manager.error());
         return *manager ? Result<void>() : failure(kWrongManagerPassword);
@@ -86,17 +90,17 @@ Result<void> check_manager(StoreSession& session, const QString& password, int c
 } // namespace
 
 Result<void> check_manager_password(StoreSession& session, const QString& password) {
-    return check_manager(session, password, command::manager_check, kName);
+    return check_manager(session, password, command::manager_check, staff_columns::name);
 }
 
 Result<void> check_manager_post(StoreSession& session, const QString& password) {
-    return check_manager(session, password, command::manager_post, kPost);
+    return check_manager(session, password, command::manager_post, staff_columns::post);
 }
 
 Result<QStringList> staff_names(StoreSession& session) {
     QStringList names;
     if (session.offline) {
-        const auto rows = read_local_rows(table_names::staff, {kName}, store_filter(session));
+        const auto rows = read_local_rows(table_names::staff, {staff_columns::name}, store_filter(session));
         if (!rows)
             return std::unexpected(rows.error());
         for (const QStringList& row : *rows)
@@ -107,7 +111,7 @@ Result<QStringList> staff_names(StoreSession& session) {
     if (!reply)
         return std::unexpected(reply.error());
     for (int row = 0; row < reply->record_count(); ++row)
-        names << reply->field_of(row, kName);
+        names << reply->field_of(row, staff_columns::name);
     return names;
 }
 
@@ -119,8 +123,9 @@ Result<QList<StaffRecord>> store_staff(StoreSession& session) {
         return std::unexpected(reply.error());
     QList<StaffRecord> staff;
     for (int row = 0; row < reply->record_count(); ++row)
-        staff << StaffRecord{reply->field_of(row, kUser), reply->field_of(row, kName), reply->field_of(row, kPost),
-                             reply->field_of(row, kStoreField)};
+        staff << StaffRecord{reply->field_of(row, staff_columns::user_name),
+                             reply->field_of(row, staff_columns::name),
+                             reply->field_of(row, staff_columns::post), reply->field_of(row, kStoreField)};
     return staff;
 }
 
@@ -145,7 +150,7 @@ Result<void> modify_staff(StoreSession& session, const QString& old_user, const 
     operation.add(command::modify_staff, values);
     add_operation_log(operation, QStringLiteral("修改员工信息:") + old_user, QStringLiteral("修改员工信息-") + old_user,
                       QStringLiteral("0"), kLogType, LocalLogRow::always);
-    const QList<FieldValue> filter = store_filter(session, {{kUser, old_user}});
+    const QList<FieldValue> filter = store_filter(session, {{staff_columns::user_name, old_user}});
     const QList<FieldValue> set = local_staff_values(staff);
     return commit_with_mirror(operation,
                               [filter, set] { return changed_rows(modify_local_rows(table_names::staff, filter, set)); });
@@ -153,9 +158,11 @@ Result<void> modify_staff(StoreSession& session, const QString& old_user, const 
 
 Result<void> delete_staff(StoreSession& session, const StaffRecord& staff) {
     WriteOperation operation(session);
-    operation.add(command::delete_staff, {{kUser, staff.user}, {kName, staff.name}, {kPost, staff.post}});
+    operation.add(command::delete_staff, {{staff_columns::user_name, staff.user},
+                                          {staff_columns::name, staff.name},
+                                          {staff_columns::post, staff.post}});
     const QString action = QStringLiteral("删除员工:") + staff.name;
     add_operation_log(operation, action, action, QStringLiteral("0"), kLogType, LocalLogRow::always);
-    const QList<FieldValue> filter = store_filter(session, {{kUser, staff.user}});
+    const QList<FieldValue> filter = store_filter(session, {{staff_columns::user_name, staff.user}});
     return commit_with_mirror(operation, [filter] { return changed_rows(delete_local_rows(table_names::staff, filter)); });
 }

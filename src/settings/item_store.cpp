@@ -5,13 +5,12 @@
 #include "data/server_link.h"
 
 namespace {
-const QString kItemName = QStringLiteral("项目名称");
-const QString kItemPrice = QStringLiteral("项目价格");
-const QString kItemDiscount = QStringLiteral("项目折扣");
 const QString kLogType = QStringLiteral("系统设置");
 
 QList<FieldValue> item_values(const ServiceItem& item) {
-    return {{kItemName, item.name}, {kItemPrice, item.price}, {kItemDiscount, item.discount}};
+    return {{item_columns::item_name, item.name},
+            {item_columns::item_price, item.price},
+            {item_columns::item_discount, item.discount}};
 }
 
 QString item_log_text(const ServiceItem& item) {
@@ -43,8 +42,9 @@ Result<QList<ServiceItem>> service_items(StoreSession& session) {
         return std::unexpected(reply.error());
     QList<ServiceItem> items;
     for (int row = 0; row < reply->record_count(); ++row)
-        items << ServiceItem{reply->field_of(row, kItemName), reply->field_of(row, kItemPrice),
-                             reply->field_of(row, kItemDiscount)};
+        items << ServiceItem{reply->field_of(row, item_columns::item_name),
+                             reply->field_of(row, item_columns::item_price),
+                             reply->field_of(row, item_columns::item_discount)};
     return items;
 }
 
@@ -55,7 +55,7 @@ Result<void> add_item(StoreSession& session, const ServiceItem& item) {
 }
 
 Result<void> change_item(StoreSession& session, const QString& old_name, const ServiceItem& item) {
-    const QList<FieldValue> old_item = store_filter(session, {{kItemName, old_name}});
+    const QList<FieldValue> old_item = store_filter(session, {{item_columns::item_name, old_name}});
     return write_item(session, command::change_item, {{QStringLiteral("原项目名称"), old_name}},
                       QStringLiteral("项目修改"), item, [old_item, item]() -> Result<void> {
                           const auto changed =
@@ -66,11 +66,11 @@ Result<void> change_item(StoreSession& session, const QString& old_name, const S
 
 Result<void> delete_item(StoreSession& session, const QString& name) {
     WriteOperation operation(session);
-    operation.add(command::delete_item, {{kItemName, name}});
+    operation.add(command::delete_item, {{item_columns::item_name, name}});
     add_operation_log(operation, QStringLiteral("项目删除:") + name, QStringLiteral("项目删除-") + name,
                       QStringLiteral("0"), QStringLiteral("系统设置"));
     // Online too, so that offline the item is never sold again.
-    const QList<FieldValue> filter = store_filter(session, {{kItemName, name}});
+    const QList<FieldValue> filter = store_filter(session, {{item_columns::item_name, name}});
     operation.after_commit([filter] { (void)delete_local_rows(table_names::item_settings, filter); });
     const auto applied = operation.commit();
     disconnect_server();

@@ -5,8 +5,8 @@
 #include "sales/member_list_store.h"
 
 namespace {
-const QStringList kBirthdayFields{QStringLiteral("卡号"), QStringLiteral("卡类型"), QStringLiteral("客户姓名"),
-                                  QStringLiteral("客户生日"), QStringLiteral("客户手机号")};
+const QStringList kBirthdayFields{member_columns::card_number, member_columns::card_kind,
+                                  member_columns::name, member_columns::birthday, member_columns::mobile};
 constexpr int kBirthdayCell = 3;
 constexpr double kNumberTolerance = 0.0000001;
 
@@ -61,8 +61,9 @@ Result<void> list_birthdays(StoreSession& session, double interval, const QDate&
     const auto listed_page = [&](const CareRows& members) { page(coming_birthdays(members, interval, today)); };
     if (!session.offline)
         return read_member_pages(session, command::birthday_page, kBirthdayFields, listed_page);
-    const auto members = read_local_rows(table_names::members, kBirthdayFields,
-                                         store_filter(session, {{QStringLiteral("状态"), QStringLiteral("正常")}}));
+    const auto members =
+        read_local_rows(table_names::members, kBirthdayFields,
+                        store_filter(session, {{member_columns::state, QStringLiteral("正常")}}));
     if (!members)
         return std::unexpected(members.error());
     listed_page(*members);

@@ -5,8 +5,6 @@
 #include "data/server_link.h"
 
 namespace {
-const QString kAccount = QStringLiteral("授权账号");
-
 struct KindRequests {
     QString content_field;
     QString signature_field;
@@ -19,13 +17,16 @@ struct KindRequests {
 
 const KindRequests& requests_of(ReminderKind kind) {
     using namespace command;
-    static const KindRequests welcome{"会员办理提醒", "会员办理提醒签名", welcome_reminder_set, clear_welcome_reminder,
-                                      create_welcome_reminder, replace_welcome_reminder, "设置办理会员短信提醒"};
-    static const KindRequests birthday{"会员生日提醒", "会员生日提醒签名", birthday_reminder_set, 0,
-                                       save_birthday_reminder, save_birthday_reminder, "设置会员生日短信提醒"};
+    static const KindRequests welcome{
+        reminder_columns::welcome, "会员办理提醒签名",       welcome_reminder_set,  clear_welcome_reminder,
+        create_welcome_reminder,   replace_welcome_reminder, "设置办理会员短信提醒"};
+    static const KindRequests birthday{
+        reminder_columns::birthday, "会员生日提醒签名",     birthday_reminder_set, 0,
+        save_birthday_reminder,     save_birthday_reminder, "设置会员生日短信提醒"};
     // The expiry kind has no read of its own (161 answers for the welcome kind): 160 tells.
-    static const KindRequests expiry{"会员到期提醒", "会员到期提醒签名", 0, clear_expiry_reminder,
-                                     create_expiry_reminder, replace_expiry_reminder, "设置会员到期短信提醒"};
+    static const KindRequests expiry{
+        reminder_columns::expiry, "会员到期提醒签名",    0, clear_expiry_reminder, create_expiry_reminder,
+        replace_expiry_reminder,  "设置会员到期短信提醒"};
     switch (kind) {
     case ReminderKind::welcome: return welcome;
     case ReminderKind::birthday: return birthday;
@@ -51,7 +52,7 @@ Result<bool> kind_is_set(StoreSession& session, ReminderKind kind) {
     const auto reply = query_once(session, r.read);
     if (!reply)
         return std::unexpected(reply.error());
-    return !reply->field(kAccount).isEmpty();
+    return !reply->field(kAccountField).isEmpty();
 }
 
 NamedFields text_fields(ReminderKind kind, const ReminderText& text) {

@@ -14,7 +14,6 @@
 
 namespace {
 constexpr int kDaysAhead = 7;
-const QString kMobileField = QStringLiteral("客户手机号");
 const QString kYear = QStringLiteral("年份");
 const QString kNumbers = QStringLiteral("号码");
 
@@ -32,12 +31,24 @@ struct ReminderRequests {
 
 QDate expiry_day_from(const QString& text, const QDate&) { return expiry_day(text); }
 
-const ReminderRequests kBirthday{command::birthday_reminder_text, "会员生日提醒", "会员生日提醒签名",
-                                 command::birthday_members,     "客户生日",    command::birthday_reminded,
-                                 "生日提醒",                    command::add_birthday_reminded, next_birthday};
-const ReminderRequests kExpiry{command::expiry_reminder_text, "会员到期提醒", "会员到期提醒签名",
-                               command::expiry_members,     "到期日期",    command::expiry_reminded,
-                               "到期提醒",                  command::add_expiry_reminded, expiry_day_from};
+const ReminderRequests kBirthday{command::birthday_reminder_text,
+                                 reminder_columns::birthday,
+                                 "会员生日提醒签名",
+                                 command::birthday_members,
+                                 member_columns::birthday,
+                                 command::birthday_reminded,
+                                 "生日提醒",
+                                 command::add_birthday_reminded,
+                                 next_birthday};
+const ReminderRequests kExpiry{command::expiry_reminder_text,
+                               reminder_columns::expiry,
+                               "会员到期提醒签名",
+                               command::expiry_members,
+                               member_columns::expiry_date,
+                               command::expiry_reminded,
+                               "到期提醒",
+                               command::add_expiry_reminded,
+                               expiry_day_from};
 
 QString year_text(int year) { return QString::number(year) + QStringLiteral("年"); }
 
@@ -59,7 +70,7 @@ Result<QMap<int, QStringList>> due_numbers(StoreSession& session, const Reminder
         return std::unexpected(members.error());
     QMap<int, QStringList> by_year;
     for (int row = 0; row < members->record_count(); ++row) {
-        const QString number = mobile_number(members->field_of(row, kMobileField));
+        const QString number = mobile_number(members->field_of(row, member_columns::mobile));
         const QDate day = kind.day(members->field_of(row, kind.date_field), today);
         if (!number.isEmpty() && reminder_due(day, today) && !by_year[day.year()].contains(number))
             by_year[day.year()] << number;

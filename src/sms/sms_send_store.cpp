@@ -47,7 +47,7 @@ Result<MobileNumbers> member_mobile_numbers(StoreSession& session) {
     const auto read = read_pages(session, command::member_mobile_page, {}, [&](const RecordSet& page) {
         ++found.pages;
         for (int row = 0; row < page.record_count(); ++row)
-            add_number(found, page.field_of(row, QStringLiteral("客户手机号")));
+            add_number(found, page.field_of(row, member_columns::mobile));
         QCoreApplication::processEvents();
     });
     if (!read)

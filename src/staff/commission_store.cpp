@@ -48,27 +48,29 @@ Result<QList<StaffAmount>> joined(Result<QList<StaffAmount>> first, const Result
 
 namespace commissions {
 Result<QList<StaffAmount>> card_sales_amounts(StoreSession& session, const QString& month) {
-    const QString receptionist = QStringLiteral("接待客服");
+    namespace m = member_columns;
+    namespace r = renewal_columns;
     if (session.offline)
-        return joined(local_amounts(session, table_names::members, receptionist, QStringLiteral("办卡价格"),
-                                    QStringLiteral("办理日期"), month),
-                      local_amounts(session, table_names::renewals, receptionist, QStringLiteral("续费金额"),
-                                    QStringLiteral("日期"), month));
-    auto issues = server_amounts(session, command::card_sales_commission, {{kMonth, month}}, receptionist,
-                                 QStringLiteral("办卡价格"));
+        return joined(
+            local_amounts(session, table_names::members, m::receptionist, m::card_price, m::issue_date,
+                          month),
+            local_amounts(session, table_names::renewals, r::receptionist, r::amount, r::date, month));
+    auto issues = server_amounts(session, command::card_sales_commission, {{kMonth, month}}, m::receptionist,
+                                 m::card_price);
     if (!issues)
         return issues;
     return joined(std::move(issues), server_amounts(session, command::renewal_commission, {{kMonth, month}},
-                                                    receptionist, QStringLiteral("续费金额")));
+                                                    r::receptionist, r::amount));
 }
 
 Result<QList<StaffAmount>> service_amounts(StoreSession& session, const QString& month) {
-    const QString person = QStringLiteral("提成人员"), amount = QStringLiteral("金额");
+    namespace l = log_columns;
     if (session.offline)
-        return local_amounts(session, table_names::operation_log, person, amount, QStringLiteral("时间"), month);
-    return server_amounts(session, command::service_commission,
-                          {{QStringLiteral("日志表"), session.account + session.store + table_names::operation_log},
-                           {kMonth, month}},
-                          person, amount);
+        return local_amounts(session, table_names::operation_log, l::commission, l::amount, l::time, month);
+    return server_amounts(
+        session, command::service_commission,
+        {{QStringLiteral("日志表"), session.account + session.store + table_names::operation_log},
+         {kMonth, month}},
+        l::commission, l::amount);
 }
 } // namespace commissions

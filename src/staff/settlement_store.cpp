@@ -10,20 +10,14 @@
 #include "sales/consumption_line_store.h"
 #include "sales/member_card_store.h"
 
-namespace {
-const QString kDay = QStringLiteral("日期");
-const QString kMerchant = QStringLiteral("商家名称");
-const QString kTicket = QStringLiteral("票据号");
-const QString kAmount = QStringLiteral("金额");
-const QString kMethod = QStringLiteral("收银方式");
-const QString kCardNumber = QStringLiteral("卡号");
-} // namespace
+namespace {} // namespace
 
 namespace settlements {
 Result<QStringList> merchants(StoreSession& session) {
     QStringList names;
     if (session.offline) {
-        const auto rows = read_local_rows(table_names::merchants, {kMerchant}, store_filter(session));
+        const auto rows =
+            read_local_rows(table_names::merchants, {merchant_columns::merchant}, store_filter(session));
         if (!rows)
             return std::unexpected(rows.error());
         for (const QStringList& row : *rows)
@@ -35,26 +29,29 @@ Result<QStringList> merchants(StoreSession& session) {
     if (!reply)
         return std::unexpected(reply.error());
     for (int row = 0; row < reply->record_count(); ++row)
-        names << reply->field_of(row, kMerchant);
+        names << reply->field_of(row, merchant_columns::merchant);
     return names;
 }
 
 Result<double> merchant_day_sum(StoreSession& session, const QString& merchant, const QDate& day) {
     double sum = 0;
     if (session.offline) {
-        const auto rows = read_local_rows(table_names::merchants, {kAmount},
-                                          store_filter(session, {{kDay, date_text(day)}, {kMerchant, merchant}}));
+        const auto rows = read_local_rows(table_names::merchants, {merchant_columns::amount},
+                                          store_filter(session, {{merchant_columns::date, date_text(day)},
+                                                                 {merchant_columns::merchant, merchant}}));
         if (!rows)
             return std::unexpected(rows.error());
         for (const QStringList& row : *rows)
             sum += text_to_number(row[0]);
         return sum;
     }
-    const auto reply = query_once(session, command::merchant_day_amounts, {{kDay, date_text(day)}, {kMerchant, merchant}});
+    const auto reply =
+        query_once(session, command::merchant_day_amounts,
+                   {{merchant_columns::date, date_text(day)}, {merchant_columns::merchant, merchant}});
     if (!reply)
         return std::unexpected(reply.error());
     for (int row = 0; row < reply->record_count(); ++row)
-        sum += text_to_number(reply->field_of(row, kAmount));
+        sum += text_to_number(reply->field_of(row, merchant_columns::amount));
     return sum;
 }
 } // namespace settlements
@@ -63,8 +60,11 @@ namespace {
 // add_settlement and, once applied or queued, the local 商家信息表 row.
 void add_settlement_row(WriteOperation& operation, const Settlement& settlement, const QString& method,
                         const QDate& day) {
-    const QList<FieldValue> values{{kDay, date_text(day)}, {kMerchant, settlement.merchant},
-                                   {kTicket, settlement.ticket}, {kAmount, settlement.amount}, {kMethod, method}};
+    const QList<FieldValue> values{{merchant_columns::date, date_text(day)},
+                                   {merchant_columns::merchant, settlement.merchant},
+                                   {merchant_columns::ticket, settlement.ticket},
+                                   {merchant_columns::amount, settlement.amount},
+                                   {merchant_columns::method, method}};
     NamedFields fields;
     for (const FieldValue& value : values)
         fields.insert(value.field, value.value);
