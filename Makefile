@@ -36,7 +36,7 @@ bench: deps
 	@echo "machine: $(LOAD); every store server as shipped: one worker per core, server/durability=process" \
 	    | tee $(BENCH_OUTPUT)
 	@failed=""; for name in $(BENCHES); do \
-	    echo "== $$name ($(LOAD))" | tee -a $(BENCH_OUTPUT); \
+	    printf '\n== %s (%s)\n' "$$name" "$(LOAD)" | tee -a $(BENCH_OUTPUT); \
 	    { QT_QPA_PLATFORM=offscreen $(BUILD)/bench/$$name 2>&1; echo $$? > $(BUILD)/bench-status; } | tee -a $(BENCH_OUTPUT); \
 	    status=$$(cat $(BUILD)/bench-status); \
 	    if [ "$$status" != 0 ]; then \
@@ -45,7 +45,7 @@ bench: deps
 	    fi; \
 	done; \
 	echo; echo "every goal of this run (at the end: $(LOAD)):"; \
-	grep -h -e 'goal' -e 'failed' -e 'wrong result' -e 'ERROR OCCURRED' -e 'stopped with an error' $(BENCH_OUTPUT); \
+	grep -h -e '^== ' -e 'goal' -e 'failed' -e 'wrong result' -e 'ERROR OCCURRED' -e 'stopped with an error' $(BENCH_OUTPUT); \
 	if [ -n "$$failed" ]; then echo "benches that failed:$$failed"; exit 1; fi
 
 # The decoders under libFuzzer, each target for FUZZ_RUNS inputs from its kept corpus (tests/fuzz/corpus);

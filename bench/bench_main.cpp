@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -118,6 +120,29 @@ public:
                 .arg(quoted_name(table_names::operation_log), quoted_name(kAccountField), quoted_name(kStoreField),
                      session.account, session.store);
         return write_script(select_script(), select) && write_script(insert_script(), insert);
+    }
+
+    // fsync on for the reference of the server's power durability, off again after.
+    bool set_fsync(bool on) {
+        const QString name = QStringLiteral("bench-fsync");
+        bool set = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(QStringLiteral("127.0.0.1"));
+            db.setPort(port_);
+            db.setUserName(QStringLiteral("qelmar"));
+            db.setDatabaseName(QStringLiteral("postgres"));
+            QSqlQuery query(db);
+            set = db.open() && query.exec(QStringLiteral("ALTER SYSTEM SET fsync = %1").arg(on ? "on" : "off")) &&
+                  query.exec(QStringLiteral("SELECT pg_reload_conf()"));
+        }
+        QSqlDatabase::removeDatabase(name);
+        return set;
+    }
+    double insert_tps_with_fsync() {
+        const double tps = set_fsync(true) ? insert_tps() : 0;
+        set_fsync(false);
+        return tps;
     }
 
     double select_tps() { return tps({QStringLiteral("-S"), QStringLiteral("-n")}, QStringLiteral("postgres")); }
@@ -220,10 +245,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     BenchServer sqlite{QStringLiteral("SQLite"), {}, {}, {}};
+    BenchServer sqlite_power{QStringLiteral("SQLite, durability=power"), {}, {}, {}};
     qputenv("QELMAR_TEST_PG_PORT", QByteArray::number(cluster.port()));
     BenchServer postgres{QStringLiteral("PostgreSQL"), {}, {}, {}};
     qunsetenv("QELMAR_TEST_PG_PORT");
-    if (!sqlite.start() || !postgres.start()) {
+    qputenv("QELMAR_SERVER_DURABILITY", "power");
+    const bool power_started = sqlite_power.start();
+    qunsetenv("QELMAR_SERVER_DURABILITY");
+    if (!power_started || !sqlite.start() || !postgres.start()) {
         std::fprintf(stderr, "cannot start the store servers\n");
         return 1;
     }
@@ -279,6 +308,8 @@ int main(int argc, char** argv) {
         server_rate("PostgreSQL queries/s", postgres.server.port(), postgres.query),
         {"pgbench insert, write 1's row", [&] { return cluster.insert_tps(); }},
         server_rate("SQLite writes/s", sqlite.server.port(), sqlite.write),
+        {"pgbench insert, fsync on", [&] { return cluster.insert_tps_with_fsync(); }},
+        server_rate("SQLite writes/s, durability=power", sqlite_power.server.port(), sqlite_power.write),
         server_rate("PostgreSQL writes/s", postgres.server.port(), postgres.write),
     };
     std::map<std::string, std::vector<double>> rates;
@@ -340,6 +371,8 @@ int main(int argc, char** argv) {
             "pgbench, 225's row", 1.0, false);
     verdict("PostgreSQL queries/s at 32 clients", median_of(rates["PostgreSQL queries/s"]), "/s", select_tps,
             "pgbench -S", 0.5, false);
+    verdict("SQLite writes/s at 32 clients, durability=power", median_of(rates["SQLite writes/s, durability=power"]),
+            "/s", median_of(rates["pgbench insert, fsync on"]), "pgbench insert, fsync", 0.5, false);
     verdict("SQLite writes/s at 32 clients", median_of(rates["SQLite writes/s"]), "/s", insert_tps, "pgbench insert",
             0.5, false);
     verdict("PostgreSQL writes/s at 32 clients", median_of(rates["PostgreSQL writes/s"]), "/s", insert_tps,

@@ -28,7 +28,7 @@ void BM_CreateThousandLockers(benchmark::State& state) {
         server->clear_table(QStringLiteral("储物柜管理表"));
         const bool approved = approve();
         state.ResumeTiming();
-        if (!approved || !create_lockers(program_session(), kLockers))
+        if (!approved || !lockers::create(program_session(), kLockers))
             state.SkipWithError("creation refused");
     }
     state.SetItemsProcessed(state.iterations() * kLockers);

@@ -63,7 +63,7 @@ void BM_OneMemberSale(benchmark::State& state) {
                               QStringLiteral("45"),
                               QString(),
                               false};
-        if (!record_member_checkout(program_session(), sale)) {
+        if (!member_checkouts::record(program_session(), sale)) {
             state.SkipWithError("sale refused");
             break;
         }

@@ -19,13 +19,13 @@ QString workbook_path;
 void BM_ExportOfHundredThousandMembers(benchmark::State& state) {
     for (auto _ : state) {
         QList<QStringList> rows;
-        const auto listed = list_members_for_export(program_session(),
-                                                    [&rows](const QList<QStringList>& page) { rows += page; });
+        const auto listed = member_exports::list_members(program_session(),
+                                                         [&rows](const QList<QStringList>& page) { rows += page; });
         if (!listed || rows.size() != kMembers) {
             state.SkipWithError("members missing");
             break;
         }
-        if (!write_spreadsheet(workbook_path, member_export_header(), rows))
+        if (!write_spreadsheet(workbook_path, member_exports::header(), rows))
             state.SkipWithError("workbook not written");
     }
     state.SetItemsProcessed(state.iterations() * kMembers);

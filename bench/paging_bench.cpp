@@ -110,7 +110,7 @@ bool one_pass_over_the_rows() {
 
 bool whole_export(StoreSession& session) {
     qsizetype rows = 0;
-    const auto listed = list_members_for_export(session, [&rows](const QList<QStringList>& page) { rows += page.size(); });
+    const auto listed = member_exports::list_members(session, [&rows](const QList<QStringList>& page) { rows += page.size(); });
     return listed && rows == kExportMembers;
 }
 

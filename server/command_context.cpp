@@ -80,7 +80,7 @@ RowOrderSelect store_day_select(CommandContext& context, const QString& table, c
         where += QStringLiteral(" AND %1 < ?").arg(time);
         binds << bound;
     }
-    return {columns.join(u','), quoted_name(table), where, binds};
+    return {columns.join(u','), quoted_name(table), where, binds, true};
 }
 
 CommandResult store_rows_of_day(CommandContext& context, const QString& table, const QStringList& fields,
@@ -109,8 +109,8 @@ CommandResult paged_rows(CommandContext& context, const RowOrderSelect& select, 
         return CommandResult::refused(QStringLiteral("偏移错误"));
     // The key leads each row and is cut off; one row more than a page tells whether another follows.
     const auto rows = context.storage.select(
-        QStringLiteral("SELECT _id, %1 FROM %2 WHERE (%3) AND _id > ? ORDER BY _id LIMIT %4")
-            .arg(select.columns, select.table, select.where)
+        QStringLiteral("SELECT _id, %1 FROM %2 WHERE (%3) AND %4 > ? ORDER BY _id LIMIT %5")
+            .arg(select.columns, select.table, select.where, select.ranged ? QStringLiteral("+_id") : QStringLiteral("_id"))
             .arg(page_rows + 1),
         select.binds + QVariantList{after_text.toLongLong()});
     if (!rows)

@@ -80,6 +80,9 @@ struct RowOrderSelect {
     QString table;   // quoted
     QString where;   // the condition, its values in binds
     QVariantList binds;
+    // The condition is a range of an index of its own (a day's times): a page's key then only cuts the
+    // page, lest the planner walk all of the store's rows in key order to find the range's.
+    bool ranged = false;
     // The whole statement, ORDER BY _id.
     QString sql() const;
 };

@@ -10,7 +10,7 @@ QString cashier_receipt_text(const QString& store_name, const CashierSale& sale,
                              const QString& time_text, const QString& operator_name) {
     const QString stars = kReceiptStars + kBreak + kBreak;
     const QString none = QStringLiteral("无") + kBreak;
-    QString lines = QStringLiteral("收费项目:    ") + kBreak + sale_lines_text(sale) + kBreak + stars;
+    QString lines = QStringLiteral("收费项目:    ") + kBreak + cashier::sale_lines_text(sale) + kBreak + stars;
     lines += QStringLiteral("使用套票:    \r\n\r\n\r\n");
     if (sale.ticket) {
         lines += sale.ticket->name + QStringLiteral("\r\n\r\n套票金额:") + sale.ticket->amount

@@ -51,7 +51,8 @@ Result<QList<CashierEntry>> entries(StoreSession& session, int command, const QS
     return list;
 }
 
-// Online the server's answer (193) on the operation's connection, offline the last matching local row.
+// Online the server's answer (ticket_contents) on the operation's connection, offline the last matching local
+// row.
 Result<QString> ticket_contents(StoreSession& session, const CashierEntry& ticket) {
     if (session.offline) {
         const auto rows =
@@ -78,6 +79,8 @@ void add_use_log(WriteOperation& operation, const QString& use, const QString& w
 }
 } // namespace
 
+namespace cashier {
+
 QString tile_price(const QString& price, const QString& discount) {
     const double value = text_to_number(price) * text_to_number(discount) / 10;
     return number_to_text(std::round(value * 10) / 10);
@@ -93,7 +96,7 @@ Result<QList<CashierItem>> load_service_items(StoreSession& session) {
     return items;
 }
 
-Result<CashierLists> load_cashier_lists(StoreSession& session) {
+Result<CashierLists> load_lists(StoreSession& session) {
     const auto disconnect = qScopeGuard([&session] {
         if (!session.offline)
             disconnect_server();
@@ -222,6 +225,8 @@ Result<QString> settle_cashier_sale_on_road(StoreSession& session, const Cashier
 }
 } // namespace
 
-Result<QString> settle_cashier_sale(StoreSession& session, const CashierSale& sale) {
+Result<QString> settle_sale(StoreSession& session, const CashierSale& sale) {
     return run_with_offline_fallback(session, [&] { return settle_cashier_sale_on_road(session, sale); });
 }
+
+} // namespace cashier

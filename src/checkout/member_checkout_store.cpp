@@ -21,8 +21,8 @@ struct CardChange {
     QString remark, uses, balance_part, points, state, reason;
 };
 
-// 96 and, once applied or queued, the local card: online the server's values read back in the batch,
-// offline the change applied to the local row.
+// checkout_debit and, once applied or queued, the local card: online the server's values read back in the
+// batch, offline the change applied to the local row.
 void add_card_change(WriteOperation& operation, const QString& card_number, const CardChange& change, const QDate& day) {
     operation.add(command::checkout_debit, {{member_columns::remark, change.remark},
                                             {QStringLiteral("使用项目"), change.uses},
@@ -60,7 +60,7 @@ void mirror_card(const StoreSession& session, const QString& card_number, const 
     (void)modify_local_rows(table_names::members, filter, set);
 }
 
-// The card as the checkout reads it, from 95's reply.
+// The card as the checkout reads it, from checkout_card's reply.
 std::optional<MemberCardInfo> card_from_reply(const RecordSet& reply) {
     if (reply.record_count() == 0 || reply.field_of(0, member_columns::card_number).isEmpty())
         return std::nullopt;
@@ -79,7 +79,7 @@ std::optional<MemberCardInfo> card_from_reply(const RecordSet& reply) {
 
 ConsumptionLine consumption_line(const MemberSale& sale, const QString& day, const QString& left_items,
                                  const QString& balance) {
-    return {sale.card.card_number, day, member_sale_lines(sale.lines, QStringLiteral("丨")),
+    return {sale.card.card_number, day, member_checkouts::sale_lines(sale.lines, QStringLiteral("丨")),
             sale_amount_text(sale.balance_part, sale.cash_due, sale.total), left_items, balance, sale.total};
 }
 
@@ -100,14 +100,16 @@ MemberCardInfo local_card_after(const StoreSession& session, const MemberCardInf
 }
 } // namespace
 
-QString member_sale_lines(const QList<SaleLine>& lines, const QString& ending) {
+namespace member_checkouts {
+
+QString sale_lines(const QList<SaleLine>& lines, const QString& ending) {
     QString text;
     for (const SaleLine& line : lines)
         text += sale_item_line(line.name, line.count, line.amount, ending);
     return text;
 }
 
-bool member_sale_takes(const MemberSale& sale) {
+bool sale_takes(const MemberSale& sale) {
     return text_to_number(sale.balance_part) > 0 || text_to_number(sale.total) > 0
            || !taken_uses_text(sale.uses).isEmpty();
 }
@@ -116,7 +118,7 @@ namespace {
 Result<MemberCardInfo> record_member_checkout_on_road(StoreSession& session, const MemberSale& sale) {
     const QDate today = QDate::currentDate();
     const QString uses = taken_uses_text(sale.uses);
-    const bool takes = member_sale_takes(sale);
+    const bool takes = sale_takes(sale);
     if (session.offline) {
         const auto checked = check_local_debit(session, sale.card.card_number,
                                                {text_to_number(sale.balance_part), takes, today,
@@ -146,9 +148,9 @@ Result<MemberCardInfo> record_member_checkout_on_road(StoreSession& session, con
     add_consumption_lines(operation, consumption_line(sale, date_text(today), left_items_text(sale.uses), planned_balance));
     add_operation_log(operation,
                       QStringLiteral("会员消费 卡号:") + sale.card.card_number + QStringLiteral(" 消费项目:")
-                          + member_sale_lines(sale.lines, QStringLiteral("丨")),
+                          + sale_lines(sale.lines, QStringLiteral("丨")),
                       QStringLiteral("会员消费 卡号:") + sale.card.card_number + QStringLiteral(" 消费项目:")
-                          + member_sale_lines(sale.lines, QStringLiteral("丨")),
+                          + sale_lines(sale.lines, QStringLiteral("丨")),
                       sale.total, QStringLiteral("会员消费/") + sale.method);
     if (!session.offline)
         operation.add(command::checkout_card, {{member_columns::card_number, sale.card.card_number}});
@@ -168,7 +170,7 @@ Result<MemberCardInfo> record_member_checkout_on_road(StoreSession& session, con
 }
 } // namespace
 
-Result<MemberCardInfo> record_member_checkout(StoreSession& session, const MemberSale& sale) {
+Result<MemberCardInfo> record(StoreSession& session, const MemberSale& sale) {
     return run_with_offline_fallback(session, [&] { return record_member_checkout_on_road(session, sale); });
 }
 
@@ -212,3 +214,5 @@ bool send_consumption_message(StoreSession& session, const MemberSale& sale, con
     disconnect_server();
     return sent;
 }
+
+} // namespace member_checkouts

@@ -1,9 +1,9 @@
 #pragma once
-// A member sale of service items as one operation: the card's debit (96: the balance part, the uses
-// taken and the points, relative to the card as the server holds it), the day line and the method's
-// takings, the member-sale figures (99), the consumption line (97, 98) and the log line; online one
-// batch, offline one queue entry, the local rows once applied or queued. Then, online, the member's
-// message (8) on its own.
+// A member sale of service items as one operation: the card's debit (checkout_debit: the balance part, the
+// uses taken and the points, relative to the card as the server holds it), the day line and the method's
+// takings, the member-sale figures (member_sale_takings), the consumption line (member_consumption and its
+// copy) and the log line; online one batch, offline one queue entry, the local rows once applied or queued.
+// Then, online, the member's message (send_message) on its own.
 #include "checkout/cashier_store.h"
 #include "core/member_checkout_rules.h"
 #include "core/result.h"
@@ -27,22 +27,26 @@ struct MemberSale {
     std::optional<GroupBuyCode> group_buy; // the code that pays a group-buy sale, recorded with it
 };
 
+namespace member_checkouts {
+
 // Whether the sale takes from the card or credits it points: a card password must then be matched.
-bool member_sale_takes(const MemberSale& sale);
+bool sale_takes(const MemberSale& sale);
 
 // Writes the sale. Offline a card with a password is not debited (kOfflineDebitRefused) and the local
 // row is checked as the server checks it. The card as it stands afterwards (online read back in the
 // same batch, offline the local row); on a failure nothing was written.
-Result<MemberCardInfo> record_member_checkout(StoreSession& session, const MemberSale& sale);
+Result<MemberCardInfo> record(StoreSession& session, const MemberSale& sale);
 
 // An expired card frozen at its prompt: nothing taken, 状态 "冻结", 冻结理由 "卡片过期", and the
 // freeze's log line.
 Result<void> freeze_expired_card(StoreSession& session, const MemberCardInfo& card);
 
-// The member's message of the sale, when the store's switch (245) is on and the member has a mobile
-// (246): queued by the server, which lowers the store's count; a short count drops the message, never
-// the sale. Nothing offline. Whether a message was queued.
+// The member's message of the sale, when the store's switch (consumption_notice) is on and the member has a
+// mobile (member_mobile): queued by the server, which lowers the store's count; a short count drops the
+// message, never the sale. Nothing offline. Whether a message was queued.
 bool send_consumption_message(StoreSession& session, const MemberSale& sale, const MemberCardInfo& after);
 
 // The sale's item lines: "name  X n次  amount元" with the ending after each.
-QString member_sale_lines(const QList<SaleLine>& lines, const QString& ending);
+QString sale_lines(const QList<SaleLine>& lines, const QString& ending);
+
+} // namespace member_checkouts

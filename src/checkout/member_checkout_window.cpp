@@ -170,15 +170,15 @@ MemberCheckoutWindow::MemberCheckoutWindow(StoreSession& session, const QString&
             [this] { emit consumption_details_requested(card_.card_number); });
 
     // A crash's leftovers are no part of this sale.
-    clear_sale_file();
+    cashier::clear_sale_file();
     load_rows();
     load_card(card_number);
 }
 
-MemberCheckoutWindow::~MemberCheckoutWindow() { clear_sale_file(); }
+MemberCheckoutWindow::~MemberCheckoutWindow() { cashier::clear_sale_file(); }
 
 void MemberCheckoutWindow::done(int result) {
-    clear_sale_file();
+    cashier::clear_sale_file();
     QDialog::done(result);
 }
 
@@ -195,7 +195,7 @@ QPushButton* MemberCheckoutWindow::payment_button(const QString& method) const {
 }
 
 void MemberCheckoutWindow::load_rows() {
-    const auto items = load_service_items(session_);
+    const auto items = cashier::load_service_items(session_);
     if (!items) {
         show_failure(items.error());
         return;
@@ -320,7 +320,7 @@ void MemberCheckoutWindow::quantity_changed(int index) {
     change_row_amount(split_, row.amount_value, amount);
     row.amount_value = amount;
     row.amount->setText(money_text(amount));
-    if (!record_sale_item(row.name, quantity, money_text(amount)))
+    if (!cashier::record_sale_item(row.name, quantity, money_text(amount)))
         show_message(QStringLiteral("项目.ini写入失败！"));
     show_money();
     row_panel_->setFocus();
@@ -331,7 +331,7 @@ void MemberCheckoutWindow::show_money() {
     balance_part_label_->setText(money_text(split_.balance_part));
     total_label_->setText(money_text(split_.total));
     card_label(QStringLiteral("卡片余额"))->setText(money_text(split_.balance_shown));
-    change_field_->setText(change_text(received_field_->text(), split_.cash_due));
+    change_field_->setText(cashier::change_text(received_field_->text(), split_.cash_due));
 }
 
 QList<ItemUse> MemberCheckoutWindow::item_uses() const {
@@ -348,7 +348,7 @@ bool MemberCheckoutWindow::passes_card_kind_checks(const QList<ItemUse>& uses, b
         // An expired card sells nothing; a period card may be frozen first.
         if (card_.kind == QStringLiteral("年限卡")
             && ask_freeze(this, QStringLiteral("该年限卡已经超过使用期限了，是否冻结该卡片！"))) {
-            if (passed(freeze_expired_card(session_, card_)))
+            if (passed(member_checkouts::freeze_expired_card(session_, card_)))
                 card_.state = QStringLiteral("冻结");
         }
         show_message(kCardExpiredMessage);
@@ -379,16 +379,16 @@ void MemberCheckoutWindow::member_checkout() {
     }
     const MemberSale sale{card_,
                           uses,
-                          read_sale_lines(),
+                          cashier::read_sale_lines(),
                           balance_part_label_->text(),
                           cash_due_label_->text(),
                           total_label_->text(),
                           method_field_->text(),
                           freeze,
                           group_buy_code_};
-    if (member_sale_takes(sale) && !card_password_given(session_, card_.card_number, card_.has_password, this))
+    if (member_checkouts::sale_takes(sale) && !card_password_given(session_, card_.card_number, card_.has_password, this))
         return;
-    const auto after = record_member_checkout(session_, sale);
+    const auto after = member_checkouts::record(session_, sale);
     if (!after) {
         show_failure(after.error());
         return;
@@ -397,8 +397,8 @@ void MemberCheckoutWindow::member_checkout() {
 }
 
 void MemberCheckoutWindow::finish_sale(const MemberSale& sale, const MemberCardInfo& after) {
-    send_consumption_message(session_, sale, after);
-    clear_sale_file();
+    member_checkouts::send_consumption_message(session_, sale, after);
+    cashier::clear_sale_file();
     ReceiptWindow receipt = open_receipt_window(session_.account);
     receipt.text = member_checkout_receipt_text(
         {session_.store, sale.lines, after, sale.balance_part, sale.cash_due, sale.total, time_text(), session_.operator_name});

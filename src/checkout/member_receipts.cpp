@@ -23,7 +23,7 @@ QString left_item_lines(const MemberCardInfo& card) {
 
 QString member_checkout_receipt_text(const MemberReceipt& r) {
     QString text = QStringLiteral("门店名称:") + r.store_name + kEnd + kStars;
-    text += QStringLiteral("消费项目:    ") + kEnd + member_sale_lines(r.lines, kEnd);
+    text += QStringLiteral("消费项目:    ") + kEnd + member_checkouts::sale_lines(r.lines, kEnd);
     text += kStars + kEnd;
     text += QStringLiteral("会员卡号:    ") + r.card.card_number + kEnd;
     text += QStringLiteral("卡片余额:    ") + r.card.balance + kEnd;

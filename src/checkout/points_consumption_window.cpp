@@ -34,7 +34,7 @@ PointsConsumptionWindow::PointsConsumptionWindow(StoreSession& session, const QS
 }
 
 void PointsConsumptionWindow::load_points() {
-    const auto card = load_points_card(session_, card_field_->text().trimmed());
+    const auto card = points::load_card(session_, card_field_->text().trimmed());
     if (!card) {
         show_failure(card.error());
         return;
@@ -47,7 +47,7 @@ void PointsConsumptionWindow::load_points() {
 
 void PointsConsumptionWindow::consume_points() {
     const QString points = points_field_->text().trimmed();
-    if (const QString refusal = points_refusal(points, current_points_field_->text()); !refusal.isEmpty()) {
+    if (const QString refusal = points::refusal(points, current_points_field_->text()); !refusal.isEmpty()) {
         show_message(refusal);
         return;
     }
@@ -56,7 +56,7 @@ void PointsConsumptionWindow::consume_points() {
     if (!card_password_given(session_, card_field_->text().trimmed(), has_password_, this))
         return;
     const QString current = current_points_field_->text();
-    if (!passed(spend_card_points(session_, card_field_->text().trimmed(), points, card_)))
+    if (!passed(points::spend(session_, card_field_->text().trimmed(), points, card_)))
         return;
     ReceiptWindow receipt = open_receipt_window(session_.account);
     receipt.text = points_receipt_text(

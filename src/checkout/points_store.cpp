@@ -12,7 +12,9 @@ namespace {
 constexpr double kTolerance = 0.0000001;
 } // namespace
 
-Result<std::optional<PointsCard>> load_points_card(StoreSession& session, const QString& card_number) {
+namespace points {
+
+Result<std::optional<PointsCard>> load_card(StoreSession& session, const QString& card_number) {
     const QStringList fields{member_columns::points, member_columns::balance, member_columns::items};
     if (session.offline) {
         const auto rows =
@@ -35,7 +37,7 @@ Result<std::optional<PointsCard>> load_points_card(StoreSession& session, const 
                                     reply->field_of(0, member_columns::items)});
 }
 
-QString points_refusal(const QString& typed, const QString& current) {
+QString refusal(const QString& typed, const QString& current) {
     if (typed.isEmpty())
         return QStringLiteral("请正确输入要消费的积分");
     // Plain digits only, at most two places: "1e2" or " 5" would be stored as typed.
@@ -47,17 +49,17 @@ QString points_refusal(const QString& typed, const QString& current) {
     return {};
 }
 
-QString points_log_action(const QString& card_number, const QString& points) {
+QString log_action(const QString& card_number, const QString& points) {
     return QStringLiteral("积分消费-额度:") + points + QStringLiteral("  会员卡号:") + card_number;
 }
 
-Result<void> spend_card_points(StoreSession& session, const QString& card_number, const QString& points,
-                               const PointsCard& card) {
+Result<void> spend(StoreSession& session, const QString& card_number, const QString& points,
+                   const PointsCard& card) {
     if (session.offline) {
         const auto checked = check_local_debit(session, card_number, {0, true, QDate(), {}});
         if (!checked)
             return std::unexpected(checked.error());
-        if (const QString refusal = points_refusal(points, checked->points); !refusal.isEmpty())
+        if (const QString refusal = points::refusal(points, checked->points); !refusal.isEmpty())
             return failure(refusal);
     }
     const QString day = date_text(QDate::currentDate());
@@ -74,7 +76,7 @@ Result<void> spend_card_points(StoreSession& session, const QString& card_number
                   {{QStringLiteral("消费积分"), points}, {member_columns::card_number, card_number}});
     operation.add(command::points_consumption, keyed);
     operation.add(command::points_consumption_copy, line);
-    const QString action = points_log_action(card_number, points);
+    const QString action = log_action(card_number, points);
     add_operation_log(operation, action, action, QStringLiteral("0"), QStringLiteral("积分消费"), LocalLogRow::always);
     operation.after_commit([&session, card_number, points, card, day] {
         const QList<FieldValue> filter = store_filter(session, {{member_columns::card_number, card_number}});
@@ -99,3 +101,5 @@ Result<void> spend_card_points(StoreSession& session, const QString& card_number
     disconnect_server();
     return applied;
 }
+
+} // namespace points

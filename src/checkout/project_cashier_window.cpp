@@ -128,15 +128,15 @@ ProjectCashierWindow::ProjectCashierWindow(StoreSession& session, QWidget* paren
     connect(settle_button_, &QPushButton::clicked, this, &ProjectCashierWindow::settle_project_checkout);
 
     // A crash's leftovers are no part of this sale.
-    clear_sale_file();
+    cashier::clear_sale_file();
     load_cashier_items();
     refresh_due();
 }
 
-ProjectCashierWindow::~ProjectCashierWindow() { clear_sale_file(); }
+ProjectCashierWindow::~ProjectCashierWindow() { cashier::clear_sale_file(); }
 
 void ProjectCashierWindow::load_cashier_items() {
-    const auto lists = load_cashier_lists(session_);
+    const auto lists = cashier::load_lists(session_);
     if (!lists) {
         show_failure(lists.error());
         return;
@@ -220,7 +220,7 @@ void ProjectCashierWindow::change_count(const Tile& tile, int step) {
     tile.count->setText(QString::number(count + step));
     items_total_ += step * price;
     total_label_->setText(number_to_text(items_total_));
-    if (!record_sale_item(tile.name, count + step, number_to_text((count + step) * price)))
+    if (!cashier::record_sale_item(tile.name, count + step, number_to_text((count + step) * price)))
         show_message(QStringLiteral("项目.ini写入失败！"));
     refresh_due();
 }
@@ -241,8 +241,8 @@ std::optional<CashierEntry> ProjectCashierWindow::chosen(QComboBox* list, const 
 }
 
 double ProjectCashierWindow::due() const {
-    return sale_due(items_total_ + quick_total_, chosen(ticket_list_, lists_.tickets),
-                    chosen(voucher_list_, lists_.vouchers));
+    return cashier::sale_due(items_total_ + quick_total_, chosen(ticket_list_, lists_.tickets),
+                             chosen(voucher_list_, lists_.vouchers));
 }
 
 void ProjectCashierWindow::refresh_due() {
@@ -253,7 +253,7 @@ void ProjectCashierWindow::refresh_due() {
 }
 
 void ProjectCashierWindow::refresh_change() {
-    change_field_->setText(change_text(received_field_->text(), due()));
+    change_field_->setText(cashier::change_text(received_field_->text(), due()));
 }
 
 QPushButton* ProjectCashierWindow::payment_button(const QString& method) const {
@@ -263,7 +263,7 @@ QPushButton* ProjectCashierWindow::payment_button(const QString& method) const {
 
 void ProjectCashierWindow::settle_project_checkout() {
     const double amount_due = due();
-    if (const auto refused = sale_refusal(received_field_->text(), amount_due, method_field_->text(), items_loaded_)) {
+    if (const auto refused = cashier::sale_refusal(received_field_->text(), amount_due, method_field_->text(), items_loaded_)) {
         show_message(*refused);
         return;
     }
@@ -271,19 +271,19 @@ void ProjectCashierWindow::settle_project_checkout() {
         return;
     settle_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { settle_button_->setEnabled(true); });
-    const CashierSale sale{read_sale_lines(),
+    const CashierSale sale{cashier::read_sale_lines(),
                            chosen(ticket_list_, lists_.tickets),
                            chosen(voucher_list_, lists_.vouchers),
                            trial_card_list_->currentText().trimmed(),
                            number_to_text(amount_due),
                            method_field_->text(),
                            group_buy_code_};
-    const auto contents = settle_cashier_sale(session_, sale);
+    const auto contents = cashier::settle_sale(session_, sale);
     if (!contents) {
         show_failure(contents.error());
         return;
     }
-    clear_sale_file();
+    cashier::clear_sale_file();
     ReceiptWindow receipt = open_receipt_window(session_.account);
     receipt.text = cashier_receipt_text(session_.store, sale, *contents, time_text(), session_.operator_name);
     // The sale stands whatever the printer does; the operator is told why there is no receipt.

@@ -29,7 +29,7 @@ void quick_charge_key(StoreSession& session, PrintDevice& device, int hot_key_id
         return;
     charge_running = true;
     const auto charge_ended = qScopeGuard([] { charge_running = false; });
-    const auto item = charge_quick_key(session, key);
+    const auto item = quick_charges::charge_key(session, key);
     if (!item) {
         show_failure(item.error());
         return;

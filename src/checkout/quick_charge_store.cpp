@@ -51,6 +51,10 @@ Result<std::optional<HotKeyItem>> charge_quick_key_on_road(StoreSession& session
 }
 } // namespace
 
-Result<std::optional<HotKeyItem>> charge_quick_key(StoreSession& session, int key) {
+namespace quick_charges {
+
+Result<std::optional<HotKeyItem>> charge_key(StoreSession& session, int key) {
     return run_with_offline_fallback(session, [&] { return charge_quick_key_on_road(session, key); });
 }
+
+} // namespace quick_charges

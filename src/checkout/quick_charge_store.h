@@ -7,9 +7,13 @@
 
 #include <optional>
 
-// The item bound to key 1–8 (online the server's setting of that key, 227, offline the local mirror
-// of the hot-key row), booked as one operation: today's line (37 when it is missing), its cash
-// takings (38), the walk-in takings (196) and the log line "非会员消费:" + name (1); once applied or
-// queued, the local day line is raised and the local log row "非会员消费-" + name added, online too.
-// nullopt when the key binds no item. On a failure nothing was booked.
-Result<std::optional<HotKeyItem>> charge_quick_key(StoreSession& session, int key);
+namespace quick_charges {
+
+// The item bound to key 1–8 (online the server's setting of that key, hot_key_setting, offline the local
+// mirror of the hot-key row), booked as one operation: today's line (create_day_line when it is missing), its
+// cash takings (sale_takings_cash), the walk-in takings (walk_in_takings) and the log line "非会员消费:" + name
+// (add_log_line); once applied or queued, the local day line is raised and the local log row "非会员消费-" + name
+// added, online too. nullopt when the key binds no item. On a failure nothing was booked.
+Result<std::optional<HotKeyItem>> charge_key(StoreSession& session, int key);
+
+} // namespace quick_charges

@@ -65,7 +65,7 @@ void LockerCreationWindow::create_lockers() {
         create_button_->setEnabled(true);
         return;
     }
-    const auto created = ::create_lockers(session_, count);
+    const auto created = lockers::create(session_, count);
     create_button_->setEnabled(true);
     if (!created) {
         show_failure(created.error());

@@ -85,7 +85,7 @@ Result<void> local_change_allowed(const StoreSession& session, LockerChange chan
         return std::unexpected(rows.error());
     if (rows->isEmpty())
         return failure(kNoLockerChosen);
-    const QString refusal = locker_change_refusal(change, rows->first()[0]);
+    const QString refusal = lockers::change_refusal(change, rows->first()[0]);
     return refusal.isEmpty() ? Result<void>() : failure(refusal);
 }
 
@@ -97,13 +97,15 @@ Result<void> commit_locker_operation(WriteOperation& operation) {
 }
 } // namespace
 
-Result<QList<Locker>> long_term_lockers(StoreSession& session) {
+namespace lockers {
+
+Result<QList<Locker>> list(StoreSession& session) {
     if (session.offline)
         return local_lockers(session);
     return server_lockers(session);
 }
 
-LockerCounts locker_counts(const QList<Locker>& lockers) {
+LockerCounts counts(const QList<Locker>& lockers) {
     LockerCounts counts;
     counts.all = int(lockers.size());
     for (const Locker& locker : lockers) {
@@ -124,7 +126,7 @@ bool rental_ends_soon(const Locker& locker, const QDate& today) {
     return today.daysTo(end) <= 7;
 }
 
-QString locker_change_refusal(LockerChange change, const QString& state) {
+QString change_refusal(LockerChange change, const QString& state) {
     switch (change) {
     case LockerChange::rent_short:
         if (state == kLockerDamaged)
@@ -138,7 +140,7 @@ QString locker_change_refusal(LockerChange change, const QString& state) {
     return {};
 }
 
-Result<void> change_locker(StoreSession& session, LockerChange change, const QString& number) {
+Result<void> change(StoreSession& session, LockerChange change, const QString& number) {
     if (number.isEmpty())
         return failure(kNoLockerChosen);
     if (session.offline)
@@ -157,7 +159,7 @@ Result<void> change_locker(StoreSession& session, LockerChange change, const QSt
     return commit_locker_operation(operation);
 }
 
-Result<void> create_lockers(StoreSession& session, int count) {
+Result<void> create(StoreSession& session, int count) {
     const QString count_text = QString::number(count);
     WriteOperation operation(session);
     operation.add(command::create_lockers, {{QStringLiteral("柜子数量"), count_text}});
@@ -177,7 +179,7 @@ Result<void> create_lockers(StoreSession& session, int count) {
     return commit_locker_operation(operation);
 }
 
-Result<void> delete_locker(StoreSession& session, const QString& number) {
+Result<void> remove(StoreSession& session, const QString& number) {
     if (number.isEmpty())
         return failure(kNoLockerChosen);
     WriteOperation operation(session);
@@ -189,7 +191,7 @@ Result<void> delete_locker(StoreSession& session, const QString& number) {
     return commit_locker_operation(operation);
 }
 
-Result<void> rent_long_term_locker(StoreSession& session, const LongTermRental& rental) {
+Result<void> rent_long_term(StoreSession& session, const LongTermRental& rental) {
     const std::optional<PaymentMethod> method = payment_method_from_text(rental.method);
     if (!method)
         return failure(QStringLiteral("请选择收银方式！"));
@@ -220,3 +222,5 @@ Result<void> rent_long_term_locker(StoreSession& session, const LongTermRental& 
     operation.after_commit([filter, set] { (void)modify_local_rows(table_names::lockers, filter, set); });
     return commit_locker_operation(operation);
 }
+
+} // namespace lockers

@@ -153,14 +153,14 @@ void LockerWindow::reload() {
     grid_->clear();
     list_->clear();
     reset_list_cell_colours(*list_);
-    const auto lockers = long_term_lockers(session_);
+    const auto lockers = lockers::list(session_);
     if (!lockers) {
         show_failure(lockers.error());
         return;
     }
     fill_short_term_grid(*lockers);
     fill_long_term_list(*lockers);
-    show_counts(locker_counts(*lockers));
+    show_counts(lockers::counts(*lockers));
 }
 
 void LockerWindow::fill_short_term_grid(const QList<Locker>& lockers) {
@@ -177,7 +177,7 @@ void LockerWindow::fill_long_term_list(const QList<Locker>& lockers) {
     const QDate today = QDate::currentDate();
     for (const Locker& locker : lockers) {
         new QTreeWidgetItem(list_, {locker.number, locker.rent_date, locker.renter, locker.term, locker.rent, locker.state});
-        if (rental_ends_soon(locker, today))
+        if (lockers::rental_ends_soon(locker, today))
             highlight_row(list_->topLevelItemCount() - 1);
     }
 }
@@ -196,11 +196,11 @@ void LockerWindow::run_change(LockerChange change, const QString& number, const 
         show_message(kNoLockerChosen);
         return;
     }
-    if (const QString refusal = locker_change_refusal(change, state); !refusal.isEmpty()) {
+    if (const QString refusal = lockers::change_refusal(change, state); !refusal.isEmpty()) {
         show_message(refusal);
         return;
     }
-    const bool changed = committed(change_locker(session_, change, number));
+    const bool changed = committed(lockers::change(session_, change, number));
     reload();
     if (changed && !done.isEmpty())
         show_message(done);
@@ -257,7 +257,7 @@ void LockerWindow::delete_selected_locker() {
     }
     if (!admin_gate_passed(session_, this))
         return;
-    const bool deleted = committed(delete_locker(session_, number));
+    const bool deleted = committed(lockers::remove(session_, number));
     reload();
     if (deleted)
         show_message(QStringLiteral("删除成功！"));

@@ -88,8 +88,8 @@ void LongTermRentalWindow::rent() {
     // The parsed values are sent.
     term_box_->setText(number_to_text(text_to_number(term_box_->text())));
     amount_box_->setText(number_to_text(text_to_number(amount_box_->text())));
-    const auto rented = rent_long_term_locker(session_, {number_, rent_date_, renter_box_->text(), term_box_->text(),
-                                                         amount_box_->text(), method_label_->text()});
+    const auto rented = lockers::rent_long_term(session_, {number_, rent_date_, renter_box_->text(), term_box_->text(),
+                                                           amount_box_->text(), method_label_->text()});
     if (!rented) {
         show_failure(rented.error());
         rent_button_->setEnabled(true);

@@ -6,7 +6,9 @@
 
 namespace {} // namespace
 
-Result<std::optional<CardState>> card_state(StoreSession& session, const QString& card_number) {
+namespace card_freezes {
+
+Result<std::optional<CardState>> state(StoreSession& session, const QString& card_number) {
     if (session.offline) {
         const auto rows =
             read_local_rows(table_names::members, {member_columns::state, member_columns::freeze_reason},
@@ -26,7 +28,7 @@ Result<std::optional<CardState>> card_state(StoreSession& session, const QString
                      reply->field_of(0, member_columns::freeze_reason)};
 }
 
-Result<void> set_card_frozen(StoreSession& session, const QString& card_number, bool freeze, const QString& reason) {
+Result<void> set_frozen(StoreSession& session, const QString& card_number, bool freeze, const QString& reason) {
     const QString state = freeze ? QStringLiteral("冻结") : QStringLiteral("正常");
     const QString action = (freeze ? QStringLiteral("冻结会员卡") : QStringLiteral("解冻会员卡"));
     const QString text = action + QStringLiteral("-卡号:") + card_number + QStringLiteral("  理由:") + reason;
@@ -44,3 +46,5 @@ Result<void> set_card_frozen(StoreSession& session, const QString& card_number, 
     disconnect_server();
     return applied;
 }
+
+} // namespace card_freezes

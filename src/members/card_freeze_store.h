@@ -14,7 +14,11 @@ struct CardState {
     bool frozen() const { return state != QStringLiteral("正常"); }
 };
 
-// Online command 61, offline the local row; nullopt when the store has no such card.
-Result<std::optional<CardState>> card_state(StoreSession& session, const QString& card_number);
+namespace card_freezes {
+
+// Online the server's card_state, offline the local row; nullopt when the store has no such card.
+Result<std::optional<CardState>> state(StoreSession& session, const QString& card_number);
 // Freezes (freeze) or unfreezes the card with the reason.
-Result<void> set_card_frozen(StoreSession& session, const QString& card_number, bool freeze, const QString& reason);
+Result<void> set_frozen(StoreSession& session, const QString& card_number, bool freeze, const QString& reason);
+
+} // namespace card_freezes

@@ -55,7 +55,7 @@ void CardFreezeWindow::confirm() {
     confirm_button_->setEnabled(false);
     const bool freeze = status_label_->text() == kNormalStatus;
     const bool done = manager_password_accepted(session_, password_field_->text());
-    const auto changed = done ? set_card_frozen(session_, card_number_, freeze, reason_field_->text()) : Result<void>{};
+    const auto changed = done ? card_freezes::set_frozen(session_, card_number_, freeze, reason_field_->text()) : Result<void>{};
     confirm_button_->setEnabled(true);
     if (!done)
         return;
@@ -68,7 +68,7 @@ void CardFreezeWindow::confirm() {
 }
 
 void open_card_freeze_for_card(StoreSession& session, const QString& card_number, QWidget* parent) {
-    const auto state = card_state(session, card_number);
+    const auto state = card_freezes::state(session, card_number);
     if (!state || !*state) {
         show_failure(state ? Failure{kCardGoneMessage} : state.error());
         return;

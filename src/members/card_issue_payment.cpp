@@ -55,7 +55,7 @@ bool issue_member_card(StoreSession& session, const CardIssueInput& input, CardI
     CardIssueOutcome& outcome = outcome_out ? *outcome_out : local_outcome;
     outcome = {};
     const QString photo_name = member_photo_name(session.account, session.store, input.card_number);
-    const auto issued = record_card_issue(session, input, photo_name);
+    const auto issued = card_issues::record(session, input, photo_name);
     if (!issued) {
         outcome.message = issued.error().message;
         show_failure(issued.error());

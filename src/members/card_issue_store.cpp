@@ -14,7 +14,7 @@
 namespace {
 const QString kIssueFailedMessage = QStringLiteral("会员办理失败！");
 
-// The member row by field name, as the local table holds it; command 197 takes the fields it names.
+// The member row by field name, as the local table holds it; add_member takes the fields it names.
 QList<FieldValue> member_values(const StoreSession& session, const CardIssueInput& in,
                                 const IssuedCard& dates, const QString& photo_name) {
     namespace m = member_columns;
@@ -32,7 +32,7 @@ QList<FieldValue> member_values(const StoreSession& session, const CardIssueInpu
             {m::expiry_date, dates.expiry_date},
             {m::in_store_discount, in.in_store_discount},
             {m::items, in.included_items},
-            {m::balance, card_opening_balance(in.card_kind, in.price)},
+            {m::balance, card_issues::opening_balance(in.card_kind, in.price)},
             {m::state, QStringLiteral("正常")},
             {m::points, QStringLiteral("0")},
             {m::issuer, session.operator_name},
@@ -88,14 +88,16 @@ Result<void> check_card_number_free(StoreSession& session, const QString& card_n
 }
 } // namespace
 
-Result<QString> card_expiry_date(const QDate& issue_date, const QString& months) {
+namespace card_issues {
+
+Result<QString> expiry_date(const QDate& issue_date, const QString& months) {
     const std::optional<int> whole = term_months(months);
     if (!whole)
         return failure(kTermWrongMessage);
     return date_text(issue_date.addMonths(*whole));
 }
 
-QString card_opening_balance(const QString& card_kind, const QString& price) {
+QString opening_balance(const QString& card_kind, const QString& price) {
     return card_kind == QStringLiteral("储值卡") ? price : QStringLiteral("0");
 }
 
@@ -108,7 +110,7 @@ Result<IssuedCard> record_card_issue_on_road(StoreSession& session, const CardIs
     if (auto free = check_card_number_free(session, input.card_number); !free)
         return std::unexpected(free.error());
     const QDate issue_date = input.issue_date.isValid() ? input.issue_date : QDate::currentDate();
-    const auto expiry = card_expiry_date(issue_date, input.months);
+    const auto expiry = expiry_date(issue_date, input.months);
     if (!expiry)
         return std::unexpected(expiry.error());
     const IssuedCard dates{date_text(issue_date), *expiry};
@@ -126,7 +128,9 @@ Result<IssuedCard> record_card_issue_on_road(StoreSession& session, const CardIs
 }
 } // namespace
 
-Result<IssuedCard> record_card_issue(StoreSession& session, const CardIssueInput& input,
-                                     const QString& photo_name) {
+Result<IssuedCard> record(StoreSession& session, const CardIssueInput& input,
+                          const QString& photo_name) {
     return run_with_offline_fallback(session, [&] { return record_card_issue_on_road(session, input, photo_name); });
 }
+
+} // namespace card_issues

@@ -38,15 +38,19 @@ struct IssuedCard {
     QString expiry_date;
 };
 
+namespace card_issues {
+
 // The expiry date text: issue date plus the card type's whole months (term_months: empty counts 0);
 // refused for a term that is no whole number of months.
-Result<QString> card_expiry_date(const QDate& issue_date, const QString& months);
+Result<QString> expiry_date(const QDate& issue_date, const QString& months);
 // The new card's balance: the undiscounted price for "储值卡", "0" for every other kind.
-QString card_opening_balance(const QString& card_kind, const QString& price);
+QString opening_balance(const QString& card_kind, const QString& price);
 // Refused without a payment method, offline when the store's local members hold the card number
 // (online the server refuses a taken number), and when the day line could not be looked up or the
 // operation was not applied; nothing is written then. Online the welcome message goes with the
 // records when the store has set one and has messages left for it. The row names the member's photo
 // file whether a photo was taken or not.
-Result<IssuedCard> record_card_issue(StoreSession& session, const CardIssueInput& input,
-                                     const QString& photo_name);
+Result<IssuedCard> record(StoreSession& session, const CardIssueInput& input,
+                          const QString& photo_name);
+
+} // namespace card_issues

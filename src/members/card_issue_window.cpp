@@ -20,7 +20,7 @@ const QString kOpenCamera = QStringLiteral("点击打开摄像头");
 QString summary_text(const CardIssueHandOver& hand_over) {
     return QStringLiteral("卡名称: ") + hand_over.card_type.name + QStringLiteral("\n折后价: ")
         + hand_over.price_after_discount + QStringLiteral("\n到期日期: ")
-        + card_expiry_date(QDate::currentDate(), hand_over.card_type.months).value_or(QString());
+        + card_issues::expiry_date(QDate::currentDate(), hand_over.card_type.months).value_or(QString());
 }
 } // namespace
 

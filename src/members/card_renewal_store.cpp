@@ -9,7 +9,7 @@
 
 namespace {
 
-// The consumption line of 72 and 73 and the local 会员消费明细表.
+// The consumption line of renewal_consumption and its copy and the local 会员消费明细表.
 QList<FieldValue> consumption_values(const StoreSession& session, const RenewalInput& in, const QString& today,
                                      const RenewedFields& card) {
     namespace c = consumption_columns;
@@ -61,7 +61,7 @@ void mirror_renewal(const StoreSession& session, const RenewalInput& in, const Q
                                           {renewal_columns::receptionist, in.reception_staff}}));
 }
 
-// The card as the operation's closing read (69) gives it; the plan when the reply holds no row (a
+// The card as the operation's closing read (renewal_card) gives it; the plan when the reply holds no row (a
 // resend of an operation the server had applied already).
 RenewedFields card_after(const WriteOperation& operation, const RenewedFields& planned) {
     const RecordSet& reply = operation.last_reply();
@@ -72,14 +72,16 @@ RenewedFields card_after(const WriteOperation& operation, const RenewedFields& p
 }
 } // namespace
 
-Result<RenewalOffer> load_card_renewal(StoreSession& session, const QString& card_number) {
+namespace card_renewals {
+
+Result<RenewalOffer> load(StoreSession& session, const QString& card_number) {
     const auto card = member_card(session, card_number);
     if (!card)
         return std::unexpected(card.error());
     if (!*card)
         return failure(kCardGoneMessage);
     RenewalOffer offer{card_number, **card, {}};
-    const auto type = card_type_named(session, offer.card.card_name);
+    const auto type = card_types::named(session, offer.card.card_name);
     if (!type)
         return std::unexpected(type.error());
     offer.card_type = type->value_or(CardType{});
@@ -87,8 +89,8 @@ Result<RenewalOffer> load_card_renewal(StoreSession& session, const QString& car
     return offer;
 }
 
-Result<RenewedFields> plan_card_renewal(StoreSession& session, const RenewalInput& input) {
-    const auto exists = card_type_exists(session, input.card_type.name);
+Result<RenewedFields> plan(StoreSession& session, const RenewalInput& input) {
+    const auto exists = card_types::exists(session, input.card_type.name);
     if (!exists)
         return std::unexpected(exists.error());
     if (!*exists)
@@ -105,8 +107,8 @@ Result<RenewedFields> plan_card_renewal(StoreSession& session, const RenewalInpu
     return *renewed;
 }
 
-Result<RenewedFields> record_card_renewal(StoreSession& session, const RenewalInput& input,
-                                          const RenewedFields& planned) {
+Result<RenewedFields> record(StoreSession& session, const RenewalInput& input,
+                             const RenewedFields& planned) {
     const auto method = payment_method_from_text(input.payment_method);
     if (!method)
         return failure(QStringLiteral("请选择收银方式！"));
@@ -138,3 +140,5 @@ Result<RenewedFields> record_card_renewal(StoreSession& session, const RenewalIn
         return std::unexpected(applied.error());
     return renewed;
 }
+
+} // namespace card_renewals

@@ -19,10 +19,6 @@ struct RenewalOffer {
     CardType card_type; // of the card's name; only the name when the store has no such card type
 };
 
-// The card's name and kind and its card type; refused with kCardGoneMessage when the store has no
-// card of the number.
-Result<RenewalOffer> load_card_renewal(StoreSession& session, const QString& card_number);
-
 struct RenewalInput {
     QString card_number;
     QString card_kind;        // the card's own 卡类型: "储值卡" gets the amount on its balance
@@ -33,10 +29,18 @@ struct RenewalInput {
     std::optional<GroupBuyCode> group_buy; // the code that pays a group-buy renewal, recorded with it
 };
 
+namespace card_renewals {
+
+// The card's name and kind and its card type; refused with kCardGoneMessage when the store has no
+// card of the number.
+Result<RenewalOffer> load(StoreSession& session, const QString& card_number);
+
 // The card as the renewal would leave it, from the card as it is now. Refused with kCardGoneMessage
 // when the card type or the card is gone.
-Result<RenewedFields> plan_card_renewal(StoreSession& session, const RenewalInput& input);
+Result<RenewedFields> plan(StoreSession& session, const RenewalInput& input);
 // Writes the renewal and its records; the card as it stands afterwards (online as the server left it,
 // offline the plan). Nothing is written when any part is refused.
-Result<RenewedFields> record_card_renewal(StoreSession& session, const RenewalInput& input,
-                                          const RenewedFields& planned);
+Result<RenewedFields> record(StoreSession& session, const RenewalInput& input,
+                             const RenewedFields& planned);
+
+} // namespace card_renewals

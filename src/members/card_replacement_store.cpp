@@ -59,7 +59,9 @@ void mirror_replacement(const StoreSession& session, const CardReplacement& repl
 }
 } // namespace
 
-Result<QString> replacement_fee(const QString& typed) {
+namespace card_replacements {
+
+Result<QString> fee(const QString& typed) {
     const QString fee = typed.trimmed();
     if (fee.isEmpty())
         return QStringLiteral("0");
@@ -71,7 +73,7 @@ Result<QString> replacement_fee(const QString& typed) {
     return fee;
 }
 
-Result<void> replace_lost_card(StoreSession& session, const CardReplacement& replacement) {
+Result<void> replace_lost(StoreSession& session, const CardReplacement& replacement) {
     if (auto checked = check_card_numbers(session, replacement); !checked)
         return checked;
     const QDate today = QDate::currentDate();
@@ -92,3 +94,5 @@ Result<void> replace_lost_card(StoreSession& session, const CardReplacement& rep
     disconnect_server();
     return applied;
 }
+
+} // namespace card_replacements

@@ -1,8 +1,9 @@
 #pragma once
 // A lost card replaced by a new card number: the member row, its consumption lines and its renewal and
-// online-purchase records renumbered (110, 111, 112), the fee's consumption line (97, 98), the fee
-// booked as cash on the day line and the log line, as one privileged operation (online after the
-// manager's approval, offline queued and approved again at the replay); the local rows follow once.
+// online-purchase records renumbered (replace_card, replace_card_consumption, replace_card_records), the
+// fee's consumption line (member_consumption and its copy), the fee booked as cash on the day line and the
+// log line, as one privileged operation (online after the manager's approval, offline queued and approved
+// again at the replay); the local rows follow once.
 #include "core/result.h"
 #include "data/store_session.h"
 
@@ -20,11 +21,15 @@ struct CardReplacement {
     QString fee; // a money text
 };
 
+namespace card_replacements {
+
 // The typed fee as the operation books it: empty is "0"; refused with kBadFeeMessage when it is no
 // money text and with kNegativeFeeMessage when it is below zero.
-Result<QString> replacement_fee(const QString& typed);
+Result<QString> fee(const QString& typed);
 
-// Refused with kNewCardTakenMessage when the store has the new number (so also when both numbers are
-// the same) and with kOldCardMissingMessage when it lacks the old one: online by 109, offline by the
+// Refused with kNewCardTakenMessage when the store has the new number (so also when both numbers are the
+// same) and with kOldCardMissingMessage when it lacks the old one: online by card_lookup, offline by the
 // local rows; the server checks again within its writes. On a failure nothing was written.
-Result<void> replace_lost_card(StoreSession& session, const CardReplacement& replacement);
+Result<void> replace_lost(StoreSession& session, const CardReplacement& replacement);
+
+} // namespace card_replacements

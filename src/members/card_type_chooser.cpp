@@ -40,7 +40,7 @@ CardTypeChooser::CardTypeChooser(StoreSession& session, QWidget* parent)
     tabs_->addTab(scroll_, QStringLiteral("会员卡种"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
-    const auto types = store_card_types(session_);
+    const auto types = card_types::list(session_);
     if (!types)
         show_failure(types.error());
     build_panels(types.value_or(QList<CardType>()));

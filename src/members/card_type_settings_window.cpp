@@ -293,7 +293,7 @@ void CardTypeSettingsWindow::check_parameters(int kind) {
 bool CardTypeSettingsWindow::fill_item_list(int kind) {
     QTreeWidget* list = item_pages_[kind].list;
     list->clear();
-    const auto names = service_item_names(session_);
+    const auto names = card_types::service_item_names(session_);
     if (!names) {
         show_failure(names.error());
         return false;
@@ -336,7 +336,7 @@ void CardTypeSettingsWindow::save_card_type(int kind) {
     // The approval of step 1 may have lapsed meanwhile: the password is checked again just before.
     const CardType type{p.name->text(), p.price->text(), p.in_store_discount->text(), p.promotion_discount->text(),
                         items, p.months->text(), kCardKinds[kind]};
-    if (manager_password_accepted(session_, p.password->text()) && passed(add_card_type(session_, type))) {
+    if (manager_password_accepted(session_, p.password->text()) && passed(card_types::add(session_, type))) {
         show_message(kSaved);
         reset_kind(kind);
         show_page(kind_page);
@@ -370,7 +370,7 @@ void CardTypeSettingsWindow::choose_item_row(int kind, QTreeWidgetItem* row) {
 void CardTypeSettingsWindow::load_card_type_list() {
     card_type_list_->clear();
     list_button_->setEnabled(false);
-    const auto types = listed_card_types(session_);
+    const auto types = card_types::listed(session_);
     list_button_->setEnabled(true);
     if (!types) {
         show_failure(types.error());
@@ -403,7 +403,7 @@ void CardTypeSettingsWindow::delete_selected_card_type() {
         return;
     const CardType type{row->text(0), row->text(1), row->text(2), row->text(3),
                         row->data(5, kStoredItemsRole).toString(), row->text(4), {}};
-    if (!passed(delete_card_type(session_, type)))
+    if (!passed(card_types::remove(session_, type)))
         return;
     delete row;
     show_message(QStringLiteral("卡种删除成功！"));

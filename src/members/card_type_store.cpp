@@ -29,7 +29,7 @@ QList<FieldValue> card_type_values(const CardType& type) {
             {item_columns::type_term, type.months}};
 }
 
-NamedFields named(const QList<FieldValue>& values) {
+NamedFields named_fields(const QList<FieldValue>& values) {
     NamedFields fields;
     for (const FieldValue& value : values)
         fields.insert(value.field, value.value);
@@ -75,15 +75,17 @@ Result<void> commit_online(WriteOperation& operation) {
 }
 } // namespace
 
-Result<QList<CardType>> store_card_types(StoreSession& session) {
+namespace card_types {
+
+Result<QList<CardType>> list(StoreSession& session) {
     return session.offline ? local_card_types(session) : server_card_types(session, command::card_types);
 }
 
-Result<QList<CardType>> listed_card_types(StoreSession& session) {
+Result<QList<CardType>> listed(StoreSession& session) {
     return server_card_types(session, command::card_type_list);
 }
 
-Result<std::optional<CardType>> card_type_named(StoreSession& session, const QString& name) {
+Result<std::optional<CardType>> named(StoreSession& session, const QString& name) {
     auto types = session.offline ? local_card_types(session, {{item_columns::type_name, name}})
                                  : server_card_types(session, command::card_type_by_name,
                                                      {{item_columns::type_name, name}});
@@ -96,9 +98,9 @@ Result<std::optional<CardType>> card_type_named(StoreSession& session, const QSt
     return type;
 }
 
-Result<bool> card_type_exists(StoreSession& session, const QString& name) {
+Result<bool> exists(StoreSession& session, const QString& name) {
     if (session.offline) {
-        const auto type = card_type_named(session, name);
+        const auto type = named(session, name);
         return type ? Result<bool>(type->has_value()) : std::unexpected(type.error());
     }
     const auto types =
@@ -118,10 +120,10 @@ Result<QStringList> service_item_names(StoreSession& session) {
     return names;
 }
 
-Result<void> add_card_type(StoreSession& session, const CardType& type) {
+Result<void> add(StoreSession& session, const CardType& type) {
     const QList<FieldValue> values = card_type_values(type);
     WriteOperation operation(session);
-    operation.add(add_command(type.kind), named(values));
+    operation.add(add_command(type.kind), named_fields(values));
     add_operation_log(operation, QStringLiteral("卡种设置:") + type.name, QStringLiteral("卡种设置-") + type.name,
                       QStringLiteral("0"), kLogType, LocalLogRow::always);
     const QStringList row = new_store_row(session, table_names::item_settings,
@@ -130,13 +132,15 @@ Result<void> add_card_type(StoreSession& session, const CardType& type) {
     return commit_online(operation);
 }
 
-Result<void> delete_card_type(StoreSession& session, const CardType& type) {
+Result<void> remove(StoreSession& session, const CardType& type) {
     const QList<FieldValue> values = card_type_values(type);
     WriteOperation operation(session);
-    operation.add(command::delete_card_type, named(values));
+    operation.add(command::delete_card_type, named_fields(values));
     add_operation_log(operation, QStringLiteral("卡种删除:") + type.name, QStringLiteral("卡种删除-") + type.name,
                       QStringLiteral("0"), kLogType, LocalLogRow::always);
     const QList<FieldValue> filter = store_filter(session, values);
     operation.after_commit([filter] { (void)delete_local_rows(table_names::item_settings, filter); });
     return commit_online(operation);
 }
+
+} // namespace card_types

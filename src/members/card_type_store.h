@@ -1,8 +1,10 @@
 #pragma once
-// The store's card types, rows of 项目设置表 that name one: the chooser's list (command 4), the settings
-// window's list (157), the look-ups by name of the renewal (68, 76), the adding (154–156) and deleting
-// (158) under the manager password, and the service item names the settings window offers (150).
-// Offline the local rows of the store answer the reads; the writes and the settings lists are online only.
+// The store's card types, rows of 项目设置表 that name one: the chooser's list (card_types), the settings window's
+// list (card_type_list), the look-ups by name of the renewal (card_type_exists, card_type_by_name), the
+// adding (add_count_card_type, add_stored_value_card_type, add_period_card_type) and deleting
+// (delete_card_type) under the manager password, and the service item names the settings window offers
+// (item_names). Offline the local rows of the store answer the reads; the writes and the settings lists are
+// online only.
 #include "core/result.h"
 #include "data/store_session.h"
 
@@ -26,21 +28,25 @@ struct CardType {
 // The kinds a card type is made as, in the order of the settings window's pages.
 inline const QStringList kCardKinds{QStringLiteral("次卡"), QStringLiteral("储值卡"), QStringLiteral("年限卡")};
 
+namespace card_types {
+
 // In the order the server or the local table holds them.
-Result<QList<CardType>> store_card_types(StoreSession& session);
-// The settings window's list, without the kind (command 157).
-Result<QList<CardType>> listed_card_types(StoreSession& session);
+Result<QList<CardType>> list(StoreSession& session);
+// The settings window's list, without the kind (card_type_list).
+Result<QList<CardType>> listed(StoreSession& session);
 // The store's card type of the name with its price, in-store discount, term and items; nullopt when
 // the store has none of that name.
-Result<std::optional<CardType>> card_type_named(StoreSession& session, const QString& name);
+Result<std::optional<CardType>> named(StoreSession& session, const QString& name);
 // Whether the store still has a card type of the name.
-Result<bool> card_type_exists(StoreSession& session, const QString& name);
-// The names of the store's service items (command 150).
+Result<bool> exists(StoreSession& session, const QString& name);
+// The names of the store's service items (item_names).
 Result<QStringList> service_item_names(StoreSession& session);
 
 // The card type of its kind and the log line "卡种设置:" in one operation (the manager password
 // approved it just before); the local record follows once the server took it.
-Result<void> add_card_type(StoreSession& session, const CardType& type);
+Result<void> add(StoreSession& session, const CardType& type);
 // The card type whose six listed cells are those of `type`, with the log line "卡种删除:"; then the
 // local record of the store with the same six cells.
-Result<void> delete_card_type(StoreSession& session, const CardType& type);
+Result<void> remove(StoreSession& session, const CardType& type);
+
+} // namespace card_types

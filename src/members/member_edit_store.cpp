@@ -33,7 +33,9 @@ QString without_empty_items(const QString& items) {
 }
 } // namespace
 
-Result<std::optional<MemberRecord>> member_record(StoreSession& session, const QString& card_number) {
+namespace member_edits {
+
+Result<std::optional<MemberRecord>> load(StoreSession& session, const QString& card_number) {
     if (session.offline) {
         const auto rows =
             read_local_rows(table_names::members, kRecordFields,
@@ -56,8 +58,8 @@ Result<std::optional<MemberRecord>> member_record(StoreSession& session, const Q
     return record_of(values);
 }
 
-Result<void> save_member_record(StoreSession& session, const QString& card_number, const MemberRecord& filled,
-                                const MemberRecord& typed, const QString& before_text, const QString& after_text) {
+Result<void> save(StoreSession& session, const QString& card_number, const MemberRecord& filled,
+                  const MemberRecord& typed, const QString& before_text, const QString& after_text) {
     MemberRecord edited = typed;
     edited.items = without_empty_items(typed.items);
     const QString type = QStringLiteral("修改会员资料");
@@ -84,3 +86,5 @@ Result<void> save_member_record(StoreSession& session, const QString& card_numbe
     disconnect_server();
     return applied;
 }
+
+} // namespace member_edits

@@ -19,10 +19,14 @@ struct MemberRecord {
     QString items; // 包含项目
 };
 
-// Online command 66, offline the local row; nullopt when the store has no such card.
-Result<std::optional<MemberRecord>> member_record(StoreSession& session, const QString& card_number);
+namespace member_edits {
+
+// Online the server's member_record, offline the local row; nullopt when the store has no such card.
+Result<std::optional<MemberRecord>> load(StoreSession& session, const QString& card_number);
 
 // Writes `edited` over the card, which the server takes only while it still holds every value of
 // `filled`. The log line carries the before and after texts.
-Result<void> save_member_record(StoreSession& session, const QString& card_number, const MemberRecord& filled,
-                                const MemberRecord& edited, const QString& before_text, const QString& after_text);
+Result<void> save(StoreSession& session, const QString& card_number, const MemberRecord& filled,
+                  const MemberRecord& edited, const QString& before_text, const QString& after_text);
+
+} // namespace member_edits

@@ -143,7 +143,7 @@ void MemberEditWindow::save() {
         return;
     save_button_->setEnabled(false);
     const auto accepted = check_manager_post(session_, password_field_->text());
-    const auto saved = accepted ? save_member_record(session_, card_number_label_->text(), filled_, shown_record(),
+    const auto saved = accepted ? member_edits::save(session_, card_number_label_->text(), filled_, shown_record(),
                                                      before_text_, shown_text(QStringLiteral("修改后")))
                                 : Result<void>(std::unexpected(accepted.error()));
     save_button_->setEnabled(true);
@@ -156,7 +156,7 @@ void MemberEditWindow::save() {
 }
 
 bool open_member_edit_for_card(StoreSession& session, const QString& card_number, QWidget* parent) {
-    const auto record = member_record(session, card_number);
+    const auto record = member_edits::load(session, card_number);
     if (!record || !*record) {
         show_failure(record ? Failure{kCardGoneMessage} : record.error());
         return false;

@@ -45,7 +45,9 @@ Result<void> mirror_export_right(const StoreSession& session, const QString& rig
 }
 } // namespace
 
-const QStringList& member_export_header() {
+namespace member_exports {
+
+const QStringList& header() {
     static const QStringList header{"卡号",     "客户姓名", "客户手机号", "客户生日", "接待客服", "备注",
                                     "卡密码",   "卡名称",   "卡类型",     "办卡价格", "办理日期", "到期日期",
                                     "场内折扣", "包含项目", "卡片余额",   "状态",     "积分",     "办理员",
@@ -53,7 +55,7 @@ const QStringList& member_export_header() {
     return header;
 }
 
-Result<bool> member_export_allowed(StoreSession& session) {
+Result<bool> allowed(StoreSession& session) {
     if (session.offline) {
         const auto right = local_export_right(session);
         if (!right)
@@ -69,8 +71,8 @@ Result<bool> member_export_allowed(StoreSession& session) {
     return right != kRefused;
 }
 
-Result<int> list_members_for_export(StoreSession& session,
-                                    const std::function<void(const QList<QStringList>&)>& page) {
+Result<int> list_members(StoreSession& session,
+                         const std::function<void(const QList<QStringList>&)>& page) {
     if (session.offline) {
         const auto rows = local_members(session);
         if (!rows)
@@ -88,10 +90,12 @@ Result<int> list_members_for_export(StoreSession& session,
     return pages;
 }
 
-Result<void> log_member_export(StoreSession& session) {
+Result<void> log(StoreSession& session) {
     WriteOperation operation(session);
     add_operation_log(operation, kLogText, kLogText, QStringLiteral("0"), kLogText, LocalLogRow::always);
     const auto applied = operation.commit();
     disconnect_server();
     return applied;
 }
+
+} // namespace member_exports

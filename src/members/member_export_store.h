@@ -11,18 +11,22 @@
 
 inline const QString kNoExportRight = QStringLiteral("没有导出会员权限！");
 
+namespace member_exports {
+
 // The file's 21 column names; 维护详情 stands under "维护情况".
-const QStringList& member_export_header();
+const QStringList& header();
 
-// Online command 64, its answer mirrored into the local settings record; offline that record. A store
-// without a record may export.
-Result<bool> member_export_allowed(StoreSession& session);
+// Online the server's export_right, its answer mirrored into the local settings record; offline that record.
+// A store without a record may export.
+Result<bool> allowed(StoreSession& session);
 
-// Every member of the store in the header's columns (卡密码 "已设置" or empty), handed to `page` one
-// page at a time: online the pages of 65 (100 members each) as the server names them, offline the
-// local rows as one page. Answers how many pages were asked for (0 offline).
-Result<int> list_members_for_export(StoreSession& session,
-                                    const std::function<void(const QList<QStringList>&)>& page);
+// Every member of the store in the header's columns (卡密码 "已设置" or empty), handed to `page` one page at a
+// time: online the pages of member_export_page (100 members each) as the server names them, offline the local
+// rows as one page. Answers how many pages were asked for (0 offline).
+Result<int> list_members(StoreSession& session,
+                         const std::function<void(const QList<QStringList>&)>& page);
 
-// "导出会员资料": online command 1 and the local row; offline the local row and the queue.
-Result<void> log_member_export(StoreSession& session);
+// "导出会员资料": online add_log_line and the local row; offline the local row and the queue.
+Result<void> log(StoreSession& session);
+
+} // namespace member_exports

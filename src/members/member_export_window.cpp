@@ -22,7 +22,7 @@ namespace {
 // The columns a spreadsheet sums: the price and the balance as amounts, the points as a count.
 QList<SheetColumn> member_export_kinds() {
     QList<SheetColumn> kinds;
-    for (const QString& name : member_export_header()) {
+    for (const QString& name : member_exports::header()) {
         if (name == QStringLiteral("办卡价格") || name == QStringLiteral("卡片余额"))
             kinds << SheetColumn::amount;
         else
@@ -36,7 +36,7 @@ MemberExportWindow::MemberExportWindow(StoreSession& session, QWidget* parent)
     : QDialog(parent), session_(session), count_label_(new QLabel(QStringLiteral("0"))), progress_bar_(new QProgressBar),
       status_label_(new QLabel), member_list_(new QTreeWidget), export_button_(new QPushButton(QStringLiteral("导出"))) {
     setWindowTitle(QStringLiteral("导出会员"));
-    member_list_->setHeaderLabels(member_export_header());
+    member_list_->setHeaderLabels(member_exports::header());
     member_list_->setRootIsDecorated(false);
     member_list_->setUniformRowHeights(true);
     member_list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -86,7 +86,7 @@ bool MemberExportWindow::load_members() {
         return false;
     set_status(QStringLiteral("加载会员资料.."));
     RepaintPacer pacer;
-    const auto loaded = list_members_for_export(session_, [this, &pacer](const QList<QStringList>& page) {
+    const auto loaded = member_exports::list_members(session_, [this, &pacer](const QList<QStringList>& page) {
         QList<QTreeWidgetItem*> items;
         items.reserve(page.size());
         for (const QStringList& row : page)
@@ -108,7 +108,7 @@ void MemberExportWindow::export_members() {
         set_status(QString());
         export_button_->setEnabled(true);
     });
-    const auto allowed = member_export_allowed(session_);
+    const auto allowed = member_exports::allowed(session_);
     if (!allowed) {
         show_failure(allowed.error());
         return;
@@ -128,7 +128,7 @@ void MemberExportWindow::export_members() {
         return;
     set_status(QStringLiteral("置excel表头"));
     set_status(QStringLiteral("正在导出中.."));
-    const auto written = write_spreadsheet(chosen, member_export_header(), rows_, member_export_kinds());
+    const auto written = write_spreadsheet(chosen, member_exports::header(), rows_, member_export_kinds());
     if (!written) {
         show_failure(written.error());
         return;
@@ -136,7 +136,7 @@ void MemberExportWindow::export_members() {
     progress_bar_->setValue(progress_bar_->maximum());
     show_message(kExportDoneMessage);
     // The file is there whatever the log line does; a line that fails is told, not dropped silently.
-    if (const auto logged = log_member_export(session_); !logged)
+    if (const auto logged = member_exports::log(session_); !logged)
         show_failure(logged.error());
     open_exported_file(*written);
 }

@@ -8,7 +8,9 @@ namespace {
 const QString kOfflineRefused = QStringLiteral("断网情况下不支持此操作！");
 } // namespace
 
-Result<QString> member_follow_up(StoreSession& session, const QString& card_number) {
+namespace member_follow_ups {
+
+Result<QString> load(StoreSession& session, const QString& card_number) {
     if (session.offline)
         return failure(kOfflineRefused);
     const auto reply = query_once(session, command::follow_up, {{member_columns::card_number, card_number}});
@@ -17,7 +19,7 @@ Result<QString> member_follow_up(StoreSession& session, const QString& card_numb
     return reply->field_of(0, member_columns::follow_up);
 }
 
-Result<void> save_member_follow_up(StoreSession& session, const QString& card_number, const QString& text) {
+Result<void> save(StoreSession& session, const QString& card_number, const QString& text) {
     if (session.offline)
         return failure(kOfflineRefused);
     WriteOperation operation(session);
@@ -35,3 +37,5 @@ Result<void> save_member_follow_up(StoreSession& session, const QString& card_nu
     disconnect_server();
     return applied;
 }
+
+} // namespace member_follow_ups

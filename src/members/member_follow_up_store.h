@@ -7,7 +7,12 @@
 
 inline const QString kFollowUpSavedMessage = QStringLiteral("跟进信息更新成功！");
 
-// The stored notes of the card (115); refused offline.
-Result<QString> member_follow_up(StoreSession& session, const QString& card_number);
-// The notes and the log line as one operation (116, 1), then the local row; refused offline.
-Result<void> save_member_follow_up(StoreSession& session, const QString& card_number, const QString& text);
+namespace member_follow_ups {
+
+// The stored notes of the card (follow_up); refused offline.
+Result<QString> load(StoreSession& session, const QString& card_number);
+// The notes and the log line as one operation (save_follow_up, add_log_line), then the local row; refused
+// offline.
+Result<void> save(StoreSession& session, const QString& card_number, const QString& text);
+
+} // namespace member_follow_ups

@@ -277,7 +277,7 @@ void MemberManagementWindow::choose_maintained_card(const QString& card_number) 
     follow_up_box_->clear();
     if (session_.offline)
         return;
-    const auto stored = member_follow_up(session_, card_number);
+    const auto stored = member_follow_ups::load(session_, card_number);
     if (!stored) {
         show_failure(stored.error());
         return;
@@ -294,7 +294,7 @@ void MemberManagementWindow::save_follow_up() {
         return;
     }
     ButtonDisabled busy(follow_up_button_);
-    const auto saved = save_member_follow_up(session_, card_number, follow_up_box_->toPlainText());
+    const auto saved = member_follow_ups::save(session_, card_number, follow_up_box_->toPlainText());
     if (!saved) {
         show_failure(saved.error());
         return;
@@ -306,7 +306,7 @@ void MemberManagementWindow::replace_card() {
     if (refuse_empty(old_card_field_, QStringLiteral("补卡原卡号不能为空！"))
         || refuse_empty(new_card_field_, QStringLiteral("补卡新会员卡号不能为空！")))
         return;
-    const auto fee = replacement_fee(fee_field_->text());
+    const auto fee = card_replacements::fee(fee_field_->text());
     if (!fee) {
         show_failure(fee.error());
         fee_field_->setFocus();
@@ -318,7 +318,7 @@ void MemberManagementWindow::replace_card() {
     if (!manager_password_accepted(session_, replacement_password_field_->text()))
         return;
     const auto replaced =
-        replace_lost_card(session_, {old_card_field_->text().trimmed(), new_card_field_->text().trimmed(), *fee});
+        card_replacements::replace_lost(session_, {old_card_field_->text().trimmed(), new_card_field_->text().trimmed(), *fee});
     if (!replaced) {
         show_failure(replaced.error());
         return;

@@ -51,7 +51,7 @@ RechargedCard raise_local_card(const StoreSession& session, const RechargeInput&
     return card;
 }
 
-// Online the local card takes the server's values of the closing read (51).
+// Online the local card takes the server's values of the closing read (recharged_card).
 RechargedCard mirror_server_card(const StoreSession& session, const RechargeInput& in, const RecordSet& reply) {
     if (reply.record_count() == 0)
         return raise_local_card(session, in);
@@ -126,6 +126,10 @@ Result<RechargedCard> record_member_recharge_on_road(StoreSession& session, cons
 }
 } // namespace
 
-Result<RechargedCard> record_member_recharge(StoreSession& session, const RechargeInput& input) {
+namespace member_recharges {
+
+Result<RechargedCard> record(StoreSession& session, const RechargeInput& input) {
     return run_with_offline_fallback(session, [&] { return record_member_recharge_on_road(session, input); });
 }
+
+} // namespace member_recharges

@@ -22,7 +22,11 @@ struct RechargedCard {
     QString expiry;
 };
 
+namespace member_recharges {
+
 // Writes the recharge and its records; the card as it stands afterwards (online as the server left
 // it, offline the local row). Refused with kCardGoneMessage when the store has no such card; nothing
 // is written when any part is refused.
-Result<RechargedCard> record_member_recharge(StoreSession& session, const RechargeInput& input);
+Result<RechargedCard> record(StoreSession& session, const RechargeInput& input);
+
+} // namespace member_recharges

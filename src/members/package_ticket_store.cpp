@@ -20,14 +20,16 @@ Result<void> commit_online(WriteOperation& operation) {
 }
 } // namespace
 
-QString ticket_items_text(const QStringList& item_names) {
+namespace package_tickets {
+
+QString items_text(const QStringList& item_names) {
     QString text;
     for (const QString& name : item_names)
         text += name + QStringLiteral("丨");
     return text;
 }
 
-Result<QList<PackageTicket>> package_tickets(StoreSession& session) {
+Result<QList<PackageTicket>> list(StoreSession& session) {
     const auto reply = query_once(session, command::package_tickets);
     if (!reply)
         return std::unexpected(reply.error());
@@ -39,7 +41,7 @@ Result<QList<PackageTicket>> package_tickets(StoreSession& session) {
     return tickets;
 }
 
-Result<void> add_package_ticket(StoreSession& session, const PackageTicket& ticket) {
+Result<void> add(StoreSession& session, const PackageTicket& ticket) {
     WriteOperation operation(session);
     operation.add(command::add_package_ticket, ticket_fields(ticket));
     add_operation_log(operation, QStringLiteral("增加套票:") + ticket.name, QStringLiteral("增加套票-") + ticket.name,
@@ -52,7 +54,7 @@ Result<void> add_package_ticket(StoreSession& session, const PackageTicket& tick
     return commit_online(operation);
 }
 
-Result<void> delete_package_ticket(StoreSession& session, const PackageTicket& ticket) {
+Result<void> remove(StoreSession& session, const PackageTicket& ticket) {
     WriteOperation operation(session);
     operation.add(command::delete_package_ticket, ticket_fields(ticket));
     add_operation_log(operation, QStringLiteral("删除套票:") + ticket.name, QStringLiteral("删除套票-") + ticket.name,
@@ -62,3 +64,5 @@ Result<void> delete_package_ticket(StoreSession& session, const PackageTicket& t
     operation.after_commit([filter] { (void)delete_local_rows(table_names::item_settings, filter); });
     return commit_online(operation);
 }
+
+} // namespace package_tickets

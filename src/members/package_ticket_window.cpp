@@ -50,7 +50,7 @@ PackageTicketWindow::PackageTicketWindow(StoreSession& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     resize(640, 520);
-    const auto names = service_item_names(session_);
+    const auto names = card_types::service_item_names(session_);
     if (!names) {
         show_failure(names.error());
         return;
@@ -131,7 +131,7 @@ void PackageTicketWindow::save_ticket() {
         show_message(QStringLiteral("您未选中任何项目！"));
         saved = false;
     }
-    saved = saved && passed(add_package_ticket(session_, {name_field_->text(), amount_field_->text(), ticket_items_text(items)}));
+    saved = saved && passed(package_tickets::add(session_, {name_field_->text(), amount_field_->text(), package_tickets::items_text(items)}));
     if (saved) {
         name_field_->clear();
         amount_field_->clear();
@@ -146,7 +146,7 @@ void PackageTicketWindow::save_ticket() {
 void PackageTicketWindow::load_ticket_list() {
     list_button_->setEnabled(false);
     ticket_list_->clear();
-    const auto tickets = package_tickets(session_);
+    const auto tickets = package_tickets::list(session_);
     if (!tickets)
         show_failure(tickets.error());
     for (const PackageTicket& ticket : tickets.value_or(QList<PackageTicket>()))
@@ -173,7 +173,7 @@ void PackageTicketWindow::delete_selected_ticket() {
         return;
     if (!admin_gate_passed(session_, this))
         return;
-    if (!passed(delete_package_ticket(session_, {row->text(0), row->text(1), row->text(2)})))
+    if (!passed(package_tickets::remove(session_, {row->text(0), row->text(1), row->text(2)})))
         return;
     delete row;
     show_message(QStringLiteral("套票删除成功！"));

@@ -95,7 +95,7 @@ void RechargeWindow::recharge() {
     const RechargeInput input{card_number_label_->text(), amount_field_->text(),
                               bonus_button_->isChecked() ? bonus_field_->text() : QStringLiteral("0"),
                               payment_method_box_->text()};
-    const auto card = record_member_recharge(session_, input);
+    const auto card = member_recharges::record(session_, input);
     if (!card) {
         show_failure(card.error());
         recharge_button_->setEnabled(true);

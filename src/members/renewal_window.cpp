@@ -120,10 +120,10 @@ void RenewalWindow::confirm() {
     // Emptied at every confirm, so that a second try does not count the card's items twice.
     item_list_->clear();
     const RenewalInput input = renewal_input();
-    const auto planned = plan_card_renewal(session_, input);
+    const auto planned = card_renewals::plan(session_, input);
     if (planned)
         show_items(planned->items);
-    const auto renewed = planned ? record_card_renewal(session_, input, *planned) : planned;
+    const auto renewed = planned ? card_renewals::record(session_, input, *planned) : planned;
     if (!renewed) {
         show_failure(renewed.error());
         confirm_button_->setEnabled(true);
@@ -146,7 +146,7 @@ void RenewalWindow::print_receipt(const RenewalInput& input, const RenewedFields
 }
 
 bool open_renewal_for_card(StoreSession& session, const QString& card_number, QWidget* parent) {
-    const auto offer = load_card_renewal(session, card_number);
+    const auto offer = card_renewals::load(session, card_number);
     if (!offer) {
         show_failure(offer.error());
         return false;

@@ -83,11 +83,11 @@ TEST(DataSyncPrompt, ASetAsideOperationLeavesTheLocalRowsAsTheServerHoldsThem) {
     // Rented offline here, while another desk rents the same locker on the server.
     session.offline = true;
     const QString today = date_text(QDate::currentDate());
-    ASSERT_TRUE(rent_long_term_locker(session, {"3", today, "李四", "10", "50", "现金"}));
+    ASSERT_TRUE(lockers::rent_long_term(session, {"3", today, "李四", "10", "50", "现金"}));
     ASSERT_EQ(local_rows(lockers, {"租赁人"}), QList<QStringList>{{"李四"}});
     ASSERT_EQ(local_rows(QStringLiteral("账目数据"), {"现金金额"}), QList<QStringList>{{"50"}});
     session.offline = false;
-    ASSERT_TRUE(rent_long_term_locker(session, {"3", today, "王五", "5", "30", "现金"}));
+    ASSERT_TRUE(lockers::rent_long_term(session, {"3", today, "王五", "5", "30", "现金"}));
     disconnect_server();
 
     MessageRecorder recorder;

@@ -359,7 +359,7 @@ TEST_F(LoginWindowTest, AnOnlineLoginRefreshesTheStoresTablesForOffline) {
     EXPECT_EQ(local_rows(table_names::lockers, {"柜子编号", "柜子状态"}), (QList<QStringList>{{"1", "空闲"}}));
     EXPECT_EQ(local_rows(table_names::hot_keys, {"快捷键设置F1"}), (QList<QStringList>{{"洗浴￥50"}}));
 
-    const auto offered = card_type_named(session, QStringLiteral("新卡"));
+    const auto offered = card_types::named(session, QStringLiteral("新卡"));
     ASSERT_TRUE(offered && *offered);
     CardIssueInput sale;
     sale.card_number = QStringLiteral("N001");
@@ -371,7 +371,7 @@ TEST_F(LoginWindowTest, AnOnlineLoginRefreshesTheStoresTablesForOffline) {
     sale.included_items = (*offered)->included_items;
     sale.months = (*offered)->months;
     sale.payment_method = QStringLiteral("现金");
-    ASSERT_TRUE(record_card_issue(session, sale, QString()));
+    ASSERT_TRUE(card_issues::record(session, sale, QString()));
     EXPECT_EQ(local_rows(table_names::members, {"卡号", "卡名称", "卡类型", "包含项目"}),
               (QList<QStringList>{{"N001", "新卡", "次卡", "洗浴:10&丨"}}));
 }

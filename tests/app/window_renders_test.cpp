@@ -433,7 +433,7 @@ TEST_F(WindowRenders, TheCardCheckoutSettingsReportAndMessageWindows) {
         render(QStringLiteral("member_checkout"), checkout);
     }
     {
-        const auto offer = load_card_renewal(session, QStringLiteral("000123"));
+        const auto offer = card_renewals::load(session, QStringLiteral("000123"));
         ASSERT_TRUE(offer);
         RenewalWindow renewal(session, *offer);
         render(QStringLiteral("renewal"), renewal);

@@ -169,11 +169,11 @@ TEST_F(MemberCheckoutTest, RowsAndTheSplitFollowTheQuantities) {
         EXPECT_EQ(window.card_label("卡片余额")->text(), step.balance);
     }
     EXPECT_EQ(list_rows(*window.included_list(), 4), QList<QStringList>({{"洗浴", "2", "3", "1"}}));
-    EXPECT_EQ(ini_value(sale_file_path(), "金额", "洗浴", "0"), "45");
+    EXPECT_EQ(ini_value(cashier::sale_file_path(), "金额", "洗浴", "0"), "45");
     window.received_field()->setText("50");
     EXPECT_EQ(window.change_field()->text(), "50");
     window.reject();
-    EXPECT_TRUE(read_sale_lines().isEmpty());
+    EXPECT_TRUE(cashier::read_sale_lines().isEmpty());
 }
 
 TEST_F(MemberCheckoutTest, ACountCardSaleWritesEveryRecord) {
@@ -207,7 +207,7 @@ TEST_F(MemberCheckoutTest, ACountCardSaleWritesEveryRecord) {
                                  "本次余额消费:    100元\r\n本次现金消费:    25元\r\n总消费:125元\r\n卡内剩余项目:\r\n洗浴:0\r\n"))
         << printed.toStdString();
     EXPECT_GT(QFileInfo(pdf_path()).size(), 0);
-    EXPECT_TRUE(read_sale_lines().isEmpty());
+    EXPECT_TRUE(cashier::read_sale_lines().isEmpty());
 }
 
 TEST_F(MemberCheckoutTest, AStoredValueCardWithAPasswordAsksItFirst) {
@@ -314,7 +314,7 @@ TEST_F(MemberCheckoutTest, ARefusedSaleWritesNothing) {
     EXPECT_EQ(server.rows(table_names::accounts, {"会员消费数量"}), QList<QStringList>());
     EXPECT_EQ(server.rows(table_names::operation_log, kLogFields), log);
     // The sale is still on the desk for another try.
-    EXPECT_EQ(read_sale_lines().size(), 1);
+    EXPECT_EQ(cashier::read_sale_lines().size(), 1);
 
     // Wrong passwords until the server holds the card back: the prompt says so and nothing is written.
     MemberCheckoutWindow guarded(session(), "S1");

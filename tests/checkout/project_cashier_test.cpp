@@ -131,7 +131,7 @@ TEST(CashierPrices, DiscountedToOneDecimal) {
         {"100", "8.5", "85"}, {"100", "8.8", "88"}, {"100", "10", "100"}, {"100", "", "0"},
         {"33", "3.5", "11.6"}, {"abc", "10", "0"}, {"0.25", "10", "0.3"}};
     for (const auto& [price, discount, shown] : cases)
-        EXPECT_EQ(tile_price(price, discount), shown) << price.toStdString() << " " << discount.toStdString();
+        EXPECT_EQ(cashier::tile_price(price, discount), shown) << price.toStdString() << " " << discount.toStdString();
 }
 
 TEST_F(ProjectCashierTest, LoadsTheSameListsOnlineAndOffline) {
@@ -190,7 +190,7 @@ TEST_F(ProjectCashierTest, TilesCountUpAndDownAndKeepTheSaleFile) {
     const auto& first = window.tiles()[0];
     first.minus->click(); // nothing at 0
     EXPECT_EQ(first.count->text(), "0");
-    EXPECT_FALSE(QFile::exists(sale_file_path()));
+    EXPECT_FALSE(QFile::exists(cashier::sale_file_path()));
     first.item->click();
     first.item->click();
     window.tiles()[1].item->click();
@@ -198,7 +198,7 @@ TEST_F(ProjectCashierTest, TilesCountUpAndDownAndKeepTheSaleFile) {
     EXPECT_EQ(first.count->text(), "1");
     EXPECT_EQ(window.total_label()->text(), "173");
     EXPECT_EQ(window.received_field()->text(), "173");
-    EXPECT_EQ(file_bytes(sale_file_path()),
+    EXPECT_EQ(file_bytes(cashier::sale_file_path()),
               to_gbk(QStringLiteral("[项目]\r\n洗剪吹=1\r\n按摩=1\r\n[金额]\r\n洗剪吹=85\r\n按摩=88\r\n")));
     // Quick amounts join the due once each; the received amount follows the due, the change is the rest.
     window.quick_amount_buttons()[1]->click();
@@ -238,7 +238,7 @@ TEST_F(ProjectCashierTest, OneSalePerMethodBooksEverythingOnceAndPrintsTheReceip
         EXPECT_EQ(local_day_line(), day_line_after(methods));
         EXPECT_EQ(server_logs().mid(logs_before), sale_logs(":", method));
         EXPECT_EQ(local_logs().mid(4 * (methods.size() - 1)), sale_logs("-", method));
-        EXPECT_TRUE(read_sale_lines().isEmpty());
+        EXPECT_TRUE(cashier::read_sale_lines().isEmpty());
     }
     const QList<QStringList> one_day{{date_text(QDate::currentDate())}};
     EXPECT_EQ(server.rows(table_names::accounts, {"日期"}), one_day);
@@ -284,7 +284,7 @@ TEST_F(ProjectCashierTest, RefusedSalesBookNothingAndKeepTheSaleFile) {
         window.settle_project_checkout();
         EXPECT_EQ(recorder.messages, QStringList{c.message});
         EXPECT_TRUE(window.settle_button()->isEnabled());
-        EXPECT_EQ(read_sale_lines().size(), 2);
+        EXPECT_EQ(cashier::read_sale_lines().size(), 2);
         EXPECT_TRUE(server.rows(table_names::accounts, {"日期"}).isEmpty());
         EXPECT_TRUE(server_logs().isEmpty());
         EXPECT_TRUE(local_rows(table_names::accounts, {"日期"}).isEmpty());
@@ -329,5 +329,5 @@ TEST(CashierChange, NoChangeIsShownForAnAmountThatIsNoNumber) {
         const char* change;
     } cases[] = {{"200", 152, "48"}, {"152", 152, "0"}, {"100", 152, "-52"}, {"2OO", 152, ""}, {"", 152, ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(change_text(QString::fromUtf8(c.received), c.due), QString::fromUtf8(c.change)) << c.received;
+        EXPECT_EQ(cashier::change_text(QString::fromUtf8(c.received), c.due), QString::fromUtf8(c.change)) << c.received;
 }

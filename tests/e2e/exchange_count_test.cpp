@@ -49,7 +49,7 @@ protected:
 } // namespace
 
 TEST_F(ExchangeCount, ARechargeIsOneBatchOnOneConnection) {
-    const auto recharged = record_member_recharge(session(), {"C1", "50", "5", "现金"});
+    const auto recharged = member_recharges::record(session(), {"C1", "50", "5", "现金"});
     ASSERT_TRUE(recharged) << recharged.error().message.toStdString();
     EXPECT_EQ(recharged->balance, "150");
     EXPECT_EQ(relay->requests(), 1);

@@ -116,14 +116,14 @@ TEST_F(OfflineFallBack, AServerGoneMidRunLeavesTheDeskSellingOfflineAndTheReplay
     QStringList keys(8);
     keys[2] = QStringLiteral("洗剪吹 40￥");
     ASSERT_TRUE(save_hot_keys(session(), keys));
-    ASSERT_TRUE(settle_cashier_sale(session(), walk_in_sale()));
+    ASSERT_TRUE(cashier::settle_sale(session(), walk_in_sale()));
     EXPECT_EQ(window.mode_label()->text(), QStringLiteral("在线"));
 
     ASSERT_EQ(::kill(pid_t(server.process_id()), SIGKILL), 0);
     server.stop();
 
     // The sale in hand completes offline, and the operator learns once that the desk now works so.
-    ASSERT_TRUE(settle_cashier_sale(session(), walk_in_sale()));
+    ASSERT_TRUE(cashier::settle_sale(session(), walk_in_sale()));
     EXPECT_TRUE(session().offline);
     EXPECT_TRUE(window.mode_label()->text().startsWith(QStringLiteral("断网模式")));
     EXPECT_EQ(recorder.messages, QStringList{kSavedOfflineNotice});

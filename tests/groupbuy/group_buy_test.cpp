@@ -137,8 +137,8 @@ TEST_F(GroupBuyTest, TheStoreHoldsOneRowOfACodeWhateverSavesIt) {
 TEST_F(GroupBuyTest, AnOfflineCodeUsedElsewhereStopsTheReplayNamed) {
     ASSERT_TRUE(server.insert_row(table_names::group_buy, kFields, {today_at("9时00分00秒"), "C3", "5", "美团", "acct1", "总店"}));
     session().offline = true;
-    EXPECT_TRUE(settle_cashier_sale(session(), group_buy_sale(GroupBuyCode{{}, "C3", "5", "美团"})));
-    EXPECT_TRUE(settle_cashier_sale(session(), group_buy_sale(GroupBuyCode{{}, "D4", "8", "百度糯米"})));
+    EXPECT_TRUE(cashier::settle_sale(session(), group_buy_sale(GroupBuyCode{{}, "C3", "5", "美团"})));
+    EXPECT_TRUE(cashier::settle_sale(session(), group_buy_sale(GroupBuyCode{{}, "D4", "8", "百度糯米"})));
     ASSERT_EQ(read_offline_queue().size(), 2);
     session().offline = false;
     const SyncReport report = synchronise_offline_queue(session());
@@ -227,7 +227,7 @@ TEST_F(GroupBuyTest, ACodeIsRecordedExactlyWhenItsSaleIs) {
         const auto entered = checked_free_group_buy_code(session(), "美团", code, "50");
         ASSERT_TRUE(entered) << entered.error().message.toStdString();
         seed_both({{today_at("8时00分00秒"), code, "50", "大众点评", "acct1", "总店"}});
-        const auto refused = settle_cashier_sale(session(), group_buy_sale(*entered));
+        const auto refused = cashier::settle_sale(session(), group_buy_sale(*entered));
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.error().message, "团购码已使用，请重新输入");
         EXPECT_TRUE(read_offline_queue().isEmpty());
@@ -240,7 +240,7 @@ TEST_F(GroupBuyTest, ACodeIsRecordedExactlyWhenItsSaleIs) {
         const auto entered = checked_free_group_buy_code(session(), "美团", code, "50");
         ASSERT_TRUE(entered) << entered.error().message.toStdString();
         EXPECT_TRUE(server.rows(table_names::group_buy, {"团购码"}).count({code}) == 0);
-        const auto sold = settle_cashier_sale(session(), group_buy_sale(*entered));
+        const auto sold = cashier::settle_sale(session(), group_buy_sale(*entered));
         ASSERT_TRUE(sold) << sold.error().message.toStdString();
         EXPECT_EQ(server.rows(table_names::group_buy, {"团购码"}).count({code}), 1);
         EXPECT_EQ(local_rows(table_names::group_buy, {"团购码"}).count({code}), 1);

@@ -61,9 +61,9 @@ protected:
     }
 
     void expect_counts_recounted(const LockerWindow& window) {
-        const auto lockers = long_term_lockers(session());
+        const auto lockers = lockers::list(session());
         ASSERT_TRUE(lockers);
-        const LockerCounts counts = locker_counts(*lockers);
+        const LockerCounts counts = lockers::counts(*lockers);
         EXPECT_EQ(window.all_label()->text(), QStringLiteral("共有%1个储物柜").arg(counts.all));
         EXPECT_EQ(window.used_label()->text(), QStringLiteral("已使用%1个储物柜").arg(counts.used));
         EXPECT_EQ(window.free_label()->text(), QStringLiteral("剩余%1个储物柜").arg(counts.free));
@@ -110,9 +110,9 @@ TEST_F(Lockers, CountsOnBothRoadsPutAnotherStateOnlyInAll) {
     const auto expect_counts = [&](int all, int used, int free, int damaged) {
         for (const bool offline : {false, true}) {
             session().offline = offline;
-            const auto lockers = long_term_lockers(session());
+            const auto lockers = lockers::list(session());
             ASSERT_TRUE(lockers) << offline;
-            const LockerCounts counts = locker_counts(*lockers);
+            const LockerCounts counts = lockers::counts(*lockers);
             EXPECT_EQ((QList<int>{counts.all, counts.used, counts.free, counts.damaged}),
                       (QList<int>{all, used, free, damaged}))
                 << offline;
@@ -172,7 +172,7 @@ TEST_F(Lockers, CreationReplacesOnlyThisStoresLockersOnBothSides) {
 
 TEST_F(Lockers, CreationNeedsTheServersApprovalAndTheServerBoundsTheCount) {
     disconnect_server();
-    EXPECT_FALSE(create_lockers(session(), 5)); // no manager approval in this session
+    EXPECT_FALSE(lockers::create(session(), 5)); // no manager approval in this session
     EXPECT_TRUE(server_lockers().isEmpty());
     for (const char* count : {"1001", "-1", "2.5", "abc"}) {
         ASSERT_TRUE(approve_manager(QStringLiteral("pw123")));
@@ -195,7 +195,7 @@ TEST_F(Lockers, RentingLockerFiveChangesThatNumberOnBothSidesOnlineAndOffline) {
     seed({kLockerFree, kLockerFree, kLockerFree, kLockerFree, kLockerFree, kLockerFree});
     // Locker 2 deleted: the row positions no longer name the numbers.
     ASSERT_TRUE(approve_manager(QStringLiteral("pw123")));
-    ASSERT_TRUE(delete_locker(session(), "2"));
+    ASSERT_TRUE(lockers::remove(session(), "2"));
     for (const bool offline : {false, true}) {
         session().offline = offline;
         const QString number = offline ? QStringLiteral("6") : QStringLiteral("5");
@@ -249,7 +249,7 @@ TEST_F(Lockers, EachChangeChecksTheStateOnBothRoads) {
             session().offline = offline;
             const QString outcomes[] = {c.after_free, c.after_used, c.after_damaged};
             for (int i = 0; i < 3; ++i) {
-                const auto changed = change_locker(session(), c.change, QString::number(i + 1));
+                const auto changed = lockers::change(session(), c.change, QString::number(i + 1));
                 const QString& outcome = outcomes[i];
                 const bool refused = outcome.startsWith(QStringLiteral("错误"));
                 EXPECT_EQ(!changed, refused) << int(c.change) << i << offline;
@@ -260,7 +260,7 @@ TEST_F(Lockers, EachChangeChecksTheStateOnBothRoads) {
                 const QString state = local_rows(kLockers, kLockerFields)[i + 1][2];
                 EXPECT_EQ(state, refused ? seeded[i] : outcome);
             }
-            EXPECT_EQ(change_locker(session(), c.change, "9").error().message, kNoLockerChosen);
+            EXPECT_EQ(lockers::change(session(), c.change, "9").error().message, kNoLockerChosen);
             if (!offline) {
                 EXPECT_EQ(server_lockers(), local_lockers()) << int(c.change);
             }
@@ -281,7 +281,7 @@ TEST_F(Lockers, TheWindowRefusesBeforeSendingAndTheServerRefusesAStaleGrid) {
 
     // A second desk rents locker 1 while this grid still shows it free.
     StoreSession other = session();
-    ASSERT_TRUE(change_locker(other, LockerChange::rent_short, "1"));
+    ASSERT_TRUE(lockers::change(other, LockerChange::rent_short, "1"));
     select_grid_locker(window, "1");
     recorder.messages.clear();
     window.rent_short_term();

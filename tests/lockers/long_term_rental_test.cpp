@@ -124,7 +124,7 @@ TEST_F(LockerRental, OfflineTheRentalIsOneQueuedOperationReplayedWhole) {
     recorder.click_and_check(window.rent_button());
     EXPECT_EQ(recorder.messages, QStringList{QStringLiteral("长租柜办理成功！")});
     EXPECT_EQ(local_rows(kLog, kLogFields), (QList<QStringList>{{"办理长租柜:1 姓名:李四 期限:10天 金额:0", "0", "办理租赁柜/现金"}}));
-    EXPECT_EQ(rent_long_term_locker(session(), {"1", today(), "王五", "5", "1", "现金"}).error().message,
+    EXPECT_EQ(lockers::rent_long_term(session(), {"1", today(), "王五", "5", "1", "现金"}).error().message,
               QStringLiteral("错误！已被使用！"));
 
     session().offline = false;
@@ -136,8 +136,8 @@ TEST_F(LockerRental, OfflineTheRentalIsOneQueuedOperationReplayedWhole) {
 }
 
 TEST_F(LockerRental, TheServerRefusesAUsedLockerAndBadValues) {
-    ASSERT_TRUE(change_locker(session(), LockerChange::rent_short, "1"));
-    EXPECT_EQ(rent_long_term_locker(session(), {"1", today(), "王五", "5", "1", "现金"}).error().message,
+    ASSERT_TRUE(lockers::change(session(), LockerChange::rent_short, "1"));
+    EXPECT_EQ(lockers::rent_long_term(session(), {"1", today(), "王五", "5", "1", "现金"}).error().message,
               QStringLiteral("错误！已被使用！"));
     const struct {
         const char *renter, *term, *amount, *message;
@@ -145,7 +145,7 @@ TEST_F(LockerRental, TheServerRefusesAUsedLockerAndBadValues) {
                     {"王五", "1.5", "1", "请填写办理期限，例如20天！"}, {"王五", "abc", "1", "请填写办理期限，例如20天！"},
                     {"王五", "5", "-1", "金额填写错误！"}, {"王五", "5", "x", "金额填写错误！"}};
     for (const auto& refusal : refusals) {
-        const auto rented = rent_long_term_locker(session(), {"2", today(), refusal.renter, refusal.term, refusal.amount, "现金"});
+        const auto rented = lockers::rent_long_term(session(), {"2", today(), refusal.renter, refusal.term, refusal.amount, "现金"});
         ASSERT_FALSE(rented) << refusal.term << refusal.amount;
         EXPECT_EQ(rented.error().message, QString::fromUtf8(refusal.message));
     }

@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(seed_local_row(kMembers, kFields, values));
     }
     std::unique_ptr<CardFreezeWindow> open(const QString& number) {
-        const auto state = card_state(session(), number);
+        const auto state = card_freezes::state(session(), number);
         EXPECT_TRUE(state && *state);
         return std::make_unique<CardFreezeWindow>(session(), number, **state);
     }

@@ -106,14 +106,14 @@ protected:
 };
 
 TEST(CardIssueValues, ExpiryBalanceAndMessagePieces) {
-    EXPECT_EQ(card_expiry_date(QDate(2016, 5, 5), QStringLiteral("12")), QStringLiteral("2017年5月5日"));
-    EXPECT_EQ(card_expiry_date(QDate(2016, 1, 31), QStringLiteral("1")), QStringLiteral("2016年2月29日"));
-    EXPECT_EQ(card_expiry_date(QDate(2016, 5, 5), QString()), QStringLiteral("2016年5月5日"));
+    EXPECT_EQ(card_issues::expiry_date(QDate(2016, 5, 5), QStringLiteral("12")), QStringLiteral("2017年5月5日"));
+    EXPECT_EQ(card_issues::expiry_date(QDate(2016, 1, 31), QStringLiteral("1")), QStringLiteral("2016年2月29日"));
+    EXPECT_EQ(card_issues::expiry_date(QDate(2016, 5, 5), QString()), QStringLiteral("2016年5月5日"));
     // A term that is no whole number of months is refused, never read as 0 or cut to its whole part.
     for (const char* term : {"12.0", "1.5", " 12", "1e1", "１２", "-1"})
-        EXPECT_FALSE(card_expiry_date(QDate(2016, 5, 5), QString::fromUtf8(term))) << term;
-    EXPECT_EQ(card_opening_balance(QStringLiteral("储值卡"), QStringLiteral("1000")), QStringLiteral("1000"));
-    EXPECT_EQ(card_opening_balance(QStringLiteral("次卡"), QStringLiteral("1000")), QStringLiteral("0"));
+        EXPECT_FALSE(card_issues::expiry_date(QDate(2016, 5, 5), QString::fromUtf8(term))) << term;
+    EXPECT_EQ(card_issues::opening_balance(QStringLiteral("储值卡"), QStringLiteral("1000")), QStringLiteral("1000"));
+    EXPECT_EQ(card_issues::opening_balance(QStringLiteral("次卡"), QStringLiteral("1000")), QStringLiteral("0"));
     EXPECT_EQ(text_message_count(QString(67, QChar(0x4E2D))), 1);
     EXPECT_EQ(text_message_count(QString(68, QChar(0x4E2D))), 2);
     EXPECT_EQ(text_message_count(QString(67, QLatin1Char('a'))), 1);

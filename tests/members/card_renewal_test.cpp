@@ -86,7 +86,7 @@ protected:
     // Opens the window for the card, sets the discount and method, confirms; the window stays for checks.
     std::unique_ptr<RenewalWindow> renew(const QString& number, const QString& method = QStringLiteral("现金"),
                                          const QString& discount = QStringLiteral("10")) {
-        const auto offer = load_card_renewal(session(), number);
+        const auto offer = card_renewals::load(session(), number);
         EXPECT_TRUE(offer) << number.toStdString();
         if (!offer)
             return nullptr;
@@ -109,7 +109,7 @@ protected:
 } // namespace
 
 TEST_F(CardRenewal, WindowShowsTheCardAndProposesThePrice) {
-    const auto offer = load_card_renewal(session(), "1002");
+    const auto offer = card_renewals::load(session(), "1002");
     ASSERT_TRUE(offer);
     RenewalWindow window(session(), *offer);
     EXPECT_EQ(window.card_number_label()->text(), QStringLiteral("1002"));
@@ -184,7 +184,7 @@ TEST_F(CardRenewal, RefusalsWriteNothing) {
         {"1002", "10", "500", "", "请选择收银方式！"},
     };
     for (const Case& c : cases) {
-        const auto offer = load_card_renewal(session(), c.number);
+        const auto offer = card_renewals::load(session(), c.number);
         ASSERT_TRUE(offer);
         RenewalWindow window(session(), *offer);
         window.discount_field()->setText(c.discount);
@@ -199,7 +199,7 @@ TEST_F(CardRenewal, RefusalsWriteNothing) {
     }
     // A confirm that stops after the plan leaves the working list to the next one, which starts it anew.
     {
-        const auto offer = load_card_renewal(session(), "1001");
+        const auto offer = card_renewals::load(session(), "1001");
         ASSERT_TRUE(offer);
         RenewalWindow window(session(), *offer);
         window.payment_method_box()->setText("记账");
@@ -219,7 +219,7 @@ TEST_F(CardRenewal, RefusalsWriteNothing) {
     }
     // The card type deleted, then the card, after the window opened.
     for (const QString& table : {kItemSettings, kMembers}) {
-        const auto offer = load_card_renewal(session(), "1001");
+        const auto offer = card_renewals::load(session(), "1001");
         ASSERT_TRUE(offer);
         RenewalWindow window(session(), *offer);
         window.discounted_price_field()->setText("300");
@@ -258,13 +258,13 @@ TEST_F(CardRenewal, EachMethodBooksItsTakingsOnOneDayLine) {
 
 TEST_F(CardRenewal, ADesksRenewalAddsToAnotherDesksChange) {
     const RenewalInput input{"1002", "储值卡", {"储值卡B", "500", "9", "10", "A:0&丨", "1", "储值卡"}, "450", "现金", "老板"};
-    const auto planned = plan_card_renewal(session(), input);
+    const auto planned = card_renewals::plan(session(), input);
     ASSERT_TRUE(planned);
     EXPECT_EQ(planned->balance, QStringLiteral("570"));
     // Meanwhile another desk renews the same card.
     ASSERT_TRUE(send_without_reply(session(), command::renew_card,
                                    {{"卡种名称", "储值卡B"}, {"金额", "100"}, {"卡号", "1002"}}));
-    const auto renewed = record_card_renewal(session(), input, *planned);
+    const auto renewed = card_renewals::record(session(), input, *planned);
     ASSERT_TRUE(renewed);
     const QStringList both{months_on(4), "A:0&丨", "670"};
     EXPECT_EQ(server_card("1002"), both);
@@ -326,7 +326,7 @@ TEST_F(CardRenewal, AmountsToTheCentAndTermsOfWholeMonthsOnBothRoads) {
     EXPECT_EQ(server.rows("续费记录表", {"续费金额"}), (QList<QStringList>{{"85.69"}}));
     EXPECT_EQ(server.rows("账目数据", {"现金金额"}), (QList<QStringList>{{"85.69"}}));
 
-    const auto offer = load_card_renewal(session(), "1004");
+    const auto offer = card_renewals::load(session(), "1004");
     ASSERT_TRUE(offer);
     for (const bool offline : {false, true}) {
         session().offline = offline;
@@ -338,16 +338,16 @@ TEST_F(CardRenewal, AmountsToTheCentAndTermsOfWholeMonthsOnBothRoads) {
             window.confirm();
             EXPECT_EQ(recorder.messages, QStringList{"价格错误！"}) << amount;
             const RenewalInput input{"1004", "储值卡", offer->card_type, QString::fromUtf8(amount), "现金", "老板"};
-            const auto planned = plan_card_renewal(session(), input);
+            const auto planned = card_renewals::plan(session(), input);
             ASSERT_TRUE(planned) << amount;
-            const auto refused = record_card_renewal(session(), input, *planned);
+            const auto refused = card_renewals::record(session(), input, *planned);
             ASSERT_FALSE(refused) << amount;
             EXPECT_EQ(refused.error().message, QStringLiteral("金额输入错误！")) << amount;
         }
-        const auto half = load_card_renewal(session(), "1005");
+        const auto half = card_renewals::load(session(), "1005");
         ASSERT_TRUE(half);
         const RenewalInput input{"1005", "年限卡", half->card_type, "100", "现金", "老板"};
-        const auto planned = plan_card_renewal(session(), input);
+        const auto planned = card_renewals::plan(session(), input);
         ASSERT_FALSE(planned);
         EXPECT_EQ(planned.error().message, kTermWrongMessage);
     }

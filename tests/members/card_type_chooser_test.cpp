@@ -136,9 +136,9 @@ protected:
 TEST_F(CardTypeChooserTest, OnlineAndOfflineGiveTheSameCardTypes) {
     seed([this](const QStringList& row) { seed_server(row); });
     seed([this](const QStringList& row) { seed_local(row); });
-    const auto online = store_card_types(session());
+    const auto online = card_types::list(session());
     session().offline = true;
-    const auto offline = store_card_types(session());
+    const auto offline = card_types::list(session());
     ASSERT_TRUE(online);
     ASSERT_TRUE(offline);
     EXPECT_EQ(*online, (QList<CardType>{kYearCard, kValueCard}));

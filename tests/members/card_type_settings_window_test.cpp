@@ -1,5 +1,5 @@
-// Card types made, listed and deleted in the card type settings window against the real qelmar-server,
-// the server's own checks of 154–158, and the card types of `qelmar-server add-card-type`.
+// Card types made, listed and deleted in the card type settings window against the real qelmar-server, the
+// server's own checks of the card type writes, and the card types of `qelmar-server add-card-type`.
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "members/card_type_chooser.h"
@@ -374,7 +374,7 @@ TEST(AddCardTypeTool, MakesTypesOnAFreshDatabaseThatTheChooserReads) {
     EXPECT_FALSE(server.run_tool({"add-card-type", "demo", "总店", "储值卡", "500元储值卡", "500", "9", "10", "12", "洗浴:0&丨"}));
     EXPECT_FALSE(server.run_tool({"add-card-type", "demo", "总店", "金卡", "金卡", "500", "9", "10", "12", "洗浴:0&丨"}));
     ASSERT_TRUE(log_in_test_store(server, "demo", "总店"));
-    const auto types = store_card_types(program_session());
+    const auto types = card_types::list(program_session());
     ASSERT_TRUE(types);
     EXPECT_EQ(*types, (QList<CardType>{{"10次卡", "300", "10", "9", "洗浴:10&丨", "12", "次卡"},
                                        {"500元储值卡", "500", "9", "10", "洗浴:0&丨", "12", "储值卡"}}));

@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(seed_local_row(kMembers, kFields, values));
     }
     std::unique_ptr<MemberEditWindow> open(const QString& number) {
-        const auto record = member_record(session(), number);
+        const auto record = member_edits::load(session(), number);
         EXPECT_TRUE(record && *record);
         return std::make_unique<MemberEditWindow>(session(), number, **record);
     }
@@ -88,7 +88,7 @@ TEST_F(MemberEdit, FillsBothRoadsWithTheStoresCardOnly) {
         EXPECT_EQ(window->birthday_box()->text(), QStringLiteral("1990年5月6日"));
         EXPECT_EQ(window->item_list()->rowCount(), 2);
         EXPECT_EQ(window->before_text(), kBefore);
-        const auto missing = member_record(session(), "C9");
+        const auto missing = member_edits::load(session(), "C9");
         ASSERT_TRUE(missing);
         EXPECT_FALSE(*missing);
     }

@@ -1,7 +1,7 @@
-// The member export end to end against the real qelmar-server: the pages of 65 read back from the
-// written file, the export right on both roads and on the server, the cancelled dialog, the CSV choice,
-// the offline road with its queued log line, the dialog's start folder, the numbers written as numbers,
-// and the opening of the written file.
+// The member export end to end against the real qelmar-server: the pages of member_export_page read back from
+// the written file, the export right on both roads and on the server, the cancelled dialog, the CSV choice,
+// the offline road with its queued log line, the dialog's start folder, the numbers written as numbers, and
+// the opening of the written file.
 #include "app/export_file_dialog.h"
 #include "core/gbk_text.h"
 #include "core/password_hash.h"
@@ -130,7 +130,7 @@ TEST_F(MemberExport, OnlineExportWritesEveryPageAndOpensTheFile) {
         const WorkbookContent content = read_workbook(opened.paths.last());
         ASSERT_TRUE(content.error.isEmpty()) << content.error.toStdString();
         ASSERT_EQ(content.rows.size(), count + 1);
-        EXPECT_EQ(content.rows[0], member_export_header());
+        EXPECT_EQ(content.rows[0], member_exports::header());
         EXPECT_EQ(content.rows[0][19], QStringLiteral("维护情况"));
         EXPECT_EQ(content.kinds[0], QStringList(21, QStringLiteral("text")));
         for (int i = 0; i < count; ++i) {
@@ -148,7 +148,7 @@ TEST_F(MemberExport, OnlineExportWritesEveryPageAndOpensTheFile) {
         seed_server(c.seeded);
         QList<int> sizes;
         const auto requests =
-            list_members_for_export(session(), [&](const QList<QStringList>& page) { sizes << int(page.size()); });
+            member_exports::list_members(session(), [&](const QList<QStringList>& page) { sizes << int(page.size()); });
         EXPECT_EQ(requests, c.requests) << c.seeded;
         EXPECT_EQ(std::accumulate(sizes.begin(), sizes.end(), 0), c.seeded) << c.seeded;
         EXPECT_LE(*std::max_element(sizes.begin(), sizes.end()), 100) << c.seeded;
@@ -191,9 +191,9 @@ TEST_F(MemberExport, AStoreWithoutTheRightIsRefusedOnBothRoadsAndByTheServer) {
     EXPECT_EQ(page.error().message, kNoExportRight);
 
     ASSERT_TRUE(server.run_tool({"export-right", "acct1", "总店", "是"}));
-    EXPECT_EQ(member_export_allowed(session()), true);
+    EXPECT_EQ(member_exports::allowed(session()), true);
     session().offline = true;
-    EXPECT_EQ(member_export_allowed(session()), true); // the online answer was kept
+    EXPECT_EQ(member_exports::allowed(session()), true); // the online answer was kept
     session().offline = false;
     for (const char* offset : {"-1", "abc", "1.5"})
         EXPECT_FALSE(query_once(session(), command::member_export_page, {{"偏移", offset}})) << offset;

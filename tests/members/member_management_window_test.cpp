@@ -128,8 +128,8 @@ TEST_F(MemberManagement, MaintenanceListSearchesThenSorts) {
     EXPECT_EQ(window.maintenance_staff_field()->text(), QStringLiteral("老板"));
     EXPECT_TRUE(window.maintenance_time_field()->text().startsWith(day(0)));
     EXPECT_TRUE(window.follow_up_box()->toPlainText().isEmpty());
-    // 113 finds exactly, without a date test; only when it finds nothing, 114 by the number's start
-    // or any part of the name or mobile.
+    // maintenance_search finds exactly, without a date test; only when it finds nothing,
+    // maintenance_prefix_search by the number's start or any part of the name or mobile.
     EXPECT_EQ(maintain("张三", true), (QStringList{"M4", "M1"}));
     EXPECT_EQ(maintain("张"), (QStringList{"M4", "M1", "M5"}));
     EXPECT_EQ(maintain("丰"), QStringList{"M5"});
@@ -191,7 +191,7 @@ TEST_F(MemberManagement, FollowUpNotesAreKeptBesideTheFreezeReason) {
                                   {"F2", "遗失", "旧记录\n", "acct1", "总店"}));
     window.follow_up_button()->click();
     EXPECT_EQ(recorder.messages, QStringList{"没有选中维护会员信息！"});
-    // 115 fills the box: the stored notes, then the new entry's head.
+    // follow_up fills the box: the stored notes, then the new entry's head.
     window.choose_maintained_card("F2");
     EXPECT_EQ(window.selected_card_label()->text(), QStringLiteral("F2"));
     const QString text = window.follow_up_box()->toPlainText();

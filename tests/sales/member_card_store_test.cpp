@@ -237,14 +237,14 @@ TEST_F(MemberCardStore, PointsChecksOfTheWindow) {
         {"0.5", "10", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(points_refusal(c.typed, c.current), c.refusal) << c.typed.toStdString();
+        EXPECT_EQ(points::refusal(c.typed, c.current), c.refusal) << c.typed.toStdString();
 }
 
 TEST_F(MemberCardStore, SpendsPointsWithTheLinesAndTheLog) {
-    const auto card = load_points_card(session(), "C1");
+    const auto card = points::load_card(session(), "C1");
     ASSERT_TRUE(card && *card);
     EXPECT_EQ((*card)->points, "10");
-    ASSERT_TRUE(spend_card_points(session(), "C1", "10", **card));
+    ASSERT_TRUE(points::spend(session(), "C1", "10", **card));
     EXPECT_EQ(server_card("C1").at(1), "0");
     const auto lines = server.rows(QStringLiteral("会员消费明细表"), kLineFields);
     ASSERT_EQ(lines.size(), 1);
@@ -256,11 +256,11 @@ TEST_F(MemberCardStore, SpendsPointsWithTheLinesAndTheLog) {
     EXPECT_EQ(local_rows(QStringLiteral("会员消费明细表"), {"消费项目", "增加积分"}),
               QList<QStringList>({{"积分消费", "-10"}}));
     // A window still showing the old points: the server refuses.
-    const auto stale = spend_card_points(session(), "C1", "5", **card);
+    const auto stale = points::spend(session(), "C1", "5", **card);
     ASSERT_FALSE(stale);
     EXPECT_EQ(stale.error().message, "输入积分大于现有积分");
     // Points are a debit: a card with a password needs its match.
-    const auto guarded = spend_card_points(session(), "P1", "1", {"5", "50", ""});
+    const auto guarded = points::spend(session(), "P1", "1", {"5", "50", ""});
     ASSERT_FALSE(guarded);
     EXPECT_EQ(guarded.error().message, "卡片密码输入错误，请重新输入");
 }
@@ -269,13 +269,13 @@ TEST_F(MemberCardStore, SpendsPointsOfflineAsOneQueuedOperation) {
     ASSERT_TRUE(debit({"C1", "0", "", "20"}));
     ASSERT_TRUE(modify_local_rows(kMembers, store_filter(session(), {{"卡号", "C1"}}), {{"积分", "30"}}));
     session().offline = true;
-    const auto card = load_points_card(session(), "C1");
+    const auto card = points::load_card(session(), "C1");
     ASSERT_TRUE(card && *card);
     EXPECT_EQ((*card)->points, "30");
-    const auto above = spend_card_points(session(), "C1", "31", **card);
+    const auto above = points::spend(session(), "C1", "31", **card);
     ASSERT_FALSE(above);
     EXPECT_EQ(above.error().message, "输入积分大于现有积分");
-    ASSERT_TRUE(spend_card_points(session(), "C1", "30", **card));
+    ASSERT_TRUE(points::spend(session(), "C1", "30", **card));
     EXPECT_EQ(read_offline_queue().size(), 1);
     EXPECT_EQ(local_rows(kMembers, {"积分"}).first().first(), "0");
     session().offline = false;

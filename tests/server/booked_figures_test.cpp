@@ -84,7 +84,7 @@ TEST_F(BookedFigures, ALineHoldsTheCardAsTheSaleLeftItWhateverWasPaidMeanwhile) 
     const MemberCardInfo again = read_card("C1");
     ASSERT_TRUE(pay_from_card(session(), "C1", "4"));
     const MemberSale sale{again, {{"A", 3, 1}}, {{"A", "1", "6"}}, "6", "0", "6", "", false, std::nullopt};
-    const auto after = record_member_checkout(session(), sale);
+    const auto after = member_checkouts::record(session(), sale);
     ASSERT_TRUE(after) << after.error().message.toStdString();
     EXPECT_EQ(last_line().mid(1), (QStringList{"A:2&丨", "34", "6"}));
     EXPECT_EQ(server_card("C1"), (QStringList{"34", "66", "A:2&丨"}));
@@ -150,19 +150,19 @@ TEST_F(BookedFigures, ACardNumberIsKnownWithoutTheBlanksAroundIt) {
 }
 
 TEST_F(BookedFigures, AStaleMemberEditIsRefusedWhateverFieldChanged) {
-    const auto record = member_record(session(), "C1");
+    const auto record = member_edits::load(session(), "C1");
     ASSERT_TRUE(record && *record);
     const MemberRecord filled = **record;
     MemberRecord first = filled;
     first.name = "甲";
     ASSERT_TRUE(approve_manager("pw123"));
-    ASSERT_TRUE(save_member_record(session(), "C1", filled, first, "", ""));
+    ASSERT_TRUE(member_edits::save(session(), "C1", filled, first, "", ""));
     // A second desk's window still filled with the old name.
     MemberRecord second = filled;
     second.mobile = "13900000000";
     second.items = filled.items + ":" + "&丨";
     ASSERT_TRUE(approve_manager("pw123"));
-    const auto stale = save_member_record(session(), "C1", filled, second, "", "");
+    const auto stale = member_edits::save(session(), "C1", filled, second, "", "");
     ASSERT_FALSE(stale);
     EXPECT_EQ(stale.error().message, "会员资料已被修改，请重新打开！");
     EXPECT_EQ(server.rows(table_names::members, {"客户姓名", "客户手机号"}), (QList<QStringList>{{"甲", ""}}));
@@ -170,7 +170,7 @@ TEST_F(BookedFigures, AStaleMemberEditIsRefusedWhateverFieldChanged) {
     MemberRecord fresh = first;
     fresh.items = first.items + ":" + "&丨";
     ASSERT_TRUE(approve_manager("pw123"));
-    ASSERT_TRUE(save_member_record(session(), "C1", first, fresh, "", ""));
+    ASSERT_TRUE(member_edits::save(session(), "C1", first, fresh, "", ""));
     EXPECT_EQ(server_card("C1").value(2), "A:3&丨");
 }
 
