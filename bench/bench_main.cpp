@@ -62,7 +62,7 @@ double median_of(std::vector<double> values) {
 
 QByteArray frame_of(const WireValues& packet) { return frame_payload(encode_values(packet)); }
 
-// A store server with the bench's store logged in and a settings row, so that 225 answers a row.
+// A store server with the bench's store logged in and a settings row, so that display_settings answers a row.
 struct BenchServer {
     QString name;
     TestServer server;
@@ -84,9 +84,9 @@ struct BenchServer {
     }
 };
 
-// The throwaway PostgreSQL cluster (fsync off, as the SQLite server's default durability syncs no
-// write), with pgbench's own tables, and the like-for-like scripts: the row 225 reads and the
-// 操作日志表 row that write 1 inserts, in the PostgreSQL store server's own database and tables.
+// The throwaway PostgreSQL cluster (fsync off, as the SQLite server's default durability syncs no write),
+// with pgbench's own tables, and the like-for-like scripts: the row display_settings reads and the 操作日志表 row
+// that add_log_line inserts, in the PostgreSQL store server's own database and tables.
 class Cluster {
 public:
     bool start() {

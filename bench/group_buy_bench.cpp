@@ -1,5 +1,5 @@
 // One day of a store holding 200,000 group-buy codes of a year, on qelmar-server (SQLite) over
-// loopback: the day asked (102), listed and summed per platform by the details window.
+// loopback: the day asked (group_buy_day), listed and summed per platform by the details window.
 #include "core/date_text.h"
 #include "data/global_objects.h"
 #include "groupbuy/group_buy_details_window.h"

@@ -1,6 +1,6 @@
 // Lockers and merchant settlement on qelmar-server (SQLite) over loopback: creating 1,000 lockers
-// (801), the locker window loading a grid and a long-term list of 1,000, and the settlement window
-// opening on 200 merchants (144, then 145 for each).
+// (create_lockers), the locker window loading a grid and a long-term list of 1,000, and the settlement window
+// opening on 200 merchants (settlement_merchants, then merchant_day_amounts for each).
 #include "core/date_text.h"
 #include "data/global_objects.h"
 #include "lockers/locker_store.h"

@@ -1,6 +1,7 @@
-// The member checkout in a store of 100,000 members on qelmar-server (SQLite) over loopback: the card
-// read (95) and one member sale written whole (96 under the card's row lock, the day line, 99, 97,
-// 98, the log and the card read back), each on a card picked across the store.
+// The member checkout in a store of 100,000 members on qelmar-server (SQLite) over loopback: the card read
+// (checkout_card) and one member sale written whole (checkout_debit under the card's row lock, the day line,
+// member_sale_takings, member_consumption, member_consumption_copy, the log and the card read back), each on
+// a card picked across the store.
 #include "checkout/member_checkout_store.h"
 #include "core/date_text.h"
 #include "data/global_objects.h"

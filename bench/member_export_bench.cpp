@@ -1,5 +1,5 @@
-// The member export on qelmar-server (SQLite) over loopback: 100,000 members fetched in 1,000 pages
-// of 65 and written to a workbook of text cells.
+// The member export on qelmar-server (SQLite) over loopback: 100,000 members fetched in 1,000 pages of
+// member_export_page and written to a workbook of text cells.
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "members/member_export_store.h"

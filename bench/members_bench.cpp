@@ -1,9 +1,10 @@
 // The member management window over 1,000,000 members in ten stores, 100,000 of them this store's, on
-// qelmar-server (SQLite) over loopback: the search (106) by a card number's start, by a name that 200
-// members hold and by a part of a mobile number, the exact maintenance searches (113), the partial
-// one (114) of a 500-row reply and one that finds a single member by a part of its name, all cards by
-// 104 pages, the offline search over 100,000 local rows and the sort of a 100,000-row list. Every
-// search stays under 30 ms; all cards into the shown window within 1.2 x their fetch alone.
+// qelmar-server (SQLite) over loopback: the search (member_search) by a card number's start, by a name that
+// 200 members hold and by a part of a mobile number, the exact maintenance searches (maintenance_search), the
+// partial one (maintenance_prefix_search) of a 500-row reply and one that finds a single member by a part of
+// its name, all cards by member_page pages, the offline search over 100,000 local rows and the sort of a
+// 100,000-row list. Every search stays under 30 ms; all cards into the shown window within 1.2 x their fetch
+// alone.
 #include "app/report_list_sort.h"
 #include "core/date_text.h"
 #include "data/global_objects.h"

@@ -1,5 +1,5 @@
-// On qelmar-server (SQLite) over loopback: one day of a store's Alipay/WeChat lines (27) among
-// 1,000,000 over three years, and the list of 10,000 online purchases (22).
+// On qelmar-server (SQLite) over loopback: one day of a store's Alipay/WeChat lines (payment_details) among
+// 1,000,000 over three years, and the list of 10,000 online purchases (online_purchases).
 #include "core/date_text.h"
 #include "data/global_objects.h"
 #include "groupbuy/online_purchase_store.h"

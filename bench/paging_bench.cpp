@@ -1,7 +1,8 @@
-// Lists paged by key, on qelmar-server (SQLite) over loopback: a store of 1,000,000 members beside one
-// of 100,000. The last page of each paged member list of the large store (104, 105, 171, 173, 65)
-// against its first page, and the whole member export of the 100,000 (the 1,000 pages of 65) against
-// one pass over the same rows and columns straight from the database; each pair measured in turn.
+// Lists paged by key, on qelmar-server (SQLite) over loopback: a store of 1,000,000 members beside one of
+// 100,000. The last page of each paged member list of the large store (member_page, maintenance_page,
+// birthday_page, member_mobile_page, member_export_page) against its first page, and the whole member export
+// of the 100,000 (the 1,000 pages of member_export_page) against one pass over the same rows and columns
+// straight from the database; each pair measured in turn.
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "members/member_export_store.h"

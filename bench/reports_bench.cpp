@@ -1,9 +1,10 @@
-// The takings and merchant reports (129–133, 181) at the store server, on a chain's data: ten stores,
-// one with QELMAR_BENCH_ROWS sales in one month and as many merchant settlements over a year for 50
-// merchants (1,000,000 unless set), the nine others a tenth of each. The sales go through the server's
-// own takings commands, so the day lines are raised as a sale raises them; each sale also has its
-// consumption line and log line. Timed in process (the dispatcher) and once over loopback; before the
-// timing, the month report is checked to the fen and the merchant month row by row.
+// The takings and merchant reports (merchant_names, day_accounts, month_takings, merchant_month,
+// ticket_records, goods_sales_by_day) at the store server, on a chain's data: ten stores, one with
+// QELMAR_BENCH_ROWS sales in one month and as many merchant settlements over a year for 50 merchants
+// (1,000,000 unless set), the nine others a tenth of each. The sales go through the server's own takings
+// commands, so the day lines are raised as a sale raises them; each sale also has its consumption line and
+// log line. Timed in process (the dispatcher) and once over loopback; before the timing, the month report is
+// checked to the fen and the merchant month row by row.
 #include "data/server_client.h"
 #include "data/server_link.h"
 #include "protocol/command_catalogue.h"
@@ -46,7 +47,8 @@ struct Bench {
     std::unique_ptr<Storage> storage;
     TestServer server;
     QStringList tokens;
-    // The big store's seeded takings: [payment kind][day] in fen, kinds in the order of 198 … 202.
+    // The big store's seeded takings: [payment kind][day] in fen, kinds in the order of
+    // card_issue_takings_cash … card_issue_takings_group_buy.
     qint64 takings[5][32] = {};
     QList<QStringList> merchant_may; // 日期, 票据号, 金额 of 商家8 in May, in entry order
 };
@@ -142,8 +144,8 @@ bool seed_settlements(int store, int settlements) {
 
 RecordSet records_of(const WireValues& reply) { return RecordSet::decode(reply.value(4).bytes).value_or(RecordSet()); }
 
-// Each of the 31 day totals of 131 is the exact sum of that day's seeded amounts, and 132 gives exactly
-// the merchant's rows of the month.
+// Each of the 31 day totals of month_takings is the exact sum of that day's seeded amounts, and
+// merchant_month gives exactly the merchant's rows of the month.
 bool results_are_exact() {
     const RecordSet days = records_of(ask(request(0, command::month_takings, {{"月份", kMonth}}), bench->tokens[0]));
     const QStringList kinds{"现金金额", "pos金额", "支付宝金额", "微信金额", "团购金额"};

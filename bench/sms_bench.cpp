@@ -21,7 +21,7 @@ void BM_MassSendingToHundredThousand(benchmark::State& state) {
         state.PauseTiming();
         server->add_sms_quota("acct1", "总店", QString::number(kMembers));
         state.ResumeTiming();
-        if (!send_mass_message(program_session(), QStringLiteral("pw123"), sending))
+        if (!sms::send_mass(program_session(), QStringLiteral("pw123"), sending))
             state.SkipWithError("sending refused");
     }
     state.SetItemsProcessed(state.iterations() * kMembers);
@@ -29,7 +29,7 @@ void BM_MassSendingToHundredThousand(benchmark::State& state) {
 
 void BM_MemberNumbersOfHundredThousand(benchmark::State& state) {
     for (auto _ : state) {
-        const auto found = member_mobile_numbers(program_session());
+        const auto found = sms::member_mobile_numbers(program_session());
         if (!found || found->numbers.size() != kMembers)
             state.SkipWithError("numbers missing");
     }

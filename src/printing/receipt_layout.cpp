@@ -94,7 +94,7 @@ void print_receipt_layout(PrintDevice& device, const ReceiptWindow& window, cons
 
 void read_receipt_settings(PrintDevice& device, const ReceiptWindow& window, const ReceiptStore& store,
                            ReceiptPlacement placement) {
-    print_receipt_layout(device, window, receipt_paper_width(store.account, store.store), placement);
+    print_receipt_layout(device, window, receipt_settings::paper_width(store.account, store.store), placement);
 }
 
 QString with_stub_copy(const QString& receipt, const QString& stub_setting) {

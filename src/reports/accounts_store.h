@@ -28,10 +28,6 @@ struct DayAccounts {
     QString new_members;                       // 新增会员
 };
 
-// Online the server's day line of the day (command 130); offline the first local line of the store
-// whose 日期 holds the day's date text, so "2024年1月1日" never finds 2024年11月1日 or 2024年1月11日.
-Result<DayAccounts> day_accounts(StoreSession& session, const QDate& day);
-
 // The payment kinds that count towards a day's takings.
 struct PaymentKinds {
     bool cash = true;
@@ -40,9 +36,6 @@ struct PaymentKinds {
     bool wechat = true;
     bool group_buy = true;
 };
-
-// Each day line of the month (command 131) with its takings of the kinds chosen, unrounded.
-Result<QList<DatedAmount>> month_takings(StoreSession& session, const QDate& month, const PaymentKinds& kinds);
 
 // One merchant settlement as the reports list it.
 struct SettlementRecord {
@@ -53,13 +46,22 @@ struct SettlementRecord {
     QString method;   // 收银方式
 };
 
-// The settlements of the ticket number, exactly as typed (command 133).
+namespace accounts {
+// Online the server's day line of the day (day_accounts); offline the first local line of the store whose 日期
+// holds the day's date text, so "2024年1月1日" never finds 2024年11月1日 or 2024年1月11日.
+Result<DayAccounts> of_day(StoreSession& session, const QDate& day);
+
+// Each day line of the month (month_takings) with its takings of the kinds chosen, unrounded.
+Result<QList<DatedAmount>> month_takings(StoreSession& session, const QDate& month, const PaymentKinds& kinds);
+
+// The settlements of the ticket number, exactly as typed (ticket_records).
 Result<QList<SettlementRecord>> ticket_records(StoreSession& session, const QString& ticket);
-// The merchant's settlements of the month (command 132).
+// The merchant's settlements of the month (merchant_month).
 Result<QList<SettlementRecord>> merchant_month_records(StoreSession& session, const QDate& month,
                                                        const QString& merchant);
-// Deletes the one record (45, the first of any alike) with its log line; the server takes the
-// manager approval that must come first. The takings it booked stay.
+// Deletes the one record (delete_settlement, the first of any alike) with its log line; the server
+// takes the manager approval that must come first. The takings it booked stay.
 Result<void> delete_settlement_record(StoreSession& session, const SettlementRecord& record);
-// The store's merchant names, each once (command 129).
+// The store's merchant names, each once (merchant_names).
 Result<QStringList> merchant_names(StoreSession& session);
+} // namespace accounts

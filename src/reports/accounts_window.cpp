@@ -226,7 +226,7 @@ void AccountsWindow::show_daily_accounts_by_query() {
 // A failure leaves the list empty and the labels as they were.
 void AccountsWindow::load_day_summary() {
     summary_list_->clear();
-    const auto accounts = day_accounts(session_, day_box_->date());
+    const auto accounts = accounts::of_day(session_, day_box_->date());
     if (!accounts) {
         show_failure(accounts.error());
         return;
@@ -262,7 +262,7 @@ void AccountsWindow::show_month_takings() {
                              include_boxes_[2]->isChecked(), include_boxes_[3]->isChecked(),
                              include_boxes_[4]->isChecked()};
     const QDate month = month_box_->date();
-    const auto days = month_takings(session_, month, kinds);
+    const auto days = accounts::month_takings(session_, month, kinds);
     if (!days) {
         show_failure(days.error());
         return;
@@ -279,7 +279,7 @@ void AccountsWindow::search_ticket_number() {
     }
     if (!offline_guard(session_, kOfflineFeatureRefused))
         return;
-    const auto records = ticket_records(session_, ticket_box_->text());
+    const auto records = accounts::ticket_records(session_, ticket_box_->text());
     if (!records) {
         show_failure(records.error());
         return;
@@ -296,7 +296,7 @@ void AccountsWindow::delete_selected_record() {
     }
     if (!admin_gate_passed(session_, this))
         return;
-    if (!passed(delete_settlement_record(session_, record_of_row(row))))
+    if (!passed(accounts::delete_settlement_record(session_, record_of_row(row))))
         return;
     delete row;
     show_message(QStringLiteral("删除成功！"));
@@ -314,7 +314,7 @@ void AccountsWindow::show_merchant_month() {
     if (!offline_guard(session_, kOfflineFeatureRefused))
         return;
     const QDate month = merchant_month_box_->date();
-    const auto records = merchant_month_records(session_, month, merchant);
+    const auto records = accounts::merchant_month_records(session_, month, merchant);
     if (!records) {
         show_failure(records.error());
         return;
@@ -333,7 +333,7 @@ void AccountsWindow::load_merchant_names() {
         return;
     const ButtonOff off(load_names_button_);
     mode_selector_->setCurrentIndex(kMerchantMode);
-    const auto names = merchant_names(session_);
+    const auto names = accounts::merchant_names(session_);
     if (!names) {
         show_failure(names.error());
         return;

@@ -43,7 +43,7 @@ ConsumptionDetailWindow::ConsumptionDetailWindow(StoreSession& session, const QS
 
 void ConsumptionDetailWindow::load_consumption_records() {
     record_list_->clear();
-    const auto lines = consumption_records(session_, card_number_);
+    const auto lines = consumption::records(session_, card_number_);
     if (!lines) {
         show_failure(lines.error());
         return;

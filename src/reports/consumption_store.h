@@ -13,5 +13,7 @@ inline const QStringList kConsumptionFields{
     consumption_columns::amount,       consumption_columns::items_left,   consumption_columns::balance,
     consumption_columns::points_added, consumption_columns::operator_name};
 
+namespace consumption {
 // The card's lines, each the texts of kConsumptionFields; the card number is taken exactly as given.
-Result<QList<QStringList>> consumption_records(StoreSession& session, const QString& card_number);
+Result<QList<QStringList>> records(StoreSession& session, const QString& card_number);
+} // namespace consumption

@@ -3,8 +3,9 @@
 #include "sales/booking_store.h"
 #include "sales/staff_store.h"
 
-Result<void> save_float_cash(StoreSession& session, const QString& amount, const QString& manager_password,
-                             const QDate& today) {
+namespace float_cash {
+Result<void> save(StoreSession& session, const QString& amount, const QString& manager_password,
+                  const QDate& today) {
     if (auto accepted = check_manager_password(session, manager_password); !accepted)
         return accepted;
     WriteOperation operation(session);
@@ -14,3 +15,4 @@ Result<void> save_float_cash(StoreSession& session, const QString& amount, const
     disconnect_server();
     return applied;
 }
+} // namespace float_cash

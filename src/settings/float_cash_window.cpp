@@ -56,7 +56,7 @@ void FloatCashWindow::save() {
     const auto enable_again = qScopeGuard([this] { save_button_->setEnabled(true); });
     if (refuse_amount() || refuse_empty(password_edit_, QStringLiteral("请输入管理密码！")))
         return;
-    const auto saved = save_float_cash(session_, amount_edit_->text(), password_edit_->text());
+    const auto saved = float_cash::save(session_, amount_edit_->text(), password_edit_->text());
     if (!saved) {
         show_failure(saved.error());
         return;

@@ -15,7 +15,7 @@ void delete_selected_item(StoreSession& session, QTreeWidget& list) {
         show_message(QStringLiteral("请先选择要删除的项目！"));
         return;
     }
-    if (const auto deleted = delete_item(session, row->text(0)); !deleted) {
+    if (const auto deleted = items::remove(session, row->text(0)); !deleted) {
         show_failure(deleted.error());
         return;
     }

@@ -126,7 +126,7 @@ QWidget* ItemSettingsWindow::make_item_page(ItemFields& fields, QPushButton* con
 void ItemSettingsWindow::load_item_list() {
     add_list_->clear();
     change_list_->clear();
-    const auto items = service_items(session_);
+    const auto items = items::list(session_);
     if (!items) {
         show_failure(items.error());
         return;
@@ -158,7 +158,7 @@ void ItemSettingsWindow::add_item() {
                                        QStringLiteral("请输入项目折扣！不打折请输入10"),
                                        QStringLiteral("请输入管理员密码！")})
         || !manager_password_accepted(session_, add_fields_.password->text())
-        || !passed(::add_item(session_, item_of(add_fields_))))
+        || !passed(items::add(session_, item_of(add_fields_))))
         return;
     for (QLineEdit* field : {add_fields_.name, add_fields_.price, add_fields_.discount, add_fields_.password})
         field->clear();
@@ -185,7 +185,7 @@ void ItemSettingsWindow::item_settings_edit() {
         return;
     const QString old_name = selected->text(0);
     if (!manager_password_accepted(session_, change_fields_.password->text())
-        || !passed(change_item(session_, old_name, item_of(change_fields_))))
+        || !passed(items::change(session_, old_name, item_of(change_fields_))))
         return;
     change_fields_.password->clear();
     show_message(QStringLiteral("项目修改成功！"));

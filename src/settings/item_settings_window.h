@@ -25,7 +25,7 @@ public:
 
     explicit ItemSettingsWindow(StoreSession& session, QWidget* parent = nullptr);
 
-    // Both lists from the server (command 121).
+    // Both lists from the server (item_list).
     void load_item_list();
     void add_item();
     // Changes the item selected in the change page's list.

@@ -36,7 +36,8 @@ Result<void> write_item(StoreSession& session, int command, NamedFields request,
 }
 } // namespace
 
-Result<QList<ServiceItem>> service_items(StoreSession& session) {
+namespace items {
+Result<QList<ServiceItem>> list(StoreSession& session) {
     const auto reply = query_once(session, command::item_list);
     if (!reply)
         return std::unexpected(reply.error());
@@ -48,13 +49,13 @@ Result<QList<ServiceItem>> service_items(StoreSession& session) {
     return items;
 }
 
-Result<void> add_item(StoreSession& session, const ServiceItem& item) {
+Result<void> add(StoreSession& session, const ServiceItem& item) {
     const QStringList row = new_store_row(session, table_names::item_settings, item_values(item));
     return write_item(session, command::add_item, {}, QStringLiteral("项目设置"), item,
                       [row] { return append_local_row(table_names::item_settings, row); });
 }
 
-Result<void> change_item(StoreSession& session, const QString& old_name, const ServiceItem& item) {
+Result<void> change(StoreSession& session, const QString& old_name, const ServiceItem& item) {
     const QList<FieldValue> old_item = store_filter(session, {{item_columns::item_name, old_name}});
     return write_item(session, command::change_item, {{QStringLiteral("原项目名称"), old_name}},
                       QStringLiteral("项目修改"), item, [old_item, item]() -> Result<void> {
@@ -64,7 +65,7 @@ Result<void> change_item(StoreSession& session, const QString& old_name, const S
                       });
 }
 
-Result<void> delete_item(StoreSession& session, const QString& name) {
+Result<void> remove(StoreSession& session, const QString& name) {
     WriteOperation operation(session);
     operation.add(command::delete_item, {{item_columns::item_name, name}});
     add_operation_log(operation, QStringLiteral("项目删除:") + name, QStringLiteral("项目删除-") + name,
@@ -76,3 +77,4 @@ Result<void> delete_item(StoreSession& session, const QString& name) {
     disconnect_server();
     return applied;
 }
+} // namespace items

@@ -13,14 +13,16 @@ struct ServiceItem {
     QString discount; // 项目折扣, in tenths: 10 is full price
 };
 
-// The server's list (command 121), in the order the items were made.
-Result<QList<ServiceItem>> service_items(StoreSession& session);
+namespace items {
+// The server's list (item_list), in the order the items were made.
+Result<QList<ServiceItem>> list(StoreSession& session);
 // The item and its log line in one operation (the manager password approved it just before); the local
 // item and log rows follow once the server applied it.
-Result<void> add_item(StoreSession& session, const ServiceItem& item);
+Result<void> add(StoreSession& session, const ServiceItem& item);
 // The item found by its old name gets the new values, likewise.
-Result<void> change_item(StoreSession& session, const QString& old_name, const ServiceItem& item);
+Result<void> change(StoreSession& session, const QString& old_name, const ServiceItem& item);
 // Deletes the item of this store and logs it in one operation (the manager password approved it just
 // before). The store's local rows of the item go once the writes were applied or queued; other stores'
 // rows stay.
-Result<void> delete_item(StoreSession& session, const QString& name);
+Result<void> remove(StoreSession& session, const QString& name);
+} // namespace items

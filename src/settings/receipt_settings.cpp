@@ -45,7 +45,7 @@ ReceiptSettingsWindow::ReceiptSettingsWindow(StoreSession& session, QWidget* par
       clear_qr_button_(new QPushButton(QStringLiteral("清除二维码>>"))),
       save_button_(new QPushButton(QStringLiteral("确定"))) {
     setWindowTitle(QStringLiteral("小票设置"));
-    const bool wide = receipt_paper_width(session_.account, session_.store) == kWidth80;
+    const bool wide = receipt_settings::paper_width(session_.account, session_.store) == kWidth80;
     (wide ? width_80_button_ : width_58_button_)->setChecked(true);
     for (QLabel* preview : {logo_preview_, qr_preview_})
         preview->setFixedSize(kPreviewSize, kPreviewSize);
@@ -81,14 +81,14 @@ QString ReceiptSettingsWindow::chosen_width() const {
 void ReceiptSettingsWindow::clear_logo() {
     clear_logo_button_->setEnabled(false);
     remove_store_picture(store_logo_path(session_.account));
-    save_settings(clear_receipt_logo);
+    save_settings(receipt_settings::clear_logo);
     logo_preview_->clear();
     clear_logo_button_->setEnabled(true);
 }
 
 void ReceiptSettingsWindow::save_paper_width() {
     save_button_->setEnabled(false);
-    save_settings(set_paper_width);
+    save_settings(receipt_settings::set_paper_width);
     save_button_->setEnabled(true);
 }
 

@@ -15,13 +15,14 @@ Result<void> save_receipt_settings(StoreSession& session, int command, const QSt
 }
 } // namespace
 
-QString receipt_paper_width(const QString& account, const QString& store) {
+namespace receipt_settings {
+QString paper_width(const QString& account, const QString& store) {
     const auto rows = read_local_rows(table_names::system_settings, {settings_fields::paper_width},
                                       {{kAccountField, account}, {kStoreField, store}});
     return rows && !rows->isEmpty() ? rows->first().first() : QString();
 }
 
-Result<void> clear_receipt_logo(StoreSession& session, const QString& paper_width) {
+Result<void> clear_logo(StoreSession& session, const QString& paper_width) {
     return save_receipt_settings(session, command::clear_receipt_logo, paper_width,
                                  {{settings_fields::logo, QString()}, {settings_fields::paper_width, paper_width}});
 }
@@ -30,3 +31,4 @@ Result<void> set_paper_width(StoreSession& session, const QString& paper_width) 
     return save_receipt_settings(session, command::set_paper_width, paper_width,
                                  {{settings_fields::paper_width, paper_width}});
 }
+} // namespace receipt_settings

@@ -44,7 +44,7 @@ VoucherSettingsWindow::VoucherSettingsWindow(StoreSession& session, QWidget* par
 void VoucherSettingsWindow::load_voucher_list() {
     name_field_->setFocus();
     voucher_list_->clear();
-    const auto vouchers = store_vouchers(session_);
+    const auto vouchers = vouchers::list(session_);
     if (!vouchers) {
         show_failure(vouchers.error());
         return;
@@ -80,7 +80,7 @@ bool VoucherSettingsWindow::fields_complete() {
 }
 
 bool VoucherSettingsWindow::save_voucher(const QString& name, const QString& amount) {
-    const auto saved = ::add_voucher(session_, name, amount);
+    const auto saved = vouchers::add(session_, name, amount);
     if (!saved)
         show_failure(saved.error());
     return saved.has_value();
@@ -107,7 +107,7 @@ void VoucherSettingsWindow::delete_selected_voucher() {
         return;
     if (!admin_gate_passed(session_, this))
         return;
-    if (!passed(delete_voucher(session_, {row->text(0), row->text(1)})))
+    if (!passed(vouchers::remove(session_, {row->text(0), row->text(1)})))
         return;
     delete row;
     show_message(QStringLiteral("代金券删除成功！"));

@@ -32,11 +32,12 @@ Result<QList<Voucher>> server_vouchers(StoreSession& session) {
 }
 } // namespace
 
-Result<QList<Voucher>> store_vouchers(StoreSession& session) {
+namespace vouchers {
+Result<QList<Voucher>> list(StoreSession& session) {
     return session.offline ? local_vouchers(session) : server_vouchers(session);
 }
 
-Result<void> add_voucher(StoreSession& session, const QString& name, const QString& amount) {
+Result<void> add(StoreSession& session, const QString& name, const QString& amount) {
     WriteOperation operation(session);
     operation.add(command::add_voucher,
                   {{item_columns::voucher_name, name}, {item_columns::voucher_amount, amount}});
@@ -55,7 +56,7 @@ Result<void> add_voucher(StoreSession& session, const QString& name, const QStri
     return applied ? mirrored : applied;
 }
 
-Result<void> delete_voucher(StoreSession& session, const Voucher& voucher) {
+Result<void> remove(StoreSession& session, const Voucher& voucher) {
     WriteOperation operation(session);
     operation.add(command::delete_voucher, {{item_columns::voucher_name, voucher.name},
                                             {item_columns::voucher_amount, voucher.amount}});
@@ -68,3 +69,4 @@ Result<void> delete_voucher(StoreSession& session, const Voucher& voucher) {
     disconnect_server();
     return applied;
 }
+} // namespace vouchers

@@ -12,11 +12,13 @@ struct Voucher {
     QString amount; // 代金券金额
 };
 
-// Online the server's list (command 140), offline the local rows of the store with a voucher name.
-Result<QList<Voucher>> store_vouchers(StoreSession& session);
+namespace vouchers {
+// Online the server's list (vouchers), offline the local rows of the store with a voucher name.
+Result<QList<Voucher>> list(StoreSession& session);
 // The voucher row and its log line in one operation (the manager password approved it just before);
 // the local row follows once it was applied or queued.
-Result<void> add_voucher(StoreSession& session, const QString& name, const QString& amount);
+Result<void> add(StoreSession& session, const QString& name, const QString& amount);
 // The store's vouchers of that name and amount and the log line "删除代金券:" in one operation (the
 // manager password approved it just before); then the local rows of the store with that name and amount.
-Result<void> delete_voucher(StoreSession& session, const Voucher& voucher);
+Result<void> remove(StoreSession& session, const Voucher& voucher);
+} // namespace vouchers

@@ -82,7 +82,7 @@ void BirthdayListWindow::query_birthdays() {
     birthday_list_->clear();
     busy_indicator_->show();
     RepaintPacer pacer;
-    const auto listed = list_birthdays(session_, *interval, QDate::currentDate(), [this, &pacer](const CareRows& rows) {
+    const auto listed = member_care::list_birthdays(session_, *interval, QDate::currentDate(), [this, &pacer](const CareRows& rows) {
         QList<QTreeWidgetItem*> items;
         for (const QStringList& row : rows)
             items << new QTreeWidgetItem(row);

@@ -57,7 +57,7 @@ MemberCardListWindow::MemberCardListWindow(StoreSession& session, QWidget* paren
 
 Result<void> MemberCardListWindow::fill_card_list() {
     RepaintPacer pacer(card_list_);
-    return list_unexpired_cards(session_, QDate::currentDate(), [this, &pacer](const CareRows& rows) {
+    return member_care::list_unexpired_cards(session_, QDate::currentDate(), [this, &pacer](const CareRows& rows) {
         QList<QTreeWidgetItem*> items;
         for (const QStringList& row : rows)
             items << new QTreeWidgetItem(row);

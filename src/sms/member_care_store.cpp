@@ -26,7 +26,7 @@ QDate birthday_in(int year, int month, int day) {
 CareRows coming_birthdays(const CareRows& members, double interval, const QDate& today) {
     CareRows listed;
     for (QStringList member : members) {
-        const std::optional<int> days = days_to_next_birthday(member[kBirthdayCell], today);
+        const std::optional<int> days = member_care::days_to_next_birthday(member[kBirthdayCell], today);
         if (!days || *days < 1 || *days > interval + kNumberTolerance)
             continue;
         const QString& birthday = member[kBirthdayCell];
@@ -38,6 +38,7 @@ CareRows coming_birthdays(const CareRows& members, double interval, const QDate&
 }
 } // namespace
 
+namespace member_care {
 std::optional<int> days_to_next_birthday(const QString& birthday, const QDate& today) {
     // Only the month and day between "年" and the first "日" after it count.
     const qsizetype year_mark = birthday.indexOf(u'年');
@@ -81,3 +82,4 @@ Result<void> list_unexpired_cards(StoreSession& session, const QDate& today,
         page(kept);
     });
 }
+} // namespace member_care

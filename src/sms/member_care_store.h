@@ -1,7 +1,7 @@
 #pragma once
-// The member-care lists: the store's active members whose birthday comes within the next days, and
-// the cards that have not expired with their balances. The birthday list reads the server in pages
-// (171) or, offline, the local 会员资料表; the card list needs the server (105).
+// The member-care lists: the store's active members whose birthday comes within the next days, and the cards
+// that have not expired with their balances. The birthday list reads the server in pages (birthday_page) or,
+// offline, the local 会员资料表; the card list needs the server (maintenance_page).
 #include "core/result.h"
 #include "data/store_session.h"
 
@@ -13,6 +13,7 @@
 
 using CareRows = QList<QStringList>;
 
+namespace member_care {
 // The whole days from today to the member's next birthday: this year's when it lies after today, else
 // next year's; 29 February counts as 28 February in other years. Today's birthday gives 365 or 366.
 // nullopt for a birthday text ("1990年5月3日") whose month and day are no date.
@@ -27,3 +28,4 @@ Result<void> list_birthdays(StoreSession& session, double interval, const QDate&
 // 客户手机号, 卡类型, 到期日期, 状态, 卡片余额, handed to `page` a page at a time. Online only.
 Result<void> list_unexpired_cards(StoreSession& session, const QDate& today,
                                   const std::function<void(const CareRows&)>& page);
+} // namespace member_care

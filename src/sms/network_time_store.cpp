@@ -3,11 +3,12 @@
 #include "core/sms_rules.h"
 #include "data/server_link.h"
 
+namespace network_time {
 namespace {
 int out_of_hours_flag = 0;
 }
 
-void fetch_network_time(StoreSession& session) {
+void fetch(StoreSession& session) {
     out_of_hours_flag = 0;
     const auto reply = query_once(session, command::server_hour);
     // A text that is no number is hour 0, out of hours like no answer at all.
@@ -16,3 +17,4 @@ void fetch_network_time(StoreSession& session) {
 }
 
 bool out_of_hours() { return out_of_hours_flag != 0; }
+} // namespace network_time

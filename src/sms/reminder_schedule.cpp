@@ -9,7 +9,7 @@
 void run_member_reminders(StoreSession& session) {
     if (session.offline)
         return;
-    const auto sent = send_member_reminders(session);
+    const auto sent = reminders::send(session);
     if (!sent)
         show_failure(sent.error());
 }

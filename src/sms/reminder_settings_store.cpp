@@ -8,7 +8,7 @@ namespace {
 struct KindRequests {
     QString content_field;
     QString signature_field;
-    int read;    // answers 授权账号 when the kind is set; 0: read from 160
+    int read;    // answers 授权账号 when the kind is set; 0: read from reminder_settings
     int clear;   // 0: the write with both texts empty
     int create;
     int replace;
@@ -23,7 +23,8 @@ const KindRequests& requests_of(ReminderKind kind) {
     static const KindRequests birthday{
         reminder_columns::birthday, "会员生日提醒签名",     birthday_reminder_set, 0,
         save_birthday_reminder,     save_birthday_reminder, "设置会员生日短信提醒"};
-    // The expiry kind has no read of its own (161 answers for the welcome kind): 160 tells.
+    // The expiry kind has no read of its own (welcome_reminder_set answers for the welcome kind):
+    // reminder_settings tells.
     static const KindRequests expiry{
         reminder_columns::expiry, "会员到期提醒签名",    0, clear_expiry_reminder, create_expiry_reminder,
         replace_expiry_reminder,  "设置会员到期短信提醒"};
@@ -43,7 +44,7 @@ ReminderText text_of(const RecordSet& reply, ReminderKind kind) {
 Result<bool> kind_is_set(StoreSession& session, ReminderKind kind) {
     const KindRequests& r = requests_of(kind);
     if (r.read == 0) {
-        const auto settings = reminder_settings(session);
+        const auto settings = reminder_settings::read(session);
         if (!settings)
             return std::unexpected(settings.error());
         const ReminderText& text = settings->of(kind);
@@ -70,7 +71,8 @@ const ReminderText& ReminderSettings::of(ReminderKind kind) const {
     return expiry;
 }
 
-Result<ReminderSettings> reminder_settings(StoreSession& session) {
+namespace reminder_settings {
+Result<ReminderSettings> read(StoreSession& session) {
     const auto reply = query_once(session, command::reminder_settings);
     if (!reply)
         return std::unexpected(reply.error());
@@ -80,7 +82,7 @@ Result<ReminderSettings> reminder_settings(StoreSession& session) {
                             reply->field(QStringLiteral("短信群发价格"))};
 }
 
-Result<void> clear_reminder(StoreSession& session, ReminderKind kind) {
+Result<void> clear(StoreSession& session, ReminderKind kind) {
     const auto set = kind_is_set(session, kind);
     if (!set)
         return std::unexpected(set.error());
@@ -97,7 +99,7 @@ Result<void> clear_reminder(StoreSession& session, ReminderKind kind) {
     return cleared;
 }
 
-Result<void> save_reminder(StoreSession& session, ReminderKind kind, const ReminderText& text) {
+Result<void> save(StoreSession& session, ReminderKind kind, const ReminderText& text) {
     const auto set = kind_is_set(session, kind);
     if (!set)
         return std::unexpected(set.error());
@@ -109,3 +111,4 @@ Result<void> save_reminder(StoreSession& session, ReminderKind kind, const Remin
     disconnect_server();
     return saved;
 }
+} // namespace reminder_settings

@@ -20,9 +20,11 @@ struct ReminderSettings {
     const ReminderText& of(ReminderKind kind) const;
 };
 
-// Online only (command 160).
-Result<ReminderSettings> reminder_settings(StoreSession& session);
+namespace reminder_settings {
+// Online only (reminder_settings).
+Result<ReminderSettings> read(StoreSession& session);
 // Empties the kind's content and signature when it is set; nothing is sent when it is not.
-Result<void> clear_reminder(StoreSession& session, ReminderKind kind);
+Result<void> clear(StoreSession& session, ReminderKind kind);
 // Creates or replaces the kind's texts, with its log line, as one operation.
-Result<void> save_reminder(StoreSession& session, ReminderKind kind, const ReminderText& text);
+Result<void> save(StoreSession& session, ReminderKind kind, const ReminderText& text);
+} // namespace reminder_settings

@@ -85,7 +85,7 @@ QWidget* ReminderSettingsWindow::make_page(ReminderKind kind) {
 }
 
 void ReminderSettingsWindow::load_settings() {
-    const auto settings = reminder_settings(session_);
+    const auto settings = reminder_settings::read(session_);
     if (!settings) {
         tell(settings.error().message);
         return;
@@ -103,7 +103,7 @@ void ReminderSettingsWindow::show_balance(double balance) {
 
 // The server's count after a trial: it charged the trial message, whatever came of it.
 void ReminderSettingsWindow::refresh_balance() {
-    const auto balance = sms_balance(session_);
+    const auto balance = sms::balance(session_);
     if (!balance)
         return;
     balance_ = balance->quota;
@@ -146,14 +146,14 @@ bool ReminderSettingsWindow::trial_received(ReminderKind kind) {
 }
 
 void ReminderSettingsWindow::save_reminder_texts(ReminderKind kind) {
-    fetch_network_time(session_);
-    if (out_of_hours()) {
+    network_time::fetch(session_);
+    if (network_time::out_of_hours()) {
         tell(kOutOfHoursMessage);
         return;
     }
     MessageComposer* editor = composer(kind);
     if (editor->signature().isEmpty() && editor->content().isEmpty()) {
-        const auto cleared = clear_reminder(session_, kind);
+        const auto cleared = reminder_settings::clear(session_, kind);
         tell(cleared ? QStringLiteral("已清空保存！默认不会发送！") : cleared.error().message);
         return;
     }
@@ -165,7 +165,7 @@ void ReminderSettingsWindow::save_reminder_texts(ReminderKind kind) {
     button->setEnabled(true);
     if (!received)
         return;
-    const auto saved = save_reminder(session_, kind, {editor->content(), editor->signature()});
+    const auto saved = reminder_settings::save(session_, kind, {editor->content(), editor->signature()});
     tell(saved ? texts_of(kind).saved : saved.error().message);
 }
 

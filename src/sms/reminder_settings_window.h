@@ -16,7 +16,7 @@ class ReminderSettingsWindow : public QDialog {
 public:
     explicit ReminderSettingsWindow(StoreSession& session, QWidget* parent = nullptr);
 
-    // The stored texts, the count and the price (command 160).
+    // The stored texts, the count and the price (reminder_settings).
     void load_settings();
     // The save button of a kind.
     void save_reminder_texts(ReminderKind kind);

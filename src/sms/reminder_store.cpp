@@ -29,7 +29,7 @@ struct ReminderRequests {
     QDate (*day)(const QString& date_text, const QDate& today);
 };
 
-QDate expiry_day_from(const QString& text, const QDate&) { return expiry_day(text); }
+QDate expiry_day_from(const QString& text, const QDate&) { return reminders::expiry_day(text); }
 
 const ReminderRequests kBirthday{command::birthday_reminder_text,
                                  reminder_columns::birthday,
@@ -39,7 +39,7 @@ const ReminderRequests kBirthday{command::birthday_reminder_text,
                                  command::birthday_reminded,
                                  "生日提醒",
                                  command::add_birthday_reminded,
-                                 next_birthday};
+                                 reminders::next_birthday};
 const ReminderRequests kExpiry{command::expiry_reminder_text,
                                reminder_columns::expiry,
                                "会员到期提醒签名",
@@ -72,7 +72,7 @@ Result<QMap<int, QStringList>> due_numbers(StoreSession& session, const Reminder
     for (int row = 0; row < members->record_count(); ++row) {
         const QString number = mobile_number(members->field_of(row, member_columns::mobile));
         const QDate day = kind.day(members->field_of(row, kind.date_field), today);
-        if (!number.isEmpty() && reminder_due(day, today) && !by_year[day.year()].contains(number))
+        if (!number.isEmpty() && reminders::due(day, today) && !by_year[day.year()].contains(number))
             by_year[day.year()] << number;
     }
     return by_year;
@@ -145,6 +145,7 @@ Step remind_kind(StoreSession& session, const ReminderRequests& kind, const QDat
 }
 } // namespace
 
+namespace reminders {
 QDate next_birthday(const QString& birthday_text, const QDate& today) {
     static const QRegularExpression month_day(QStringLiteral("([0-9]{1,2})月([0-9]{1,2})日"));
     const QRegularExpressionMatch match = month_day.match(birthday_text);
@@ -167,14 +168,14 @@ QDate expiry_day(const QString& expiry_text) {
     return when.date();
 }
 
-bool reminder_due(const QDate& day, const QDate& today) {
+bool due(const QDate& day, const QDate& today) {
     if (!day.isValid())
         return false;
     const qint64 days = today.daysTo(day);
     return days >= 1 && days <= kDaysAhead;
 }
 
-Result<int> send_member_reminders(StoreSession& session, const QDate& today) {
+Result<int> send(StoreSession& session, const QDate& today) {
     if (session.offline)
         return 0;
     int queued = 0;
@@ -192,3 +193,4 @@ Result<int> send_member_reminders(StoreSession& session, const QDate& today) {
     disconnect_server();
     return queued;
 }
+} // namespace reminders

@@ -11,14 +11,16 @@
 
 inline const QString kReminderConnectFailed = QStringLiteral("服务器连接失败！");
 
+namespace reminders {
 // Birthdays first, then expiries. The number of messages queued; offline nothing is sent. A request the
 // server refuses ends the run quietly (a kind without texts, a short count); only a server that cannot
 // be reached is a failure ("服务器连接失败！").
-Result<int> send_member_reminders(StoreSession& session, const QDate& today = QDate::currentDate());
+Result<int> send(StoreSession& session, const QDate& today = QDate::currentDate());
 
 // The day a member is reminded of: the next birthday from today on (month and day of "客户生日"), or
 // the expiry date ("到期日期"); invalid when the text holds none.
 QDate next_birthday(const QString& birthday_text, const QDate& today);
 QDate expiry_day(const QString& expiry_text);
 // Selected when the day is 1 to 7 days after today.
-bool reminder_due(const QDate& day, const QDate& today);
+bool due(const QDate& day, const QDate& today);
+} // namespace reminders

@@ -91,7 +91,7 @@ void SmsMassSendWindow::load_recipients(Loading loading) {
     recipient_list_->clear();
     account_label_->setText(session_.account);
     const auto balance =
-        sms_balance(session_, loading == Loading::on_opening ? BalanceRead::on_opening : BalanceRead::reload);
+        sms::balance(session_, loading == Loading::on_opening ? BalanceRead::on_opening : BalanceRead::reload);
     if (!balance) {
         show_failure(balance.error());
         return;
@@ -99,7 +99,7 @@ void SmsMassSendWindow::load_recipients(Loading loading) {
     balance_field_->setText(count_text(balance->quota));
     price_ = balance->price;
     price_label_->setText(price_ + QStringLiteral("/分"));
-    const auto members = member_mobile_numbers(session_);
+    const auto members = sms::member_mobile_numbers(session_);
     if (!members) {
         show_failure(members.error());
         return;
@@ -117,7 +117,7 @@ void SmsMassSendWindow::choose_number_file() {
 }
 
 void SmsMassSendWindow::import_number_file(const QString& path) {
-    const auto imported = read_number_file(path);
+    const auto imported = sms::read_number_file(path);
     if (!imported) {
         show_failure(imported.error());
         return;
@@ -150,20 +150,20 @@ int SmsMassSendWindow::total_messages() const { return composer_->messages_per_r
 double SmsMassSendWindow::balance() const { return text_to_number(balance_field_->text()); }
 
 void SmsMassSendWindow::refresh_balance() {
-    if (const auto balance = sms_balance(session_))
+    if (const auto balance = sms::balance(session_))
         balance_field_->setText(count_text(balance->quota));
 }
 
 // The checks before the sending, in order; the first that fails is told.
 bool SmsMassSendWindow::send_checks_pass() {
-    fetch_network_time(session_);
+    network_time::fetch(session_);
     const auto refuse = [](const QString& message, QWidget* focus = nullptr) {
         show_message(message);
         if (focus)
             focus->setFocus();
         return false;
     };
-    if (out_of_hours())
+    if (network_time::out_of_hours())
         return refuse(kOutOfHoursMessage);
     if (composer_->character_count() > kMaxMessageCharacters)
         return refuse(kTooLongMessage);
@@ -207,7 +207,7 @@ void SmsMassSendWindow::send_mass_message() {
     }
     const int total = total_messages();
     balance_field_->setText(count_text(balance() - total));
-    const auto sent = ::send_mass_message(session_, password, {composer_->full_text(), composer_->content(), recipients(), total});
+    const auto sent = sms::send_mass(session_, password, {composer_->full_text(), composer_->content(), recipients(), total});
     refresh_balance();
     send_button_->setEnabled(true);
     if (!sent) {

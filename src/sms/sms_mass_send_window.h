@@ -15,7 +15,8 @@ class SmsMassSendWindow : public QDialog {
 public:
     explicit SmsMassSendWindow(StoreSession& session, QWidget* parent = nullptr);
 
-    // The count and price (159 on opening, 172 by the reload button), then every member's number.
+    // The count and price (sms_balance_on_open on opening, sms_balance by the reload button), then every
+    // member's number.
     enum class Loading { on_opening, reload };
     void load_recipients(Loading loading);
     // Appends the valid numbers of a file to the list.

@@ -26,7 +26,8 @@ void add_number(MobileNumbers& found, const QString& text) {
 }
 } // namespace
 
-Result<SmsBalance> sms_balance(StoreSession& session, BalanceRead read) {
+namespace sms {
+Result<SmsBalance> balance(StoreSession& session, BalanceRead read) {
     const auto reply =
         query_once(session, read == BalanceRead::on_opening ? command::sms_balance_on_open : command::sms_balance);
     if (!reply)
@@ -34,7 +35,7 @@ Result<SmsBalance> sms_balance(StoreSession& session, BalanceRead read) {
     return SmsBalance{text_to_number(reply->field(QStringLiteral("短信条数"))), reply->field(QStringLiteral("短信群发价格"))};
 }
 
-Result<void> send_trial_message(StoreSession& session, const QString& full_text, const QString& mobile) {
+Result<void> send_trial(StoreSession& session, const QString& full_text, const QString& mobile) {
     WriteOperation operation(session);
     operation.add(command::send_trial_message, {{kText, wire_text(full_text)}, {QStringLiteral("手机号"), mobile}});
     const auto sent = operation.commit();
@@ -67,7 +68,7 @@ Result<MobileNumbers> read_number_file(const QString& path) {
     return found;
 }
 
-Result<void> send_mass_message(StoreSession& session, const QString& manager_password, const MassSending& sending) {
+Result<void> send_mass(StoreSession& session, const QString& manager_password, const MassSending& sending) {
     // The server's approval of the password lasts a short while: it is asked for right before.
     if (auto approved = check_manager_password(session, manager_password); !approved)
         return approved;
@@ -81,3 +82,4 @@ Result<void> send_mass_message(StoreSession& session, const QString& manager_pas
     disconnect_server();
     return sent;
 }
+} // namespace sms

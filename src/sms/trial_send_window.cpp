@@ -54,7 +54,7 @@ void TrialSendWindow::send_trial() {
         return;
     }
     send_button_->setEnabled(false);
-    const auto sent = send_trial_message(session_, full_text_, mobile);
+    const auto sent = sms::send_trial(session_, full_text_, mobile);
     send_button_->setEnabled(true);
     if (!sent) {
         show_failure(sent.error());

@@ -6,14 +6,15 @@
 
 #include <QUrl>
 
-Result<QString> wechat_version_text(StoreSession& session) {
+namespace wechat {
+Result<QString> version_text(StoreSession& session) {
     const auto reply = query_once(session, command::wechat_version);
     if (!reply)
         return std::unexpected(reply.error());
     return reply->field_of(0, QStringLiteral("版本号"));
 }
 
-Result<QStringList> wechat_page_addresses(const StoreSession& session) {
+Result<QStringList> page_addresses(const StoreSession& session) {
     QString base = setting(kWechatBaseSetting).trimmed();
     const QUrl url(base, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
@@ -29,3 +30,4 @@ Result<QStringList> wechat_page_addresses(const StoreSession& session) {
         addresses << base + page + query;
     return addresses;
 }
+} // namespace wechat

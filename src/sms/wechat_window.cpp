@@ -94,14 +94,14 @@ WechatWindow::WechatWindow(StoreSession& session, QWidget* parent)
 }
 
 void WechatWindow::show_pages() {
-    const auto version = wechat_version_text(session_);
+    const auto version = wechat::version_text(session_);
     if (!version) {
         show_failure(version.error());
         return;
     }
     account_label_->setText(session_.account);
     version_label_->setText(*version);
-    const auto addresses = wechat_page_addresses(session_);
+    const auto addresses = wechat::page_addresses(session_);
     if (!addresses)
         show_failure(addresses.error());
     else

@@ -13,8 +13,8 @@ class WechatWindow : public QDialog {
 public:
     explicit WechatWindow(StoreSession& session, QWidget* parent = nullptr);
 
-    // The version (93), the account, the addresses and the notice; without a connection the window
-    // stays empty.
+    // The version (wechat_version), the account, the addresses and the notice; without a connection the
+    // window stays empty.
     void show_pages();
 
     QLabel* account_label() const { return account_label_; }

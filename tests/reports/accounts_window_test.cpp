@@ -99,7 +99,7 @@ protected:
         ASSERT_TRUE(server.insert_row(kMerchants, kMerchantFields,
                                       {date, merchant, ticket, amount, QStringLiteral("团购"), QStringLiteral("acct1"), store}));
     }
-    // One takings command (198 cash … 202 group-buy) of the test store.
+    // One takings command (card_issue_takings_cash … card_issue_takings_group_buy) of the test store.
     void takings(int command, const QString& date, const QString& amount) {
         ASSERT_TRUE(send_without_reply(session(), command, {{QStringLiteral("金额"), amount}, {QStringLiteral("日期"), date}}));
     }

@@ -99,10 +99,10 @@ TEST_F(OperationLog, OnlineLoadsTheDayOfThisStore) {
         ASSERT_TRUE(server.insert_row(kLog, kFields, line));
     const auto window = open_on_first_of_march();
     QTreeWidget& list = *window->log_list();
-    EXPECT_EQ(column(list, 1), kNewestFirst); // command 3, newest first
+    EXPECT_EQ(column(list, 1), kNewestFirst); // day_log_lines, newest first
     EXPECT_EQ(column(list, 0).first(), QStringLiteral("2024年3月1日23时59分00秒"));
 
-    window->query_button()->click(); // command 143: the server's order
+    window->query_button()->click(); // queried_log_lines: the server's order
     EXPECT_EQ(column(list, 1), kServerOrder);
     EXPECT_TRUE(window->query_button()->isEnabled());
     EXPECT_EQ(column(list, 2), (QStringList{"0", "0", "100"}));

@@ -1,6 +1,6 @@
 // The float cash window against the real qelmar-server: the checks in order, today's line made once
 // and its 底钱 set on both sides, the wrong password, the offline save replayed under a new approval,
-// and the server's own refusals of 139.
+// and the server's own refusals of set_float_cash.
 #include "core/date_text.h"
 #include "core/password_hash.h"
 #include "data/data_sync.h"

@@ -78,7 +78,7 @@ TEST_F(ReceiptSettings, ClearingTheLogoRemovesItEverywhereAndStoresTheWidth) {
               (QList<QStringList>{{"是", "", "80mm", "acct1", "总店"},
                                   {"是", "有", "58mm", "acct1", "分店"},
                                   {"是", "", "80mm", "acct1", "总店"}}));
-    EXPECT_EQ(receipt_paper_width("acct1", "总店"), QStringLiteral("80mm"));
+    EXPECT_EQ(receipt_settings::paper_width("acct1", "总店"), QStringLiteral("80mm"));
     EXPECT_TRUE(window.logo_preview()->pixmap().isNull());
     EXPECT_TRUE(window.clear_logo_button()->isEnabled());
     // A second removal finds nothing to delete and is no error.
@@ -92,7 +92,7 @@ TEST_F(ReceiptSettings, PaperWidthIsSavedOnTheServerAndInTheLocalRecord) {
     window.width_80_button()->setChecked(true);
     window.save_button()->click();
     EXPECT_EQ(server.rows(kSettings, kSettingsFields).first(), (QStringList{"是", "有", "80mm", "acct1", "总店"}));
-    EXPECT_EQ(receipt_paper_width("acct1", "总店"), QStringLiteral("80mm"));
+    EXPECT_EQ(receipt_settings::paper_width("acct1", "总店"), QStringLiteral("80mm"));
     EXPECT_TRUE(local_picture("acct1logo.jpg"));
 
     ReceiptSettingsWindow reopened(session());
@@ -112,7 +112,7 @@ TEST_F(ReceiptSettings, AStoreWithoutSettingsRecordsGetsOne) {
     // The row the paper width makes first holds the store's defaults too: no stub, icons of 110.
     EXPECT_EQ(server.rows(kSettings, kSettingsFields), (QList<QStringList>{{"否", "", "80mm", "acct1", "总店"}}));
     EXPECT_EQ(server.rows(kSettings, {"图标大小"}), (QList<QStringList>{{"110"}}));
-    EXPECT_EQ(receipt_paper_width("acct1", "总店"), QStringLiteral("80mm"));
+    EXPECT_EQ(receipt_settings::paper_width("acct1", "总店"), QStringLiteral("80mm"));
 }
 
 TEST_F(ReceiptSettings, ClearingTheQrPictureLeavesTheLogoAndTheSettings) {
@@ -141,7 +141,7 @@ TEST_F(ReceiptSettings, WithoutTheServerTheLogoGoesButTheSettingsStay) {
         window.clear_logo();
         EXPECT_FALSE(local_picture("acct1logo.jpg"));
         EXPECT_EQ(recorder.messages, QStringList{offline ? kOfflineOperationRefused : kConnectFailedMessage});
-        EXPECT_EQ(receipt_paper_width("acct1", "总店"), QStringLiteral("58mm"));
+        EXPECT_EQ(receipt_settings::paper_width("acct1", "总店"), QStringLiteral("58mm"));
         EXPECT_EQ(local_rows(kSettings, kSettingsFields).first(), (QStringList{"是", "有", "58mm", "acct1", "总店"}));
         EXPECT_TRUE(window.clear_logo_button()->isEnabled());
     }

@@ -219,7 +219,7 @@ TEST_F(SystemParametersWindowTest, AStoreWithAServerRecordGetsOnlyTheLocalOne) {
         SystemParametersWindow window(session());
         EXPECT_EQ(window.stub_box()->isChecked(), c.ticked) << c.stub << c.size;
         EXPECT_EQ(window.icon_size_edit()->text(), QString::fromUtf8(c.shown)) << c.stub << c.size;
-        EXPECT_EQ(server_settings(), QList<QStringList>{stored}) << c.stub << c.size; // no 31
+        EXPECT_EQ(server_settings(), QList<QStringList>{stored}) << c.stub << c.size; // no create_settings_record
         EXPECT_EQ(local_settings(), (QList<QStringList>{{"否", "110", "acct1", "总店"}})) << c.stub << c.size;
     }
 }

@@ -54,7 +54,7 @@ protected:
     // Card number → days of the listed members, and the number of pages handed over.
     QMap<QString, QString> listed(double interval, const QDate& today, int* pages = nullptr) {
         QMap<QString, QString> days;
-        const auto result = list_birthdays(session(), interval, today, [&](const CareRows& rows) {
+        const auto result = member_care::list_birthdays(session(), interval, today, [&](const CareRows& rows) {
             if (pages)
                 ++*pages;
             for (const QStringList& row : rows)
@@ -87,7 +87,7 @@ TEST(BirthdayDays, NextBirthdayInWholeDays) {
         {QDate(2025, 6, 10), "", -1},
     };
     for (const auto& c : cases) {
-        const std::optional<int> days = days_to_next_birthday(QString::fromUtf8(c.birthday), c.today);
+        const std::optional<int> days = member_care::days_to_next_birthday(QString::fromUtf8(c.birthday), c.today);
         EXPECT_EQ(days.value_or(-1), c.days) << c.birthday << " " << c.today.toString().toStdString();
     }
 }

@@ -23,8 +23,8 @@ protected:
     void SetUp() override {
         test_application();
         ASSERT_TRUE(store.open(QStringLiteral("100")));
-        ASSERT_TRUE(save_reminder(session(), ReminderKind::birthday, {"生日快乐，到店领蛋糕", "小店"}));
-        ASSERT_TRUE(save_reminder(session(), ReminderKind::expiry, {"您的会员卡即将到期", "小店"}));
+        ASSERT_TRUE(reminder_settings::save(session(), ReminderKind::birthday, {"生日快乐，到店领蛋糕", "小店"}));
+        ASSERT_TRUE(reminder_settings::save(session(), ReminderKind::expiry, {"您的会员卡即将到期", "小店"}));
     }
     void TearDown() override { disconnect_server(); }
     StoreSession& session() { return program_session(); }
@@ -53,12 +53,12 @@ TEST(ReminderDays, DueOneToSevenDaysAhead) {
         {"1992年2月29日", {2027, 2, 25}, {2027, 2, 28}, true}, {"", kToday, {}, false},
     };
     for (const auto& c : cases) {
-        const QDate day = next_birthday(QString::fromUtf8(c.birthday), c.today);
+        const QDate day = reminders::next_birthday(QString::fromUtf8(c.birthday), c.today);
         EXPECT_EQ(day, c.day) << c.birthday;
-        EXPECT_EQ(reminder_due(day, c.today), c.due) << c.birthday;
+        EXPECT_EQ(reminders::due(day, c.today), c.due) << c.birthday;
     }
-    EXPECT_EQ(expiry_day(QStringLiteral("2026年6月17日")), QDate(2026, 6, 17));
-    EXPECT_FALSE(reminder_due(expiry_day(QStringLiteral("不详")), kToday));
+    EXPECT_EQ(reminders::expiry_day(QStringLiteral("2026年6月17日")), QDate(2026, 6, 17));
+    EXPECT_FALSE(reminders::due(reminders::expiry_day(QStringLiteral("不详")), kToday));
 }
 
 TEST_F(MemberReminders, DueMembersAreRemindedOnceAndReachTheGateway) {
@@ -69,7 +69,7 @@ TEST_F(MemberReminders, DueMembersAreRemindedOnceAndReachTheGateway) {
                                    {"5", " 13800000005 ", "1990年6月11日", "2026年6月18日"},
                                    {"6", "13800000001", "1991年6月13日", ""}},
                                   kMemberFields));
-    const auto sent = send_member_reminders(session(), kToday);
+    const auto sent = reminders::send(session(), kToday);
     ASSERT_TRUE(sent) << sent.error().message.toStdString();
     EXPECT_EQ(*sent, 3);
     const QList<QStringList> expected{{"13800000001", kBirthdayText}, {"13800000005", kBirthdayText},
@@ -83,36 +83,36 @@ TEST_F(MemberReminders, DueMembersAreRemindedOnceAndReachTheGateway) {
     EXPECT_EQ(store.gateway_messages(), expected);
 
     // The next run, an hour later, sends nobody twice; the day after only those newly due.
-    EXPECT_EQ(send_member_reminders(session(), kToday), 0);
-    EXPECT_EQ(send_member_reminders(session(), kToday.addDays(1)), 2);
+    EXPECT_EQ(reminders::send(session(), kToday), 0);
+    EXPECT_EQ(reminders::send(session(), kToday.addDays(1)), 2);
     EXPECT_EQ(outbox().mid(3), (QList<QStringList>{{"13800000003", kBirthdayText}, {"13800000005", kExpiryText}}));
 }
 
 TEST_F(MemberReminders, EarlyJanuaryBirthdaysAreRemindedInDecemberAndNotAgainInJanuary) {
     ASSERT_TRUE(store.add_members({{"1", "13800000001", "1990年1月3日", ""}}, kMemberFields));
-    EXPECT_EQ(send_member_reminders(session(), {2026, 12, 31}), 1);
+    EXPECT_EQ(reminders::send(session(), {2026, 12, 31}), 1);
     EXPECT_EQ(reminded(), (QList<QStringList>{{"生日提醒", "2027年", "13800000001"}}));
-    EXPECT_EQ(send_member_reminders(session(), {2027, 1, 1}), 0);
+    EXPECT_EQ(reminders::send(session(), {2027, 1, 1}), 0);
     EXPECT_EQ(outbox().size(), 1);
     // A new year drops the year before last's numbers.
-    EXPECT_EQ(send_member_reminders(session(), {2028, 12, 31}), 1);
+    EXPECT_EQ(reminders::send(session(), {2028, 12, 31}), 1);
     EXPECT_EQ(reminded(), (QList<QStringList>{{"生日提醒", "2029年", "13800000001"}}));
 }
 
 TEST_F(MemberReminders, ShortCountRecordsNothingUntilTopUp) {
     ASSERT_TRUE(store.server.clear_table("门店短信"));
     ASSERT_TRUE(store.server.add_sms_quota("acct1", "总店", "1"));
-    ASSERT_TRUE(save_reminder(session(), ReminderKind::birthday, {"生日快乐，到店领蛋糕", "小店"}));
-    ASSERT_TRUE(save_reminder(session(), ReminderKind::expiry, {"您的会员卡即将到期", "小店"}));
+    ASSERT_TRUE(reminder_settings::save(session(), ReminderKind::birthday, {"生日快乐，到店领蛋糕", "小店"}));
+    ASSERT_TRUE(reminder_settings::save(session(), ReminderKind::expiry, {"您的会员卡即将到期", "小店"}));
     ASSERT_TRUE(store.add_members({{"1", "13800000001", "1990年6月12日", ""}, {"2", "13800000002", "1990年6月13日", ""}},
                                   kMemberFields));
-    EXPECT_EQ(send_member_reminders(session(), kToday), 0);
+    EXPECT_EQ(reminders::send(session(), kToday), 0);
     EXPECT_TRUE(reminded().isEmpty());
     EXPECT_TRUE(outbox().isEmpty());
     EXPECT_EQ(store.quota(), QStringLiteral("1"));
 
     ASSERT_TRUE(store.server.add_sms_quota("acct1", "总店", "5"));
-    EXPECT_EQ(send_member_reminders(session(), kToday), 2);
+    EXPECT_EQ(reminders::send(session(), kToday), 2);
     EXPECT_EQ(reminded().size(), 2);
     EXPECT_EQ(store.quota(), QStringLiteral("4"));
 }
@@ -122,22 +122,22 @@ TEST_F(MemberReminders, TwoFrontDesksRemindANumberOnce) {
     StoreSession other = session();
     ASSERT_TRUE(request_record_set(other, command::login, {{"用户名", "boss"}, {"密码", "pw123"}}));
     ASSERT_NE(other.token, session().token);
-    EXPECT_EQ(send_member_reminders(session(), kToday), 1);
+    EXPECT_EQ(reminders::send(session(), kToday), 1);
     // The other desk read the reminded numbers before the first recorded its own: its operation is
     // refused whole, and the message is not queued again.
     WriteOperation late(other);
     late.add(command::add_birthday_reminded, {{"号码", "13800000001"}, {"年份", "2026年"}});
     late.add(command::send_reminder, {{"短信内容", percent_encode(kBirthdayText, false, true)}, {"号码", "13800000001"}});
     EXPECT_FALSE(late.commit());
-    EXPECT_EQ(send_member_reminders(other, kToday), 0);
+    EXPECT_EQ(reminders::send(other, kToday), 0);
     EXPECT_EQ(outbox().size(), 1);
     EXPECT_EQ(store.quota(), QStringLiteral("99"));
 }
 
 TEST_F(MemberReminders, KindWithoutSignatureIsSkipped) {
-    ASSERT_TRUE(save_reminder(session(), ReminderKind::birthday, {"生日快乐，到店领蛋糕", ""}));
+    ASSERT_TRUE(reminder_settings::save(session(), ReminderKind::birthday, {"生日快乐，到店领蛋糕", ""}));
     ASSERT_TRUE(store.add_members({{"1", "13800000001", "1990年6月12日", "2026年6月12日"}}, kMemberFields));
-    EXPECT_EQ(send_member_reminders(session(), kToday), 1);
+    EXPECT_EQ(reminders::send(session(), kToday), 1);
     EXPECT_EQ(outbox(), (QList<QStringList>{{"13800000001", kExpiryText}}));
 }
 
@@ -166,12 +166,12 @@ TEST_F(MemberReminders, OnlyTheStoredTextsGoOutAsReminders) {
 TEST_F(MemberReminders, OfflineSendsNothing) {
     ASSERT_TRUE(store.add_members({{"1", "13800000001", "1990年6月12日", ""}}, kMemberFields));
     session().offline = true;
-    EXPECT_EQ(send_member_reminders(session(), kToday), 0);
+    EXPECT_EQ(reminders::send(session(), kToday), 0);
     session().offline = false;
     EXPECT_TRUE(outbox().isEmpty());
     // A server that cannot be reached is told.
     store.server.stop();
-    const auto sent = send_member_reminders(session(), kToday);
+    const auto sent = reminders::send(session(), kToday);
     ASSERT_FALSE(sent);
     EXPECT_EQ(sent.error().message, kReminderConnectFailed);
 }

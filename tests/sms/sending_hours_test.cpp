@@ -1,5 +1,5 @@
 // The sending hours on the server's own clock (the server runs under faketime): the front desk's flag
-// from 812, and the trial and mass sendings refused out of hours.
+// from server_hour, and the trial and mass sendings refused out of hours.
 #include "core/sms_rules.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
@@ -23,15 +23,15 @@ TEST(SendingHours, FlagFollowsTheServersHour) {
         TestServer server;
         server.set_clock(QString::fromLatin1(c.clock));
         ASSERT_TRUE(open_test_store(server));
-        fetch_network_time(program_session());
-        EXPECT_EQ(out_of_hours(), c.out_of_hours);
+        network_time::fetch(program_session());
+        EXPECT_EQ(network_time::out_of_hours(), c.out_of_hours);
         const auto hour = query_once(program_session(), command::server_hour);
         ASSERT_TRUE(hour);
         EXPECT_EQ(hour->field(QStringLiteral("小时")), QString::number(QString::fromLatin1(c.clock).mid(11, 2).toInt()));
         // No answer at all: out of hours.
         server.stop();
-        fetch_network_time(program_session());
-        EXPECT_TRUE(out_of_hours());
+        network_time::fetch(program_session());
+        EXPECT_TRUE(network_time::out_of_hours());
     }
 }
 
@@ -41,10 +41,10 @@ TEST(SendingHours, TrialAndMassSendingAreRefusedOutOfHours) {
     ASSERT_TRUE(store.open(QStringLiteral("100"), QStringLiteral("2026-03-02 20:30:00")));
     StoreSession& session = program_session();
     const QString text = QStringLiteral("【小店】周末八折退订回复TD");
-    const auto trial = send_trial_message(session, text, QStringLiteral("13800000000"));
+    const auto trial = sms::send_trial(session, text, QStringLiteral("13800000000"));
     ASSERT_FALSE(trial);
     EXPECT_EQ(trial.error().message, kOutOfHoursMessage);
-    const auto mass = send_mass_message(session, QStringLiteral("pw123"),
+    const auto mass = sms::send_mass(session, QStringLiteral("pw123"),
                                         {text, QStringLiteral("周末八折"), {"13800000000", "13900000000"}, 2});
     ASSERT_FALSE(mass);
     EXPECT_EQ(mass.error().message, kOutOfHoursMessage);

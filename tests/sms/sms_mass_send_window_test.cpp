@@ -70,7 +70,7 @@ TEST_F(MassSendingTest, LoadsEveryMemberPageByPageAndLeavesOutWrongNumbers) {
     for (int i = 0; i < 1201; ++i)
         mobiles << (i % 100 == 7 ? QStringLiteral("1390000") : QStringLiteral("138%1").arg(i, 8, 10, QLatin1Char('0')));
     open(QStringLiteral("50"), mobiles);
-    const auto numbers = member_mobile_numbers(session());
+    const auto numbers = sms::member_mobile_numbers(session());
     ASSERT_TRUE(numbers);
     EXPECT_EQ(numbers->pages, 3);
     EXPECT_EQ(numbers->numbers.size(), 1189);
@@ -145,14 +145,14 @@ TEST_F(MassSendingTest, ServerQueuesNothingTheCountDoesNotCover) {
     open(QStringLiteral("3"), {});
     const QString text = QStringLiteral("【小店】周末八折退订回复TD");
     const MassSending four{text, QStringLiteral("周末八折"), {"13800000001", "13800000002", "13800000003", "13800000004"}, 4};
-    const auto refused = send_mass_message(session(), QStringLiteral("pw123"), four);
+    const auto refused = sms::send_mass(session(), QStringLiteral("pw123"), four);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message, QStringLiteral("短信不足，请充值短信条数！"));
     EXPECT_TRUE(store.outbox().isEmpty());
     EXPECT_TRUE(store.server_log().isEmpty());
     EXPECT_TRUE(local_rows(QStringLiteral("操作日志表"), {"行为"}).isEmpty());
     const MassSending three{text, QStringLiteral("周末八折"), four.numbers.mid(0, 3), 3};
-    EXPECT_TRUE(send_mass_message(session(), QStringLiteral("pw123"), three));
+    EXPECT_TRUE(sms::send_mass(session(), QStringLiteral("pw123"), three));
     EXPECT_EQ(store.outbox().size(), 3);
     EXPECT_EQ(store.quota(), QStringLiteral("0"));
 
@@ -162,7 +162,7 @@ TEST_F(MassSendingTest, ServerQueuesNothingTheCountDoesNotCover) {
     WriteOperation unapproved(session());
     unapproved.add(command::mass_send_message, {{"短信内容", "%41"}, {"号码", "13800000001"}});
     EXPECT_FALSE(unapproved.commit());
-    const auto wrong = send_mass_message(session(), QStringLiteral("nope"), three);
+    const auto wrong = sms::send_mass(session(), QStringLiteral("nope"), three);
     ASSERT_FALSE(wrong);
     EXPECT_EQ(wrong.error().message, QStringLiteral("管理密码输入错误！"));
     EXPECT_EQ(store.outbox().size(), 3);
