@@ -95,6 +95,7 @@ Result<QList<SettlementRecord>> settlements(StoreSession& session, int command, 
 } // namespace
 
 namespace accounts {
+
 Result<DayAccounts> of_day(StoreSession& session, const QDate& day) {
     return session.offline ? load_accounts_offline(session, date_text(day)) : server_day_accounts(session, date_text(day));
 }
@@ -146,4 +147,5 @@ Result<QStringList> merchant_names(StoreSession& session) {
         names << reply->field_of(row, merchant_columns::merchant);
     return names;
 }
+
 } // namespace accounts

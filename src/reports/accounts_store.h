@@ -47,6 +47,7 @@ struct SettlementRecord {
 };
 
 namespace accounts {
+
 // Online the server's day line of the day (day_accounts); offline the first local line of the store whose 日期
 // holds the day's date text, so "2024年1月1日" never finds 2024年11月1日 or 2024年1月11日.
 Result<DayAccounts> of_day(StoreSession& session, const QDate& day);
@@ -64,4 +65,5 @@ Result<QList<SettlementRecord>> merchant_month_records(StoreSession& session, co
 Result<void> delete_settlement_record(StoreSession& session, const SettlementRecord& record);
 // The store's merchant names, each once (merchant_names).
 Result<QStringList> merchant_names(StoreSession& session);
+
 } // namespace accounts

@@ -16,10 +16,12 @@ Result<QList<QStringList>> server_records(StoreSession& session, const QString& 
 } // namespace
 
 namespace consumption {
+
 Result<QList<QStringList>> records(StoreSession& session, const QString& card_number) {
     if (!session.offline)
         return server_records(session, card_number);
     return read_local_rows_by_index(table_names::member_consumption, kConsumptionFields,
                                     store_filter(session, {{consumption_columns::card_number, card_number}}));
 }
+
 } // namespace consumption

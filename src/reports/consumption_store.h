@@ -14,6 +14,8 @@ inline const QStringList kConsumptionFields{
     consumption_columns::points_added, consumption_columns::operator_name};
 
 namespace consumption {
+
 // The card's lines, each the texts of kConsumptionFields; the card number is taken exactly as given.
 Result<QList<QStringList>> records(StoreSession& session, const QString& card_number);
+
 } // namespace consumption

@@ -4,6 +4,7 @@
 #include "sales/staff_store.h"
 
 namespace float_cash {
+
 Result<void> save(StoreSession& session, const QString& amount, const QString& manager_password,
                   const QDate& today) {
     if (auto accepted = check_manager_password(session, manager_password); !accepted)
@@ -15,4 +16,5 @@ Result<void> save(StoreSession& session, const QString& amount, const QString& m
     disconnect_server();
     return applied;
 }
+
 } // namespace float_cash

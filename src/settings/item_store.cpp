@@ -37,6 +37,7 @@ Result<void> write_item(StoreSession& session, int command, NamedFields request,
 } // namespace
 
 namespace items {
+
 Result<QList<ServiceItem>> list(StoreSession& session) {
     const auto reply = query_once(session, command::item_list);
     if (!reply)
@@ -77,4 +78,5 @@ Result<void> remove(StoreSession& session, const QString& name) {
     disconnect_server();
     return applied;
 }
+
 } // namespace items

@@ -14,6 +14,7 @@ struct ServiceItem {
 };
 
 namespace items {
+
 // The server's list (item_list), in the order the items were made.
 Result<QList<ServiceItem>> list(StoreSession& session);
 // The item and its log line in one operation (the manager password approved it just before); the local
@@ -25,4 +26,5 @@ Result<void> change(StoreSession& session, const QString& old_name, const Servic
 // before). The store's local rows of the item go once the writes were applied or queued; other stores'
 // rows stay.
 Result<void> remove(StoreSession& session, const QString& name);
+
 } // namespace items

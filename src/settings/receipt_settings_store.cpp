@@ -16,6 +16,7 @@ Result<void> save_receipt_settings(StoreSession& session, int command, const QSt
 } // namespace
 
 namespace receipt_settings {
+
 QString paper_width(const QString& account, const QString& store) {
     const auto rows = read_local_rows(table_names::system_settings, {settings_fields::paper_width},
                                       {{kAccountField, account}, {kStoreField, store}});
@@ -31,4 +32,5 @@ Result<void> set_paper_width(StoreSession& session, const QString& paper_width) 
     return save_receipt_settings(session, command::set_paper_width, paper_width,
                                  {{settings_fields::paper_width, paper_width}});
 }
+
 } // namespace receipt_settings

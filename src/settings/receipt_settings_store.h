@@ -7,6 +7,7 @@
 #include <QString>
 
 namespace receipt_settings {
+
 // The paper width text of the store's local settings record; empty when there is none.
 QString paper_width(const QString& account, const QString& store);
 
@@ -15,4 +16,5 @@ QString paper_width(const QString& account, const QString& store);
 Result<void> clear_logo(StoreSession& session, const QString& paper_width);
 // The width likewise (set_paper_width).
 Result<void> set_paper_width(StoreSession& session, const QString& paper_width);
+
 } // namespace receipt_settings

@@ -33,6 +33,7 @@ Result<QList<Voucher>> server_vouchers(StoreSession& session) {
 } // namespace
 
 namespace vouchers {
+
 Result<QList<Voucher>> list(StoreSession& session) {
     return session.offline ? local_vouchers(session) : server_vouchers(session);
 }
@@ -69,4 +70,5 @@ Result<void> remove(StoreSession& session, const Voucher& voucher) {
     disconnect_server();
     return applied;
 }
+
 } // namespace vouchers

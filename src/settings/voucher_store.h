@@ -13,6 +13,7 @@ struct Voucher {
 };
 
 namespace vouchers {
+
 // Online the server's list (vouchers), offline the local rows of the store with a voucher name.
 Result<QList<Voucher>> list(StoreSession& session);
 // The voucher row and its log line in one operation (the manager password approved it just before);
@@ -21,4 +22,5 @@ Result<void> add(StoreSession& session, const QString& name, const QString& amou
 // The store's vouchers of that name and amount and the log line "删除代金券:" in one operation (the
 // manager password approved it just before); then the local rows of the store with that name and amount.
 Result<void> remove(StoreSession& session, const Voucher& voucher);
+
 } // namespace vouchers

@@ -39,6 +39,7 @@ CareRows coming_birthdays(const CareRows& members, double interval, const QDate&
 } // namespace
 
 namespace member_care {
+
 std::optional<int> days_to_next_birthday(const QString& birthday, const QDate& today) {
     // Only the month and day between "年" and the first "日" after it count.
     const qsizetype year_mark = birthday.indexOf(u'年');
@@ -82,4 +83,5 @@ Result<void> list_unexpired_cards(StoreSession& session, const QDate& today,
         page(kept);
     });
 }
+
 } // namespace member_care

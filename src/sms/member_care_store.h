@@ -14,6 +14,7 @@
 using CareRows = QList<QStringList>;
 
 namespace member_care {
+
 // The whole days from today to the member's next birthday: this year's when it lies after today, else
 // next year's; 29 February counts as 28 February in other years. Today's birthday gives 365 or 366.
 // nullopt for a birthday text ("1990年5月3日") whose month and day are no date.
@@ -28,4 +29,5 @@ Result<void> list_birthdays(StoreSession& session, double interval, const QDate&
 // 客户手机号, 卡类型, 到期日期, 状态, 卡片余额, handed to `page` a page at a time. Online only.
 Result<void> list_unexpired_cards(StoreSession& session, const QDate& today,
                                   const std::function<void(const CareRows&)>& page);
+
 } // namespace member_care

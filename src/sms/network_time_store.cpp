@@ -4,6 +4,7 @@
 #include "data/server_link.h"
 
 namespace network_time {
+
 namespace {
 int out_of_hours_flag = 0;
 }
@@ -17,4 +18,5 @@ void fetch(StoreSession& session) {
 }
 
 bool out_of_hours() { return out_of_hours_flag != 0; }
+
 } // namespace network_time

@@ -4,8 +4,10 @@
 #include "data/store_session.h"
 
 namespace network_time {
+
 // Sets the out-of-hours flag: 1 outside 9 to 15 o'clock on the server's clock, and when the server
 // gives no hour.
 void fetch(StoreSession& session);
 bool out_of_hours();
+
 } // namespace network_time

@@ -72,6 +72,7 @@ const ReminderText& ReminderSettings::of(ReminderKind kind) const {
 }
 
 namespace reminder_settings {
+
 Result<ReminderSettings> read(StoreSession& session) {
     const auto reply = query_once(session, command::reminder_settings);
     if (!reply)
@@ -111,4 +112,5 @@ Result<void> save(StoreSession& session, ReminderKind kind, const ReminderText& 
     disconnect_server();
     return saved;
 }
+
 } // namespace reminder_settings

@@ -21,10 +21,12 @@ struct ReminderSettings {
 };
 
 namespace reminder_settings {
+
 // Online only (reminder_settings).
 Result<ReminderSettings> read(StoreSession& session);
 // Empties the kind's content and signature when it is set; nothing is sent when it is not.
 Result<void> clear(StoreSession& session, ReminderKind kind);
 // Creates or replaces the kind's texts, with its log line, as one operation.
 Result<void> save(StoreSession& session, ReminderKind kind, const ReminderText& text);
+
 } // namespace reminder_settings

@@ -146,6 +146,7 @@ Step remind_kind(StoreSession& session, const ReminderRequests& kind, const QDat
 } // namespace
 
 namespace reminders {
+
 QDate next_birthday(const QString& birthday_text, const QDate& today) {
     static const QRegularExpression month_day(QStringLiteral("([0-9]{1,2})月([0-9]{1,2})日"));
     const QRegularExpressionMatch match = month_day.match(birthday_text);
@@ -193,4 +194,5 @@ Result<int> send(StoreSession& session, const QDate& today) {
     disconnect_server();
     return queued;
 }
+
 } // namespace reminders

@@ -12,6 +12,7 @@
 inline const QString kReminderConnectFailed = QStringLiteral("服务器连接失败！");
 
 namespace reminders {
+
 // Birthdays first, then expiries. The number of messages queued; offline nothing is sent. A request the
 // server refuses ends the run quietly (a kind without texts, a short count); only a server that cannot
 // be reached is a failure ("服务器连接失败！").
@@ -23,4 +24,5 @@ QDate next_birthday(const QString& birthday_text, const QDate& today);
 QDate expiry_day(const QString& expiry_text);
 // Selected when the day is 1 to 7 days after today.
 bool due(const QDate& day, const QDate& today);
+
 } // namespace reminders

@@ -27,6 +27,7 @@ void add_number(MobileNumbers& found, const QString& text) {
 } // namespace
 
 namespace sms {
+
 Result<SmsBalance> balance(StoreSession& session, BalanceRead read) {
     const auto reply =
         query_once(session, read == BalanceRead::on_opening ? command::sms_balance_on_open : command::sms_balance);
@@ -82,4 +83,5 @@ Result<void> send_mass(StoreSession& session, const QString& manager_password, c
     disconnect_server();
     return sent;
 }
+
 } // namespace sms

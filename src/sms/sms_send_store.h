@@ -29,6 +29,7 @@ struct MassSending {
 };
 
 namespace sms {
+
 Result<SmsBalance> balance(StoreSession& session, BalanceRead read = BalanceRead::reload);
 
 // One message of the full text to one mobile number (send_trial_message).
@@ -42,4 +43,5 @@ Result<MobileNumbers> read_number_file(const QString& path);
 // The manager password checked again, then the sending and its log line as one operation: nothing is
 // sent or charged when the server refuses either.
 Result<void> send_mass(StoreSession& session, const QString& manager_password, const MassSending& sending);
+
 } // namespace sms

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 namespace wechat {
+
 Result<QString> version_text(StoreSession& session) {
     const auto reply = query_once(session, command::wechat_version);
     if (!reply)
@@ -30,4 +31,5 @@ Result<QStringList> page_addresses(const StoreSession& session) {
         addresses << base + page + query;
     return addresses;
 }
+
 } // namespace wechat

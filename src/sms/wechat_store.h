@@ -9,10 +9,12 @@
 inline const QString kWechatBaseSetting = QStringLiteral("wechat/base_address");
 
 namespace wechat {
+
 // 版本号 of the server's reply.
 Result<QString> version_text(StoreSession& session);
 
 // The interaction home, ticket verification and line chart addresses, account and store each as the
 // percent-encoded bytes of its GBK form; refused when the base address is no http or https address.
 Result<QStringList> page_addresses(const StoreSession& session);
+
 } // namespace wechat
