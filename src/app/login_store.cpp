@@ -56,6 +56,7 @@ Result<void> check_registration_password(StoreSession& session, const QString& t
 } // namespace
 
 namespace login {
+
 Result<void> log_in(StoreSession& session, const QString& account, const QString& password) {
     const auto staff = session.offline
                            ? find_local_staff(session, staff_columns::user_name, account, password)
@@ -112,4 +113,5 @@ Result<void> register_staff(StoreSession& session, const NewStaff& staff, const 
                                            {staff_columns::name, staff.name},
                                            {staff_columns::post, staff.post}}));
 }
+
 } // namespace login

@@ -25,6 +25,7 @@ struct NewStaff {
 };
 
 namespace login {
+
 // Checks the operator and fills the session's operator (name, post, account; online also the server's
 // session token). Refused with kWrongLogin, or why the check could not be made.
 Result<void> log_in(StoreSession& session, const QString& account, const QString& password);
@@ -41,4 +42,5 @@ Result<StorePictureMarkers> fetch_picture_settings(StoreSession& session);
 // Adds the operator account on the server under the store's manager password, then the local staff
 // row with the password's hash. Refused with kAccountTaken, kWrongRegistrationPassword, or why.
 Result<void> register_staff(StoreSession& session, const NewStaff& staff, const QString& manager_password);
+
 } // namespace login

@@ -3,6 +3,7 @@
 #include "data/server_link.h"
 
 namespace notes {
+
 QString time_text(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 
 Result<void> add(StoreSession& session, const QString& content, const QDateTime& when) {
@@ -16,4 +17,5 @@ Result<void> add(StoreSession& session, const QString& content, const QDateTime&
     disconnect_server();
     return applied;
 }
+
 } // namespace notes

@@ -121,6 +121,7 @@ Result<void> refresh_store_row(StoreSession& session, int command, const QString
 } // namespace
 
 namespace reference_tables {
+
 Result<void> refresh(StoreSession& session) {
     if (auto connected = connect_server(); !connected)
         return connected;
@@ -139,4 +140,5 @@ Result<void> refresh(StoreSession& session) {
     disconnect_server();
     return refreshed;
 }
+
 } // namespace reference_tables

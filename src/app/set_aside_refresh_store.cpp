@@ -115,6 +115,7 @@ Result<void> refresh_listed(StoreSession& session, int command, const QString& t
 } // namespace
 
 namespace set_aside_refresh {
+
 Result<void> refresh_rows(StoreSession& session, const QStringList& requests) {
     if (session.offline)
         return {};
@@ -134,4 +135,5 @@ Result<void> refresh_rows(StoreSession& session, const QStringList& requests) {
                               touched.goods);
     return {};
 }
+
 } // namespace set_aside_refresh

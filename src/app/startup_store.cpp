@@ -9,6 +9,7 @@ const QString kNoStoreIdentity = QStringLiteral("本地门店账号文件中没�
 } // namespace
 
 namespace startup {
+
 Result<void> prepare_local_files() {
     QString why;
     if (ensure_data_folders() && define_local_tables(&why))
@@ -39,4 +40,5 @@ Result<void> write_store_identity(const QString& account, const QString& store) 
         return failure(boss.error_text());
     return {};
 }
+
 } // namespace startup

@@ -3,6 +3,7 @@
 #include "data/server_link.h"
 
 namespace versions {
+
 Result<VersionNotice> load(StoreSession& session) {
     const auto reply = query_once(session, command::version_notice);
     if (!reply)
@@ -19,4 +20,5 @@ QUrl download_url(const QString& address) {
         return {};
     return url;
 }
+
 } // namespace versions

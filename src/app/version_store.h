@@ -15,9 +15,11 @@ struct VersionNotice {
 };
 
 namespace versions {
+
 // The server's version_notice, on a connection of its own.
 Result<VersionNotice> load(StoreSession& session);
 
 // The download address as a web address; empty unless it is an http or https address.
 QUrl download_url(const QString& address);
+
 } // namespace versions

@@ -63,6 +63,7 @@ QString sale_log(const GoodsSale& sale, const QString& content) {
 } // namespace
 
 namespace goods_sale {
+
 Result<QList<CheckoutGoods>> load_checkout_goods_rows(StoreSession& session) {
     QList<CheckoutGoods> goods;
     if (session.offline) {
@@ -100,6 +101,7 @@ QString discounted_total(const QList<CartLine>& lines, double discount) {
         sum += text_to_number(line.amount);
     return cent_text(sum * discount / 10);
 }
+
 } // namespace goods_sale
 
 namespace {
@@ -152,7 +154,9 @@ Result<QString> settle_goods_sale_on_road(StoreSession& session, const GoodsSale
 } // namespace
 
 namespace goods_sale {
+
 Result<QString> settle(StoreSession& session, const GoodsSale& sale) {
     return run_with_offline_fallback(session, [&] { return settle_goods_sale_on_road(session, sale); });
 }
+
 } // namespace goods_sale

@@ -44,6 +44,7 @@ struct GoodsSale {
 };
 
 namespace goods_sale {
+
 // The store's goods in entry order: online checkout_goods, offline the store's local rows.
 Result<QList<CheckoutGoods>> load_checkout_goods_rows(StoreSession& session);
 
@@ -58,4 +59,5 @@ QString discounted_total(const QList<CartLine>& lines, double discount);
 // password pays only after verify_card_password matched. On a failure nothing was booked. For a member
 // sale, the card's balance afterwards (online read back in the same batch, offline the local row).
 Result<QString> settle(StoreSession& session, const GoodsSale& sale);
+
 } // namespace goods_sale

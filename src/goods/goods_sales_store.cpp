@@ -3,6 +3,7 @@
 #include "data/server_link.h"
 
 namespace goods_sales {
+
 Result<QList<DatedAmount>> by_day(StoreSession& session, const QString& month_text) {
     const auto reply = query_once(session, command::goods_sales_by_day, {{QStringLiteral("月份"), month_text}});
     if (!reply)
@@ -13,4 +14,5 @@ Result<QList<DatedAmount>> by_day(StoreSession& session, const QString& month_te
                             reply->field_of(row, account_columns::goods_sales)};
     return days;
 }
+
 } // namespace goods_sales

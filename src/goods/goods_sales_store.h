@@ -8,7 +8,9 @@
 #include <QString>
 
 namespace goods_sales {
+
 // The month's day lines (goods_sales_by_day) with their goods takings as stored. The month text is used as
 // typed ("2016年12月"); a text of another form finds no line.
 Result<QList<DatedAmount>> by_day(StoreSession& session, const QString& month_text);
+
 } // namespace goods_sales

@@ -61,6 +61,7 @@ GoodsRecord GoodsRecord::as_kind() const {
 }
 
 namespace goods {
+
 Result<QStringList> categories(StoreSession& session) {
     const auto reply = query_once(session, command::goods_categories);
     if (!reply)
@@ -164,4 +165,5 @@ void lower_local_stock(const StoreSession& session, const QString& name, const Q
     const QString left = number_to_text(text_to_number(rows->first().first()) - text_to_number(quantity));
     (void)modify_local_rows(table_names::goods, goods, {{goods_columns::stock, left}});
 }
+
 } // namespace goods

@@ -37,6 +37,7 @@ struct OutboundLine {
 };
 
 namespace goods {
+
 // The store's distinct categories in first-entry order (goods_categories); online only.
 Result<QStringList> categories(StoreSession& session);
 // The store's goods in entry order (goods_list); online only.
@@ -61,4 +62,5 @@ Result<void> take_out(StoreSession& session, const QList<OutboundLine>& lines);
 
 // Lowers the stock of the store's local goods rows of that name by the quantity (never written absolute).
 void lower_local_stock(const StoreSession& session, const QString& name, const QString& quantity);
+
 } // namespace goods

@@ -44,6 +44,7 @@ void add_to_local_funds(const StoreSession& session, const QString& price) {
 } // namespace
 
 namespace online_purchases {
+
 Result<QList<OnlinePurchase>> list(StoreSession& session) {
     return purchases_of(query_once(session, command::online_purchases));
 }
@@ -95,4 +96,5 @@ Result<double> local_withdrawable_amount(const StoreSession& session) {
         return std::unexpected(rows.error());
     return rows->isEmpty() ? 0.0 : text_to_number(rows->first().first());
 }
+
 } // namespace online_purchases

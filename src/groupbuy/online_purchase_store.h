@@ -26,6 +26,7 @@ struct RefundRequest {
 };
 
 namespace online_purchases {
+
 // Every purchase of the store not refunded (online_purchases), by date.
 Result<QList<OnlinePurchase>> list(StoreSession& session);
 // The purchases from the start day to the end day, both included (online_purchases_range: the end sent
@@ -43,4 +44,5 @@ Result<void> file_refund(StoreSession& session, const OnlinePurchase& purchase, 
 
 // 可提现金额 of the store's local 网络资金表 row (0 without one).
 Result<double> local_withdrawable_amount(const StoreSession& session);
+
 } // namespace online_purchases

@@ -51,6 +51,7 @@ Result<QList<QStringList>> server_rows(StoreSession& session, const QString& day
 } // namespace
 
 namespace payment_details {
+
 Result<QList<PaymentLine>> lines(StoreSession& session, const QDate& day, PaymentChannel channel) {
     const QString day_text = date_text(day);
     const auto rows = session.offline ? read_local_rows_with_prefix(table_names::alipay_wechat, kLineFields,
@@ -78,4 +79,5 @@ PaymentTotals totals(const QList<PaymentLine>& lines) {
     }
     return totals;
 }
+
 } // namespace payment_details

@@ -24,8 +24,10 @@ struct PaymentTotals {
 };
 
 namespace payment_details {
+
 // The lines whose 时间 begins with the day's date text, of one channel or both, in insertion order.
 Result<QList<PaymentLine>> lines(StoreSession& session, const QDate& day, PaymentChannel channel);
 // Other 类型 count nowhere; an amount that is no number counts and adds 0.
 PaymentTotals totals(const QList<PaymentLine>& lines);
+
 } // namespace payment_details

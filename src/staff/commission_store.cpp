@@ -47,6 +47,7 @@ Result<QList<StaffAmount>> joined(Result<QList<StaffAmount>> first, const Result
 } // namespace
 
 namespace commissions {
+
 Result<QList<StaffAmount>> card_sales_amounts(StoreSession& session, const QString& month) {
     namespace m = member_columns;
     namespace r = renewal_columns;
@@ -73,4 +74,5 @@ Result<QList<StaffAmount>> service_amounts(StoreSession& session, const QString&
          {kMonth, month}},
         l::commission, l::amount);
 }
+
 } // namespace commissions

@@ -13,6 +13,7 @@
 namespace {} // namespace
 
 namespace settlements {
+
 Result<QStringList> merchants(StoreSession& session) {
     QStringList names;
     if (session.offline) {
@@ -54,6 +55,7 @@ Result<double> merchant_day_sum(StoreSession& session, const QString& merchant, 
         sum += text_to_number(reply->field_of(row, merchant_columns::amount));
     return sum;
 }
+
 } // namespace settlements
 
 namespace {
@@ -86,6 +88,7 @@ Result<void> committed(WriteOperation& operation) {
 } // namespace
 
 namespace settlements {
+
 Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement) {
     const std::optional<PaymentMethod> method = payment_method_from_text(settlement.method);
     if (!method)
@@ -134,4 +137,5 @@ Result<void> settle_by_card(StoreSession& session, const Settlement& settlement,
                       QStringLiteral("商家结算/") + settlement.method, LocalLogRow::always);
     return committed(operation);
 }
+
 } // namespace settlements

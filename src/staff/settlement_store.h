@@ -23,6 +23,7 @@ struct SettlementCard {
 };
 
 namespace settlements {
+
 // The store's merchant names, first seen first: online settlement_merchants, offline the local rows.
 Result<QStringList> merchants(StoreSession& session);
 // The sum of a merchant's settlements of the day: online merchant_day_amounts, offline the local rows.
@@ -39,4 +40,5 @@ Result<SettlementCard> card(StoreSession& session, const QString& card_number, d
 // it: the line's estimate, which the server replaces with the card as its debit left it.
 Result<void> settle_by_card(StoreSession& session, const Settlement& settlement, const QString& card_number,
                             const SettlementCard& card);
+
 } // namespace settlements
