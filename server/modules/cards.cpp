@@ -2,6 +2,7 @@
 // ticket windows offer, and the card type a renewal looks up by name.
 #include "server/modules/cards.h"
 
+#include "core/field_rules.h"
 #include "core/number_text.h"
 #include "server/modules/modules.h"
 
@@ -27,10 +28,7 @@ QList<FieldValue> store_condition(const QString& account, const QString& store, 
 
 bool number_at_least_zero(const QString& text) { return is_number_text(text) && text_to_number(text) >= 0; }
 
-bool discount_in_range(const QString& text) {
-    const double value = text_to_number(text);
-    return is_number_text(text) && value > 0 && value <= 10;
-}
+bool discount_in_range(const QString& text) { return ruled_number(text, kChargedDiscountRule).has_value(); }
 
 // The count every entry of the kind carries: above 0 for a count card, 0 or 9999 for the others.
 bool count_fits(const QString& kind, const QString& count) {

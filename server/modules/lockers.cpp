@@ -3,6 +3,7 @@
 // used or damaged locker.
 #include "server/modules/modules.h"
 
+#include "core/field_rules.h"
 #include "core/number_text.h"
 
 #include <algorithm>
@@ -83,13 +84,11 @@ CommandResult rent_locker(CommandContext& context) {
 // A long-term rental: a renter, a term of whole days (at least 1) and a rent of 0 or more.
 CommandResult rent_long_term_locker(CommandContext& context) {
     const QString term = context.field(locker_columns::term), rent = context.field(locker_columns::rent);
-    bool whole = false;
-    const qlonglong days = term.toLongLong(&whole);
     if (context.field(locker_columns::renter).isEmpty())
         return CommandResult::refused(QStringLiteral("请填写姓名/手机号/或会员卡号等记录信息！"));
-    if (!whole)
+    if (!ruled_number(term, kCountRule))
         return CommandResult::refused(QStringLiteral("请填写办理期限，例如20天！"));
-    if (days < 1)
+    if (!ruled_number(term, kWholeDaysRule))
         return CommandResult::refused(QStringLiteral("办理期限最小1天！"));
     if (!is_number_text(rent) || text_to_number(rent) < 0)
         return CommandResult::refused(QStringLiteral("金额填写错误！"));

@@ -1,5 +1,6 @@
 #include "app/notes_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/note_store.h"
 
@@ -30,11 +31,8 @@ NotesWindow::NotesWindow(StoreSession& session, QWidget* parent)
 
 void NotesWindow::record_note() {
     const QString content = content_field_->toPlainText();
-    if (content.isEmpty()) {
-        show_message(kEmptyNoteMessage);
-        content_field_->setFocus();
+    if (refuse_when(content.isEmpty(), content_field_, kEmptyNoteMessage))
         return;
-    }
     record_button_->setEnabled(false);
     const bool recorded = passed(notes::add(session_, content));
     record_button_->setEnabled(true);

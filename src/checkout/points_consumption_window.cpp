@@ -1,5 +1,6 @@
 #include "checkout/points_consumption_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "checkout/member_receipts.h"
 #include "core/date_text.h"
@@ -47,10 +48,8 @@ void PointsConsumptionWindow::load_points() {
 
 void PointsConsumptionWindow::consume_points() {
     const QString points = points_field_->text().trimmed();
-    if (const QString refusal = points::refusal(points, current_points_field_->text()); !refusal.isEmpty()) {
-        show_message(refusal);
+    if (refuse_given(points_field_, points::refusal(points, current_points_field_->text())))
         return;
-    }
     confirm_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { confirm_button_->setEnabled(true); });
     if (!card_password_given(session_, card_field_->text().trimmed(), has_password_, this))

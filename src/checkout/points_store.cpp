@@ -41,8 +41,8 @@ QString refusal(const QString& typed, const QString& current) {
     if (typed.isEmpty())
         return QStringLiteral("请正确输入要消费的积分");
     // Plain digits only, at most two places: "1e2" or " 5" would be stored as typed.
-    const std::optional<double> points = ruled_number(typed, kPointsRule);
-    if (!points || *points <= kTolerance)
+    const std::optional<double> points = ruled_number(typed, kPositivePointsRule);
+    if (!points)
         return QStringLiteral("请输入正数积分值");
     if (*points - text_to_number(current) > kTolerance)
         return QStringLiteral("输入积分大于现有积分");

@@ -1,5 +1,5 @@
 #pragma once
-// One rule per kind of field: money, points, counts, terms, discounts, included items, mobiles, texts,
+// One rule per kind of field: money, points, counts, terms, days, discounts, included items, mobiles, texts,
 // choices and the icon size. A rule passes or gives the short reason the operator is shown after the
 // field's name (app/field_checks.h puts the two together at the field). The same number rules decide
 // what a request may carry, on the front desk before anything is written or queued and on the server
@@ -33,11 +33,17 @@ inline constexpr double kMostFigure = 9999999999.99;
 inline constexpr NumberRule kMoneyRule{2, {0, kMostFigure}};
 // Points are earned one per unit of money, so they are held to the cent as well.
 inline constexpr NumberRule kPointsRule{2, {0, kMostFigure}};
+// Points given or spent: above 0.
+inline constexpr NumberRule kPositivePointsRule{kPointsRule.places, {0.01, kMostFigure}};
 // A consumption line's points: "-" where points were spent.
 inline constexpr NumberRule kPointsChangeRule{2, {-kMostFigure, kMostFigure}};
 inline constexpr NumberRule kCountRule{0, {0, 999999999}};
 inline constexpr NumberRule kMonthsRule{0, {0, 1200}};
 inline constexpr NumberRule kDiscountRule{2, {0, 10}};
+// A discount a card type or a sale charges by: above 0 (0 would give it away), 10 for none.
+inline constexpr NumberRule kChargedDiscountRule{kDiscountRule.places, {0.01, 10}};
+// A term in days, as a locker is rented for: at least one whole day.
+inline constexpr NumberRule kWholeDaysRule{0, {1, kCountRule.range.most}};
 inline constexpr NumberRule kYearRule{0, {1900, 9999}};
 
 // The number of a text the rule takes; nullopt for any other (the empty text among them).
@@ -59,6 +65,8 @@ inline const QString kTermWrongMessage = QStringLiteral("卡种使用期限必�
 
 // Money as typed: a decimal number with at most two places, within the range.
 inline constexpr NumberRange kAmountRange{0.01, 1000000};
+// An amount paid or charged: above 0, to the cent.
+inline constexpr NumberRule kPositiveAmountRule{kMoneyRule.places, kAmountRange};
 Result<void> money_rule(const QString& text, NumberRange range = kAmountRange);
 // Points as typed (at most two places), within the range.
 Result<void> points_rule(const QString& text, NumberRange range = kPointsRule.range);

@@ -87,8 +87,5 @@ QString cart_count(const QList<CartLine>& cart) {
 std::optional<double> discount_value(const QString& text) {
     if (text.isEmpty())
         return 10.0;
-    const auto value = ruled_number(text, kDiscountRule);
-    if (!value || *value <= 0)
-        return std::nullopt;
-    return value;
+    return ruled_number(text, kChargedDiscountRule);
 }

@@ -1,7 +1,6 @@
 #include "goods/goods_form.h"
 
 #include "app/field_checks.h"
-#include "app/messages.h"
 #include "core/field_rules.h"
 #include "core/name_rules.h"
 
@@ -93,12 +92,7 @@ bool GoodsForm::refuse_typed_values() const {
     for (const auto& [box, label] : texts)
         if (refuse_typed_text(box, label))
             return true;
-    if (const QString refusal = goods_name_refusal(name_box_->text()); !refusal.isEmpty()) {
-        show_message(refusal);
-        name_box_->setFocus();
-        return true;
-    }
-    return false;
+    return refuse_given(name_box_, goods_name_refusal(name_box_->text()));
 }
 
 void add_category(QComboBox* list, const QString& category) {

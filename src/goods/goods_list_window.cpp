@@ -1,5 +1,6 @@
 #include "goods/goods_list_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
 #include "goods/goods_form.h"
@@ -197,18 +198,15 @@ void GoodsListWindow::choose_entry_kind(const QString& kind) {
 
 void GoodsListWindow::enter_goods() {
     GoodsForm& form = *entry_form_;
-    const auto refuse = [](const QString& message) { show_message(message); };
-    if (!form.with_bar_code() && form.category_box()->currentText().isEmpty())
-        return refuse(QStringLiteral("非扫码商品请输入一个类目，比如衣服，方便收银时查找！"));
-    if (form.with_bar_code() && form.bar_code_box()->text().isEmpty())
-        return refuse(QStringLiteral("扫码类商品需使用扫码枪扫描商品条码！"));
-    if (form.name_box()->text().isEmpty())
-        return refuse(QStringLiteral("请输入商品名称！"));
-    if (form.price_box()->text().isEmpty())
-        return refuse(QStringLiteral("请输入商品价格！"));
-    if (form.stock_box()->text().isEmpty())
-        return refuse(QStringLiteral("请输入商品库存！"));
-    if (form.refuse_typed_values())
+    const bool with_bar_code = form.with_bar_code();
+    if (refuse_when(!with_bar_code && form.category_box()->currentText().isEmpty(), form.category_box(),
+                    QStringLiteral("非扫码商品请输入一个类目，比如衣服，方便收银时查找！"))
+        || (with_bar_code
+            && refuse_empty(form.bar_code_box(), QStringLiteral("扫码类商品需使用扫码枪扫描商品条码！")))
+        || refuse_empty(form.name_box(), QStringLiteral("请输入商品名称！"))
+        || refuse_empty(form.price_box(), QStringLiteral("请输入商品价格！"))
+        || refuse_empty(form.stock_box(), QStringLiteral("请输入商品库存！"))
+        || form.refuse_typed_values())
         return;
     save_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { save_button_->setEnabled(true); });

@@ -1,5 +1,6 @@
 #include "goods/goods_outbound_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "core/date_text.h"
 #include "core/number_text.h"
@@ -90,18 +91,12 @@ void GoodsOutboundWindow::add_outbound_line() {
         if (outbound_list_->topLevelItem(i)->text(0) == goods.name)
             listed = outbound_list_->topLevelItem(i);
     OutboundLine line{goods.name, goods.stock, quantity_box_->text().trimmed()};
-    if (const QString refused = goods::outbound_refusal(line); !refused.isEmpty()) {
-        show_message(refused);
-        quantity_box_->setFocus();
+    if (refuse_given(quantity_box_, goods::outbound_refusal(line)))
         return;
-    }
     if (listed) {
         line.quantity = number_to_text(text_to_number(listed->text(2)) + text_to_number(line.quantity));
-        if (const QString refused = goods::outbound_refusal(line); !refused.isEmpty()) {
-            show_message(refused);
-            quantity_box_->setFocus();
+        if (refuse_given(quantity_box_, goods::outbound_refusal(line)))
             return;
-        }
         listed->setText(2, line.quantity);
     } else {
         outbound_list_->addTopLevelItem(new QTreeWidgetItem({line.name, line.stock_before, line.quantity}));
@@ -110,10 +105,8 @@ void GoodsOutboundWindow::add_outbound_line() {
 }
 
 void GoodsOutboundWindow::confirm_outbound() {
-    if (password_box_->text().isEmpty()) {
-        show_message(QStringLiteral("请输入管理员密码！"));
+    if (refuse_empty(password_box_, QStringLiteral("请输入管理员密码！")))
         return;
-    }
     const QList<OutboundLine> outbound = lines();
     if (outbound.isEmpty()) {
         show_message(QStringLiteral("请先加入出库的商品！"));

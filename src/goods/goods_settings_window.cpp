@@ -1,5 +1,6 @@
 #include "goods/goods_settings_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "goods/goods_form.h"
 #include "sales/staff_store.h"
@@ -67,20 +68,15 @@ bool GoodsSettingsWindow::name_held_by_other(const QString& name) const {
 
 void GoodsSettingsWindow::goods_settings_save() {
     const GoodsForm& form = *form_;
-    const auto refuse = [](const QString& message) { show_message(message); };
-    if (password_box_->text().isEmpty())
-        return refuse(QStringLiteral("请输入管理密码！"));
-    if (form.name_box()->text().isEmpty())
-        return refuse(QStringLiteral("请输入商品名称！"));
-    if (form.price_box()->text().isEmpty())
-        return refuse(QStringLiteral("请输入商品单价！"));
-    if (form.stock_box()->text().isEmpty())
-        return refuse(QStringLiteral("请输入商品库存！"));
-    if (form.with_bar_code() && form.bar_code_box()->text().isEmpty())
-        return refuse(QStringLiteral("条码类商品必须输入条码！"));
-    if (!form.with_bar_code() && form.category_box()->currentText().isEmpty())
-        return refuse(QStringLiteral("请输入类目！"));
-    if (form.refuse_typed_values())
+    const bool with_bar_code = form.with_bar_code();
+    if (refuse_empty(password_box_, QStringLiteral("请输入管理密码！"))
+        || refuse_empty(form.name_box(), QStringLiteral("请输入商品名称！"))
+        || refuse_empty(form.price_box(), QStringLiteral("请输入商品单价！"))
+        || refuse_empty(form.stock_box(), QStringLiteral("请输入商品库存！"))
+        || (with_bar_code && refuse_empty(form.bar_code_box(), QStringLiteral("条码类商品必须输入条码！")))
+        || refuse_when(!with_bar_code && form.category_box()->currentText().isEmpty(), form.category_box(),
+                       QStringLiteral("请输入类目！"))
+        || form.refuse_typed_values())
         return;
     save_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { save_button_->setEnabled(true); });
@@ -91,8 +87,8 @@ void GoodsSettingsWindow::goods_settings_save() {
     }
     add_category(categories_, record.category);
     // A rename onto another goods' name is refused, not only a name borne twice.
-    if (name_held_by_other(record.name))
-        return refuse(QStringLiteral("商品名称设置重复！"));
+    if (refuse_when(name_held_by_other(record.name), form.name_box(), QStringLiteral("商品名称设置重复！")))
+        return;
     if (const auto changed = goods::change_record(session_, row_->text(kNameColumn), shown_stock_, record); !changed) {
         show_failure(changed.error());
         return;

@@ -1,5 +1,6 @@
 #include "goods/supermarket_checkout_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "core/date_text.h"
 #include "core/number_text.h"
@@ -217,11 +218,8 @@ void SupermarketCheckoutWindow::confirm_supermarket_checkout() {
         return;
     }
     const auto discount = discount_value(discount_box_->text());
-    if (!discount) {
-        show_message(kDiscountRefused);
-        discount_box_->setFocus();
+    if (refuse_when(!discount, discount_box_, kDiscountRefused))
         return;
-    }
     confirm_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { confirm_button_->setEnabled(true); });
     GoodsSale sale{lines_, discount_box_->text().isEmpty() ? QStringLiteral("10") : discount_box_->text(),

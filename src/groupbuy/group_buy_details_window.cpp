@@ -1,5 +1,6 @@
 #include "groupbuy/group_buy_details_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "core/number_text.h"
 #include "platform/help_link.h"
@@ -103,11 +104,8 @@ void GroupBuyDetailsWindow::show_platform() {
 }
 
 void GroupBuyDetailsWindow::show_code() {
-    if (code_field_->text().trimmed().isEmpty()) {
-        show_message(QStringLiteral("请输入团购码！"));
-        code_field_->setFocus();
+    if (refuse_when(code_field_->text().trimmed().isEmpty(), code_field_, QStringLiteral("请输入团购码！")))
         return;
-    }
     fill({{}, {}, {}, code_field_->text()});
 }
 

@@ -1,5 +1,6 @@
 #include "groupbuy/online_tickets_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
 #include "core/online_purchase_rules.h"
@@ -199,11 +200,8 @@ OnlineRefundWindow::OnlineRefundWindow(StoreSession& session, const OnlinePurcha
 
 void OnlineRefundWindow::submit_online_refund() {
     const QString refusal = refund_form_refusal(proof_field_->text(), name_field_->text(), phone_field_->text());
-    if (!refusal.isEmpty()) {
-        show_message(refusal);
-        proof_field_->setFocus();
+    if (refuse_given(proof_field_, refusal))
         return;
-    }
     submit_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { submit_button_->setEnabled(true); });
     const RefundRequest request{proof_field_->text().trimmed(), payment_kind_list_->currentText(),

@@ -1,5 +1,6 @@
 #include "groupbuy/withdrawal_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "core/number_text.h"
 #include "core/online_purchase_rules.h"
@@ -68,8 +69,7 @@ WithdrawalWindow::WithdrawalWindow(StoreSession& session, QWidget* parent)
 void WithdrawalWindow::amount_changed() {
     const Withdrawal withdrawal =
         withdrawal_of(text_to_number(amount_field_->text()), text_to_number(available_label_->text()));
-    if (!withdrawal.allowed) {
-        show_message(QStringLiteral("提现金额不能大于现有金额！"));
+    if (refuse_when(!withdrawal.allowed, amount_field_, QStringLiteral("提现金额不能大于现有金额！"))) {
         amount_field_->setText(QStringLiteral("0"));
         paid_out_label_->setText(QStringLiteral("0"));
         return;

@@ -1,5 +1,6 @@
 #include "lockers/locker_creation_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
 #include "core/number_text.h"
@@ -34,16 +35,12 @@ LockerCreationWindow::LockerCreationWindow(StoreSession& session, QWidget* paren
 
 bool LockerCreationWindow::count_accepted(int& count) {
     const std::optional<double> number = number_from_text(count_box_->text());
-    if (number && *number - kMaxLockerCount > 0.0000001) {
-        show_message(QStringLiteral("数量超出最大值1000,如有需要1000以上请联系")
-                     + setting(QStringLiteral("lockers/support_contact")) + QStringLiteral("！"));
+    if (refuse_when(number && *number - kMaxLockerCount > 0.0000001, count_box_,
+                    QStringLiteral("数量超出最大值1000,如有需要1000以上请联系")
+                        + setting(QStringLiteral("lockers/support_contact")) + QStringLiteral("！"))
+        || refuse_when(!number || *number < 0 || std::floor(*number) != *number, count_box_,
+                       QStringLiteral("请输入柜子数量！")))
         return false;
-    }
-    if (!number || *number < 0 || std::floor(*number) != *number) {
-        show_message(QStringLiteral("请输入柜子数量！"));
-        count_box_->setFocus();
-        return false;
-    }
     count = int(*number);
     return true;
 }
@@ -55,9 +52,7 @@ void LockerCreationWindow::create_lockers() {
         create_button_->setEnabled(true);
         return;
     }
-    if (password_box_->text().isEmpty()) {
-        show_message(QStringLiteral("请输入管理密码！"));
-        password_box_->setFocus();
+    if (refuse_empty(password_box_, QStringLiteral("请输入管理密码！"))) {
         create_button_->setEnabled(true);
         return;
     }

@@ -1,5 +1,6 @@
 #include "lockers/locker_window.h"
 
+#include "app/field_checks.h"
 #include "app/list_highlight.h"
 #include "app/messages.h"
 #include "core/date_text.h"
@@ -266,10 +267,8 @@ void LockerWindow::delete_selected_locker() {
 void LockerWindow::search_long_term_list() {
     reset_list_cell_colours(*list_);
     const QString wanted = search_box_->text();
-    if (wanted.isEmpty()) {
-        show_message(QStringLiteral("请输入查找内容！"));
+    if (refuse_empty(search_box_, QStringLiteral("请输入查找内容！")))
         return;
-    }
     for (int row = 0; row < list_->topLevelItemCount(); ++row) {
         const QTreeWidgetItem* item = list_->topLevelItem(row);
         if (item->text(kNumberColumn) == wanted || item->text(kRenterColumn) == wanted)

@@ -1,5 +1,6 @@
 #include "lockers/long_term_rental_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "core/date_text.h"
 #include "core/field_rules.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 LongTermRentalWindow::LongTermRentalWindow(StoreSession& session, const QString& number, const QString& rent_date,
                                            QWidget* parent)
@@ -52,30 +52,19 @@ QPushButton* LongTermRentalWindow::payment_button(const QString& method) const {
     return nullptr;
 }
 
-namespace {
-bool refuse(QLineEdit* box, const QString& message) {
-    show_message(message);
-    if (box)
-        box->setFocus();
-    return false;
-}
-} // namespace
-
+// In this order: a term below one day is told before anything else.
 bool LongTermRentalWindow::fields_accepted() {
     const std::optional<double> term = number_from_text(term_box_->text());
-    const std::optional<double> amount = ruled_number(amount_box_->text(), kMoneyRule);
-    if (term && *term - 1 < -0.0000001)
-        return refuse(term_box_, QStringLiteral("办理期限最小1天！"));
-    if (renter_box_->text().isEmpty())
-        return refuse(renter_box_, QStringLiteral("请填写姓名/手机号/或会员卡号等记录信息！"));
-    if (!term || std::floor(*term) != *term)
-        return refuse(term_box_, QStringLiteral("请填写办理期限，例如20天！"));
-    if (amount_box_->text().isEmpty())
-        return refuse(amount_box_, QStringLiteral("请填写办理佣金，如免费请写入0！"));
-    if (!amount)
-        return refuse(amount_box_, QStringLiteral("金额填写错误！"));
-    if (method_label_->text().isEmpty())
-        return refuse(nullptr, QStringLiteral("请选择收银方式！"));
+    if (refuse_when(term && *term < kWholeDaysRule.range.least, term_box_, QStringLiteral("办理期限最小1天！"))
+        || refuse_empty(renter_box_, QStringLiteral("请填写姓名/手机号/或会员卡号等记录信息！"))
+        || refuse_unruled(term_box_, kWholeDaysRule, QStringLiteral("请填写办理期限，例如20天！"))
+        || refuse_empty(amount_box_, QStringLiteral("请填写办理佣金，如免费请写入0！"))
+        || refuse_unruled(amount_box_, kMoneyRule, QStringLiteral("金额填写错误！")))
+        return false;
+    if (method_label_->text().isEmpty()) {
+        show_message(QStringLiteral("请选择收银方式！"));
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "members/card_freeze_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "members/card_renewal_store.h"
 #include "sales/manager_password_window.h"
@@ -42,16 +43,9 @@ CardFreezeWindow::CardFreezeWindow(StoreSession& session, const QString& card_nu
 }
 
 void CardFreezeWindow::confirm() {
-    if (reason_field_->text().isEmpty()) {
-        show_message(QStringLiteral("请输入理由！"));
-        reason_field_->setFocus();
+    if (refuse_empty(reason_field_, QStringLiteral("请输入理由！"))
+        || refuse_empty(password_field_, QStringLiteral("请输入管理员密码！")))
         return;
-    }
-    if (password_field_->text().isEmpty()) {
-        show_message(QStringLiteral("请输入管理员密码！"));
-        password_field_->setFocus();
-        return;
-    }
     confirm_button_->setEnabled(false);
     const bool freeze = status_label_->text() == kNormalStatus;
     const bool done = manager_password_accepted(session_, password_field_->text());

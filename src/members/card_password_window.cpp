@@ -1,5 +1,6 @@
 #include "members/card_password_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "members/card_renewal_store.h"
 #include "sales/manager_password_window.h"
@@ -38,14 +39,9 @@ CardPasswordWindow::CardPasswordWindow(StoreSession& session, const QString& car
 }
 
 void CardPasswordWindow::confirm() {
-    if (new_password_field_->text().isEmpty()) {
-        show_message(QStringLiteral("请输入新卡片密码！"));
+    if (refuse_empty(new_password_field_, QStringLiteral("请输入新卡片密码！"))
+        || refuse_empty(manager_password_field_, QStringLiteral("修改卡片密码，必须输入管理密码！")))
         return;
-    }
-    if (manager_password_field_->text().isEmpty()) {
-        show_message(QStringLiteral("修改卡片密码，必须输入管理密码！"));
-        return;
-    }
     confirm_button_->setEnabled(false);
     const bool approved = manager_password_accepted(session_, manager_password_field_->text());
     const auto changed = approved ? change_card_password(session_, card_number_, new_password_field_->text(),

@@ -1,5 +1,6 @@
 #include "members/card_type_settings_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
 #include "core/field_rules.h"
@@ -56,19 +57,7 @@ const QString kMonthsMark = QStringLiteral("！11！");
 int parameter_page_of(int kind) { return CardTypeSettingsWindow::count_parameters + 2 * kind; }
 int item_page_of(int kind) { return parameter_page_of(kind) + 1; }
 
-bool refuse(QLineEdit* field, const QString& message) {
-    show_message(message);
-    field->setFocus();
-    return false;
-}
-
-// The box's own message when it is empty or breaks its rule.
-bool number_accepted(QLineEdit* box, const QString& message, const NumberRule& rule) {
-    return ruled_number(box->text(), rule) || refuse(box, message);
-}
-
 constexpr NumberRule kPriceRule{kMoneyRule.places, {0, kAmountRange.most}};
-constexpr NumberRule kTypeDiscountRule{kDiscountRule.places, {0.01, 10}};
 
 QPushButton* hint_button(const QString& hint) {
     auto* button = new QPushButton(QStringLiteral("?"));
@@ -265,17 +254,16 @@ void CardTypeSettingsWindow::show_page(int page) {
 bool CardTypeSettingsWindow::parameters_valid(int kind) {
     const ParameterPage& p = parameter_pages_[kind];
     const QString name = p.name->text();
-    if (name.isEmpty())
-        return refuse(p.name, kNameMessages[kind]);
-    if (name.contains(kPriceMark) || name.contains(kMonthsMark))
-        return refuse(p.name, QStringLiteral("卡片名称不能包含“价格:”或“！11！”！"));
-    return number_accepted(p.price, QStringLiteral("请输入卡片的价格！"), kPriceRule)
-        && number_accepted(p.months, QStringLiteral("请输入卡片的使用期限，单位为月！"), kMonthsRule)
-        && number_accepted(p.in_store_discount, QStringLiteral("请输入卡片的场内折扣，默认请输入10，表示不打折！"),
-                           kTypeDiscountRule)
-        && number_accepted(p.promotion_discount, QStringLiteral("请输入卡片的活动折扣，默认请输入10，表示不打折！"),
-                           kTypeDiscountRule)
-        && (!p.password->text().isEmpty() || refuse(p.password, QStringLiteral("请输入管理密码！")));
+    return !refuse_empty(p.name, kNameMessages[kind])
+        && !refuse_when(name.contains(kPriceMark) || name.contains(kMonthsMark), p.name,
+                        QStringLiteral("卡片名称不能包含“价格:”或“！11！”！"))
+        && !refuse_unruled(p.price, kPriceRule, QStringLiteral("请输入卡片的价格！"))
+        && !refuse_unruled(p.months, kMonthsRule, QStringLiteral("请输入卡片的使用期限，单位为月！"))
+        && !refuse_unruled(p.in_store_discount, kChargedDiscountRule,
+                           QStringLiteral("请输入卡片的场内折扣，默认请输入10，表示不打折！"))
+        && !refuse_unruled(p.promotion_discount, kChargedDiscountRule,
+                           QStringLiteral("请输入卡片的活动折扣，默认请输入10，表示不打折！"))
+        && !refuse_empty(p.password, QStringLiteral("请输入管理密码！"));
 }
 
 void CardTypeSettingsWindow::check_parameters(int kind) {

@@ -115,14 +115,8 @@ bool MemberEditWindow::refuse_numbers() {
     const QString balance = balance_field_->text();
     if (!balance.isEmpty() && refuse_by_rule(balance_field_, QStringLiteral("余额"), number_rule(balance, kMoneyRule)))
         return true;
-    if (refuse_by_rule(points_field_, QStringLiteral("积分"), number_rule(points_field_->text(), kPointsRule)))
-        return true;
-    const auto verdict = included_items_rule(shown_record().items);
-    if (verdict)
-        return false;
-    show_message(QStringLiteral("包含项目：") + verdict.error().message);
-    item_list_->setFocus();
-    return true;
+    return refuse_by_rule(points_field_, QStringLiteral("积分"), number_rule(points_field_->text(), kPointsRule))
+        || refuse_by_rule(item_list_, QStringLiteral("包含项目"), included_items_rule(shown_record().items));
 }
 
 void MemberEditWindow::save() {
@@ -131,13 +125,9 @@ void MemberEditWindow::save() {
         {mobile_field_, QStringLiteral("客户姓名联系方式不能为空！")},
         {issue_date_field_, QStringLiteral("办理日期不可修改为空！")},
         {password_field_, QStringLiteral("请输入管理密码！")}};
-    for (const auto& [field, message] : required) {
-        if (field->text().isEmpty()) {
-            show_message(message);
-            field->setFocus();
+    for (const auto& [field, message] : required)
+        if (refuse_empty(field, message))
             return;
-        }
-    }
     if (refuse_bad_date(birthday_box_, QStringLiteral("客户生日")) || refuse_bad_date(expiry_box_, QStringLiteral("到期日期"))
         || refuse_numbers())
         return;

@@ -1,5 +1,6 @@
 #include "members/package_ticket_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
 #include "core/number_text.h"
@@ -28,12 +29,6 @@ QTreeWidget* make_list(const QStringList& headers) {
     list->setRootIsDecorated(false);
     list->header()->setSectionResizeMode(QHeaderView::Stretch);
     return list;
-}
-
-bool refuse(QLineEdit* field, const QString& message) {
-    show_message(message);
-    field->setFocus();
-    return false;
 }
 } // namespace
 
@@ -103,14 +98,11 @@ QWidget* PackageTicketWindow::make_view_page() {
 
 // In this order; an amount of blanks only or that is no number counts as not entered.
 bool PackageTicketWindow::fields_complete() {
-    if (name_field_->text().isEmpty())
-        return refuse(name_field_, QStringLiteral("请输入套票的名称，例如A组套票"));
     const QString amount = amount_field_->text();
-    if (!is_number_text(amount) || text_to_number(amount) < 0)
-        return refuse(amount_field_, QStringLiteral("请输入套票的金额"));
-    if (password_field_->text().isEmpty())
-        return refuse(password_field_, QStringLiteral("请输入管理密码"));
-    return true;
+    return !refuse_empty(name_field_, QStringLiteral("请输入套票的名称，例如A组套票"))
+        && !refuse_when(!is_number_text(amount) || text_to_number(amount) < 0, amount_field_,
+                        QStringLiteral("请输入套票的金额"))
+        && !refuse_empty(password_field_, QStringLiteral("请输入管理密码"));
 }
 
 QStringList PackageTicketWindow::chosen_items() const {

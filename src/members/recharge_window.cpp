@@ -1,5 +1,6 @@
 #include "members/recharge_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "core/date_text.h"
 #include "core/field_rules.h"
@@ -18,12 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-// An amount of money and points above 0, each with at most two places.
-bool money_above_zero(const QString& text) { return ruled_number(text, {kMoneyRule.places, kAmountRange}).has_value(); }
-bool points_above_zero(const QString& text) { return ruled_number(text, {kPointsRule.places, {0.01, kPointsRule.range.most}}).has_value(); }
-} // namespace
 
 RechargeWindow::RechargeWindow(StoreSession& session, const QString& card_number, QWidget* parent)
     : QDialog(parent), session_(session), card_number_label_(new QLabel(card_number)), amount_field_(new QLineEdit),
@@ -68,18 +63,11 @@ QPushButton* RechargeWindow::payment_button(const QString& method) const {
 
 // In this order; the bonus only while its box is shown.
 bool RechargeWindow::fields_valid() {
-    if (!money_above_zero(amount_field_->text())) {
-        show_message(QStringLiteral("金额输入错误！"));
+    const bool bonus = bonus_button_->isChecked();
+    if (refuse_unruled(amount_field_, kPositiveAmountRule, QStringLiteral("金额输入错误！"))
+        || (bonus && refuse_empty(bonus_field_, QStringLiteral("请输入赠送的积分！")))
+        || (bonus && refuse_unruled(bonus_field_, kPositivePointsRule, QStringLiteral("请正确输入积分！"))))
         return false;
-    }
-    if (bonus_button_->isChecked() && bonus_field_->text().isEmpty()) {
-        show_message(QStringLiteral("请输入赠送的积分！"));
-        return false;
-    }
-    if (bonus_button_->isChecked() && !points_above_zero(bonus_field_->text())) {
-        show_message(QStringLiteral("请正确输入积分！"));
-        return false;
-    }
     if (payment_method_box_->text().isEmpty()) {
         show_message(QStringLiteral("请选择收银方式！"));
         return false;

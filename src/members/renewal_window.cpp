@@ -1,5 +1,6 @@
 #include "members/renewal_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "core/date_text.h"
 #include "core/field_rules.h"
@@ -86,16 +87,12 @@ QPushButton* RenewalWindow::payment_button(const QString& method) const {
 // In this order. A price that is no amount of money above 0 (at most two places) or a discount that is
 // no number from 0 to 10 is wrong too.
 bool RenewalWindow::fields_valid() {
-    const QString price = discounted_price_field_->text(), discount = discount_field_->text();
-    const bool discount_wrong = !discount.isEmpty() && !ruled_number(discount, kDiscountRule);
-    if (!ruled_number(price, {kMoneyRule.places, kAmountRange}) || discount_wrong) {
-        show_message(kPriceWrong);
+    const QString discount = discount_field_->text();
+    if (refuse_unruled(discounted_price_field_, kPositiveAmountRule, kPriceWrong)
+        || refuse_when(!discount.isEmpty() && !ruled_number(discount, kDiscountRule), discount_field_,
+                       kPriceWrong)
+        || refuse_empty(discount_field_, QStringLiteral("折扣不能为空，如不打折请填写10！")))
         return false;
-    }
-    if (discount.isEmpty()) {
-        show_message(QStringLiteral("折扣不能为空，如不打折请填写10！"));
-        return false;
-    }
     if (payment_method_box_->text().isEmpty()) {
         show_message(QStringLiteral("请选择收银方式！"));
         return false;

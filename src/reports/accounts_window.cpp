@@ -1,6 +1,7 @@
 #include "reports/accounts_window.h"
 
 #include "app/day_chart.h"
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
 #include "app/window_openers.h"
@@ -273,10 +274,8 @@ void AccountsWindow::show_month_takings() {
 void AccountsWindow::search_ticket_number() {
     const ButtonOff off(ticket_search_button_);
     result_list_->clear();
-    if (ticket_box_->text().isEmpty()) {
-        show_message(QStringLiteral("请输入要搜索的票据号！"));
+    if (refuse_empty(ticket_box_, QStringLiteral("请输入要搜索的票据号！")))
         return;
-    }
     if (!offline_guard(session_, kOfflineFeatureRefused))
         return;
     const auto records = accounts::ticket_records(session_, ticket_box_->text());
@@ -306,10 +305,8 @@ void AccountsWindow::show_merchant_month() {
     const ButtonOff off(merchant_query_button_);
     merchant_day_list_->clear();
     const QString merchant = merchant_box_->currentText();
-    if (merchant.isEmpty()) {
-        show_message(QStringLiteral("请选择具体商家查看！"));
+    if (refuse_when(merchant.isEmpty(), merchant_box_, QStringLiteral("请选择具体商家查看！")))
         return;
-    }
     result_list_->clear();
     if (!offline_guard(session_, kOfflineFeatureRefused))
         return;

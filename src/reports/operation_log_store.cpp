@@ -21,7 +21,8 @@ Result<QList<LogLine>> local_day_log(const StoreSession& session, const QString&
     return lines;
 }
 
-Result<QList<LogLine>> server_day_log(StoreSession& session, int command, const QString& day) {
+Result<QList<LogLine>> server_day_log(StoreSession& session, DayLogAsk ask, const QString& day) {
+    const int command = ask == DayLogAsk::Query ? command::queried_log_lines : command::day_log_lines;
     QList<LogLine> lines;
     const NamedFields asked{{QStringLiteral("日志表"), session.account + session.store + table_names::operation_log},
                             {QStringLiteral("日期"), day}};
@@ -42,6 +43,6 @@ Result<QList<LogLine>> server_day_log(StoreSession& session, int command, const 
 }
 } // namespace
 
-Result<QList<LogLine>> read_day_log(StoreSession& session, int command, const QString& day) {
-    return session.offline ? local_day_log(session, day) : server_day_log(session, command, day);
+Result<QList<LogLine>> read_day_log(StoreSession& session, DayLogAsk ask, const QString& day) {
+    return session.offline ? local_day_log(session, day) : server_day_log(session, ask, day);
 }

@@ -15,7 +15,9 @@ struct LogLine {
     QString type;          // 类型
 };
 
+// What the lines are read for: the day chosen in the date box, or the operator's query.
+enum class DayLogAsk { DayChosen, Query };
+
 // The lines whose time begins with the day text ("2024年3月5日"), in the order they were written:
-// online by `command` (command::queried_log_lines or command::day_log_lines), offline from the local
-// 操作日志表.
-Result<QList<LogLine>> read_day_log(StoreSession& session, int command, const QString& day);
+// online from the server, offline from the local 操作日志表.
+Result<QList<LogLine>> read_day_log(StoreSession& session, DayLogAsk ask, const QString& day);

@@ -1,5 +1,6 @@
 #include "reports/operation_log_window.h"
 
+#include "app/field_checks.h"
 #include "app/list_highlight.h"
 #include "app/messages.h"
 #include "app/report_list_sort.h"
@@ -70,16 +71,16 @@ OperationLogWindow::OperationLogWindow(StoreSession& session, QWidget* parent)
 
 void OperationLogWindow::load_log_by_query() {
     query_button_->setEnabled(false);
-    load_day(command::queried_log_lines, session_.offline);
+    load_day(DayLogAsk::Query, session_.offline);
     query_button_->setEnabled(true);
 }
 
-void OperationLogWindow::load_log_for_day() { load_day(command::day_log_lines, true); }
+void OperationLogWindow::load_log_for_day() { load_day(DayLogAsk::DayChosen, true); }
 
-void OperationLogWindow::load_day(int command, bool newest_first) {
+void OperationLogWindow::load_day(DayLogAsk ask, bool newest_first) {
     reset_list_cell_colours(*log_list_);
     log_list_->clear();
-    const auto lines = read_day_log(session_, command, date_text(date_box_->date()));
+    const auto lines = read_day_log(session_, ask, date_text(date_box_->date()));
     if (!lines) {
         show_failure(lines.error());
         return;
@@ -99,10 +100,8 @@ void OperationLogWindow::fill_list(const QList<LogLine>& lines) {
 
 void OperationLogWindow::search_log() {
     const QString text = search_box_->text();
-    if (text.isEmpty()) {
-        show_message(QStringLiteral("请输入查询条件！"));
+    if (refuse_empty(search_box_, QStringLiteral("请输入查询条件！")))
         return;
-    }
     reset_list_cell_colours(*log_list_);
     search_button_->setEnabled(false);
     for (int row = 0; row < log_list_->topLevelItemCount(); ++row)

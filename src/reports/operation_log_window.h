@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+enum class DayLogAsk;
 struct LogLine;
 struct StoreSession;
 
@@ -37,7 +38,7 @@ public:
 
 private:
     // Empties the list and its marks, then fills it with the day's lines; sorted newest first when asked.
-    void load_day(int command, bool newest_first);
+    void load_day(DayLogAsk ask, bool newest_first);
     void fill_list(const QList<LogLine>& lines);
     void sort_by_header(int column);
     void open_detail(QTreeWidgetItem* row);

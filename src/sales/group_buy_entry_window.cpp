@@ -40,12 +40,8 @@ void GroupBuyEntryWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void GroupBuyEntryWindow::save() {
-    if (merchant_list_->currentText().isEmpty()) {
-        show_message(QStringLiteral("请输入团购商家！"));
-        merchant_list_->setFocus();
-        return;
-    }
-    if (refuse_empty(code_field_, QStringLiteral("请输入团购码！"))
+    if (refuse_when(merchant_list_->currentText().isEmpty(), merchant_list_, QStringLiteral("请输入团购商家！"))
+        || refuse_empty(code_field_, QStringLiteral("请输入团购码！"))
         || refuse_empty(amount_field_, QStringLiteral("请输入团购金额！")))
         return;
     merchant_list_->setEnabled(false);

@@ -1,5 +1,6 @@
 #include "sales/manager_password_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
 #include "data/store_session.h"
@@ -63,11 +64,8 @@ void ManagerPasswordWindow::showEvent(QShowEvent* event) {
 // A wrong password or a failed link keeps the window open for another try.
 void ManagerPasswordWindow::confirm_admin_password() {
     const QString password = password_field_->text();
-    if (password.isEmpty()) {
-        show_message(QStringLiteral("请输入管理密码！"));
-        password_field_->setFocus();
+    if (refuse_empty(password_field_, QStringLiteral("请输入管理密码！")))
         return;
-    }
     ok_button_->setEnabled(false);
     const auto confirmed = check_manager_password(session_, password);
     ok_button_->setEnabled(true);

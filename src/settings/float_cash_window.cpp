@@ -43,12 +43,8 @@ void FloatCashWindow::init_float_cash_window() {
 bool FloatCashWindow::refuse_amount() {
     const QString text = amount_edit_->text();
     const std::optional<double> amount = number_from_text(text);
-    if (!amount || *amount < -0.0000001) {
-        show_message(kFloatCashAmountRefused);
-        amount_edit_->setFocus();
-        return true;
-    }
-    return refuse_by_rule(amount_edit_, QStringLiteral("底钱金额"), money_rule(text, kFloatCashRange));
+    return refuse_when(!amount || *amount < -0.0000001, amount_edit_, kFloatCashAmountRefused)
+        || refuse_by_rule(amount_edit_, QStringLiteral("底钱金额"), money_rule(text, kFloatCashRange));
 }
 
 void FloatCashWindow::save() {

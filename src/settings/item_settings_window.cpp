@@ -1,5 +1,6 @@
 #include "settings/item_settings_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
 #include "core/field_rules.h"
@@ -22,19 +23,6 @@
 namespace {
 const QString kDiscountHint = QStringLiteral(
     "项目折扣表示该项目在非会员收费的时候是否打折，填写10表示不打折，填写5表示按照5折收取！方便您搞活动的时候设置！");
-
-// A price that is no amount of money and a discount that is no number from 0 to 10 (each with at most
-// two places) count as not entered.
-bool usable_price(const QString& text) { return ruled_number(text, kMoneyRule).has_value(); }
-
-bool usable_discount(const QString& text) { return ruled_number(text, kDiscountRule).has_value(); }
-
-// Shows the message and gives the field the focus; false for the caller's check.
-bool refused_at(QLineEdit* field, const QString& message) {
-    show_message(message);
-    field->setFocus();
-    return false;
-}
 
 ServiceItem item_of(const ItemFields& fields) {
     return {fields.name->text(), fields.price->text(), fields.discount->text()};
@@ -137,18 +125,12 @@ void ItemSettingsWindow::load_item_list() {
 }
 
 bool ItemSettingsWindow::fields_complete(const ItemFields& fields, const QStringList& empty_messages) {
-    const QString name = fields.name->text();
-    if (name.isEmpty())
-        return refused_at(fields.name, empty_messages[0]);
-    if (const QString refusal = item_name_refusal(name); !refusal.isEmpty())
-        return refused_at(fields.name, refusal);
-    if (!usable_price(fields.price->text()))
-        return refused_at(fields.price, empty_messages[1]);
-    if (!usable_discount(fields.discount->text()))
-        return refused_at(fields.discount, empty_messages[2]);
-    if (fields.password->text().isEmpty())
-        return refused_at(fields.password, empty_messages[3]);
-    return true;
+    // A price that is no amount of money and a discount that is no number from 0 to 10 count as not entered.
+    return !refuse_empty(fields.name, empty_messages[0])
+        && !refuse_given(fields.name, item_name_refusal(fields.name->text()))
+        && !refuse_unruled(fields.price, kMoneyRule, empty_messages[1])
+        && !refuse_unruled(fields.discount, kDiscountRule, empty_messages[2])
+        && !refuse_empty(fields.password, empty_messages[3]);
 }
 
 void ItemSettingsWindow::add_item() {

@@ -1,5 +1,6 @@
 #include "sms/sms_mass_send_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "app/offline_guard.h"
 #include "core/number_text.h"
@@ -157,27 +158,24 @@ void SmsMassSendWindow::refresh_balance() {
 // The checks before the sending, in order; the first that fails is told.
 bool SmsMassSendWindow::send_checks_pass() {
     network_time::fetch(session_);
-    const auto refuse = [](const QString& message, QWidget* focus = nullptr) {
+    const auto tell = [](const QString& message) {
         show_message(message);
-        if (focus)
-            focus->setFocus();
         return false;
     };
     if (network_time::out_of_hours())
-        return refuse(kOutOfHoursMessage);
+        return tell(kOutOfHoursMessage);
     if (composer_->character_count() > kMaxMessageCharacters)
-        return refuse(kTooLongMessage);
-    if (!signature_entered(composer_->signature()))
-        return refuse(QStringLiteral("请输入短信签名！"), composer_->signature_field());
-    if (!composer_->check_passed())
-        return refuse(QStringLiteral("内容包含屏蔽字，请检查！"), composer_->content_field());
+        return tell(kTooLongMessage);
+    if (refuse_when(!signature_entered(composer_->signature()), composer_->signature_field(),
+                    QStringLiteral("请输入短信签名！"))
+        || refuse_when(!composer_->check_passed(), composer_->content_field(),
+                       QStringLiteral("内容包含屏蔽字，请检查！")))
+        return false;
     if (total_messages() == 0)
-        return refuse(QStringLiteral("发送数量为0不能发送！"));
+        return tell(QStringLiteral("发送数量为0不能发送！"));
     if (total_messages() > balance())
-        return refuse(QStringLiteral("短信不足，请充值短信条数！"));
-    if (password_field_->text().isEmpty())
-        return refuse(QStringLiteral("请输入管理密码！"), password_field_);
-    return true;
+        return tell(QStringLiteral("短信不足，请充值短信条数！"));
+    return !refuse_empty(password_field_, QStringLiteral("请输入管理密码！"));
 }
 
 // The trial message must fit beside the sending; the operator confirms it arrived.

@@ -1,5 +1,6 @@
 #include "sms/trial_send_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "core/sms_rules.h"
 #include "sms/sms_send_store.h"
@@ -42,17 +43,10 @@ TrialSendWindow::TrialSendWindow(StoreSession& session, const QString& full_text
 }
 
 void TrialSendWindow::send_trial() {
-    if (mobile_field_->text().trimmed().isEmpty()) {
-        show_message(QStringLiteral("请输入手机号码！"));
-        mobile_field_->setFocus();
-        return;
-    }
     const QString mobile = mobile_number(mobile_field_->text());
-    if (mobile.isEmpty()) {
-        show_message(QStringLiteral("请输入正确的手机号码！"));
-        mobile_field_->setFocus();
+    if (refuse_when(mobile_field_->text().trimmed().isEmpty(), mobile_field_, QStringLiteral("请输入手机号码！"))
+        || refuse_when(mobile.isEmpty(), mobile_field_, QStringLiteral("请输入正确的手机号码！")))
         return;
-    }
     send_button_->setEnabled(false);
     const auto sent = sms::send_trial(session_, full_text_, mobile);
     send_button_->setEnabled(true);

@@ -1,5 +1,6 @@
 #include "staff/commission_window.h"
 
+#include "app/field_checks.h"
 #include "app/list_export.h"
 #include "app/messages.h"
 #include "core/date_text.h"
@@ -110,11 +111,8 @@ void CommissionWindow::query_service_commission() { run_query(commissions::servi
 
 void CommissionWindow::calculate_commission() {
     const QString ratio = ratio_box_->text();
-    if (ratio.isEmpty()) {
-        show_message(QStringLiteral("请输入提成比例！"));
-        ratio_box_->setFocus();
+    if (refuse_empty(ratio_box_, QStringLiteral("请输入提成比例！")))
         return;
-    }
     for (int index = 0; index < commission_list_->topLevelItemCount(); ++index) {
         QTreeWidgetItem* row = commission_list_->topLevelItem(index);
         const CommissionCells cells =

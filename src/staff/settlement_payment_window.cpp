@@ -1,5 +1,6 @@
 #include "staff/settlement_payment_window.h"
 
+#include "app/field_checks.h"
 #include "app/messages.h"
 #include "core/date_text.h"
 #include "core/field_rules.h"
@@ -92,22 +93,16 @@ void SettlementPaymentWindow::load_today_settlements() {
 }
 
 bool SettlementPaymentWindow::fields_accepted() {
-    const auto refuse = [](QWidget* box, const QString& message) {
-        show_message(message);
-        if (box)
-            box->setFocus();
+    if (refuse_when(merchant_box_->currentText().isEmpty(), merchant_box_,
+                    QStringLiteral("请选择商家，如果没有请直接填写！"))
+        || refuse_empty(ticket_box_, QStringLiteral("票据号不能为空！"))
+        || refuse_empty(amount_box_, QStringLiteral("请填写金额！"))
+        || refuse_unruled(amount_box_, kPositiveAmountRule, QStringLiteral("金额填写错误！")))
         return false;
-    };
-    if (merchant_box_->currentText().isEmpty())
-        return refuse(merchant_box_, QStringLiteral("请选择商家，如果没有请直接填写！"));
-    if (ticket_box_->text().isEmpty())
-        return refuse(ticket_box_, QStringLiteral("票据号不能为空！"));
-    if (amount_box_->text().isEmpty())
-        return refuse(amount_box_, QStringLiteral("请填写金额！"));
-    if (!ruled_number(amount_box_->text(), {kMoneyRule.places, kAmountRange}))
-        return refuse(amount_box_, QStringLiteral("金额填写错误！"));
-    if (card_box_->text().trimmed().isEmpty() && method_label_->text().isEmpty())
-        return refuse(nullptr, QStringLiteral("请选择收银方式！"));
+    if (card_box_->text().trimmed().isEmpty() && method_label_->text().isEmpty()) {
+        show_message(QStringLiteral("请选择收银方式！"));
+        return false;
+    }
     return true;
 }
 

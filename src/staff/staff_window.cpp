@@ -175,10 +175,8 @@ void StaffWindow::delete_staff() {
 
 void StaffWindow::find_staff_by_name() {
     const QString name = search_box_->text();
-    if (name.isEmpty()) {
-        show_message(QStringLiteral("请输入查找姓名！"));
+    if (refuse_empty(search_box_, QStringLiteral("请输入查找姓名！")))
         return;
-    }
     find_button_->setEnabled(false);
     reset_list_cell_colours(*staff_list_);
     for (int row = 0; row < staff_list_->topLevelItemCount(); ++row)

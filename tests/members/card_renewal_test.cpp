@@ -173,20 +173,25 @@ TEST_F(CardRenewal, EachKindIsRenewedByItsCardType) {
 }
 
 TEST_F(CardRenewal, RefusalsWriteNothing) {
+    // The field refused has the focus; a missing payment method is no field.
+    using Field = QLineEdit* (RenewalWindow::*)() const;
+    const Field discount = &RenewalWindow::discount_field, price = &RenewalWindow::discounted_price_field;
     struct Case {
         QString number, discount, price, method, message;
+        Field refused;
     };
     const QList<Case> cases{
-        {"1002", "0", "0", "现金", "价格错误！"},
-        {"1002", "10.5", "525", "现金", "价格错误！"},
-        {"1002", "10", "abc", "现金", "价格错误！"},
-        {"1002", "", "500", "现金", "折扣不能为空，如不打折请填写10！"},
-        {"1002", "10", "500", "", "请选择收银方式！"},
+        {"1002", "0", "0", "现金", "价格错误！", price},
+        {"1002", "10.5", "525", "现金", "价格错误！", discount},
+        {"1002", "10", "abc", "现金", "价格错误！", price},
+        {"1002", "", "500", "现金", "折扣不能为空，如不打折请填写10！", discount},
+        {"1002", "10", "500", "", "请选择收银方式！", nullptr},
     };
     for (const Case& c : cases) {
         const auto offer = card_renewals::load(session(), c.number);
         ASSERT_TRUE(offer);
         RenewalWindow window(session(), *offer);
+        window.show();
         window.discount_field()->setText(c.discount);
         window.discounted_price_field()->setText(c.price);
         if (!c.method.isEmpty())
@@ -194,6 +199,9 @@ TEST_F(CardRenewal, RefusalsWriteNothing) {
         recorder.messages.clear();
         window.confirm();
         EXPECT_EQ(recorder.messages, QStringList{c.message}) << c.message.toStdString();
+        if (c.refused) {
+            EXPECT_EQ(window.focusWidget(), (window.*c.refused)()) << c.message.toStdString();
+        }
         EXPECT_TRUE(window.confirm_button()->isEnabled());
         EXPECT_NE(window.result(), QDialog::Accepted);
     }

@@ -129,22 +129,27 @@ TEST_F(MemberRecharge, EachMethodRaisesTheCardAndBooksItsTakings) {
 }
 
 TEST_F(MemberRecharge, ChecksInOrderWriteNothing) {
+    // The field refused has the focus; a missing payment method is no field.
+    using Field = QLineEdit* (RechargeWindow::*)() const;
+    const Field amount = &RechargeWindow::amount_field, bonus = &RechargeWindow::bonus_field;
     struct Case {
         QString amount, bonus, method, message;
         bool bonus_shown;
+        Field refused;
     };
     const QList<Case> cases{
-        {"0", "", "现金", "金额输入错误！", false},
-        {"", "", "现金", "金额输入错误！", false},
-        {"-5", "", "现金", "金额输入错误！", false},
-        {"abc", "", "现金", "金额输入错误！", false},
-        {"10", "", "现金", "请输入赠送的积分！", true},
-        {"10", "0", "现金", "请正确输入积分！", true},
-        {"10", "x", "现金", "请正确输入积分！", true},
-        {"10", "5", "", "请选择收银方式！", true},
+        {"0", "", "现金", "金额输入错误！", false, amount},
+        {"", "", "现金", "金额输入错误！", false, amount},
+        {"-5", "", "现金", "金额输入错误！", false, amount},
+        {"abc", "", "现金", "金额输入错误！", false, amount},
+        {"10", "", "现金", "请输入赠送的积分！", true, bonus},
+        {"10", "0", "现金", "请正确输入积分！", true, bonus},
+        {"10", "x", "现金", "请正确输入积分！", true, bonus},
+        {"10", "5", "", "请选择收银方式！", true, nullptr},
     };
     for (const Case& c : cases) {
         RechargeWindow window(session(), "2001");
+        window.show();
         window.amount_field()->setText(c.amount);
         window.bonus_button()->setChecked(c.bonus_shown);
         window.bonus_field()->setText(c.bonus);
@@ -153,6 +158,9 @@ TEST_F(MemberRecharge, ChecksInOrderWriteNothing) {
         recorder.messages.clear();
         window.recharge();
         EXPECT_EQ(recorder.messages, QStringList{c.message}) << c.amount.toStdString() << "/" << c.bonus.toStdString();
+        if (c.refused) {
+            EXPECT_EQ(window.focusWidget(), (window.*c.refused)()) << c.message.toStdString();
+        }
         EXPECT_TRUE(window.recharge_button()->isEnabled());
         EXPECT_NE(window.result(), QDialog::Accepted);
     }

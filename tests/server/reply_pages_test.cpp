@@ -80,8 +80,8 @@ TEST_F(ReplyPages, AnOperationLogDayOfManyLinesIsReadWholeThroughPages) {
                              session().account, session().store};
     ASSERT_TRUE(server_.insert_rows(table_names::operation_log,
                                     {QStringLiteral("时间"), QStringLiteral("行为"), kAccountField, kStoreField}, lines));
-    for (const int command : {command::day_log_lines, command::queried_log_lines}) {
-        const auto read = read_day_log(session(), command, QStringLiteral("2026年12月31日"));
+    for (const DayLogAsk ask : {DayLogAsk::DayChosen, DayLogAsk::Query}) {
+        const auto read = read_day_log(session(), ask, QStringLiteral("2026年12月31日"));
         ASSERT_TRUE(read) << read.error().message.toStdString();
         ASSERT_EQ(read->size(), 1234);
         EXPECT_EQ(read->first().action, QStringLiteral("行为0"));
