@@ -38,7 +38,7 @@ bool seed(const TestServer& server) {
 void BM_ReadCard(benchmark::State& state) {
     qint64 iteration = 0;
     for (auto _ : state) {
-        const auto card = load_member_card(program_session(), card_of_iteration(iteration++));
+        const auto card = member_cards::load(program_session(), card_of_iteration(iteration++));
         if (!card || !*card)
             state.SkipWithError("card not read");
     }
@@ -48,7 +48,7 @@ void BM_OneMemberSale(benchmark::State& state) {
     qint64 iteration = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const auto card = load_member_card(program_session(), card_of_iteration(iteration++));
+        const auto card = member_cards::load(program_session(), card_of_iteration(iteration++));
         state.ResumeTiming();
         if (!card || !*card) {
             state.SkipWithError("card not read");

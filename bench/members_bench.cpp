@@ -68,21 +68,21 @@ void expect_rows(benchmark::State& state, qsizetype found, qsizetype expected) {
 
 void BM_SearchByCardNumber(benchmark::State& state) {
     for (auto _ : state) {
-        const auto found = search_members(program_session(), QStringLiteral("00054321"));
+        const auto found = member_lists::search(program_session(), QStringLiteral("00054321"));
         expect_rows(state, found ? found->size() : -1, 1);
     }
 }
 
 void BM_SearchByPartOfAMobile(benchmark::State& state) {
     for (auto _ : state) {
-        const auto found = search_members(program_session(), QStringLiteral("0054321")); // 13900054321
+        const auto found = member_lists::search(program_session(), QStringLiteral("0054321")); // 13900054321
         expect_rows(state, found ? found->size() : -1, 1);
     }
 }
 
 void BM_SearchByPartOfANameFindingOne(benchmark::State& state) {
     for (auto _ : state) {
-        const auto found = search_members(program_session(), QStringLiteral("员54321"));
+        const auto found = member_lists::search(program_session(), QStringLiteral("员54321"));
         expect_rows(state, found ? found->size() : -1, 1);
     }
 }
@@ -97,14 +97,14 @@ void BM_SearchByNameOfTwoHundredIntoTheList(benchmark::State& state) {
 
 void BM_MaintenanceExactByCardNumber(benchmark::State& state) {
     for (auto _ : state) {
-        const auto found = search_maintenance(program_session(), QStringLiteral("00054321"));
+        const auto found = member_lists::search_maintenance(program_session(), QStringLiteral("00054321"));
         expect_rows(state, found ? found->size() : -1, 1);
     }
 }
 
 void BM_MaintenanceExactByName(benchmark::State& state) {
     for (auto _ : state) {
-        const auto found = search_maintenance(program_session(), QStringLiteral("张伟"));
+        const auto found = member_lists::search_maintenance(program_session(), QStringLiteral("张伟"));
         expect_rows(state, found ? found->size() : -1, 200);
     }
 }
@@ -120,7 +120,7 @@ void BM_MaintenancePartOfFiveHundredIntoTheList(benchmark::State& state) {
 void BM_AllCardsByPages(benchmark::State& state) {
     for (auto _ : state) {
         qsizetype rows = 0;
-        const auto listed = list_members(program_session(), MemberList::cards, [&](const MemberRows& page) { rows += page.size(); });
+        const auto listed = member_lists::list(program_session(), MemberList::cards, [&](const MemberRows& page) { rows += page.size(); });
         expect_rows(state, listed ? rows : -1, kMembersPerStore);
     }
     state.SetItemsProcessed(state.iterations() * kMembersPerStore);
@@ -129,7 +129,7 @@ void BM_AllCardsByPages(benchmark::State& state) {
 void BM_OfflineSearchOverHundredThousandLocalRows(benchmark::State& state) {
     program_session().offline = true;
     for (auto _ : state) {
-        const auto found = search_members(program_session(), QStringLiteral("张伟"));
+        const auto found = member_lists::search(program_session(), QStringLiteral("张伟"));
         expect_rows(state, found ? found->size() : -1, 200);
     }
     program_session().offline = false;
@@ -168,7 +168,7 @@ double cards_into_the_window() {
 double cards_fetched_alone() {
     return timed_ms([] {
         qsizetype rows = 0;
-        const auto listed = list_members(program_session(), MemberList::cards, [&](const MemberRows& page) { rows += page.size(); });
+        const auto listed = member_lists::list(program_session(), MemberList::cards, [&](const MemberRows& page) { rows += page.size(); });
         return listed && rows == kMembersPerStore;
     });
 }

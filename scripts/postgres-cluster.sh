@@ -19,8 +19,10 @@ start)
     if [ "$(id -u)" = 0 ]; then chown postgres: "$dir"; fi
     port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
     "${run[@]}" "$bin/initdb" -D "$dir/data" -U qelmar --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log"
+    # fsync off in the configuration file, not on the command line, so that ALTER SYSTEM can turn it on.
+    echo "fsync = off" >>"$dir/data/postgresql.conf"
     "${run[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-        -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c max_connections=300 -c fsync=off" start >/dev/null
+        -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c max_connections=300" start >/dev/null
     echo "$port"
     ;;
 stop)

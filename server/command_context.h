@@ -22,8 +22,8 @@ struct BatchState {
     };
     QList<Line> consumption_lines;
     QHash<QString, QString> points_credited; // card number → the points a debit of the request credited
-    double sale_points = 0;                  // what the member checkout (96) credited
-    double member_sale_total = 0;            // what the request booked as member sales (99)
+    double sale_points = 0;                  // what the member checkout (checkout_debit) credited
+    double member_sale_total = 0;            // what the request booked as member sales (member_sale_takings)
     bool replayed = false;                   // the request is an offline operation sent by the replay
 };
 

@@ -1,6 +1,7 @@
 // A lost card replaced: the member row, its consumption lines and its renewal and online-purchase
-// records move from the old card number to the new one, within the store. The front desk sends 110,
-// 111 and 112 in one batch, so they are applied together or not at all.
+// records move from the old card number to the new one, within the store. The front desk sends
+// replace_card, replace_card_consumption and replace_card_records in one batch, so they are applied
+// together or not at all.
 #include "server/modules/modules.h"
 #include "server/storage.h"
 

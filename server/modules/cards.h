@@ -10,7 +10,7 @@ class Storage;
 // The card type kinds: "次卡", "储值卡", "年限卡".
 bool is_card_kind(const QString& kind);
 
-// Adds a card type of the kind from the fields of 154–156 (卡种名称 … 卡种包含项目), with the same checks;
-// the refusal's text, or empty when the row was added.
+// Adds a card type of the kind from the fields of the add_*_card_type commands (卡种名称 … 卡种包含项目), with the
+// same checks; the refusal's text, or empty when the row was added.
 QString add_card_type_row(Storage& storage, const QString& account, const QString& store, const QString& kind,
                           const NamedFields& fields);

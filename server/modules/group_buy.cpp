@@ -42,8 +42,9 @@ CommandResult day_codes(CommandContext& context) {
     return store_rows_of_day(context, table_names::group_buy, kRowFields, group_buy_columns::time, day);
 }
 
-// A date range (100), one platform over a range (101), one code over all days (103): the store's rows
-// kept by the same rule as the front desk's offline list, in row order.
+// A date range (group_buy_range), one platform over a range (group_buy_platform), one code over all days
+// (group_buy_search): the store's rows kept by the same rule as the front desk's offline list, in row
+// order.
 CommandResult filtered_codes(CommandContext& context) {
     GroupBuyFilter filter{date_from_text(context.field(QStringLiteral("起始日期"))),
                           date_from_text(context.field(QStringLiteral("结束日期"))),

@@ -14,7 +14,7 @@ bool own_log_table(const CommandContext& context) {
     return context.field(kLogTableKey) == context.account + context.store + table_names::operation_log;
 }
 
-// 184 names the commission person as well.
+// add_commission_log_line names the commission person as well.
 CommandResult add_log_line(CommandContext& context) {
     if (!own_log_table(context))
         return CommandResult::refused(kLogTableRefused);

@@ -519,9 +519,9 @@ QString short_balance_refusal(const QString& refusal, const QString& balance) {
     return refusal.contains(QStringLiteral("%1")) ? refusal.arg(balance) : refusal;
 }
 
-// The store's card of the request locked for its debit, checked in this order: there, "正常", not
-// expired on the day, its password matched by a fresh 803 when it has one and something is taken, the
-// balance covering what is taken. A passing check spends the password approval.
+// The store's card of the request locked for its debit, checked in this order: there, "正常", not expired
+// on the day, its password matched by a fresh check_card_password when it has one and something is
+// taken, the balance covering what is taken. A passing check spends the password approval.
 DebitCard checked_debit_card(CommandContext& context, const DebitCheck& check) {
     const auto card = context.storage.select_rows_for_update(members(), kDebitFields, card_of(context));
     if (!card)

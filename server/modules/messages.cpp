@@ -24,7 +24,8 @@ const ReminderKind kWelcome{reminder_columns::welcome, sms_account_fields::welco
 const ReminderKind kBirthday{reminder_columns::birthday, sms_account_fields::birthday_signature};
 const ReminderKind kExpiry{reminder_columns::expiry, sms_account_fields::expiry_signature};
 
-// The reminded numbers: the kind (also the reply field of 233 and 238) and the year.
+// The reminded numbers: the kind (also the reply field of birthday_reminded and expiry_reminded) and the
+// year.
 const QString kBirthdayReminded = QStringLiteral("生日提醒");
 const QString kExpiryReminded = QStringLiteral("到期提醒");
 

@@ -119,7 +119,8 @@ CommandResult issue_ticket(CommandContext& context) {
     return {};
 }
 
-// The request the platform's operator works from; the purchase is marked by 2 in the same operation.
+// The request the platform's operator works from; the purchase is marked by mark_online_refund in
+// the same operation.
 CommandResult file_refund(CommandContext& context) {
     const QString refusal = refund_form_refusal(context.field(QStringLiteral("支付凭证")),
                                                 context.field(QStringLiteral("客户姓名")),
@@ -129,7 +130,7 @@ CommandResult file_refund(CommandContext& context) {
     const auto purchase = locked_purchase(context, false);
     if (!purchase)
         return CommandResult::refused(purchase.error());
-    // Sent alone, without 2, the request must not file a refund of an issued or refunded ticket.
+    // Sent alone, without mark_online_refund, the request must not file a refund of an issued or refunded ticket.
     if (const QString refused = refund_state_refusal(purchase->state); !refused.isEmpty())
         return CommandResult::refused(refused);
     QVariantList binds;
@@ -157,7 +158,8 @@ CommandResult mark_refund(CommandContext& context) {
                                                              : CommandResult::refused(kWriteFailedMessage);
 }
 
-// The store's Alipay/WeChat lines of a day (27 both, 28 Alipay, 29 WeChat), in insertion order.
+// The store's Alipay/WeChat lines of a day (payment_details both, alipay_details, wechat_details), in
+// insertion order.
 CommandResult payment_details(CommandContext& context) {
     const QString day = context.field(QStringLiteral("日期"));
     if (!date_from_text(day).isValid())

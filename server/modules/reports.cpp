@@ -7,7 +7,7 @@
 
 namespace {
 const QString kMonth = QStringLiteral("月份");
-// With 商家名称 and 收银方式, a listed record names itself for its delete (45).
+// With 商家名称 and 收银方式, a listed record names itself for its delete (delete_settlement).
 const QStringList kSettlementFields{merchant_columns::date, merchant_columns::ticket,
                                     merchant_columns::amount, merchant_columns::merchant,
                                     merchant_columns::method};

@@ -8,7 +8,7 @@ namespace {
 const QString kTypedManagerPassword = QStringLiteral("管理密码"); // a request field, never a column
 const QString kManagerPost = QStringLiteral("管理");
 const QString kManagerUser = QStringLiteral("#管理密码"); // the throttling key of manager checks
-const QString kMatched = QStringLiteral("匹配");          // 223's answer: "是" or "否"
+const QString kMatched = QStringLiteral("匹配");          // manager_password_match's answer: "是" or "否"
 const QString kTooManyTries =
     QStringLiteral("密码错误次数过多，请%1秒后再试").arg(kPasswordBlockSeconds);
 

@@ -59,7 +59,7 @@ namespace login {
 
 Result<void> log_in(StoreSession& session, const QString& account, const QString& password) {
     const auto staff = session.offline
-                           ? find_local_staff(session, staff_columns::user_name, account, password)
+                           ? staff::find_local(session, staff_columns::user_name, account, password)
                            : check_on_server(session, account, password);
     if (!staff)
         return std::unexpected(staff.error());

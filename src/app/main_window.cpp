@@ -168,7 +168,7 @@ void MainWindow::resize_icons(int side) {
     fit_to_content();
 }
 
-void MainWindow::show_icon_size_setting() { resize_icons(icon_side(session_.icon_size).value_or(icon_side_)); }
+void MainWindow::show_icon_size_setting() { resize_icons(system_parameters::icon_side(session_.icon_size).value_or(icon_side_)); }
 
 // A caption longer than the side widens its button rather than being cut.
 void MainWindow::set_icon_side(int side) {

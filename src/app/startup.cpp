@@ -14,11 +14,11 @@ constexpr int kOfflineIconSide = 110;
 
 // Without the server's answer the icons and the stub keep what they were.
 void read_display_settings(StoreSession& session) {
-    const auto parameters = server_system_parameters(session);
+    const auto parameters = system_parameters::from_server(session);
     if (!parameters || !*parameters)
         return;
     session.icon_size = (*parameters)->icon_size;
-    session.stub_flag = stub_text((*parameters)->receipt_stub);
+    session.stub_flag = system_parameters::stub_text((*parameters)->receipt_stub);
 }
 
 // The local files, the store identity and the operator; false when start-up cannot go on.
@@ -39,10 +39,10 @@ StartupResult start_offline(MainWindow& window, const StartupSteps& steps) {
         return StartupResult::EndProgram;
     session.icon_size = QString::number(kOfflineIconSide);
     // The stub as online: the store's setting, as the last online login left it in the local table.
-    const auto parameters = load_system_parameters(session);
+    const auto parameters = system_parameters::load(session);
     if (!parameters)
         show_failure(parameters.error());
-    session.stub_flag = stub_text(parameters && parameters->receipt_stub);
+    session.stub_flag = system_parameters::stub_text(parameters && parameters->receipt_stub);
     window.resize_icons(kOfflineIconSide);
     return StartupResult::Running;
 }

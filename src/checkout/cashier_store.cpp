@@ -197,25 +197,25 @@ Result<QString> settle_cashier_sale_on_road(StoreSession& session, const Cashier
         contents = *found;
     }
     WriteOperation operation(session);
-    if (auto recorded = add_group_buy_code(operation, sale.group_buy); !recorded)
+    if (auto recorded = group_buys::add_code(operation, sale.group_buy); !recorded)
         return std::unexpected(recorded.error());
     const QDate today = QDate::currentDate();
     const bool paid = text_to_number(sale.due) > kTolerance;
-    const Booking booking{.method = paid ? payment_method_from_text(sale.method) : std::nullopt,
+    const Booking booking{.method = paid ? bookings::payment_method_from_text(sale.method) : std::nullopt,
                           .amount = sale.due,
                           .date = today,
                           .commands = kSaleTakings,
                           .walk_in = true};
-    if (auto booked = add_booking(operation, booking); !booked)
+    if (auto booked = bookings::add(operation, booking); !booked)
         return std::unexpected(booked.error());
     if (sale.ticket)
         add_use_log(operation, QStringLiteral("使用套票"), sale.ticket->name, sale.ticket->amount, sale.method);
     if (sale.voucher) {
-        add_voucher_use(operation, sale.voucher->amount, today);
+        bookings::add_voucher_use(operation, sale.voucher->amount, today);
         add_use_log(operation, QStringLiteral("使用代金券"), sale.voucher->name, sale.voucher->amount, sale.method);
     }
     if (!sale.trial_card.isEmpty()) {
-        add_trial_card_use(operation, today);
+        bookings::add_trial_card_use(operation, today);
         add_use_log(operation, QStringLiteral("使用体验卡"), sale.trial_card, QStringLiteral("0"), sale.method);
     }
     add_use_log(operation, QStringLiteral("非会员消费"), sale_lines_text(sale), sale.due, sale.method);

@@ -120,15 +120,15 @@ Result<MemberCardInfo> record_member_checkout_on_road(StoreSession& session, con
     const QString uses = taken_uses_text(sale.uses);
     const bool takes = sale_takes(sale);
     if (session.offline) {
-        const auto checked = check_local_debit(session, sale.card.card_number,
-                                               {text_to_number(sale.balance_part), takes, today,
+        const auto checked = member_cards::check_local_debit(session, sale.card.card_number,
+                                                             {text_to_number(sale.balance_part), takes, today,
                                                 QStringLiteral("卡片余额不足，请重新读卡！")});
         if (!checked)
             return std::unexpected(checked.error());
     }
     std::optional<PaymentMethod> method;
     if (!sale.method.isEmpty()) {
-        method = payment_method_from_text(sale.method);
+        method = bookings::payment_method_from_text(sale.method);
         if (!method)
             return failure(QStringLiteral("请选择收银方式！"));
     }
@@ -136,16 +136,16 @@ Result<MemberCardInfo> record_member_checkout_on_road(StoreSession& session, con
                             sale.freeze ? kFrozen : QStringLiteral("正常"), sale.freeze ? kExpiredReason : QString()};
     WriteOperation operation(session);
     add_card_change(operation, sale.card.card_number, change, today);
-    if (auto recorded = add_group_buy_code(operation, sale.group_buy); !recorded)
+    if (auto recorded = group_buys::add_code(operation, sale.group_buy); !recorded)
         return std::unexpected(recorded.error());
-    if (auto booked = add_booking(operation, {method, sale.cash_due, today, kSaleTakings, false, false, sale.total});
+    if (auto booked = bookings::add(operation, {method, sale.cash_due, today, kSaleTakings, false, false, sale.total});
         !booked) {
         disconnect_server();
         return std::unexpected(booked.error());
     }
     // The desk's estimate; online the server writes the line with the card as its debit left it.
     const QString planned_balance = number_to_text(text_to_number(sale.card.balance) - text_to_number(sale.balance_part));
-    add_consumption_lines(operation, consumption_line(sale, date_text(today), left_items_text(sale.uses), planned_balance));
+    consumption_lines::add(operation, consumption_line(sale, date_text(today), left_items_text(sale.uses), planned_balance));
     add_operation_log(operation,
                       QStringLiteral("会员消费 卡号:") + sale.card.card_number + QStringLiteral(" 消费项目:")
                           + sale_lines(sale.lines, QStringLiteral("丨")),
@@ -160,7 +160,7 @@ Result<MemberCardInfo> record_member_checkout_on_road(StoreSession& session, con
             session.offline ? std::nullopt : card_from_reply(operation.last_reply());
         mirror_card(session, sale.card.card_number, change, server_card);
         after = server_card ? *server_card : local_card_after(session, sale.card);
-        append_local_consumption_line(session, consumption_line(sale, date_text(today), after.items, after.balance));
+        consumption_lines::append_local(session, consumption_line(sale, date_text(today), after.items, after.balance));
     });
     const auto applied = operation.commit();
     disconnect_server();

@@ -227,7 +227,7 @@ void MemberCheckoutWindow::load_rows() {
 }
 
 void MemberCheckoutWindow::load_card(const QString& card_number) {
-    const auto card = load_member_card(session_, card_number);
+    const auto card = member_cards::load(session_, card_number);
     if (!card) {
         show_failure(card.error());
         return;
@@ -443,7 +443,7 @@ QPushButton* MemberCheckoutWindow::side_button(const QString& caption) const {
 }
 
 void MemberCheckoutWindow::reload_card_state() {
-    const auto card = load_member_card(session_, card_.card_number);
+    const auto card = member_cards::load(session_, card_.card_number);
     if (!card || !*card)
         return;
     card_.state = (*card)->state;
@@ -478,7 +478,7 @@ void open_member_checkout(StoreSession& session, QWidget* parent) {
 }
 
 void open_member_checkout_for(StoreSession& session, const QString& card_number, QWidget* parent) {
-    const auto card = load_member_card(session, card_number);
+    const auto card = member_cards::load(session, card_number);
     if (!card) {
         show_failure(card.error());
         return;

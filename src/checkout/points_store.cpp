@@ -56,7 +56,7 @@ QString log_action(const QString& card_number, const QString& points) {
 Result<void> spend(StoreSession& session, const QString& card_number, const QString& points,
                    const PointsCard& card) {
     if (session.offline) {
-        const auto checked = check_local_debit(session, card_number, {0, true, QDate(), {}});
+        const auto checked = member_cards::check_local_debit(session, card_number, {0, true, QDate(), {}});
         if (!checked)
             return std::unexpected(checked.error());
         if (const QString refusal = points::refusal(points, checked->points); !refusal.isEmpty())

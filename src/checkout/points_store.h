@@ -27,7 +27,7 @@ QString refusal(const QString& typed, const QString& current);
 
 // Spends the points; `card` is the card as the window loaded it (its items and balance go into the
 // consumption line). Offline the local row is checked as the server checks it and a card with a
-// password is not debited. A card with a password needs verify_card_password first online.
+// password is not debited. A card with a password needs member_cards::verify_password first online.
 Result<void> spend(StoreSession& session, const QString& card_number, const QString& points,
                    const PointsCard& card);
 

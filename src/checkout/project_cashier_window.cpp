@@ -86,7 +86,7 @@ ProjectCashierWindow::ProjectCashierWindow(StoreSession& session, QWidget* paren
     method_row->addWidget(new QLabel(QStringLiteral("收银方式")));
     method_row->addWidget(method_field_, 1);
     auto* methods = new QHBoxLayout;
-    for (const QString& method : payment_method_texts()) {
+    for (const QString& method : bookings::payment_method_texts()) {
         QPushButton* button = method == QStringLiteral("团购") ? group_buy_button_ : new QPushButton(method);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, method] {
@@ -257,7 +257,7 @@ void ProjectCashierWindow::refresh_change() {
 }
 
 QPushButton* ProjectCashierWindow::payment_button(const QString& method) const {
-    const qsizetype index = payment_method_texts().indexOf(method);
+    const qsizetype index = bookings::payment_method_texts().indexOf(method);
     return index < 0 ? nullptr : payment_buttons_[index];
 }
 

@@ -31,7 +31,7 @@ Result<void> book_quick_charge(StoreSession& session, const HotKeyItem& item) {
                           .date = QDate::currentDate(),
                           .commands = kSaleTakings,
                           .walk_in = true};
-    if (auto booked = add_booking(operation, booking); !booked)
+    if (auto booked = bookings::add(operation, booking); !booked)
         return booked;
     add_operation_log(operation, kLogType + QStringLiteral(":") + item.name,
                       kLogType + QStringLiteral("-") + item.name, item.price, kLogType, LocalLogRow::always);
@@ -42,7 +42,7 @@ Result<std::optional<HotKeyItem>> charge_quick_key_on_road(StoreSession& session
     const auto text = hot_key_text(session, hot_key_setting_fields().value(key - 1));
     if (!text)
         return std::unexpected(text.error());
-    const std::optional<HotKeyItem> item = parse_hot_key_entry(*text);
+    const std::optional<HotKeyItem> item = hot_keys::parse_entry(*text);
     if (!item)
         return item;
     if (auto booked = book_quick_charge(session, *item); !booked)

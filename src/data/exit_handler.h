@@ -1,5 +1,5 @@
 #pragma once
-// Run when the operator ends the program: tells the server (command 207) and leaves the marker
+// Run when the operator ends the program: tells the server (exit_notice) and leaves the marker
 // "On-line.dll" saying whether this exit reached it ("0") or not ("-1"). Offline runs leave it alone.
 #include <QString>
 

@@ -114,7 +114,7 @@ void GoodsOutboundWindow::confirm_outbound() {
     }
     confirm_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { confirm_button_->setEnabled(true); });
-    if (const auto approved = check_manager_password(session_, password_box_->text()); !approved) {
+    if (const auto approved = staff::check_manager_password(session_, password_box_->text()); !approved) {
         show_failure(approved.error());
         return;
     }

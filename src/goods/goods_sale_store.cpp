@@ -41,14 +41,14 @@ Result<void> add_card_part(WriteOperation& operation, const GoodsSale& sale, con
     const MemberCardInfo& card = *sale.card;
     const QString day = date_text(QDate::currentDate());
     const QString left = number_to_text(text_to_number(card.balance) - text_to_number(sale.total));
-    add_consumption_lines(operation, {card.card_number, day, QStringLiteral("超市消费:") + content, sale.total, QString(),
-                                      left, sale.total});
-    if (auto paid = add_card_payment(operation, card.card_number, sale.total); !paid)
+    consumption_lines::add(operation, {card.card_number, day, QStringLiteral("超市消费:") + content, sale.total, QString(),
+                                       left, sale.total});
+    if (auto paid = card_payments::add(operation, card.card_number, sale.total); !paid)
         return paid;
     StoreSession& session = operation.session();
     operation.after_commit([&session, card, day, content, left, total = sale.total] {
-        append_local_consumption_line(session, {card.card_number, day, QStringLiteral("超市消费-") + content, total,
-                                                QString(), left, total});
+        consumption_lines::append_local(session, {card.card_number, day, QStringLiteral("超市消费-") + content, total,
+                                                  QString(), left, total});
     });
     return {};
 }
@@ -110,13 +110,13 @@ Result<QString> settle_goods_sale_on_road(StoreSession& session, const GoodsSale
         if (!session.offline)
             disconnect_server();
     });
-    if (!sale.card && !payment_method_from_text(sale.method))
+    if (!sale.card && !bookings::payment_method_from_text(sale.method))
         return failure(QStringLiteral("请选择收银方式！"));
     if (session.offline)
         if (auto stocked = check_local_stock(session, sale.lines); !stocked)
             return std::unexpected(stocked.error());
     WriteOperation operation(session);
-    if (auto recorded = add_group_buy_code(operation, sale.card ? std::nullopt : sale.group_buy); !recorded)
+    if (auto recorded = group_buys::add_code(operation, sale.card ? std::nullopt : sale.group_buy); !recorded)
         return std::unexpected(recorded.error());
     const QString content = goods_sale::content(sale.lines);
     if (sale.card)
@@ -126,12 +126,12 @@ Result<QString> settle_goods_sale_on_road(StoreSession& session, const GoodsSale
     add_operation_log(operation, log, log, sale.total, QStringLiteral("超市收银/") + sale.method, LocalLogRow::always,
                       QString(), sale.commission);
     // A card payment books no method's takings: member_goods_takings raises 商品销售 alone.
-    const Booking booking{.method = sale.card ? std::nullopt : payment_method_from_text(sale.method),
+    const Booking booking{.method = sale.card ? std::nullopt : bookings::payment_method_from_text(sale.method),
                           .amount = sale.total,
                           .date = QDate::currentDate(),
                           .commands = kGoodsTakings,
                           .goods_sale = true};
-    if (auto booked = add_booking(operation, booking); !booked)
+    if (auto booked = bookings::add(operation, booking); !booked)
         return std::unexpected(booked.error());
     const QString offline_flag = session.offline ? QStringLiteral("是") : QString();
     for (const CartLine& line : sale.lines) {
@@ -148,7 +148,7 @@ Result<QString> settle_goods_sale_on_road(StoreSession& session, const GoodsSale
         return QString();
     if (!session.offline)
         return operation.last_reply().field_of(0, QStringLiteral("卡片余额"));
-    const auto balance = card_balance(session, sale.card->card_number);
+    const auto balance = card_payments::balance(session, sale.card->card_number);
     return balance && *balance ? **balance : QString();
 }
 } // namespace

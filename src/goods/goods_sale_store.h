@@ -56,7 +56,7 @@ QString discounted_total(const QList<CartLine>& lines, double discount);
 // Books the sale. Offline each quantity is checked against the local stock first
 // ("数量超出库存范围！商品:" name " 库存:" stock) and the card against its local row; online the server
 // refuses a quantity above its stock or a card that cannot pay, and nothing is applied. A card with a
-// password pays only after verify_card_password matched. On a failure nothing was booked. For a member
+// password pays only after member_cards::verify_password matched. On a failure nothing was booked. For a member
 // sale, the card's balance afterwards (online read back in the same batch, offline the local row).
 Result<QString> settle(StoreSession& session, const GoodsSale& sale);
 

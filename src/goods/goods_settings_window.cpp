@@ -81,7 +81,7 @@ void GoodsSettingsWindow::goods_settings_save() {
     save_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { save_button_->setEnabled(true); });
     const GoodsRecord record = form.record();
-    if (const auto approved = check_manager_post(session_, password_box_->text()); !approved) {
+    if (const auto approved = staff::check_manager_post(session_, password_box_->text()); !approved) {
         show_failure(approved.error());
         return;
     }

@@ -107,7 +107,7 @@ SupermarketCheckoutWindow::SupermarketCheckoutWindow(StoreSession& session, QWid
 }
 
 QPushButton* SupermarketCheckoutWindow::payment_button(const QString& method) const {
-    const qsizetype index = payment_method_texts().indexOf(method);
+    const qsizetype index = bookings::payment_method_texts().indexOf(method);
     return index < 0 ? nullptr : payment_buttons_[index];
 }
 
@@ -128,7 +128,7 @@ void SupermarketCheckoutWindow::load_checkout_goods() {
     goods_list_->addTopLevelItems(rows);
 
     staff_picker_->clear();
-    const auto staff = staff_names(session_);
+    const auto staff = staff::names(session_);
     if (!staff)
         show_failure(staff.error());
     else
@@ -245,7 +245,7 @@ void SupermarketCheckoutWindow::confirm_supermarket_checkout() {
 
 std::optional<MemberCardInfo> SupermarketCheckoutWindow::paying_card(const QString& total) {
     const QString card_number = card_box_->text().trimmed();
-    const auto card = card_to_pay(session_, card_number, text_to_number(total));
+    const auto card = card_payments::card_to_pay(session_, card_number, text_to_number(total));
     if (!card) {
         show_failure(card.error());
         return std::nullopt;

@@ -120,8 +120,8 @@ void GroupBuyDetailsWindow::fill(const GroupBuyFilter& filter) {
             button->setEnabled(true);
     });
     code_list_->clear();
-    const auto codes = group_buy_codes(session_, filter);
-    const QList<PlatformTotal> totals = platform_totals(codes ? *codes : QList<GroupBuyCode>());
+    const auto codes = group_buys::codes(session_, filter);
+    const QList<PlatformTotal> totals = group_buys::platform_totals(codes ? *codes : QList<GroupBuyCode>());
     for (int i = 0; i < totals.size(); ++i) {
         count_labels_[i]->setText(QString::number(totals[i].count));
         amount_labels_[i]->setText(number_to_text(totals[i].amount));

@@ -192,7 +192,7 @@ Result<void> remove(StoreSession& session, const QString& number) {
 }
 
 Result<void> rent_long_term(StoreSession& session, const LongTermRental& rental) {
-    const std::optional<PaymentMethod> method = payment_method_from_text(rental.method);
+    const std::optional<PaymentMethod> method = bookings::payment_method_from_text(rental.method);
     if (!method)
         return failure(QStringLiteral("请选择收银方式！"));
     if (session.offline)
@@ -214,7 +214,7 @@ Result<void> rent_long_term(StoreSession& session, const LongTermRental& rental)
     // Offline the local line keeps the server's colon.
     add_operation_log(operation, word + u':' + details, word + (session.offline ? u':' : u'-') + details,
                       rental.amount, kLockerLogType + u'/' + rental.method, LocalLogRow::always);
-    if (auto booked = add_booking(operation, {*method, rental.amount, QDate::currentDate(), kSaleTakings}); !booked) {
+    if (auto booked = bookings::add(operation, {*method, rental.amount, QDate::currentDate(), kSaleTakings}); !booked) {
         disconnect_server();
         return booked;
     }

@@ -24,7 +24,7 @@ QList<FieldValue> member_values(const StoreSession& session, const CardIssueInpu
             {m::birthday, in.birthday},
             {m::receptionist, in.reception_staff},
             {m::remark, in.remark},
-            {m::card_password, card_password_text(in.card_password)},
+            {m::card_password, members::card_password_text(in.card_password)},
             {m::card_name, in.card_name},
             {m::card_kind, in.card_kind},
             {m::card_price, in.amount},
@@ -81,7 +81,7 @@ void add_welcome_message(WriteOperation& operation, const CardIssueInput& in) {
 Result<void> check_card_number_free(StoreSession& session, const QString& card_number) {
     if (!session.offline)
         return {};
-    const auto taken = card_number_taken(session, card_number);
+    const auto taken = members::card_number_taken(session, card_number);
     if (!taken)
         return std::unexpected(taken.error());
     return *taken ? failure(kDuplicateCardMessage) : Result<void>();
@@ -104,7 +104,7 @@ QString opening_balance(const QString& card_kind, const QString& price) {
 namespace {
 Result<IssuedCard> record_card_issue_on_road(StoreSession& session, const CardIssueInput& input,
                                              const QString& photo_name) {
-    const auto method = payment_method_from_text(input.payment_method);
+    const auto method = bookings::payment_method_from_text(input.payment_method);
     if (!method)
         return failure(QStringLiteral("请选择收款方式！"));
     if (auto free = check_card_number_free(session, input.card_number); !free)
@@ -117,7 +117,7 @@ Result<IssuedCard> record_card_issue_on_road(StoreSession& session, const CardIs
     WriteOperation operation(session);
     add_member_record(operation, input, dates, photo_name);
     add_log_line(operation, input);
-    if (auto booked = add_booking(operation, {*method, input.amount, issue_date, kCardIssueTakings, true});
+    if (auto booked = bookings::add(operation, {*method, input.amount, issue_date, kCardIssueTakings, true});
         !booked)
         return std::unexpected(booked.error());
     if (!session.offline)

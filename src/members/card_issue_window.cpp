@@ -80,7 +80,7 @@ CardIssueWindow::~CardIssueWindow() {
 }
 
 QPushButton* CardIssueWindow::payment_button(const QString& method) const {
-    const qsizetype index = payment_method_texts().indexOf(method);
+    const qsizetype index = bookings::payment_method_texts().indexOf(method);
     return index < 0 ? nullptr : payment_buttons_[index];
 }
 

@@ -44,8 +44,8 @@ void CardPasswordWindow::confirm() {
         return;
     confirm_button_->setEnabled(false);
     const bool approved = manager_password_accepted(session_, manager_password_field_->text());
-    const auto changed = approved ? change_card_password(session_, card_number_, new_password_field_->text(),
-                                                         current_password_field_->text())
+    const auto changed = approved ? card_passwords::change(session_, card_number_, new_password_field_->text(),
+                                                           current_password_field_->text())
                                   : Result<void>{};
     confirm_button_->setEnabled(true);
     if (!approved)
@@ -64,7 +64,7 @@ void open_card_password(StoreSession& session, QWidget* parent) {
         QInputDialog::getText(parent, QStringLiteral("卡密码"), QStringLiteral("卡号"), QLineEdit::Normal, {}, &entered);
     if (!entered || card_number.isEmpty())
         return;
-    const auto taken = card_number_taken(session, card_number);
+    const auto taken = members::card_number_taken(session, card_number);
     if (!taken || !*taken) {
         show_failure(taken ? Failure{kCardGoneMessage} : taken.error());
         return;

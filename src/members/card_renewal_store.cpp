@@ -75,7 +75,7 @@ RenewedFields card_after(const WriteOperation& operation, const RenewedFields& p
 namespace card_renewals {
 
 Result<RenewalOffer> load(StoreSession& session, const QString& card_number) {
-    const auto card = member_card(session, card_number);
+    const auto card = members::card(session, card_number);
     if (!card)
         return std::unexpected(card.error());
     if (!*card)
@@ -95,7 +95,7 @@ Result<RenewedFields> plan(StoreSession& session, const RenewalInput& input) {
         return std::unexpected(exists.error());
     if (!*exists)
         return failure(kCardGoneMessage);
-    const auto card = renewal_card_fields(session, input.card_number);
+    const auto card = members::renewal_card_fields(session, input.card_number);
     if (!card)
         return std::unexpected(card.error());
     if (!*card)
@@ -109,20 +109,20 @@ Result<RenewedFields> plan(StoreSession& session, const RenewalInput& input) {
 
 Result<RenewedFields> record(StoreSession& session, const RenewalInput& input,
                              const RenewedFields& planned) {
-    const auto method = payment_method_from_text(input.payment_method);
+    const auto method = bookings::payment_method_from_text(input.payment_method);
     if (!method)
         return failure(QStringLiteral("请选择收银方式！"));
     const QDate today = QDate::currentDate();
     const QString day = date_text(today);
     WriteOperation operation(session);
-    if (auto recorded = add_group_buy_code(operation, input.group_buy); !recorded)
+    if (auto recorded = group_buys::add_code(operation, input.group_buy); !recorded)
         return std::unexpected(recorded.error());
     // The server renews the card as it holds it: by the card type's name and the amount, not by the
     // values this desk read a moment ago.
     operation.add(command::renew_card, {{item_columns::type_name, input.card_type.name},
                                         {QStringLiteral("金额"), input.amount},
                                         {member_columns::card_number, input.card_number}});
-    if (auto booked = add_booking(operation, {*method, input.amount, today, kSaleTakings}); !booked) {
+    if (auto booked = bookings::add(operation, {*method, input.amount, today, kSaleTakings}); !booked) {
         disconnect_server();
         return std::unexpected(booked.error());
     }

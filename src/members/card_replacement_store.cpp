@@ -14,12 +14,12 @@ namespace {
 const QString kItem = QStringLiteral("补卡挂失");
 
 Result<void> check_card_numbers(StoreSession& session, const CardReplacement& replacement) {
-    const auto taken = card_number_taken(session, replacement.new_card, command::card_lookup);
+    const auto taken = members::card_number_taken(session, replacement.new_card, command::card_lookup);
     if (!taken)
         return std::unexpected(taken.error());
     if (*taken)
         return failure(kNewCardTakenMessage);
-    const auto exists = card_number_taken(session, replacement.old_card, command::card_lookup);
+    const auto exists = members::card_number_taken(session, replacement.old_card, command::card_lookup);
     if (!exists)
         return std::unexpected(exists.error());
     if (!*exists)
@@ -55,7 +55,7 @@ void mirror_replacement(const StoreSession& session, const CardReplacement& repl
     for (const auto& [table, field] : renumbered)
         (void)modify_local_rows(table, store_filter(session, {{field, replacement.old_card}}),
                                 {{field, replacement.new_card}});
-    append_local_consumption_line(session, line);
+    consumption_lines::append_local(session, line);
 }
 } // namespace
 
@@ -81,8 +81,8 @@ Result<void> replace_lost(StoreSession& session, const CardReplacement& replacem
     WriteOperation operation(session);
     add_renumbering(operation, replacement);
     const ConsumptionLine line = fee_line(replacement, day);
-    add_consumption_lines(operation, line);
-    if (auto booked = add_booking(operation, {PaymentMethod::cash, replacement.fee, today, kSaleTakings}); !booked) {
+    consumption_lines::add(operation, line);
+    if (auto booked = bookings::add(operation, {PaymentMethod::cash, replacement.fee, today, kSaleTakings}); !booked) {
         disconnect_server();
         return booked;
     }

@@ -132,7 +132,7 @@ void MemberEditWindow::save() {
         || refuse_numbers())
         return;
     save_button_->setEnabled(false);
-    const auto accepted = check_manager_post(session_, password_field_->text());
+    const auto accepted = staff::check_manager_post(session_, password_field_->text());
     const auto saved = accepted ? member_edits::save(session_, card_number_label_->text(), filled_, shown_record(),
                                                      before_text_, shown_text(QStringLiteral("修改后")))
                                 : Result<void>(std::unexpected(accepted.error()));

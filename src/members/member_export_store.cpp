@@ -39,7 +39,7 @@ Result<QString> local_export_right(const StoreSession& session) {
 
 // The server's answer kept for the offline road, in the store's record (made as the settings window would).
 Result<void> mirror_export_right(const StoreSession& session, const QString& right) {
-    if (auto made = make_local_settings_record(session); !made)
+    if (auto made = system_parameters::make_local_record(session); !made)
         return made;
     return put_store_rows(session, table_names::system_settings, {{settings_fields::export_right, right}});
 }

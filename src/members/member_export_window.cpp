@@ -62,7 +62,7 @@ MemberExportWindow::MemberExportWindow(StoreSession& session, QWidget* parent)
 }
 
 bool MemberExportWindow::show_member_count() {
-    const auto count = member_count(session_);
+    const auto count = members::count(session_);
     if (!count) {
         show_failure(count.error());
         return false;

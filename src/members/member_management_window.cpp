@@ -206,16 +206,16 @@ void MemberManagementWindow::query_cards() {
         const QDate today = QDate::currentDate();
         const CardPeriod period = chosen_period();
         RepaintPacer pacer;
-        done = list_members(session_, MemberList::cards, [&](const MemberRows& page) {
+        done = member_lists::list(session_, MemberList::cards, [&](const MemberRows& page) {
             MemberRows shown;
             for (const QStringList& row : page)
-                if (card_in_period(row[kExpiryCell], today, period))
+                if (member_lists::card_in_period(row[kExpiryCell], today, period))
                     shown << row;
             append_rows(card_list_, shown);
             pacer.page_added();
         });
     } else {
-        const auto found = search_members(session_, text);
+        const auto found = member_lists::search(session_, text);
         if (found)
             append_rows(card_list_, *found);
         done = found ? Result<void>{} : Result<void>(std::unexpected(found.error()));
@@ -235,16 +235,16 @@ void MemberManagementWindow::query_maintenance() {
     if (text.isEmpty()) {
         const QDate today = QDate::currentDate();
         RepaintPacer pacer;
-        done = list_members(session_, MemberList::maintenance, [&](const MemberRows& page) {
+        done = member_lists::list(session_, MemberList::maintenance, [&](const MemberRows& page) {
             MemberRows shown;
             for (const QStringList& row : page)
-                if (card_in_period(row[kExpiryCell], today, CardPeriod::valid))
+                if (member_lists::card_in_period(row[kExpiryCell], today, CardPeriod::valid))
                     shown << row;
             append_rows(maintenance_list_, shown);
             pacer.page_added();
         });
     } else {
-        const auto found = search_maintenance(session_, text);
+        const auto found = member_lists::search_maintenance(session_, text);
         if (found)
             append_rows(maintenance_list_, *found);
         done = found ? Result<void>{} : Result<void>(std::unexpected(found.error()));

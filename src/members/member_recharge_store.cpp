@@ -83,7 +83,7 @@ void append_local_line(const StoreSession& session, const RechargeInput& in, con
 Result<RechargedCard> planned_card(StoreSession& session, const RechargeInput& in) {
     if (!session.offline)
         return RechargedCard{};
-    const auto card = renewal_card_fields(session, in.card_number);
+    const auto card = members::renewal_card_fields(session, in.card_number);
     if (!card)
         return std::unexpected(card.error());
     if (!*card)
@@ -93,7 +93,7 @@ Result<RechargedCard> planned_card(StoreSession& session, const RechargeInput& i
 }
 
 Result<RechargedCard> record_member_recharge_on_road(StoreSession& session, const RechargeInput& input) {
-    const auto method = payment_method_from_text(input.payment_method);
+    const auto method = bookings::payment_method_from_text(input.payment_method);
     if (!method)
         return failure(QStringLiteral("请选择收银方式！"));
     const auto planned = planned_card(session, input);
@@ -104,7 +104,7 @@ Result<RechargedCard> record_member_recharge_on_road(StoreSession& session, cons
     operation.add(command::recharge_card, {{QStringLiteral("金额"), input.amount},
                                            {QStringLiteral("赠送积分"), input.bonus},
                                            {member_columns::card_number, input.card_number}});
-    if (auto booked = add_booking(operation, {*method, input.amount, today, kSaleTakings}); !booked) {
+    if (auto booked = bookings::add(operation, {*method, input.amount, today, kSaleTakings}); !booked) {
         disconnect_server();
         return std::unexpected(booked.error());
     }

@@ -75,7 +75,7 @@ void MemberRegistrationWindow::show_card_type() {
 void MemberRegistrationWindow::load_staff_names() {
     card_number_field_->setFocus();
     staff_box_->clear();
-    const auto names = staff_names(session_);
+    const auto names = staff::names(session_);
     if (!names) {
         show_failure(names.error());
         return;
@@ -106,7 +106,7 @@ void MemberRegistrationWindow::confirm() {
     if (!fields_complete())
         return;
     confirm_button_->setEnabled(false);
-    const auto taken = card_number_taken(session_, card_number_field_->text().trimmed());
+    const auto taken = members::card_number_taken(session_, card_number_field_->text().trimmed());
     confirm_button_->setEnabled(true);
     if (!taken) {
         show_failure(taken.error());

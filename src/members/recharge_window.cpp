@@ -57,7 +57,7 @@ RechargeWindow::RechargeWindow(StoreSession& session, const QString& card_number
 }
 
 QPushButton* RechargeWindow::payment_button(const QString& method) const {
-    const qsizetype index = payment_method_texts().indexOf(method);
+    const qsizetype index = bookings::payment_method_texts().indexOf(method);
     return index < 0 ? nullptr : payment_buttons_[index];
 }
 
@@ -111,7 +111,7 @@ void open_member_recharge(StoreSession& session, QWidget* parent) {
         QInputDialog::getText(parent, QStringLiteral("会员充值"), QStringLiteral("卡号"), QLineEdit::Normal, {}, &entered);
     if (!entered || card_number.isEmpty())
         return;
-    const auto card = renewal_card_fields(session, card_number);
+    const auto card = members::renewal_card_fields(session, card_number);
     if (!card || !*card) {
         show_failure(card ? Failure{kCardGoneMessage} : card.error());
         return;

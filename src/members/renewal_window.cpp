@@ -73,14 +73,14 @@ RenewalWindow::RenewalWindow(StoreSession& session, const RenewalOffer& offer, Q
     connect(confirm_button_, &QPushButton::clicked, this, &RenewalWindow::confirm);
     resize(520, 480);
 
-    const auto names = staff_names(session_);
+    const auto names = staff::names(session_);
     if (!names)
         show_failure(names.error());
     staff_box_->addItems(names.value_or(QStringList()));
 }
 
 QPushButton* RenewalWindow::payment_button(const QString& method) const {
-    const qsizetype index = payment_method_texts().indexOf(method);
+    const qsizetype index = bookings::payment_method_texts().indexOf(method);
     return index < 0 ? nullptr : payment_buttons_[index];
 }
 

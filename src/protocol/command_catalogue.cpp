@@ -25,8 +25,8 @@ CommandEntry takings(int number, const QString& name) {
     return {number, name, QStringList{A, S, QStringLiteral("金额"), A, S, QStringLiteral("日期")}, CommandKind::Write};
 }
 
-// A card type's six fields in the order 154–156 send them; 157 and 158 list them in the order of the
-// card type settings window's columns.
+// A card type's six fields in the order the add_*_card_type commands send them; card_type_list and
+// delete_card_type list them in the order of the card type settings window's columns.
 const QStringList kCardTypeFields{"卡种名称", "卡种价格", "卡种场内折扣", "卡种使用期限", "卡种活动折扣", "卡种包含项目"};
 const QStringList kCardTypeColumns{"卡种名称", "卡种价格", "卡种场内折扣", "卡种活动折扣", "卡种使用期限", "卡种包含项目"};
 const QStringList kTicketFields{"套票名称", "套票金额", "套票包含项目"};

@@ -48,7 +48,7 @@ inline const QString withdrawals = QStringLiteral("提现记录表");
 inline const QString renewals = QStringLiteral("续费记录表");
 } // namespace table_names
 
-// A member as the member export lists it (command 65 and the local rows), in the file's column order:
-// 卡号 … 办理员, 冻结理由, 维护详情, 会员照片. 卡密码 only says whether one is set: kCardPasswordSet or empty.
+// A member as the member export lists it (member_export_page and the local rows), in the file's column
+// order: 卡号 … 办理员, 冻结理由, 维护详情, 会员照片. 卡密码 only says whether one is set: kCardPasswordSet or empty.
 const QStringList& member_export_fields();
 inline const QString kCardPasswordSet = QStringLiteral("已设置");

@@ -43,6 +43,10 @@ Result<QList<LogLine>> server_day_log(StoreSession& session, DayLogAsk ask, cons
 }
 } // namespace
 
-Result<QList<LogLine>> read_day_log(StoreSession& session, DayLogAsk ask, const QString& day) {
+namespace operation_log {
+
+Result<QList<LogLine>> read_day(StoreSession& session, DayLogAsk ask, const QString& day) {
     return session.offline ? local_day_log(session, day) : server_day_log(session, ask, day);
 }
+
+} // namespace operation_log

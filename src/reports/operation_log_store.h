@@ -18,6 +18,10 @@ struct LogLine {
 // What the lines are read for: the day chosen in the date box, or the operator's query.
 enum class DayLogAsk { DayChosen, Query };
 
+namespace operation_log {
+
 // The lines whose time begins with the day text ("2024年3月5日"), in the order they were written:
 // online from the server, offline from the local 操作日志表.
-Result<QList<LogLine>> read_day_log(StoreSession& session, DayLogAsk ask, const QString& day);
+Result<QList<LogLine>> read_day(StoreSession& session, DayLogAsk ask, const QString& day);
+
+} // namespace operation_log

@@ -80,7 +80,7 @@ void OperationLogWindow::load_log_for_day() { load_day(DayLogAsk::DayChosen, tru
 void OperationLogWindow::load_day(DayLogAsk ask, bool newest_first) {
     reset_list_cell_colours(*log_list_);
     log_list_->clear();
-    const auto lines = read_day_log(session_, ask, date_text(date_box_->date()));
+    const auto lines = operation_log::read_day(session_, ask, date_text(date_box_->date()));
     if (!lines) {
         show_failure(lines.error());
         return;

@@ -57,8 +57,8 @@ void raise_local_day_line(const StoreSession& session, const QString& day,
     });
 }
 
-// Today's line made sure of by 37. Online it goes in unasked: the server leaves a line that is there
-// as it is. Offline only when the local table has none.
+// Today's line made sure of by create_day_line. Online it goes in unasked: the server leaves a line that
+// is there as it is. Offline only when the local table has none.
 Result<void> add_day_line(WriteOperation& operation, const QString& day) {
     if (operation.session().offline) {
         const auto exists = local_day_line_exists(operation.session(), day);
@@ -88,6 +88,8 @@ void add_detail_line(WriteOperation& operation, PaymentMethod method, const QStr
 }
 } // namespace
 
+namespace bookings {
+
 const QStringList& payment_method_texts() {
     static const QStringList texts{QStringLiteral("现金"), QStringLiteral("刷卡"), QStringLiteral("支付宝"),
                                    QStringLiteral("微信"), QStringLiteral("团购")};
@@ -99,7 +101,7 @@ std::optional<PaymentMethod> payment_method_from_text(const QString& text) {
     return index < 0 ? std::nullopt : std::optional(PaymentMethod(index));
 }
 
-Result<void> add_booking(WriteOperation& operation, const Booking& booking) {
+Result<void> add(WriteOperation& operation, const Booking& booking) {
     StoreSession& session = operation.session();
     const QString day = date_text(booking.date);
     if (auto made = add_day_line(operation, day); !made)
@@ -168,3 +170,5 @@ Result<void> add_float_cash(WriteOperation& operation, const QString& amount, co
     });
     return {};
 }
+
+} // namespace bookings

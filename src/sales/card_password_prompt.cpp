@@ -29,7 +29,7 @@ CardPasswordPrompt::CardPasswordPrompt(StoreSession& session, const QString& car
 }
 
 void CardPasswordPrompt::confirm() {
-    const auto matched = verify_card_password(session_, card_number_, password_field_->text());
+    const auto matched = member_cards::verify_password(session_, card_number_, password_field_->text());
     password_field_->clear();
     if (matched && *matched) {
         accept();

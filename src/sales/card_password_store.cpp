@@ -14,18 +14,20 @@ Result<void> check_local_password(const StoreSession& session, const QString& ca
         return std::unexpected(rows.error());
     if (rows->isEmpty())
         return failure(kCardGoneMessage);
-    if (!current.isEmpty() && !card_password_matches(current, rows->first().first()))
+    if (!current.isEmpty() && !members::card_password_matches(current, rows->first().first()))
         return failure(kWrongCardPasswordMessage);
     return {};
 }
 } // namespace
 
-Result<void> change_card_password(StoreSession& session, const QString& card_number, const QString& new_password,
+namespace card_passwords {
+
+Result<void> change(StoreSession& session, const QString& card_number, const QString& new_password,
                                   const QString& current_password) {
     if (session.offline)
         if (auto checked = check_local_password(session, card_number, current_password); !checked)
             return checked;
-    const QString hash = card_password_text(new_password);
+    const QString hash = members::card_password_text(new_password);
     WriteOperation operation(session);
     operation.add(command::change_card_password,
                   {{member_columns::card_password, hash},
@@ -40,3 +42,5 @@ Result<void> change_card_password(StoreSession& session, const QString& card_num
     disconnect_server();
     return applied;
 }
+
+} // namespace card_passwords

@@ -8,23 +8,25 @@
 
 namespace {} // namespace
 
-QString card_short_message(const QString& balance) {
+namespace card_payments {
+
+QString short_message(const QString& balance) {
     return QStringLiteral("该储值卡片余额为:") + balance + QStringLiteral("元 不足以支付本次商品价格！");
 }
 
 Result<MemberCardInfo> card_to_pay(StoreSession& session, const QString& card_number, double amount) {
-    const auto card = load_member_card(session, card_number);
+    const auto card = member_cards::load(session, card_number);
     if (!card)
         return std::unexpected(card.error());
     // A card without a balance is no stored-value card to pay from.
     if (!*card || (*card)->balance.isEmpty())
         return failure(kNoCardMessage);
     if (text_to_number((*card)->balance) - amount < -0.0000001)
-        return failure(card_short_message((*card)->balance));
+        return failure(short_message((*card)->balance));
     return **card;
 }
 
-Result<std::optional<QString>> card_balance(StoreSession& session, const QString& card_number) {
+Result<std::optional<QString>> balance(StoreSession& session, const QString& card_number) {
     if (session.offline) {
         const auto rows =
             read_local_rows(table_names::members, {member_columns::balance},
@@ -41,12 +43,12 @@ Result<std::optional<QString>> card_balance(StoreSession& session, const QString
                                       : std::optional(reply->field_of(0, member_columns::balance));
 }
 
-Result<void> add_card_payment(WriteOperation& operation, const QString& card_number, const QString& amount) {
+Result<void> add(WriteOperation& operation, const QString& card_number, const QString& amount) {
     StoreSession& session = operation.session();
     const double value = text_to_number(amount);
     if (session.offline) {
-        const auto checked = check_local_debit(session, card_number,
-                                               {value, value > 0, QDate::currentDate(), card_short_message(QStringLiteral("%1"))});
+        const CardDebit debit{value, value > 0, QDate::currentDate(), short_message(QStringLiteral("%1"))};
+        const auto checked = member_cards::check_local_debit(session, card_number, debit);
         if (!checked)
             return std::unexpected(checked.error());
     }
@@ -67,11 +69,13 @@ Result<void> add_card_payment(WriteOperation& operation, const QString& card_num
     return {};
 }
 
-Result<void> pay_from_card(StoreSession& session, const QString& card_number, const QString& amount) {
+Result<void> pay(StoreSession& session, const QString& card_number, const QString& amount) {
     WriteOperation operation(session);
-    if (auto added = add_card_payment(operation, card_number, amount); !added)
+    if (auto added = add(operation, card_number, amount); !added)
         return added;
     const auto applied = operation.commit();
     disconnect_server();
     return applied;
 }
+
+} // namespace card_payments

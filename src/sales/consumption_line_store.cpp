@@ -2,7 +2,9 @@
 
 #include "data/local_rows.h"
 
-void add_consumption_lines(WriteOperation& operation, const ConsumptionLine& line) {
+namespace consumption_lines {
+
+void add(WriteOperation& operation, const ConsumptionLine& line) {
     const StoreSession& session = operation.session();
     namespace c = consumption_columns;
     const NamedFields fields{{c::card_number, line.card_number},
@@ -19,7 +21,7 @@ void add_consumption_lines(WriteOperation& operation, const ConsumptionLine& lin
     operation.add(command::member_consumption_copy, fields);
 }
 
-void append_local_consumption_line(const StoreSession& session, const ConsumptionLine& line) {
+void append_local(const StoreSession& session, const ConsumptionLine& line) {
     (void)append_local_row(table_names::member_consumption,
                            new_store_row(session, table_names::member_consumption,
                                          {{consumption_columns::card_number, line.card_number},
@@ -31,3 +33,5 @@ void append_local_consumption_line(const StoreSession& session, const Consumptio
                                           {consumption_columns::points_added, line.points},
                                           {consumption_columns::operator_name, session.operator_name}}));
 }
+
+} // namespace consumption_lines

@@ -9,8 +9,13 @@
 struct ConsumptionLine {
     QString card_number, day, content, amount, left_items, balance, points;
 };
-// 97 and 98 of the line. When the batch debited the card before them, the server writes the items
-// and balance as the debit left the card instead of the ones sent.
-void add_consumption_lines(WriteOperation& operation, const ConsumptionLine& line);
+
+namespace consumption_lines {
+
+// member_consumption and member_consumption_copy of the line. When the batch debited the card before
+// them, the server writes the items and balance as the debit left the card instead of the ones sent.
+void add(WriteOperation& operation, const ConsumptionLine& line);
 // The line appended to the local 会员消费明细表.
-void append_local_consumption_line(const StoreSession& session, const ConsumptionLine& line);
+void append_local(const StoreSession& session, const ConsumptionLine& line);
+
+} // namespace consumption_lines

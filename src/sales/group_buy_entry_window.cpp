@@ -46,8 +46,8 @@ void GroupBuyEntryWindow::save() {
         return;
     merchant_list_->setEnabled(false);
     const auto enable = qScopeGuard([this] { merchant_list_->setEnabled(true); });
-    const auto code = checked_free_group_buy_code(session_, merchant_list_->currentText(), code_field_->text(),
-                                                  amount_field_->text());
+    const auto code = group_buys::checked_free_code(session_, merchant_list_->currentText(), code_field_->text(),
+                                                    amount_field_->text());
     if (!code) {
         show_failure(code.error());
         return;

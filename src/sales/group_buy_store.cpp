@@ -63,7 +63,9 @@ Result<QList<GroupBuyCode>> server_codes(StoreSession& session, const GroupBuyFi
 }
 } // namespace
 
-Result<GroupBuyCode> checked_free_group_buy_code(StoreSession& session, const QString& platform, const QString& code,
+namespace group_buys {
+
+Result<GroupBuyCode> checked_free_code(StoreSession& session, const QString& platform, const QString& code,
                                                  const QString& amount) {
     const auto checked = checked_group_buy_code(code, platform, amount);
     if (!checked)
@@ -86,7 +88,7 @@ Result<GroupBuyCode> checked_free_group_buy_code(StoreSession& session, const QS
     return GroupBuyCode{QString(), *checked, amount, platform};
 }
 
-Result<void> add_group_buy_code(WriteOperation& operation, const std::optional<GroupBuyCode>& code) {
+Result<void> add_code(WriteOperation& operation, const std::optional<GroupBuyCode>& code) {
     if (!code)
         return {};
     if (operation.session().offline) {
@@ -109,7 +111,7 @@ Result<void> add_group_buy_code(WriteOperation& operation, const std::optional<G
     return {};
 }
 
-Result<QList<GroupBuyCode>> group_buy_codes(StoreSession& session, const GroupBuyFilter& filter) {
+Result<QList<GroupBuyCode>> codes(StoreSession& session, const GroupBuyFilter& filter) {
     return session.offline ? local_codes(session, filter) : server_codes(session, filter);
 }
 
@@ -124,3 +126,5 @@ QList<PlatformTotal> platform_totals(const QList<GroupBuyCode>& codes) {
     }
     return totals;
 }
+
+} // namespace group_buys

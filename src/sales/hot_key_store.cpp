@@ -13,12 +13,14 @@ namespace {
 const QString kLogText = QStringLiteral("快捷键设置");
 } // namespace
 
-QString hot_key_list_entry(const QString& name, const QString& price, const QString& discount) {
+namespace hot_keys {
+
+QString list_entry(const QString& name, const QString& price, const QString& discount) {
     const double discounted = text_to_number(price) * text_to_number(discount) / 10;
     return name + QLatin1Char(' ') + cent_text(discounted) + QStringLiteral("￥");
 }
 
-std::optional<HotKeyItem> parse_hot_key_entry(const QString& text) {
+std::optional<HotKeyItem> parse_entry(const QString& text) {
     const HotKeyItem item{quote_text(text, QString(), QStringLiteral(" ")),
                           quote_text(text, QStringLiteral(" "), QStringLiteral("￥"))};
     if (item.name.isEmpty() || !number_from_text(item.price))
@@ -26,7 +28,7 @@ std::optional<HotKeyItem> parse_hot_key_entry(const QString& text) {
     return item;
 }
 
-Result<QStringList> hot_key_list_entries(StoreSession& session) {
+Result<QStringList> list_entries(StoreSession& session) {
     const auto items = query_once(session, command::service_items);
     if (!items)
         return std::unexpected(items.error());
@@ -35,13 +37,13 @@ Result<QStringList> hot_key_list_entries(StoreSession& session) {
         const QString name = items->field_of(row, item_columns::item_name);
         if (name.isEmpty() || name == QStringLiteral("NULL"))
             continue;
-        entries << hot_key_list_entry(name, items->field_of(row, item_columns::item_price),
-                                      items->field_of(row, item_columns::item_discount));
+        entries << list_entry(name, items->field_of(row, item_columns::item_price),
+                              items->field_of(row, item_columns::item_discount));
     }
     return entries;
 }
 
-Result<QStringList> saved_hot_keys(StoreSession& session) {
+Result<QStringList> saved(StoreSession& session) {
     const auto row = query_once(session, command::hot_key_row);
     if (!row)
         return std::unexpected(row.error());
@@ -51,7 +53,7 @@ Result<QStringList> saved_hot_keys(StoreSession& session) {
     return texts;
 }
 
-Result<void> save_hot_keys(StoreSession& session, const QStringList& texts) {
+Result<void> save(StoreSession& session, const QStringList& texts) {
     if (auto connected = connect_server(); !connected)
         return connected;
     const auto disconnect = qScopeGuard([] { disconnect_server(); });
@@ -75,3 +77,5 @@ Result<void> save_hot_keys(StoreSession& session, const QStringList& texts) {
     const auto applied = operation.commit();
     return applied ? mirrored : applied;
 }
+
+} // namespace hot_keys

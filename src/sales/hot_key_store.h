@@ -10,23 +10,27 @@
 
 constexpr int kHotKeyListCount = 8;
 
-// The item name, one blank, the discounted price (price × discount ÷ 10, to the cent) and "￥".
-QString hot_key_list_entry(const QString& name, const QString& price, const QString& discount);
-
 struct HotKeyItem {
     QString name;
     QString price; // as the entry holds it
 };
+
+namespace hot_keys {
+
+// The item name, one blank, the discounted price (price × discount ÷ 10, to the cent) and "￥".
+QString list_entry(const QString& name, const QString& price, const QString& discount);
 // The item of an entry: the text before the first blank and the price between that blank and the next
 // "￥". nullopt for a text that names no item: empty, without a blank or "￥", or a price that is no
 // number.
-std::optional<HotKeyItem> parse_hot_key_entry(const QString& text);
+std::optional<HotKeyItem> parse_entry(const QString& text);
 
-// The entries of the store's service items (command 134), in the server's order; items without a name
+// The entries of the store's service items (service_items), in the server's order; items without a name
 // ("" or "NULL") are left out.
-Result<QStringList> hot_key_list_entries(StoreSession& session);
-// The texts bound to F1 … F8 on the server (command 135), F1 first.
-Result<QStringList> saved_hot_keys(StoreSession& session);
+Result<QStringList> list_entries(StoreSession& session);
+// The texts bound to F1 … F8 on the server (hot_key_row), F1 first.
+Result<QStringList> saved(StoreSession& session);
 // Binds the eight texts (F1 first). The server is asked first, offline too, whether the store has its
 // row; the row is made when it has none, then written and logged in one operation, then mirrored.
-Result<void> save_hot_keys(StoreSession& session, const QStringList& texts);
+Result<void> save(StoreSession& session, const QStringList& texts);
+
+} // namespace hot_keys

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 bool manager_password_accepted(StoreSession& session, const QString& password) {
-    const auto accepted = check_manager_password(session, password);
+    const auto accepted = staff::check_manager_password(session, password);
     if (!accepted)
         show_failure(accepted.error());
     return accepted.has_value();
@@ -67,7 +67,7 @@ void ManagerPasswordWindow::confirm_admin_password() {
     if (refuse_empty(password_field_, QStringLiteral("请输入管理密码！")))
         return;
     ok_button_->setEnabled(false);
-    const auto confirmed = check_manager_password(session_, password);
+    const auto confirmed = staff::check_manager_password(session_, password);
     ok_button_->setEnabled(true);
     password_field_->clear();
     if (!confirmed) {

@@ -30,7 +30,9 @@ Result<std::optional<QStringList>> local_card_row(const StoreSession& session, c
 }
 } // namespace
 
-Result<std::optional<MemberCardInfo>> load_member_card(StoreSession& session, const QString& card_number) {
+namespace member_cards {
+
+Result<std::optional<MemberCardInfo>> load(StoreSession& session, const QString& card_number) {
     if (session.offline) {
         const auto row = local_card_row(session, card_number);
         if (!row)
@@ -51,14 +53,14 @@ Result<std::optional<MemberCardInfo>> load_member_card(StoreSession& session, co
     return std::optional(card_of(values, reply->field_of(0, QStringLiteral("已设密码")) == QStringLiteral("是")));
 }
 
-Result<bool> verify_card_password(StoreSession& session, const QString& card_number, const QString& typed) {
+Result<bool> verify_password(StoreSession& session, const QString& card_number, const QString& typed) {
     if (session.offline) {
         const auto rows =
             read_local_rows(table_names::members, {member_columns::card_password},
                             store_filter(session, {{member_columns::card_number, card_number}}));
         if (!rows)
             return std::unexpected(rows.error());
-        return !rows->isEmpty() && card_password_matches(typed, rows->first().first());
+        return !rows->isEmpty() && members::card_password_matches(typed, rows->first().first());
     }
     const auto reply =
         query_once(session, command::check_card_password,
@@ -87,3 +89,5 @@ Result<MemberCardInfo> check_local_debit(const StoreSession& session, const QStr
                                                                           : debit.balance_short);
     return card;
 }
+
+} // namespace member_cards

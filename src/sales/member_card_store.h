@@ -29,15 +29,6 @@ struct MemberCardInfo {
     bool has_password = false;
 };
 
-// Online command 95 (the password never leaves the server: only whether there is one), offline the
-// local row; nullopt when the store has no such card.
-Result<std::optional<MemberCardInfo>> load_member_card(StoreSession& session, const QString& card_number);
-
-// Whether the typed password is the card's: online 803, whose match allows one debit of the card
-// within two minutes (the typed text goes as hex of its UTF-8 and is kept nowhere); offline the local
-// row's hash. The server refuses with its own text after too many wrong passwords.
-Result<bool> verify_card_password(StoreSession& session, const QString& card_number, const QString& typed);
-
 // What a debit takes from a card.
 struct CardDebit {
     double balance = 0;     // from 卡片余额
@@ -45,7 +36,20 @@ struct CardDebit {
     QDate day;              // the card must not be expired on it; invalid: no expiry check
     QString balance_short;  // the refusal when the balance is short; "%1" stands for the balance
 };
+
+namespace member_cards {
+
+// Online checkout_card (the password never leaves the server: only whether there is one), offline the
+// local row; nullopt when the store has no such card.
+Result<std::optional<MemberCardInfo>> load(StoreSession& session, const QString& card_number);
+
+// Whether the typed password is the card's: online check_card_password, whose match allows one debit of
+// the card within two minutes (the typed text goes as hex of its UTF-8 and is kept nowhere); offline the
+// local row's hash. The server refuses with its own text after too many wrong passwords.
+Result<bool> verify_password(StoreSession& session, const QString& card_number, const QString& typed);
 // Offline, before a debit is queued: the local row of the card checked as the server checks it
 // (there, "正常", not expired, no password when something is taken, the balance covering the debit).
 // The card's local row, or the refusal.
 Result<MemberCardInfo> check_local_debit(const StoreSession& session, const QString& card_number, const CardDebit& debit);
+
+} // namespace member_cards

@@ -23,6 +23,8 @@ Result<MemberRows> query_rows(StoreSession& session, int command, const NamedFie
 }
 } // namespace
 
+namespace member_lists {
+
 bool card_in_period(const QString& expiry, const QDate& today, CardPeriod period) {
     const QDate date = date_from_text(expiry);
     switch (period) {
@@ -33,7 +35,7 @@ bool card_in_period(const QString& expiry, const QDate& today, CardPeriod period
     return false;
 }
 
-Result<void> list_members(StoreSession& session, MemberList list, const std::function<void(const MemberRows&)>& page) {
+Result<void> list(StoreSession& session, MemberList list, const std::function<void(const MemberRows&)>& page) {
     const QStringList fields = fields_of(list);
     if (session.offline) {
         if (list == MemberList::maintenance)
@@ -44,16 +46,16 @@ Result<void> list_members(StoreSession& session, MemberList list, const std::fun
         page(*rows);
         return {};
     }
-    return read_member_pages(session, list == MemberList::cards ? command::member_page : command::maintenance_page,
-                             fields, page);
+    return read_pages(session, list == MemberList::cards ? command::member_page : command::maintenance_page,
+                      fields, page);
 }
 
-Result<void> read_member_pages(StoreSession& session, int command, const QStringList& fields,
-                               const std::function<void(const MemberRows&)>& page) {
+Result<void> read_pages(StoreSession& session, int command, const QStringList& fields,
+                        const std::function<void(const MemberRows&)>& page) {
     return read_pages(session, command, {}, [&](const RecordSet& reply) { page(reply.rows_of_fields(fields)); });
 }
 
-Result<MemberRows> search_members(StoreSession& session, const QString& text) {
+Result<MemberRows> search(StoreSession& session, const QString& text) {
     if (session.offline) {
         const auto rows = read_local_rows(table_names::members, kCardFields, store_filter(session));
         if (!rows)
@@ -80,3 +82,5 @@ Result<MemberRows> search_maintenance(StoreSession& session, const QString& text
         return exact;
     return query_rows(session, command::maintenance_prefix_search, values, fields);
 }
+
+} // namespace member_lists

@@ -17,22 +17,29 @@ inline constexpr int kExpiryCell = 4;
 inline const QString kMemberSearchPlaceholder = QStringLiteral("卡号/姓名");
 
 enum class CardPeriod { none, valid, expired };
+
+enum class MemberList { cards, maintenance };
+
+namespace member_lists {
+
 // Valid: the expiry is not before today; expired: not after it. An expiry that is no date is before
 // every day. A card that expires today is both.
 bool card_in_period(const QString& expiry, const QDate& today, CardPeriod period);
 
-// The pages of a paged command (104, 105, 171; its offset field 偏移), the given fields of each row,
-// handed to `page` one by one until the server names no next page. Online only.
-Result<void> read_member_pages(StoreSession& session, int command, const QStringList& fields,
-                               const std::function<void(const MemberRows&)>& page);
-
-enum class MemberList { cards, maintenance };
-// Every card of the store: online the pages of 104 (or 105 with the balance) handed to `page` one by
-// one; offline all local rows as one page (the maintenance list is refused there).
-Result<void> list_members(StoreSession& session, MemberList list, const std::function<void(const MemberRows&)>& page);
+// The pages of a paged command (member_page, maintenance_page, birthday_page; its offset field 偏移), the
+// given fields of each row, handed to `page` one by one until the server names no next page. Online
+// only.
+Result<void> read_pages(StoreSession& session, int command, const QStringList& fields,
+                        const std::function<void(const MemberRows&)>& page);
+// Every card of the store: online the pages of member_page (or maintenance_page with the balance) handed
+// to `page` one by one; offline all local rows as one page (the maintenance list is refused there).
+Result<void> list(StoreSession& session, MemberList list, const std::function<void(const MemberRows&)>& page);
 // The cards whose number begins with the text or whose name or mobile holds it, at most a page (online
-// 106, offline the local rows).
-Result<MemberRows> search_members(StoreSession& session, const QString& text);
-// The maintenance search: the exact search (113), or when it finds nothing the cards whose number
-// begins with the text or whose name or mobile holds it, at most a page (114). Online only.
+// member_search, offline the local rows).
+Result<MemberRows> search(StoreSession& session, const QString& text);
+// The maintenance search: the exact search (maintenance_search), or when it finds nothing the cards
+// whose number begins with the text or whose name or mobile holds it, at most a page
+// (maintenance_prefix_search). Online only.
 Result<MemberRows> search_maintenance(StoreSession& session, const QString& text);
+
+} // namespace member_lists

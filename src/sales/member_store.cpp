@@ -37,6 +37,8 @@ Result<std::optional<QStringList>> card_fields(StoreSession& session, int comman
 }
 } // namespace
 
+namespace members {
+
 Result<bool> card_number_taken(StoreSession& session, const QString& card_number, int lookup) {
     if (session.offline) {
         const auto rows = local_members(session, {{member_columns::card_number, card_number}});
@@ -50,7 +52,7 @@ Result<bool> card_number_taken(StoreSession& session, const QString& card_number
     return !reply->field(member_columns::card_number).isEmpty();
 }
 
-Result<std::optional<MemberCard>> member_card(StoreSession& session, const QString& card_number) {
+Result<std::optional<MemberCard>> card(StoreSession& session, const QString& card_number) {
     const auto values = card_fields(session, command::member_card, card_number,
                                     {member_columns::card_name, member_columns::card_kind});
     if (!values)
@@ -71,7 +73,7 @@ Result<std::optional<RenewedFields>> renewal_card_fields(StoreSession& session, 
     return RenewedFields{(**values)[0], (**values)[1], (**values)[2]};
 }
 
-Result<int> member_count(StoreSession& session) {
+Result<int> count(StoreSession& session) {
     if (session.offline) {
         const auto rows = local_members(session);
         if (!rows)
@@ -97,3 +99,5 @@ QString card_password_text(const QString& typed_password) {
 bool card_password_matches(const QString& typed_password, const QString& stored_text) {
     return password_matches(typed_password, QString::fromUtf8(QByteArray::fromHex(stored_text.toLatin1())));
 }
+
+} // namespace members

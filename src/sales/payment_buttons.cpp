@@ -8,7 +8,7 @@
 QList<QPushButton*> add_payment_buttons(QBoxLayout* row, QObject* context,
                                         const std::function<void(const QString&)>& choose) {
     QList<QPushButton*> buttons;
-    for (const QString& method : payment_method_texts()) {
+    for (const QString& method : bookings::payment_method_texts()) {
         auto* button = new QPushButton(method);
         button->setAutoDefault(false);
         QObject::connect(button, &QPushButton::clicked, context, [choose, method] { choose(method); });

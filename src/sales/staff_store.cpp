@@ -2,79 +2,13 @@
 
 #include "core/password_hash.h"
 #include "data/local_rows.h"
-#include "data/operation_log.h"
 #include "data/server_link.h"
-
-namespace {
-const QString kLogType = QStringLiteral("系统设置");
-
-// The user name is free for this staff member (`own_user`, empty for a new one) and the manager
-// password is right; command 90 also approves the write that follows.
-Result<void> check_staff_change(StoreSession& session, const QString& user, const QString& own_user,
-                                const QString& manager_password) {
-    const auto taken = query_once(session, command::account_taken, {{staff_columns::user_name, user}});
-    if (!taken)
-        return std::unexpected(taken.error());
-    const QString found = taken->field(staff_columns::user_name);
-    if (!found.isEmpty() && found != own_user)
-        return failure(kUserTaken);
-    const auto manager = query_once(session, command::manager_account, {{QStringLiteral("管理密码"), manager_password}});
-    if (!manager)
-        return std::unexpected(manager.error());
-    if (manager->field(staff_columns::user_name).isEmpty())
-        return failure(kWrongStaffManagerPassword);
-    return {};
-}
-
-NamedFields staff_values(const NewStaff& staff) {
-    return {{staff_columns::user_name, staff.account},
-            {staff_columns::password, staff.password},
-            {staff_columns::name, staff.name},
-            {staff_columns::post, staff.post}};
-}
-
-// The local values of a staff member: the password only as its hash.
-QList<FieldValue> local_staff_values(const NewStaff& staff) {
-    return {{staff_columns::user_name, staff.account},
-            {staff_columns::password, hash_password(staff.password)},
-            {staff_columns::name, staff.name},
-            {staff_columns::post, staff.post}};
-}
-
-// Commits the operation; a failed local step fails the result, after the server has it.
-Result<void> commit_with_mirror(WriteOperation& operation, std::function<Result<void>()> mirror) {
-    Result<void> mirrored;
-    operation.after_commit([&] { mirrored = mirror(); });
-    const auto applied = operation.commit();
-    disconnect_server();
-    return applied ? mirrored : applied;
-}
-
-Result<void> changed_rows(const Result<int>& rows) {
-    if (!rows)
-        return std::unexpected(rows.error());
-    return {};
-}
-} // namespace
-
-Result<std::optional<StaffMember>> find_local_staff(const StoreSession& session, const QString& field,
-                                                    const QString& value, const QString& password) {
-    const auto rows = read_local_rows(table_names::staff,
-                                      {staff_columns::name, staff_columns::post, staff_columns::password},
-                                      store_filter(session, {{field, value}}));
-    if (!rows)
-        return std::unexpected(rows.error());
-    for (const QStringList& row : *rows)
-        if (password_matches(password, row[2]))
-            return StaffMember{row[0], row[1]};
-    return std::nullopt;
-}
 
 namespace {
 // `command` answers with the manager's `answer` field, empty when the password is wrong.
 Result<void> check_manager(StoreSession& session, const QString& password, int command, const QString& answer) {
     if (session.offline) {
-        const auto manager = find_local_staff(session, staff_columns::post, kManagerPost, password);
+        const auto manager = staff::find_local(session, staff_columns::post, kManagerPost, password);
         if (!manager)
             return std::unexpected(manager.error());
         return *manager ? Result<void>() : failure(kWrongManagerPassword);
@@ -89,6 +23,21 @@ Result<void> check_manager(StoreSession& session, const QString& password, int c
 }
 } // namespace
 
+namespace staff {
+
+Result<std::optional<StaffMember>> find_local(const StoreSession& session, const QString& field,
+                                                    const QString& value, const QString& password) {
+    const auto rows = read_local_rows(table_names::staff,
+                                      {staff_columns::name, staff_columns::post, staff_columns::password},
+                                      store_filter(session, {{field, value}}));
+    if (!rows)
+        return std::unexpected(rows.error());
+    for (const QStringList& row : *rows)
+        if (password_matches(password, row[2]))
+            return StaffMember{row[0], row[1]};
+    return std::nullopt;
+}
+
 Result<void> check_manager_password(StoreSession& session, const QString& password) {
     return check_manager(session, password, command::manager_check, staff_columns::name);
 }
@@ -97,7 +46,7 @@ Result<void> check_manager_post(StoreSession& session, const QString& password) 
     return check_manager(session, password, command::manager_post, staff_columns::post);
 }
 
-Result<QStringList> staff_names(StoreSession& session) {
+Result<QStringList> names(StoreSession& session) {
     QStringList names;
     if (session.offline) {
         const auto rows = read_local_rows(table_names::staff, {staff_columns::name}, store_filter(session));
@@ -115,54 +64,4 @@ Result<QStringList> staff_names(StoreSession& session) {
     return names;
 }
 
-Result<QList<StaffRecord>> store_staff(StoreSession& session) {
-    if (session.offline)
-        return QList<StaffRecord>();
-    const auto reply = query_once(session, command::staff_list);
-    if (!reply)
-        return std::unexpected(reply.error());
-    QList<StaffRecord> staff;
-    for (int row = 0; row < reply->record_count(); ++row)
-        staff << StaffRecord{reply->field_of(row, staff_columns::user_name),
-                             reply->field_of(row, staff_columns::name),
-                             reply->field_of(row, staff_columns::post), reply->field_of(row, kStoreField)};
-    return staff;
-}
-
-Result<void> add_staff(StoreSession& session, const NewStaff& staff, const QString& manager_password) {
-    if (auto checked = check_staff_change(session, staff.account, QString(), manager_password); !checked)
-        return checked;
-    WriteOperation operation(session);
-    operation.add(command::add_staff, staff_values(staff));
-    add_operation_log(operation, QStringLiteral("新增员工:") + staff.name, QStringLiteral("新增员工-") + staff.name,
-                      QStringLiteral("0"), kLogType, LocalLogRow::always);
-    const QStringList row = new_store_row(session, table_names::staff, local_staff_values(staff));
-    return commit_with_mirror(operation, [row] { return append_local_row(table_names::staff, row); });
-}
-
-Result<void> modify_staff(StoreSession& session, const QString& old_user, const NewStaff& staff,
-                          const QString& manager_password) {
-    if (auto checked = check_staff_change(session, staff.account, old_user, manager_password); !checked)
-        return checked;
-    WriteOperation operation(session);
-    NamedFields values = staff_values(staff);
-    values.insert(QStringLiteral("原用户名"), old_user);
-    operation.add(command::modify_staff, values);
-    add_operation_log(operation, QStringLiteral("修改员工信息:") + old_user, QStringLiteral("修改员工信息-") + old_user,
-                      QStringLiteral("0"), kLogType, LocalLogRow::always);
-    const QList<FieldValue> filter = store_filter(session, {{staff_columns::user_name, old_user}});
-    const QList<FieldValue> set = local_staff_values(staff);
-    return commit_with_mirror(operation,
-                              [filter, set] { return changed_rows(modify_local_rows(table_names::staff, filter, set)); });
-}
-
-Result<void> delete_staff(StoreSession& session, const StaffRecord& staff) {
-    WriteOperation operation(session);
-    operation.add(command::delete_staff, {{staff_columns::user_name, staff.user},
-                                          {staff_columns::name, staff.name},
-                                          {staff_columns::post, staff.post}});
-    const QString action = QStringLiteral("删除员工:") + staff.name;
-    add_operation_log(operation, action, action, QStringLiteral("0"), kLogType, LocalLogRow::always);
-    const QList<FieldValue> filter = store_filter(session, {{staff_columns::user_name, staff.user}});
-    return commit_with_mirror(operation, [filter] { return changed_rows(delete_local_rows(table_names::staff, filter)); });
-}
+} // namespace staff

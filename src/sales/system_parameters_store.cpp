@@ -17,7 +17,7 @@ Result<SystemParameters> local_system_parameters(const StoreSession& session) {
         return std::unexpected(rows.error());
     if (rows->isEmpty())
         return SystemParameters{};
-    return SystemParameters{rows->first()[0] == stub_text(true), rows->first()[1]};
+    return SystemParameters{rows->first()[0] == system_parameters::stub_text(true), rows->first()[1]};
 }
 
 // The store's record on the server, made when it gives neither value.
@@ -34,11 +34,13 @@ Result<SystemParameters> server_settings_record(StoreSession& session) {
         if (!made)
             return std::unexpected(made.error());
     }
-    return SystemParameters{stub == stub_text(true), icon_size};
+    return SystemParameters{stub == system_parameters::stub_text(true), icon_size};
 }
 } // namespace
 
-Result<std::optional<SystemParameters>> server_system_parameters(StoreSession& session) {
+namespace system_parameters {
+
+Result<std::optional<SystemParameters>> from_server(StoreSession& session) {
     const auto reply = query_once(session, command::display_settings);
     if (!reply)
         return std::unexpected(reply.error());
@@ -48,7 +50,7 @@ Result<std::optional<SystemParameters>> server_system_parameters(StoreSession& s
                             reply->field(settings_fields::icon_size)};
 }
 
-Result<void> make_local_settings_record(const StoreSession& session) {
+Result<void> make_local_record(const StoreSession& session) {
     const auto rows = read_local_rows(table_names::system_settings, {settings_fields::stub}, store_filter(session));
     if (!rows)
         return std::unexpected(rows.error());
@@ -60,11 +62,11 @@ Result<void> make_local_settings_record(const StoreSession& session) {
                                            {settings_fields::icon_size, kDefaultIconSize}}));
 }
 
-Result<SystemParameters> load_system_parameters(StoreSession& session) {
+Result<SystemParameters> load(StoreSession& session) {
     auto values = session.offline ? Result<SystemParameters>(SystemParameters{}) : server_settings_record(session);
     if (!values)
         return values;
-    if (auto made = make_local_settings_record(session); !made)
+    if (auto made = make_local_record(session); !made)
         return std::unexpected(made.error());
     if (session.offline)
         values = local_system_parameters(session);
@@ -73,7 +75,7 @@ Result<SystemParameters> load_system_parameters(StoreSession& session) {
     return values;
 }
 
-Result<void> save_system_parameters(StoreSession& session, const SystemParameters& values) {
+Result<void> save(StoreSession& session, const SystemParameters& values) {
     if (auto connected = connect_server(); !connected)
         return connected;
     WriteOperation operation(session);
@@ -101,3 +103,5 @@ std::optional<int> icon_side(const QString& icon_size) {
         return std::nullopt;
     return side;
 }
+
+} // namespace system_parameters

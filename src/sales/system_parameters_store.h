@@ -12,21 +12,25 @@ struct SystemParameters {
     QString icon_size;
 };
 
-// The values the window opens with. Online the store's record (30); a store whose record gives
-// neither value gets one made (31). Either way the local copy then holds the store's record, a new one
-// "否" and "110"; offline that local record. An empty icon size shows as "110".
-Result<SystemParameters> load_system_parameters(StoreSession& session);
+namespace system_parameters {
+
+// The values the window opens with. Online the store's record (settings_record); a store whose record
+// gives neither value gets one made (create_settings_record). Either way the local copy then holds the
+// store's record, a new one "否" and "110"; offline that local record. An empty icon size shows as "110".
+Result<SystemParameters> load(StoreSession& session);
 // The store's local settings record, appended with "否" and "110" when it has none.
-Result<void> make_local_settings_record(const StoreSession& session);
-// The store's display settings on the server (command 225, on a connection of its own); nullopt when
-// the store has no settings row there.
-Result<std::optional<SystemParameters>> server_system_parameters(StoreSession& session);
+Result<void> make_local_record(const StoreSession& session);
+// The store's display settings on the server (display_settings, on a connection of its own); nullopt
+// when the store has no settings row there.
+Result<std::optional<SystemParameters>> from_server(StoreSession& session);
 
 // The stub switch, the icon size and the log line in one operation, then the local mirror. The server
 // is reached first even offline: without it nothing is saved.
-Result<void> save_system_parameters(StoreSession& session, const SystemParameters& values);
+Result<void> save(StoreSession& session, const SystemParameters& values);
 
 // "是" with a stub, "否" without.
 QString stub_text(bool receipt_stub);
 // The icons' side in pixels; nullopt for a text that is no positive whole number (icons stay as they are).
 std::optional<int> icon_side(const QString& icon_size);
+
+} // namespace system_parameters

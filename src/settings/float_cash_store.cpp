@@ -7,10 +7,10 @@ namespace float_cash {
 
 Result<void> save(StoreSession& session, const QString& amount, const QString& manager_password,
                   const QDate& today) {
-    if (auto accepted = check_manager_password(session, manager_password); !accepted)
+    if (auto accepted = staff::check_manager_password(session, manager_password); !accepted)
         return accepted;
     WriteOperation operation(session);
-    auto applied = add_float_cash(operation, amount, today);
+    auto applied = bookings::add_float_cash(operation, amount, today);
     if (applied)
         applied = operation.commit();
     disconnect_server();

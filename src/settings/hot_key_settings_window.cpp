@@ -50,7 +50,7 @@ QStringList HotKeySettingsWindow::list_texts() const {
 }
 
 void HotKeySettingsWindow::load_hot_key_lists() {
-    const auto entries = hot_key_list_entries(session_);
+    const auto entries = hot_keys::list_entries(session_);
     if (!entries) {
         show_failure(entries.error());
         return;
@@ -60,7 +60,7 @@ void HotKeySettingsWindow::load_hot_key_lists() {
         list->addItem(QString()); // a key may be left empty
         list->addItems(entries_);
     }
-    const auto texts = saved_hot_keys(session_);
+    const auto texts = hot_keys::saved(session_);
     if (!texts) {
         show_failure(texts.error());
         return;
@@ -81,7 +81,7 @@ void HotKeySettingsWindow::save_hot_keys() {
         return;
     save_button_->setEnabled(false);
     const auto enable_again = qScopeGuard([this] { save_button_->setEnabled(true); });
-    if (const auto saved = ::save_hot_keys(session_, list_texts()); !saved) {
+    if (const auto saved = hot_keys::save(session_, list_texts()); !saved) {
         show_failure(saved.error());
         return;
     }

@@ -49,7 +49,7 @@ SystemParametersWindow::SystemParametersWindow(StoreSession& session, QWidget* p
 }
 
 void SystemParametersWindow::show_current_values() {
-    const auto values = load_system_parameters(session_);
+    const auto values = system_parameters::load(session_);
     if (!values) {
         show_failure(values.error());
         return;
@@ -64,11 +64,11 @@ void SystemParametersWindow::save() {
     save_button_->setEnabled(false);
     const auto enable_again = qScopeGuard([this] { save_button_->setEnabled(true); });
     const SystemParameters values{stub_box_->isChecked(), icon_size_edit_->text()};
-    if (const auto saved = save_system_parameters(session_, values); !saved) {
+    if (const auto saved = system_parameters::save(session_, values); !saved) {
         show_failure(saved.error());
         return;
     }
-    if (const auto side = icon_side(values.icon_size))
+    if (const auto side = system_parameters::icon_side(values.icon_size))
         emit icon_size_changed(*side);
     show_message(kSaved);
 }

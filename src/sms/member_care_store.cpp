@@ -62,7 +62,7 @@ Result<void> list_birthdays(StoreSession& session, double interval, const QDate&
                             const std::function<void(const CareRows&)>& page) {
     const auto listed_page = [&](const CareRows& members) { page(coming_birthdays(members, interval, today)); };
     if (!session.offline)
-        return read_member_pages(session, command::birthday_page, kBirthdayFields, listed_page);
+        return member_lists::read_pages(session, command::birthday_page, kBirthdayFields, listed_page);
     const auto members =
         read_local_rows(table_names::members, kBirthdayFields,
                         store_filter(session, {{member_columns::state, QStringLiteral("正常")}}));
@@ -75,7 +75,7 @@ Result<void> list_birthdays(StoreSession& session, double interval, const QDate&
 Result<void> list_unexpired_cards(StoreSession& session, const QDate& today,
                                   const std::function<void(const CareRows&)>& page) {
     const double today_number = linear_day(today);
-    return list_members(session, MemberList::maintenance, [&](const MemberRows& cards) {
+    return member_lists::list(session, MemberList::maintenance, [&](const MemberRows& cards) {
         CareRows kept;
         for (const QStringList& card : cards)
             if (linear_day(date_from_text(card[kExpiryCell])) >= today_number)

@@ -71,7 +71,7 @@ Result<MobileNumbers> read_number_file(const QString& path) {
 
 Result<void> send_mass(StoreSession& session, const QString& manager_password, const MassSending& sending) {
     // The server's approval of the password lasts a short while: it is asked for right before.
-    if (auto approved = check_manager_password(session, manager_password); !approved)
+    if (auto approved = staff::check_manager_password(session, manager_password); !approved)
         return approved;
     WriteOperation operation(session);
     operation.add(command::mass_send_message,

@@ -90,7 +90,7 @@ Result<void> committed(WriteOperation& operation) {
 namespace settlements {
 
 Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement) {
-    const std::optional<PaymentMethod> method = payment_method_from_text(settlement.method);
+    const std::optional<PaymentMethod> method = bookings::payment_method_from_text(settlement.method);
     if (!method)
         return failure(QStringLiteral("请选择收银方式！"));
     const QDate today = QDate::currentDate();
@@ -99,7 +99,7 @@ Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement)
     const QString details = settlement_details(settlement);
     add_operation_log(operation, QStringLiteral("结算商家:") + details, QStringLiteral("结算商家-") + details,
                       settlement.amount, QStringLiteral("商家结算/") + settlement.method, LocalLogRow::always);
-    if (auto booked = add_booking(operation, {*method, settlement.amount, today, kSaleTakings}); !booked) {
+    if (auto booked = bookings::add(operation, {*method, settlement.amount, today, kSaleTakings}); !booked) {
         disconnect_server();
         return booked;
     }
@@ -107,7 +107,7 @@ Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement)
 }
 
 Result<SettlementCard> card(StoreSession& session, const QString& card_number, double amount) {
-    const auto card = card_to_pay(session, card_number, amount);
+    const auto card = card_payments::card_to_pay(session, card_number, amount);
     if (!card)
         return std::unexpected(card.error());
     return SettlementCard{card->balance, card->items, card->has_password};
@@ -119,7 +119,7 @@ Result<void> settle_by_card(StoreSession& session, const Settlement& settlement,
     WriteOperation operation(session);
     // card_payment first: the server's member_consumption then writes the balance this debit left, not the
     // desk's estimate.
-    if (auto paid = add_card_payment(operation, card_number, settlement.amount); !paid)
+    if (auto paid = card_payments::add(operation, card_number, settlement.amount); !paid)
         return paid;
     const ConsumptionLine line{card_number,
                                date_text(today),
@@ -128,8 +128,8 @@ Result<void> settle_by_card(StoreSession& session, const Settlement& settlement,
                                card.items,
                                number_to_text(text_to_number(card.balance) - text_to_number(settlement.amount)),
                                settlement.amount};
-    add_consumption_lines(operation, line);
-    operation.after_commit([&session, line] { append_local_consumption_line(session, line); });
+    consumption_lines::add(operation, line);
+    operation.after_commit([&session, line] { consumption_lines::append_local(session, line); });
     add_settlement_row(operation, settlement, QStringLiteral("储值卡消费"), today);
     const QString details = settlement_details(settlement) + QStringLiteral(" 消费卡号:") + card_number;
     add_operation_log(operation, QStringLiteral("会员卡消费，结算商家:") + details,

@@ -31,8 +31,8 @@ Result<double> merchant_day_sum(StoreSession& session, const QString& merchant, 
 // The settlement row (add_settlement), its log line and the takings of its method, as one operation.
 Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement);
 
-// The store's card for a settlement of the amount (card_to_pay): its balance, items and whether it has
-// a password, which the desk must match before paying.
+// The store's card for a settlement of the amount (card_payments::card_to_pay): its balance, items and
+// whether it has a password, which the desk must match before paying.
 Result<SettlementCard> card(StoreSession& session, const QString& card_number, double amount);
 // The card's payment (card_payment, checked again by the server under the card's lock; offline against
 // the local row), the consumption line (member_consumption, member_consumption_copy), the settlement row

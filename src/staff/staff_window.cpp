@@ -8,6 +8,7 @@
 #include "platform/help_link.h"
 #include "sales/manager_password_window.h"
 #include "sales/staff_store.h"
+#include "staff/staff_list_store.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -82,7 +83,7 @@ void StaffWindow::load_staff_list() {
     staff_list_->clear();
     editing_row_ = nullptr;
     mode_label_->setText(kAddMode);
-    const auto staff = store_staff(session_);
+    const auto staff = staff_list::list(session_);
     if (!staff) {
         show_failure(staff.error());
         return;
@@ -118,7 +119,7 @@ void StaffWindow::add_staff() {
         return;
     save_button_->setEnabled(false);
     const NewStaff staff{user_box_->text(), password_box_->text(), name_box_->text(), post_box_->currentText()};
-    const auto added = ::add_staff(session_, staff, manager_password_box_->text());
+    const auto added = staff_list::add(session_, staff, manager_password_box_->text());
     if (added) {
         show_message(QStringLiteral("新增员工成功！"));
         append_row({staff.name, staff.post, staff.account, session_.store});
@@ -134,7 +135,7 @@ void StaffWindow::modify_staff() {
         return;
     save_button_->setEnabled(false);
     const NewStaff staff{user_box_->text(), password_box_->text(), name_box_->text(), post_box_->currentText()};
-    const auto changed = ::modify_staff(session_, editing_row_->text(kUserColumn), staff, manager_password_box_->text());
+    const auto changed = staff_list::modify(session_, editing_row_->text(kUserColumn), staff, manager_password_box_->text());
     if (changed) {
         show_message(QStringLiteral("修改员工信息成功！"));
         const QStringList cells{staff.name, staff.post, staff.account, session_.store};
@@ -158,7 +159,7 @@ void StaffWindow::delete_staff() {
     if (!admin_gate_passed(session_, this))
         return;
     delete_button_->setEnabled(false);
-    const auto deleted = ::delete_staff(session_, record_of(*row));
+    const auto deleted = staff_list::remove(session_, record_of(*row));
     if (deleted) {
         show_message(QStringLiteral("删除成功！"));
         if (row == editing_row_) {

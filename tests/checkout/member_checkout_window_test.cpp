@@ -69,7 +69,7 @@ protected:
         for (const QStringList& item : {QStringList{"洗浴", "50", "10"}, QStringList{"按摩", "100", "8"}})
             seed(table_names::item_settings, kItemFields, item + QStringList{"acct1", "总店"});
         add_card({"C1", "张三", "次卡", "100", "10", "9", next_year(), "老客", "洗浴:2&丨", "正常", "", "13800000001"});
-        add_card({"S1", "李四", "储值卡", "100", "0", "8", next_year(), "", "", "正常", card_password_text("1234"), ""});
+        add_card({"S1", "李四", "储值卡", "100", "0", "8", next_year(), "", "", "正常", members::card_password_text("1234"), ""});
         add_card({"Y1", "王五", "年限卡", "0", "0", "10", today(), "", "洗浴:9999&丨", "正常", "", ""});
         add_card({"F1", "赵六", "次卡", "100", "0", "10", next_year(), "", "洗浴:5&丨", "冻结", "", ""});
     }
@@ -301,7 +301,7 @@ TEST_F(MemberCheckoutTest, ARefusedSaleWritesNothing) {
     MemberCheckoutWindow window(session(), "S2");
     window.rows()[0].button->click(); // 45 from the balance
     // Spent at another desk after this window read the card.
-    ASSERT_TRUE(pay_from_card(session(), "S2", "40"));
+    ASSERT_TRUE(card_payments::pay(session(), "S2", "40"));
     const QStringList card = server_card("S2");
     const auto log = server.rows(table_names::operation_log, kLogFields);
     recorder.messages.clear();
@@ -402,7 +402,7 @@ TEST_F(MemberCheckoutTest, AReplayedSaleIsCheckedAgainAndARefusalStopsIt) {
     ASSERT_EQ(window.result(), QDialog::Accepted);
     session().offline = false;
     // Meanwhile the balance was spent at a desk online.
-    ASSERT_TRUE(pay_from_card(session(), "C1", "100"));
+    ASSERT_TRUE(card_payments::pay(session(), "C1", "100"));
     const SyncReport report = synchronise_offline_queue(session());
     EXPECT_EQ(report, SyncResult::Stopped);
     EXPECT_TRUE(report.message.contains("卡片余额不足，请重新读卡！")) << report.message.toStdString();

@@ -68,7 +68,7 @@ protected:
         QStringList texts(8);
         for (const auto& [key, text] : bindings)
             texts[key - 1] = text;
-        ASSERT_TRUE(save_hot_keys(session(), texts));
+        ASSERT_TRUE(hot_keys::save(session(), texts));
     }
     void press(int id) { quick_charge_key(session(), device, id); }
 

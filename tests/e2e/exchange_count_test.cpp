@@ -62,7 +62,7 @@ TEST_F(ExchangeCount, AGoodsSaleIsOneBatchAfterTheCardIsReadOnce) {
     EXPECT_EQ(relay->requests(), 1);
 
     relay->reset_counts();
-    const auto card = card_to_pay(session(), "C1", 88);
+    const auto card = card_payments::card_to_pay(session(), "C1", 88);
     ASSERT_TRUE(card) << card.error().message.toStdString();
     GoodsSale member_sale = walk_in;
     member_sale.card = *card;
@@ -86,7 +86,7 @@ TEST_F(ExchangeCount, ALockerChangeIsFollowedByOneReload) {
 }
 
 TEST_F(ExchangeCount, TheMemberCountIsOneCountQuery) {
-    const auto count = member_count(session());
+    const auto count = members::count(session());
     ASSERT_TRUE(count) << count.error().message.toStdString();
     EXPECT_EQ(*count, 1);
     EXPECT_EQ(relay->requests(), 1);

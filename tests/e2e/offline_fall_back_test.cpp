@@ -115,7 +115,7 @@ CardIssueInput card_issue() {
 TEST_F(OfflineFallBack, AServerGoneMidRunLeavesTheDeskSellingOfflineAndTheReplayBooksEachOnce) {
     QStringList keys(8);
     keys[2] = QStringLiteral("洗剪吹 40￥");
-    ASSERT_TRUE(save_hot_keys(session(), keys));
+    ASSERT_TRUE(hot_keys::save(session(), keys));
     ASSERT_TRUE(cashier::settle_sale(session(), walk_in_sale()));
     EXPECT_EQ(window.mode_label()->text(), QStringLiteral("在线"));
 

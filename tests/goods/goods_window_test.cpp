@@ -358,7 +358,7 @@ TEST_F(GoodsWindowTest, AChangeNeedsAFreshManagerCheck) {
     EXPECT_EQ(refused.error().message, kManagerApprovalNeeded);
     EXPECT_EQ(server_goods(), QList<QStringList>{kShirt});
 
-    ASSERT_TRUE(check_manager_post(session(), QStringLiteral("pw123")));
+    ASSERT_TRUE(staff::check_manager_post(session(), QStringLiteral("pw123")));
     fields.insert(QStringLiteral("原商品名称"), QStringLiteral("没有的"));
     WriteOperation unknown(session());
     unknown.add(command::change_goods, fields);

@@ -419,7 +419,7 @@ QString day_after(int days) { return date_text(QDate::currentDate().addDays(days
 QList<QStringList> shop_cards() {
     return {{"C1", "100", "10", day_after(365), "正常", "", "acct1", "总店"},
             {"Q1", "94", "0", day_after(365), "正常", "", "acct1", "总店"},
-            {"P1", "200", "0", day_after(365), "正常", card_password_text("1234"), "acct1", "总店"},
+            {"P1", "200", "0", day_after(365), "正常", members::card_password_text("1234"), "acct1", "总店"},
             {"F1", "100", "0", day_after(365), "冻结", "", "acct1", "总店"},
             {"E1", "100", "0", day_after(0), "正常", "", "acct1", "总店"},
             {"B1", "999", "0", day_after(365), "正常", "", "acct1", "别店"},
@@ -569,9 +569,9 @@ TEST_F(SupermarketCardSaleTest, RefusedCardSalesWriteNothing) {
 }
 
 TEST_F(SupermarketCardSaleTest, ACardSpentElsewhereSinceItWasReadIsRefusedByTheServer) {
-    const auto card = card_to_pay(session(), "C1", 94);
+    const auto card = card_payments::card_to_pay(session(), "C1", 94);
     ASSERT_TRUE(card);
-    ASSERT_TRUE(pay_from_card(session(), "C1", "50"));
+    ASSERT_TRUE(card_payments::pay(session(), "C1", "50"));
     const GoodsSale sale{{{"衬衫", "88", "1", "10", "88"}}, "10", "88", "", "小王", *card};
     const auto sold = goods_sale::settle(session(), sale);
     ASSERT_FALSE(sold);

@@ -224,7 +224,7 @@ TEST_F(GroupBuyTest, ACodeIsRecordedExactlyWhenItsSaleIs) {
         session().offline = offline;
         const QString code = offline ? "OFF-1" : "ON-1";
         // Entered, then taken by another desk before the sale: the whole sale is refused, nothing booked.
-        const auto entered = checked_free_group_buy_code(session(), "美团", code, "50");
+        const auto entered = group_buys::checked_free_code(session(), "美团", code, "50");
         ASSERT_TRUE(entered) << entered.error().message.toStdString();
         seed_both({{today_at("8时00分00秒"), code, "50", "大众点评", "acct1", "总店"}});
         const auto refused = cashier::settle_sale(session(), group_buy_sale(*entered));
@@ -237,7 +237,7 @@ TEST_F(GroupBuyTest, ACodeIsRecordedExactlyWhenItsSaleIs) {
     // Codes as the platforms issue them, whatever words their letters spell, each recorded with its sale.
     for (const QString& code : QStringList{"AS-1_OR", "ab--12", "X_Y_Z", "END"}) {
         SCOPED_TRACE(code.toStdString());
-        const auto entered = checked_free_group_buy_code(session(), "美团", code, "50");
+        const auto entered = group_buys::checked_free_code(session(), "美团", code, "50");
         ASSERT_TRUE(entered) << entered.error().message.toStdString();
         EXPECT_TRUE(server.rows(table_names::group_buy, {"团购码"}).count({code}) == 0);
         const auto sold = cashier::settle_sale(session(), group_buy_sale(*entered));

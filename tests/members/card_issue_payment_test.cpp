@@ -146,8 +146,8 @@ TEST_F(CardIssuePayment, EachKindAndMethodOnlineWritesServerAndMirror) {
         const CardIssueInput in = input_of(kCases[i], QStringLiteral("NO%1").arg(i));
         const QString stored = members[i][6];
         EXPECT_FALSE(stored.contains(kPassword));
-        EXPECT_TRUE(card_password_matches(kPassword, stored));
-        EXPECT_FALSE(card_password_matches(QStringLiteral("other"), stored));
+        EXPECT_TRUE(members::card_password_matches(kPassword, stored));
+        EXPECT_FALSE(members::card_password_matches(QStringLiteral("other"), stored));
         EXPECT_EQ(members[i], expected_member_row(in, kCases[i], stored));
     }
     const QList<QStringList> expected_day{{kDayText, "5", "1", "900", "1", "279", "1", "1152", "1", "500", "1",
@@ -198,7 +198,7 @@ TEST_F(CardIssuePayment, OfflineWritesLocalRowsAndQueuesInOrder) {
 
     const auto members = local_rows(table_names::members, member_fields());
     ASSERT_EQ(members.size(), 2);
-    EXPECT_TRUE(card_password_matches(kPassword, members[1][6]));
+    EXPECT_TRUE(members::card_password_matches(kPassword, members[1][6]));
     EXPECT_EQ(members[1], expected_member_row(input_of(kCases[0], "OFF2"), kCases[0], members[1][6]));
     EXPECT_EQ(local_rows(table_names::accounts, kDayFields),
               QList<QStringList>({{kDayText, "2", "1", "900", "", "", "1", "1152", "", "", "", "", "acct1", "总店"}}));

@@ -26,8 +26,8 @@ class CardPassword : public StoreTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
-        add({"K1", card_password_text("1111"), "acct1", "总店"});
-        add({"K1", card_password_text("9999"), "acct1", "别店"});
+        add({"K1", members::card_password_text("1111"), "acct1", "总店"});
+        add({"K1", members::card_password_text("9999"), "acct1", "别店"});
         ASSERT_TRUE(seed_local_row("员工表", {{"用户名", "boss"}, {"密码", hash_password("pw123")}, {"姓名", "老板"},
                                              {"职务", "管理"}, {"授权账号", "acct1"}, {"授权门店", "总店"}}));
     }
@@ -79,14 +79,14 @@ TEST_F(CardPassword, OnlyHashesAreStoredAndNoReplyHoldsThem) {
     for (const QString& current : {QStringLiteral("1111"), QString()}) {
         change("2222" + current, current, "pw123");
         EXPECT_EQ(recorder.messages, QStringList{kCardPasswordChangedMessage});
-        EXPECT_TRUE(card_password_matches("2222" + current, server_password()));
-        EXPECT_TRUE(card_password_matches("2222" + current, local_password()));
+        EXPECT_TRUE(members::card_password_matches("2222" + current, server_password()));
+        EXPECT_TRUE(members::card_password_matches("2222" + current, local_password()));
         EXPECT_FALSE(server_password().contains("2222"));
     }
     change("3333", "22221111", "pw123");
     EXPECT_EQ(recorder.messages, QStringList{kWrongCardPasswordMessage});
-    EXPECT_TRUE(card_password_matches("2222", server_password()));
-    EXPECT_TRUE(card_password_matches("9999", server_password("别店")));
+    EXPECT_TRUE(members::card_password_matches("2222", server_password()));
+    EXPECT_TRUE(members::card_password_matches("9999", server_password("别店")));
     for (const int command : {command::member_list, command::renewal_card, command::member_card}) {
         const auto reply = query_once(session(), command, {{"卡号", "K1"}});
         ASSERT_TRUE(reply);
@@ -100,7 +100,7 @@ TEST_F(CardPassword, OfflineTheLocalHashChecksAndTheQueueHoldsNoTypedText) {
     EXPECT_EQ(recorder.messages, QStringList{kWrongCardPasswordMessage});
     change("5555", "1111", "pw123");
     ASSERT_EQ(recorder.messages, QStringList{kCardPasswordChangedMessage});
-    EXPECT_TRUE(card_password_matches("5555", local_password()));
+    EXPECT_TRUE(members::card_password_matches("5555", local_password()));
     const QString queue = from_gbk(file_bytes(offline_queue_path()));
     // As a field value: the hex of a hash may hold the same digits by chance.
     EXPECT_FALSE(queue.contains("{5555}"));
@@ -116,5 +116,5 @@ TEST_F(CardPassword, OfflineTheLocalHashChecksAndTheQueueHoldsNoTypedText) {
         return reply && !reply->field(QStringLiteral("姓名")).isEmpty();
     });
     EXPECT_EQ(report.result, SyncResult::Done) << report.message.toStdString();
-    EXPECT_TRUE(card_password_matches("5555", server_password()));
+    EXPECT_TRUE(members::card_password_matches("5555", server_password()));
 }

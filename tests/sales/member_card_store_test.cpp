@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
         add_card({"C1", "张三", "次卡", "100", "10", "9", day_text(365), "老客", "A:3&丨B:1.5&丨", "正常", "", "13800000001"});
-        add_card({"P1", "李四", "储值卡", "50", "0", "8", day_text(365), "", "A:0&丨", "正常", card_password_text("1234"), ""});
+        add_card({"P1", "李四", "储值卡", "50", "0", "8", day_text(365), "", "A:0&丨", "正常", members::card_password_text("1234"), ""});
         add_card({"F1", "王五", "次卡", "100", "0", "10", day_text(365), "", "A:3&丨", "冻结", "", ""});
         add_card({"E1", "赵六", "年限卡", "100", "0", "10", day_text(0), "", "A:9999&丨", "正常", "", ""});
         add_card({"E2", "钱七", "次卡", "100", "0", "10", day_text(1) + QStringLiteral("12时"), "", "A:3&丨", "正常", "", ""});
@@ -85,16 +85,16 @@ TEST_F(MemberCardStore, ReadsTheCardAndWhetherItHasAPasswordNeverThePassword) {
     EXPECT_FALSE(reply->fields().contains(QStringLiteral("卡密码")));
     for (const bool offline : {false, true}) {
         session().offline = offline;
-        const auto card = load_member_card(session(), "C1");
+        const auto card = member_cards::load(session(), "C1");
         ASSERT_TRUE(card && *card);
         EXPECT_EQ((*card)->name, "张三");
         EXPECT_EQ((*card)->discount, "9");
         EXPECT_EQ((*card)->items, "A:3&丨B:1.5&丨");
         EXPECT_FALSE((*card)->has_password);
-        const auto with_password = load_member_card(session(), "P1");
+        const auto with_password = member_cards::load(session(), "P1");
         ASSERT_TRUE(with_password && *with_password);
         EXPECT_TRUE((*with_password)->has_password);
-        const auto none = load_member_card(session(), "NONE");
+        const auto none = member_cards::load(session(), "NONE");
         ASSERT_TRUE(none);
         EXPECT_FALSE(*none);
     }
@@ -154,35 +154,35 @@ TEST_F(MemberCardStore, RefusedDebitsWriteNothing) {
 }
 
 TEST_F(MemberCardStore, APasswordMatchAllowsOneDebitOfThatCard) {
-    auto verified = verify_card_password(session(), "P1", "0000");
+    auto verified = member_cards::verify_password(session(), "P1", "0000");
     ASSERT_TRUE(verified);
     EXPECT_FALSE(*verified);
     EXPECT_FALSE(debit({"P1", "10"}));
-    verified = verify_card_password(session(), "P1", "1234");
+    verified = member_cards::verify_password(session(), "P1", "1234");
     ASSERT_TRUE(verified);
     EXPECT_TRUE(*verified);
     // The match is for P1 only.
-    add_card({"P2", "周九", "储值卡", "50", "0", "8", day_text(365), "", "", "正常", card_password_text("1234"), ""});
+    add_card({"P2", "周九", "储值卡", "50", "0", "8", day_text(365), "", "", "正常", members::card_password_text("1234"), ""});
     EXPECT_FALSE(debit({"P2", "10"}));
     EXPECT_TRUE(debit({"P1", "10"}));
     EXPECT_FALSE(debit({"P1", "10"}));
     EXPECT_EQ(server_card("P1").first(), "40");
     // A card without a password, or no such card, never matches.
     for (const QString& card : {QStringLiteral("C1"), QStringLiteral("NONE")}) {
-        verified = verify_card_password(session(), card, "");
+        verified = member_cards::verify_password(session(), card, "");
         ASSERT_TRUE(verified);
         EXPECT_FALSE(*verified);
     }
     // Offline the local row's hash is compared.
     session().offline = true;
-    EXPECT_TRUE(*verify_card_password(session(), "P1", "1234"));
-    EXPECT_FALSE(*verify_card_password(session(), "P1", "123"));
+    EXPECT_TRUE(*member_cards::verify_password(session(), "P1", "1234"));
+    EXPECT_FALSE(*member_cards::verify_password(session(), "P1", "123"));
 }
 
 TEST_F(MemberCardStore, WrongPasswordsAreThrottled) {
     for (int attempt = 0; attempt < 5; ++attempt)
-        ASSERT_FALSE(*verify_card_password(session(), "P1", "0000"));
-    const auto blocked = verify_card_password(session(), "P1", "1234");
+        ASSERT_FALSE(*member_cards::verify_password(session(), "P1", "0000"));
+    const auto blocked = member_cards::verify_password(session(), "P1", "1234");
     ASSERT_FALSE(blocked);
     EXPECT_EQ(blocked.error().message, "密码错误次数过多，请60秒后再试");
     EXPECT_FALSE(debit({"P1", "10"}));
@@ -200,10 +200,10 @@ TEST_F(MemberCardStore, DesksDebitingOneCardAtOnceNeverTakeMoreThanItHolds) {
 }
 
 TEST_F(MemberCardStore, CardPaymentsGoThroughTheSameChecks) {
-    ASSERT_TRUE(pay_from_card(session(), "C1", "20"));
+    ASSERT_TRUE(card_payments::pay(session(), "C1", "20"));
     EXPECT_EQ(server_card("C1").mid(0, 2), QStringList({"80", "30"}));
-    EXPECT_EQ(*card_balance(session(), "C1"), std::optional<QString>("80"));
-    EXPECT_EQ(*card_balance(session(), "NONE"), std::nullopt);
+    EXPECT_EQ(*card_payments::balance(session(), "C1"), std::optional<QString>("80"));
+    EXPECT_EQ(*card_payments::balance(session(), "NONE"), std::nullopt);
     const struct {
         QString card, amount, refusal;
     } refusals[] = {
@@ -214,16 +214,16 @@ TEST_F(MemberCardStore, CardPaymentsGoThroughTheSameChecks) {
         {"NONE", "1", "未找到卡片信息！"},
     };
     for (const auto& r : refusals) {
-        const auto paid = pay_from_card(session(), r.card, r.amount);
+        const auto paid = card_payments::pay(session(), r.card, r.amount);
         ASSERT_FALSE(paid) << r.card.toStdString();
         EXPECT_EQ(paid.error().message, r.refusal);
     }
     // Offline: the local row is checked alike; a card with a password does not pay at all.
     session().offline = true;
-    const auto offline = pay_from_card(session(), "P1", "1");
+    const auto offline = card_payments::pay(session(), "P1", "1");
     ASSERT_FALSE(offline);
     EXPECT_EQ(offline.error().message, "断网情况下不支持此操作！");
-    ASSERT_TRUE(pay_from_card(session(), "C1", "5"));
+    ASSERT_TRUE(card_payments::pay(session(), "C1", "5"));
     EXPECT_EQ(local_rows(kMembers, {"卡号", "卡片余额", "积分", "授权门店"}).first().mid(1, 2), QStringList({"75", "35"}));
     EXPECT_EQ(read_offline_queue().size(), 1);
 }

@@ -33,7 +33,7 @@ TEST_F(MemberStore, OnlineAndOfflineAgreeOnTheSameMembers) {
     for (const bool offline : {false, true}) {
         SCOPED_TRACE(offline ? "offline" : "online");
         session().offline = offline;
-        const auto count = member_count(session());
+        const auto count = members::count(session());
         ASSERT_TRUE(count);
         EXPECT_EQ(*count, 2);
         const struct {
@@ -41,29 +41,29 @@ TEST_F(MemberStore, OnlineAndOfflineAgreeOnTheSameMembers) {
             bool taken;
         } cases[] = {{"001", true}, {"003", true}, {"002", false}, {"004", false}, {"005", false}};
         for (const auto& c : cases)
-            EXPECT_EQ(card_number_taken(session(), c.card), c.taken) << c.card;
+            EXPECT_EQ(members::card_number_taken(session(), c.card), c.taken) << c.card;
     }
 }
 
 TEST_F(MemberStore, ALostLinkFailsTheCountAndTheCheck) {
     MessageRecorder recorder;
     server.stop();
-    const auto count = member_count(session());
+    const auto count = members::count(session());
     ASSERT_FALSE(count);
     EXPECT_EQ(count.error().message, kConnectFailedMessage);
     EXPECT_TRUE(session().offline); // for the rest of the run
     session().offline = false;
-    const auto taken = card_number_taken(session(), QStringLiteral("001"));
+    const auto taken = members::card_number_taken(session(), QStringLiteral("001"));
     ASSERT_FALSE(taken);
     EXPECT_EQ(taken.error().message, kConnectFailedMessage);
     EXPECT_TRUE(recorder.messages.isEmpty()); // the caller shows it
 }
 
 TEST(CardPassword, IsKeptAsTheHexTextOfItsHash) {
-    EXPECT_TRUE(card_password_text(QString()).isEmpty());
-    const QString stored = card_password_text(QStringLiteral("card-pass-1234"));
+    EXPECT_TRUE(members::card_password_text(QString()).isEmpty());
+    const QString stored = members::card_password_text(QStringLiteral("card-pass-1234"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]+$")).match(stored).hasMatch()) << stored.toStdString();
-    EXPECT_NE(stored, card_password_text(QStringLiteral("card-pass-1234"))); // salted
-    EXPECT_TRUE(card_password_matches(QStringLiteral("card-pass-1234"), stored));
-    EXPECT_FALSE(card_password_matches(QStringLiteral("other"), stored));
+    EXPECT_NE(stored, members::card_password_text(QStringLiteral("card-pass-1234"))); // salted
+    EXPECT_TRUE(members::card_password_matches(QStringLiteral("card-pass-1234"), stored));
+    EXPECT_FALSE(members::card_password_matches(QStringLiteral("other"), stored));
 }

@@ -51,7 +51,7 @@ protected:
         return applied ? QString() : applied.error().message;
     }
     MemberCardInfo read_card(const QString& card_number) {
-        const auto card = load_member_card(session(), card_number);
+        const auto card = member_cards::load(session(), card_number);
         disconnect_server();
         EXPECT_TRUE(card && *card);
         return card && *card ? **card : MemberCardInfo{};
@@ -72,7 +72,7 @@ protected:
 TEST_F(BookedFigures, ALineHoldsTheCardAsTheSaleLeftItWhateverWasPaidMeanwhile) {
     // The goods sale sends its lines before the debit; another desk takes 50 between the read and the sale.
     const MemberCardInfo read = read_card("C1");
-    ASSERT_TRUE(pay_from_card(session(), "C1", "50"));
+    ASSERT_TRUE(card_payments::pay(session(), "C1", "50"));
     GoodsSale goods{{{"可乐", "6", "1", "20", "6"}}, "10", "6", "", "", read, {}};
     const auto sold = goods_sale::settle(session(), goods);
     ASSERT_TRUE(sold) << sold.error().message.toStdString();
@@ -82,7 +82,7 @@ TEST_F(BookedFigures, ALineHoldsTheCardAsTheSaleLeftItWhateverWasPaidMeanwhile) 
 
     // The member checkout: read at 44, 4 paid elsewhere, 6 from the balance and one use of A.
     const MemberCardInfo again = read_card("C1");
-    ASSERT_TRUE(pay_from_card(session(), "C1", "4"));
+    ASSERT_TRUE(card_payments::pay(session(), "C1", "4"));
     const MemberSale sale{again, {{"A", 3, 1}}, {{"A", "1", "6"}}, "6", "0", "6", "", false, std::nullopt};
     const auto after = member_checkouts::record(session(), sale);
     ASSERT_TRUE(after) << after.error().message.toStdString();

@@ -42,7 +42,7 @@ TEST_F(ReplyPages, AMemberListLargerThanOneFrameIsReadWholeThroughPages) {
     add_members(1200, QStringLiteral("客户姓名"), long_name);
     int pages = 0;
     QStringList cards;
-    const auto listed = list_members(session(), MemberList::cards, [&](const MemberRows& page) {
+    const auto listed = member_lists::list(session(), MemberList::cards, [&](const MemberRows& page) {
         ++pages;
         for (const QStringList& row : page) {
             cards << row.first();
@@ -81,7 +81,7 @@ TEST_F(ReplyPages, AnOperationLogDayOfManyLinesIsReadWholeThroughPages) {
     ASSERT_TRUE(server_.insert_rows(table_names::operation_log,
                                     {QStringLiteral("时间"), QStringLiteral("行为"), kAccountField, kStoreField}, lines));
     for (const DayLogAsk ask : {DayLogAsk::DayChosen, DayLogAsk::Query}) {
-        const auto read = read_day_log(session(), ask, QStringLiteral("2026年12月31日"));
+        const auto read = operation_log::read_day(session(), ask, QStringLiteral("2026年12月31日"));
         ASSERT_TRUE(read) << read.error().message.toStdString();
         ASSERT_EQ(read->size(), 1234);
         EXPECT_EQ(read->first().action, QStringLiteral("行为0"));

@@ -91,7 +91,7 @@ TEST(HotKeySettings, ListEntryIsNameBlankDiscountedPriceAndYuan) {
     } cases[] = {{"洗剪吹", "50", "8", "洗剪吹 40￥"}, {"烫发", "120", "10", "烫发 120￥"},
                  {"护理", "33.3", "3", "护理 9.99￥"}, {"赠品", "", "10", "赠品 0￥"}};
     for (const auto& c : cases)
-        EXPECT_EQ(hot_key_list_entry(QString::fromUtf8(c.name), QString::fromUtf8(c.price), QString::fromUtf8(c.discount)),
+        EXPECT_EQ(hot_keys::list_entry(QString::fromUtf8(c.name), QString::fromUtf8(c.price), QString::fromUtf8(c.discount)),
                   QString::fromUtf8(c.entry))
             << c.entry;
 }

@@ -64,7 +64,7 @@ TEST(SystemParameters, IconSideIsAPositiveWholeNumber) {
     } cases[] = {{"48", 48}, {" 32 ", 32}, {"0", std::nullopt}, {"-5", std::nullopt}, {"4.5", std::nullopt},
                  {"大", std::nullopt}, {"", std::nullopt}};
     for (const auto& c : cases)
-        EXPECT_EQ(icon_side(QString::fromUtf8(c.text)), c.side) << c.text;
+        EXPECT_EQ(system_parameters::icon_side(QString::fromUtf8(c.text)), c.side) << c.text;
 }
 
 TEST_F(SystemParametersWindowTest, SaveStoresOneRowOnBothSidesAndLogsOnBoth) {

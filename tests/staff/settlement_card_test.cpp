@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(PrintingStoreTest::SetUp());
         add_card({"S1", "50", "5", day_text(365), "正常", "", "A:2&丨"}, "总店");
-        add_card({"P1", "50", "0", day_text(365), "正常", card_password_text("1234"), ""}, "总店");
+        add_card({"P1", "50", "0", day_text(365), "正常", members::card_password_text("1234"), ""}, "总店");
         add_card({"F1", "50", "0", day_text(365), "冻结", "", ""}, "总店");
         add_card({"E1", "50", "0", day_text(-1), "正常", "", ""}, "总店");
         add_card({"O1", "50", "0", day_text(365), "正常", "", ""}, "别店");
@@ -184,7 +184,7 @@ TEST_F(CardSettlements, TheServerChecksAgainWhatTheDeskReadBefore) {
         const auto settled =
             settlements::settle_by_card(session(), {"甲店", "T1", QString::fromUtf8(amount), ""}, "S1", {"50", ""});
         ASSERT_FALSE(settled) << amount;
-        const auto paid = pay_from_card(session(), "S1", QString::fromUtf8(amount));
+        const auto paid = card_payments::pay(session(), "S1", QString::fromUtf8(amount));
         ASSERT_FALSE(paid) << amount;
         EXPECT_TRUE(paid.error().message.startsWith(QStringLiteral("金额"))) << paid.error().message.toStdString();
     }
@@ -193,7 +193,7 @@ TEST_F(CardSettlements, TheServerChecksAgainWhatTheDeskReadBefore) {
     // holds the balance the server's debit left, not desk one's 50 − 30.
     const auto read = settlements::card(session(), "S1", 30);
     ASSERT_TRUE(read);
-    ASSERT_TRUE(pay_from_card(session(), "S1", "20"));
+    ASSERT_TRUE(card_payments::pay(session(), "S1", "20"));
     ASSERT_TRUE(settlements::settle_by_card(session(), {"甲店", "T1", "30", ""}, "S1", *read));
     EXPECT_EQ(server.rows("会员消费明细表", {"卡片余额"}), QList<QStringList>{{"0"}});
     EXPECT_EQ(server_card("S1"), QStringList({"0", "55"}));
@@ -232,7 +232,7 @@ TEST_F(CardSettlements, OfflineSettlementsAreOneOperationCheckedAgainOnReplay) {
     EXPECT_EQ(read_offline_queue().size(), 2);
 
     session().offline = false;
-    ASSERT_TRUE(pay_from_card(session(), "S1", "10"));
+    ASSERT_TRUE(card_payments::pay(session(), "S1", "10"));
     const SyncReport report = synchronise_offline_queue(session());
     EXPECT_EQ(report, SyncResult::Stopped);
     ASSERT_TRUE(report.refused);
