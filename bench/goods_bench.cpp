@@ -74,7 +74,7 @@ void BM_DeskCheckoutLoading(benchmark::State& state) {
 }
 
 void BM_DeskScanInTheLoadedList(benchmark::State& state) {
-    const auto goods = load_checkout_goods_rows(program_session());
+    const auto goods = goods_sale::load_checkout_goods_rows(program_session());
     disconnect_server();
     if (!goods || goods->size() != kGoods) {
         state.SkipWithError("the goods did not load");

@@ -47,7 +47,7 @@ bool seed_server(const TestServer& server) {
 void BM_ServerDayOfPaymentLines(benchmark::State& state) {
     const int expected = kLines / kDays + (500 < kLines % kDays ? 1 : 0);
     for (auto _ : state) {
-        const auto lines = payment_lines(program_session(), kBenchDay, PaymentChannel::both);
+        const auto lines = payment_details::lines(program_session(), kBenchDay, PaymentChannel::both);
         if (!lines || lines->size() != expected)
             state.SkipWithError("the day does not hold its lines");
     }
@@ -55,7 +55,7 @@ void BM_ServerDayOfPaymentLines(benchmark::State& state) {
 
 void BM_ServerOnlinePurchases(benchmark::State& state) {
     for (auto _ : state) {
-        const auto purchases = online_purchases(program_session());
+        const auto purchases = online_purchases::list(program_session());
         if (!purchases || purchases->size() != kPurchases)
             state.SkipWithError("the purchases are not all listed");
     }

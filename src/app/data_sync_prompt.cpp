@@ -49,7 +49,7 @@ void run_data_sync(StoreSession& session, QWidget* parent) {
             return;
         }
         // The desk's rows no longer show what the server never took.
-        if (auto refreshed = refresh_rows_of_set_aside(session, report.refused->requests); !refreshed) {
+        if (auto refreshed = set_aside_refresh::refresh_rows(session, report.refused->requests); !refreshed) {
             show_failure(refreshed.error());
             return;
         }

@@ -55,7 +55,9 @@ Result<void> check_registration_password(StoreSession& session, const QString& t
 }
 } // namespace
 
-Result<void> log_in_operator(StoreSession& session, const QString& account, const QString& password) {
+namespace login {
+
+Result<void> log_in(StoreSession& session, const QString& account, const QString& password) {
     const auto staff = session.offline
                            ? staff::find_local(session, staff_columns::user_name, account, password)
                            : check_on_server(session, account, password);
@@ -111,3 +113,5 @@ Result<void> register_staff(StoreSession& session, const NewStaff& staff, const 
                                            {staff_columns::name, staff.name},
                                            {staff_columns::post, staff.post}}));
 }
+
+} // namespace login

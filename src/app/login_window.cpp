@@ -156,7 +156,7 @@ void LoginWindow::on_login() {
     if (!login_fields_filled())
         return;
     login_button_->setEnabled(false);
-    const bool logged_in = passed(log_in_operator(session_, account_field_->text(), password_field_->text()));
+    const bool logged_in = passed(login::log_in(session_, account_field_->text(), password_field_->text()));
     login_button_->setEnabled(true);
     if (!logged_in)
         return;
@@ -178,19 +178,19 @@ bool LoginWindow::login_fields_filled() {
 // The operator is logged in already: a local row that could not be kept, or a local copy of the store's
 // tables that could not be refreshed, only costs the offline road.
 void LoginWindow::keep_for_offline() {
-    const auto kept = keep_operator_for_offline(session_, account_field_->text(), password_field_->text());
+    const auto kept = login::keep_operator_for_offline(session_, account_field_->text(), password_field_->text());
     if (!kept)
         show_failure({QStringLiteral("本机未能保存此账号，断网时无法用它登录：") + kept.error().message});
     if (renewing_)
         return; // the request that waits on this login goes first; the tables were refreshed at start
-    const auto refreshed = refresh_reference_tables(session_);
+    const auto refreshed = reference_tables::refresh(session_);
     if (!refreshed)
         show_failure({QStringLiteral("本机数据未能更新，断网时卡种、项目等可能不是最新的：") + refreshed.error().message});
 }
 
 // The operator is logged in already: a failed read only leaves the pictures as they are.
 void LoginWindow::fetch_store_pictures() {
-    const auto markers = fetch_picture_settings(session_);
+    const auto markers = login::fetch_picture_settings(session_);
     if (markers)
         picture_thread_ = refresh_store_pictures(session_.account, markers->has_logo, markers->has_qr);
 }
@@ -201,7 +201,7 @@ void LoginWindow::on_register() {
     register_button_->setEnabled(false);
     const NewStaff staff{new_account_field_->text(), new_password_field_->text(), new_name_field_->text(),
                          new_post_chooser_->currentText()};
-    const bool registered = passed(register_staff(session_, staff, manager_password_field_->text()));
+    const bool registered = passed(login::register_staff(session_, staff, manager_password_field_->text()));
     register_button_->setEnabled(true);
     if (!registered)
         return;

@@ -2,14 +2,18 @@
 
 #include "data/server_link.h"
 
-QString note_time_text(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+namespace notes {
 
-Result<void> add_note(StoreSession& session, const QString& content, const QDateTime& when) {
+QString time_text(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+
+Result<void> add(StoreSession& session, const QString& content, const QDateTime& when) {
     if (content.isEmpty())
         return failure(kEmptyNoteMessage);
     WriteOperation operation(session);
-    operation.add(command::add_note, {{note_columns::date, note_time_text(when)},
+    operation.add(command::add_note, {{note_columns::date, time_text(when)},
                                       {note_columns::author, session.operator_name},
                                       {note_columns::content, content}});
     return operation.commit();
 }
+
+} // namespace notes

@@ -34,7 +34,7 @@ void NotesWindow::record_note() {
     if (refuse_when(content.isEmpty(), content_field_, kEmptyNoteMessage))
         return;
     record_button_->setEnabled(false);
-    const bool recorded = passed(add_note(session_, content));
+    const bool recorded = passed(notes::add(session_, content));
     record_button_->setEnabled(true);
     if (!recorded)
         return;

@@ -91,7 +91,7 @@ int set_up_store(const QStringList& args) {
         std::fprintf(stderr, "usage: qelmar --store ACCOUNT STORE\n");
         return 2;
     }
-    const auto written = write_store_identity(args[2], args[3]);
+    const auto written = startup::write_store_identity(args[2], args[3]);
     if (!written)
         std::fprintf(stderr, "%s\n", qPrintable(written.error().message));
     return written ? 0 : 1;

@@ -120,7 +120,9 @@ Result<void> refresh_store_row(StoreSession& session, int command, const QString
 }
 } // namespace
 
-Result<void> refresh_reference_tables(StoreSession& session) {
+namespace reference_tables {
+
+Result<void> refresh(StoreSession& session) {
     // Staff first: who may log in offline matters most.
     Result<void> refreshed = refresh_staff(session);
     if (refreshed)
@@ -135,3 +137,5 @@ Result<void> refresh_reference_tables(StoreSession& session) {
         refreshed = refresh_store_row(session, command::display_settings, table_names::system_settings);
     return refreshed;
 }
+
+} // namespace reference_tables

@@ -113,7 +113,9 @@ Result<void> refresh_listed(StoreSession& session, int command, const QString& t
 }
 } // namespace
 
-Result<void> refresh_rows_of_set_aside(StoreSession& session, const QStringList& requests) {
+namespace set_aside_refresh {
+
+Result<void> refresh_rows(StoreSession& session, const QStringList& requests) {
     if (session.offline)
         return {};
     const Touched touched = touched_by(requests);
@@ -131,3 +133,5 @@ Result<void> refresh_rows_of_set_aside(StoreSession& session, const QStringList&
                               touched.goods);
     return {};
 }
+
+} // namespace set_aside_refresh

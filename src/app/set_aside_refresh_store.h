@@ -7,7 +7,11 @@
 
 #include <QStringList>
 
+namespace set_aside_refresh {
+
 // The local rows the operation's requests touched, as the server holds them now (online only): a card
-// (95), the store's lockers (84), a day line (130) or a goods row (182) the server does not have is
-// taken out of the local table too.
-Result<void> refresh_rows_of_set_aside(StoreSession& session, const QStringList& requests);
+// (checkout_card), the store's lockers (long_term_lockers), a day line (day_accounts) or a goods row
+// (checkout_goods) the server does not have is taken out of the local table too.
+Result<void> refresh_rows(StoreSession& session, const QStringList& requests);
+
+} // namespace set_aside_refresh

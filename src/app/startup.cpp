@@ -23,7 +23,8 @@ void read_display_settings(StoreSession& session) {
 
 // The local files, the store identity and the operator; false when start-up cannot go on.
 bool open_store(MainWindow& window, const StartupSteps& steps) {
-    if (!passed(prepare_local_files()) || !passed(read_store_identity(window.session())) || !steps.log_in())
+    if (!passed(startup::prepare_local_files()) || !passed(startup::read_store_identity(window.session()))
+        || !steps.log_in())
         return false;
     window.resize(1000, 350);
     window.show_session();

@@ -8,6 +8,8 @@ namespace {
 const QString kNoStoreIdentity = QStringLiteral("本地门店账号文件中没有门店信息，请先设置门店账号。");
 } // namespace
 
+namespace startup {
+
 Result<void> prepare_local_files() {
     QString why;
     if (ensure_data_folders() && define_local_tables(&why))
@@ -38,3 +40,5 @@ Result<void> write_store_identity(const QString& account, const QString& store) 
         return failure(boss.error_text());
     return {};
 }
+
+} // namespace startup

@@ -41,7 +41,7 @@ UpdateWindow::UpdateWindow(StoreSession& session, QWidget* parent)
 }
 
 void UpdateWindow::load_version_notice() {
-    const auto notice = load_version(session_);
+    const auto notice = versions::load(session_);
     if (!notice) {
         show_failure(notice.error());
         return;
@@ -63,7 +63,7 @@ void UpdateWindow::reject() {
 }
 
 void UpdateWindow::open_download() {
-    const QUrl url = download_url(download_address_);
+    const QUrl url = versions::download_url(download_address_);
     if (url.isEmpty()) {
         show_message(QStringLiteral("新版本没有可用的下载地址！"));
         return;

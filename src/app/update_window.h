@@ -16,8 +16,8 @@ class UpdateWindow : public QDialog {
 public:
     explicit UpdateWindow(StoreSession& session, QWidget* parent = nullptr);
 
-    // Asks the server (54); the button hides when the newest version is the running one. No connection
-    // or an empty reply leave the window as it is.
+    // Asks the server (version_notice); the button hides when the newest version is the running one. No
+    // connection or an empty reply leave the window as it is.
     void load_version_notice();
 
     QLabel* running_version_label() const { return running_version_; }

@@ -2,7 +2,9 @@
 
 #include "data/server_link.h"
 
-Result<VersionNotice> load_version(StoreSession& session) {
+namespace versions {
+
+Result<VersionNotice> load(StoreSession& session) {
     const auto reply = request_record_set(session, command::version_notice);
     if (!reply)
         return std::unexpected(reply.error());
@@ -18,3 +20,5 @@ QUrl download_url(const QString& address) {
         return {};
     return url;
 }
+
+} // namespace versions

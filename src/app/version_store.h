@@ -14,8 +14,12 @@ struct VersionNotice {
     QString download_address; // 下载地址
 };
 
-// Command 54 on a connection of its own.
-Result<VersionNotice> load_version(StoreSession& session);
+namespace versions {
+
+// The server's version_notice, on a connection of its own.
+Result<VersionNotice> load(StoreSession& session);
 
 // The download address as a web address; empty unless it is an http or https address.
 QUrl download_url(const QString& address);
+
+} // namespace versions

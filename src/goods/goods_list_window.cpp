@@ -164,7 +164,7 @@ void GoodsListWindow::load_goods_categories() {
     category_list()->setCurrentText(typed);
     save_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { save_button_->setEnabled(true); });
-    const auto categories = goods_categories(session_);
+    const auto categories = goods::categories(session_);
     if (!categories) {
         show_failure(categories.error());
         return;
@@ -178,7 +178,7 @@ void GoodsListWindow::refresh_goods_list(int section) {
     const auto enable = qScopeGuard([this] { list_button_->setEnabled(true); });
     set_section(section);
     goods_list_->clear();
-    const auto list = ::goods_list(session_);
+    const auto list = goods::list(session_);
     if (!list) {
         show_failure(list.error());
         return;
@@ -210,7 +210,7 @@ void GoodsListWindow::enter_goods() {
         return;
     save_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { save_button_->setEnabled(true); });
-    if (const auto entered = enter_goods_record(session_, form.record()); !entered) {
+    if (const auto entered = goods::enter_record(session_, form.record()); !entered) {
         show_failure(entered.error());
         return;
     }

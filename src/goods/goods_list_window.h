@@ -22,9 +22,9 @@ class GoodsListWindow : public QDialog {
 public:
     explicit GoodsListWindow(StoreSession& session, QWidget* parent = nullptr);
 
-    // The category list (the entry form's category drop-down) reloaded from the server (175).
+    // The category list (the entry form's category drop-down) reloaded from the server (goods_categories).
     void load_goods_categories();
-    // The goods list emptied and loaded again (176); the section indicator shows 1 or 2.
+    // The goods list emptied and loaded again (goods_list); the section indicator shows 1 or 2.
     void refresh_goods_list(int section);
     // The entry form's save.
     void enter_goods();

@@ -60,7 +60,7 @@ GoodsOutboundWindow::GoodsOutboundWindow(StoreSession& session, QWidget* parent)
 
 void GoodsOutboundWindow::load_goods() {
     goods_box_->clear();
-    const auto list = ::goods_list(session_);
+    const auto list = goods::list(session_);
     if (!list) {
         show_failure(list.error());
         return;
@@ -91,11 +91,11 @@ void GoodsOutboundWindow::add_outbound_line() {
         if (outbound_list_->topLevelItem(i)->text(0) == goods.name)
             listed = outbound_list_->topLevelItem(i);
     OutboundLine line{goods.name, goods.stock, quantity_box_->text().trimmed()};
-    if (refuse_given(quantity_box_, outbound_refusal(line)))
+    if (refuse_given(quantity_box_, goods::outbound_refusal(line)))
         return;
     if (listed) {
         line.quantity = number_to_text(text_to_number(listed->text(2)) + text_to_number(line.quantity));
-        if (refuse_given(quantity_box_, outbound_refusal(line)))
+        if (refuse_given(quantity_box_, goods::outbound_refusal(line)))
             return;
         listed->setText(2, line.quantity);
     } else {
@@ -118,7 +118,7 @@ void GoodsOutboundWindow::confirm_outbound() {
         show_failure(approved.error());
         return;
     }
-    if (const auto taken = take_goods_out(session_, outbound); !taken) {
+    if (const auto taken = goods::take_out(session_, outbound); !taken) {
         show_failure(taken.error());
         return;
     }

@@ -60,6 +60,8 @@ QString sale_log(const GoodsSale& sale, const QString& content) {
 }
 } // namespace
 
+namespace goods_sale {
+
 Result<QList<CheckoutGoods>> load_checkout_goods_rows(StoreSession& session) {
     QList<CheckoutGoods> goods;
     if (session.offline) {
@@ -83,7 +85,7 @@ Result<QList<CheckoutGoods>> load_checkout_goods_rows(StoreSession& session) {
     return goods;
 }
 
-QString sale_content(const QList<CartLine>& lines) {
+QString content(const QList<CartLine>& lines) {
     QString content;
     for (const CartLine& line : lines)
         content += line.name + QStringLiteral("X") + line.quantity + QStringLiteral("次 共:") + line.amount
@@ -98,6 +100,8 @@ QString discounted_total(const QList<CartLine>& lines, double discount) {
     return cent_text(sum * discount / 10);
 }
 
+} // namespace goods_sale
+
 namespace {
 Result<QString> settle_goods_sale_on_road(StoreSession& session, const GoodsSale& sale) {
     if (!sale.card && !bookings::payment_method_from_text(sale.method))
@@ -108,14 +112,14 @@ Result<QString> settle_goods_sale_on_road(StoreSession& session, const GoodsSale
     WriteOperation operation(session);
     if (auto recorded = group_buys::add_code(operation, sale.card ? std::nullopt : sale.group_buy); !recorded)
         return std::unexpected(recorded.error());
-    const QString content = sale_content(sale.lines);
+    const QString content = goods_sale::content(sale.lines);
     if (sale.card)
         if (auto carded = add_card_part(operation, sale, content); !carded)
             return std::unexpected(carded.error());
     const QString log = sale_log(sale, content);
     add_operation_log(operation, log, log, sale.total, QStringLiteral("超市收银/") + sale.method, LocalLogRow::always,
                       QString(), sale.commission);
-    // A card payment books no method's takings: 183 raises 商品销售 alone.
+    // A card payment books no method's takings: member_goods_takings raises 商品销售 alone.
     const Booking booking{.method = sale.card ? std::nullopt : bookings::payment_method_from_text(sale.method),
                           .amount = sale.total,
                           .date = QDate::currentDate(),
@@ -128,7 +132,7 @@ Result<QString> settle_goods_sale_on_road(StoreSession& session, const GoodsSale
         operation.add(command::sell_goods, {{QStringLiteral("数量"), line.quantity},
                                             {goods_columns::name, line.name},
                                             {QStringLiteral("离线"), offline_flag}});
-        operation.after_commit([&session, line] { lower_local_stock(session, line.name, line.quantity); });
+        operation.after_commit([&session, line] { goods::lower_local_stock(session, line.name, line.quantity); });
     }
     if (sale.card && !session.offline)
         operation.add(command::card_balance, {{QStringLiteral("卡号"), sale.card->card_number}});
@@ -143,6 +147,10 @@ Result<QString> settle_goods_sale_on_road(StoreSession& session, const GoodsSale
 }
 } // namespace
 
-Result<QString> settle_goods_sale(StoreSession& session, const GoodsSale& sale) {
+namespace goods_sale {
+
+Result<QString> settle(StoreSession& session, const GoodsSale& sale) {
     return run_with_offline_fallback(session, [&] { return settle_goods_sale_on_road(session, sale); });
 }
+
+} // namespace goods_sale

@@ -1,9 +1,11 @@
 #pragma once
-// The supermarket checkout's data: the goods it sells (182, offline the local goods table) and the sale
-// of a cart, booked as one operation: the log line naming the commission person (184), the day line
-// with 商品销售 and, for a walk-in sale, the method's takings (185–189, with the Alipay/WeChat detail
-// line), for a member, the card's payment (148), its consumption lines (97, 98) and 183; then the
-// stock of every line lowered (190). The local rows follow the commit.
+// The supermarket checkout's data: the goods it sells (checkout_goods, offline the local goods table)
+// and the sale of a cart, booked as one operation: the log line naming the commission person
+// (add_commission_log_line), the day line with 商品销售 and, for a walk-in sale, the method's takings
+// (goods_takings_cash … goods_takings_group_buy, with the Alipay/WeChat detail line), for a member, the
+// card's payment (card_payment), its consumption lines (member_consumption, member_consumption_copy) and
+// member_goods_takings; then the stock of every line lowered (sell_goods). The local rows follow the
+// commit.
 #include "core/result.h"
 #include "data/store_session.h"
 #include "sales/group_buy_store.h"
@@ -20,9 +22,6 @@ struct CheckoutGoods {
     QString kind;
     QString category;
 };
-
-// The store's goods in entry order: online 182, offline the store's local rows.
-Result<QList<CheckoutGoods>> load_checkout_goods_rows(StoreSession& session);
 
 // A cart line; all texts, as the cart shows them.
 struct CartLine {
@@ -44,8 +43,13 @@ struct GoodsSale {
     std::optional<GroupBuyCode> group_buy; // the code that pays a group-buy sale, recorded with it
 };
 
+namespace goods_sale {
+
+// The store's goods in entry order: online checkout_goods, offline the store's local rows.
+Result<QList<CheckoutGoods>> load_checkout_goods_rows(StoreSession& session);
+
 // "商品" + "X" + quantity + "次 共:" + amount + "元 " per line, joined with nothing between.
-QString sale_content(const QList<CartLine>& lines);
+QString content(const QList<CartLine>& lines);
 // The sale total: the lines' amounts × discount ÷ 10, rounded to the cent (halves up).
 QString discounted_total(const QList<CartLine>& lines, double discount);
 
@@ -54,4 +58,6 @@ QString discounted_total(const QList<CartLine>& lines, double discount);
 // refuses a quantity above its stock or a card that cannot pay, and nothing is applied. A card with a
 // password pays only after member_cards::verify_password matched. On a failure nothing was booked. For a member
 // sale, the card's balance afterwards (online read back in the same batch, offline the local row).
-Result<QString> settle_goods_sale(StoreSession& session, const GoodsSale& sale);
+Result<QString> settle(StoreSession& session, const GoodsSale& sale);
+
+} // namespace goods_sale

@@ -2,7 +2,9 @@
 
 #include "data/server_link.h"
 
-Result<QList<DatedAmount>> goods_sales_by_day(StoreSession& session, const QString& month_text) {
+namespace goods_sales {
+
+Result<QList<DatedAmount>> by_day(StoreSession& session, const QString& month_text) {
     const auto reply = request_record_set(session, command::goods_sales_by_day, {{QStringLiteral("月份"), month_text}});
     if (!reply)
         return std::unexpected(reply.error());
@@ -12,3 +14,5 @@ Result<QList<DatedAmount>> goods_sales_by_day(StoreSession& session, const QStri
                             reply->field_of(row, account_columns::goods_sales)};
     return days;
 }
+
+} // namespace goods_sales

@@ -7,6 +7,10 @@
 #include <QList>
 #include <QString>
 
-// The month's day lines (command 181) with their goods takings as stored. The month text is used as
+namespace goods_sales {
+
+// The month's day lines (goods_sales_by_day) with their goods takings as stored. The month text is used as
 // typed ("2016年12月"); a text of another form finds no line.
-Result<QList<DatedAmount>> goods_sales_by_day(StoreSession& session, const QString& month_text);
+Result<QList<DatedAmount>> by_day(StoreSession& session, const QString& month_text);
+
+} // namespace goods_sales

@@ -83,7 +83,7 @@ void GoodsSalesView::load_month() {
     set_if_empty(month_box_, QStringLiteral("%1月").arg(today.month()));
     day_list_->clear();
     const QString month = year_box_->currentText() + month_box_->currentText();
-    const auto days = goods_sales_by_day(session_, month);
+    const auto days = goods_sales::by_day(session_, month);
     if (!days) {
         show_failure(days.error());
         return;

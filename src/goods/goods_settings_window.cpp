@@ -89,7 +89,7 @@ void GoodsSettingsWindow::goods_settings_save() {
     // A rename onto another goods' name is refused, not only a name borne twice.
     if (refuse_when(name_held_by_other(record.name), form.name_box(), QStringLiteral("商品名称设置重复！")))
         return;
-    if (const auto changed = change_goods_record(session_, row_->text(kNameColumn), shown_stock_, record); !changed) {
+    if (const auto changed = goods::change_record(session_, row_->text(kNameColumn), shown_stock_, record); !changed) {
         show_failure(changed.error());
         return;
     }

@@ -59,7 +59,9 @@ GoodsRecord GoodsRecord::as_kind() const {
     return record;
 }
 
-Result<QStringList> goods_categories(StoreSession& session) {
+namespace goods {
+
+Result<QStringList> categories(StoreSession& session) {
     const auto reply = request_record_set(session, command::goods_categories);
     if (!reply)
         return std::unexpected(reply.error());
@@ -72,7 +74,7 @@ Result<QStringList> goods_categories(StoreSession& session) {
     return categories;
 }
 
-Result<QList<GoodsRecord>> goods_list(StoreSession& session) {
+Result<QList<GoodsRecord>> list(StoreSession& session) {
     const auto reply = request_record_set(session, command::goods_list);
     if (!reply)
         return std::unexpected(reply.error());
@@ -86,7 +88,7 @@ Result<QList<GoodsRecord>> goods_list(StoreSession& session) {
     return list;
 }
 
-Result<void> enter_goods_record(StoreSession& session, const GoodsRecord& entered) {
+Result<void> enter_record(StoreSession& session, const GoodsRecord& entered) {
     const GoodsRecord record = entered.as_kind();
     const auto name_taken =
         goods_found(session, command::goods_by_name, {{goods_columns::name, record.name}});
@@ -111,8 +113,8 @@ Result<void> enter_goods_record(StoreSession& session, const GoodsRecord& entere
     return operation.commit();
 }
 
-Result<void> change_goods_record(StoreSession& session, const QString& old_name, const QString& old_stock,
-                                 const GoodsRecord& changed) {
+Result<void> change_record(StoreSession& session, const QString& old_name, const QString& old_stock,
+                           const GoodsRecord& changed) {
     const GoodsRecord record = changed.as_kind();
     NamedFields fields = record_fields(record);
     fields.insert(QStringLiteral("原商品名称"), old_name);
@@ -137,7 +139,7 @@ QString outbound_refusal(const OutboundLine& line) {
     return {};
 }
 
-Result<void> take_goods_out(StoreSession& session, const QList<OutboundLine>& lines) {
+Result<void> take_out(StoreSession& session, const QList<OutboundLine>& lines) {
     WriteOperation operation(session);
     for (const OutboundLine& line : lines) {
         if (const QString refused = outbound_refusal(line); !refused.isEmpty())
@@ -159,3 +161,5 @@ void lower_local_stock(const StoreSession& session, const QString& name, const Q
     const QString left = number_to_text(text_to_number(rows->first().first()) - text_to_number(quantity));
     (void)modify_local_rows(table_names::goods, goods, {{goods_columns::stock, left}});
 }
+
+} // namespace goods

@@ -30,32 +30,37 @@ struct GoodsRecord {
     bool operator==(const GoodsRecord&) const = default;
 };
 
-// The store's distinct categories in first-entry order (175); online only.
-Result<QStringList> goods_categories(StoreSession& session);
-// The store's goods in entry order (176); online only.
-Result<QList<GoodsRecord>> goods_list(StoreSession& session);
-
-// A new goods: refused with "商品名称重复！请修改！" or, for goods with a bar code, "商品条码重复！请修改！";
-// the record and its log line, then the local row. Online only.
-Result<void> enter_goods_record(StoreSession& session, const GoodsRecord& record);
-
-// The goods of `old_name` takes the record while its stock is still `old_stock`; the manager's post
-// (47) must have been checked just before. Log line, then every local row of the old name. Online only.
-Result<void> change_goods_record(StoreSession& session, const QString& old_name, const QString& old_stock,
-                                 const GoodsRecord& record);
-
 struct OutboundLine {
     QString name;
     QString stock_before; // the listed stock
     QString quantity;
 };
 
+namespace goods {
+
+// The store's distinct categories in first-entry order (goods_categories); online only.
+Result<QStringList> categories(StoreSession& session);
+// The store's goods in entry order (goods_list); online only.
+Result<QList<GoodsRecord>> list(StoreSession& session);
+
+// A new goods: refused with "商品名称重复！请修改！" or, for goods with a bar code, "商品条码重复！请修改！";
+// the record and its log line, then the local row. Online only.
+Result<void> enter_record(StoreSession& session, const GoodsRecord& record);
+
+// The goods of `old_name` takes the record while its stock is still `old_stock`; the manager's post
+// (manager_post) must have been checked just before. Log line, then every local row of the old name.
+// Online only.
+Result<void> change_record(StoreSession& session, const QString& old_name, const QString& old_stock,
+                           const GoodsRecord& record);
+
 // Why the quantity cannot be taken out of the listed stock (not a whole number ≥ 1, or above it);
 // empty when it can.
 QString outbound_refusal(const OutboundLine& line);
-// Every line's stock lowered (46) and the log line "商品批量出库", as one operation after the manager
-// check (9); the local stock follows. Online only.
-Result<void> take_goods_out(StoreSession& session, const QList<OutboundLine>& lines);
+// Every line's stock lowered (goods_outbound) and the log line "商品批量出库", as one operation after the
+// manager check (manager_check); the local stock follows. Online only.
+Result<void> take_out(StoreSession& session, const QList<OutboundLine>& lines);
 
 // Lowers the stock of the store's local goods rows of that name by the quantity (never written absolute).
 void lower_local_stock(const StoreSession& session, const QString& name, const QString& quantity);
+
+} // namespace goods

@@ -115,7 +115,7 @@ void SupermarketCheckoutWindow::load_checkout_goods() {
     // Loading again shows each goods once.
     goods_list_->clear();
     goods_.clear();
-    const auto goods = load_checkout_goods_rows(session_);
+    const auto goods = goods_sale::load_checkout_goods_rows(session_);
     if (!goods) {
         show_failure(goods.error());
         return;
@@ -223,14 +223,14 @@ void SupermarketCheckoutWindow::confirm_supermarket_checkout() {
     confirm_button_->setEnabled(false);
     const auto enable = qScopeGuard([this] { confirm_button_->setEnabled(true); });
     GoodsSale sale{lines_, discount_box_->text().isEmpty() ? QStringLiteral("10") : discount_box_->text(),
-                   discounted_total(lines_, *discount), method_field_->text(), staff_picker_->currentText(), {},
-                   group_buy_code_};
+                   goods_sale::discounted_total(lines_, *discount), method_field_->text(),
+                   staff_picker_->currentText(), {}, group_buy_code_};
     if (!card_number.isEmpty()) {
         sale.card = paying_card(sale.total);
         if (!sale.card)
             return;
     }
-    const auto balance_after = settle_goods_sale(session_, sale);
+    const auto balance_after = goods_sale::settle(session_, sale);
     if (!balance_after) {
         show_failure(balance_after.error());
         return;

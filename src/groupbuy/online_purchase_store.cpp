@@ -34,7 +34,7 @@ NamedFields purchase_fields(const OnlinePurchase& purchase) {
 }
 
 void add_to_local_funds(const StoreSession& session, const QString& price) {
-    const auto available = local_withdrawable_amount(session);
+    const auto available = online_purchases::local_withdrawable_amount(session);
     if (!available)
         return;
     (void)put_store_rows(
@@ -43,19 +43,21 @@ void add_to_local_funds(const StoreSession& session, const QString& price) {
 }
 } // namespace
 
-Result<QList<OnlinePurchase>> online_purchases(StoreSession& session) {
+namespace online_purchases {
+
+Result<QList<OnlinePurchase>> list(StoreSession& session) {
     return purchases_of(request_record_set(session, command::online_purchases));
 }
 
-QString purchase_day_text(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
+QString day_text(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
 
-Result<QList<OnlinePurchase>> online_purchases_between(StoreSession& session, const QDate& from, const QDate& to) {
+Result<QList<OnlinePurchase>> between(StoreSession& session, const QDate& from, const QDate& to) {
     return purchases_of(request_record_set(session, command::online_purchases_range,
-                                           {{QStringLiteral("起始日期"), purchase_day_text(from)},
-                                            {QStringLiteral("结束日期"), purchase_day_text(to.addDays(1))}}));
+                                           {{QStringLiteral("起始日期"), day_text(from)},
+                                            {QStringLiteral("结束日期"), day_text(to.addDays(1))}}));
 }
 
-Result<void> issue_online_ticket(StoreSession& session, const OnlinePurchase& purchase) {
+Result<void> issue_ticket(StoreSession& session, const OnlinePurchase& purchase) {
     if (purchase.state == kVerifiedState)
         return failure(kTicketIssuedMessage);
     WriteOperation operation(session);
@@ -67,7 +69,7 @@ Result<void> issue_online_ticket(StoreSession& session, const OnlinePurchase& pu
     return operation.commit();
 }
 
-Result<void> file_online_refund(StoreSession& session, const OnlinePurchase& purchase, const RefundRequest& request) {
+Result<void> file_refund(StoreSession& session, const OnlinePurchase& purchase, const RefundRequest& request) {
     const QString refusal = refund_form_refusal(request.proof, request.name, request.phone);
     if (!refusal.isEmpty())
         return failure(refusal);
@@ -94,3 +96,5 @@ Result<double> local_withdrawable_amount(const StoreSession& session) {
         return std::unexpected(rows.error());
     return rows->isEmpty() ? 0.0 : text_to_number(rows->first().first());
 }
+
+} // namespace online_purchases

@@ -18,25 +18,31 @@ struct OnlinePurchase {
     bool operator==(const OnlinePurchase&) const = default;
 };
 
-// Every purchase of the store not refunded (22), by date.
-Result<QList<OnlinePurchase>> online_purchases(StoreSession& session);
-// The purchases from the start day to the end day, both included (25: the end sent as the day after).
-Result<QList<OnlinePurchase>> online_purchases_between(StoreSession& session, const QDate& from, const QDate& to);
-// "yyyy-MM-dd" of a day, as 25 takes it.
-QString purchase_day_text(const QDate& day);
-
-// 23 and the log line as one operation; once the server has issued it, the price is added to the
-// store's local 网络资金表 row.
-Result<void> issue_online_ticket(StoreSession& session, const OnlinePurchase& purchase);
-
 struct RefundRequest {
     QString proof;        // the Alipay account or the order number
     QString payment_kind; // "支付宝" or "微信支付"
     QString name;
     QString phone;
 };
-// The form's checks, then 7, 2 and the log line as one operation.
-Result<void> file_online_refund(StoreSession& session, const OnlinePurchase& purchase, const RefundRequest& request);
+
+namespace online_purchases {
+
+// Every purchase of the store not refunded (online_purchases), by date.
+Result<QList<OnlinePurchase>> list(StoreSession& session);
+// The purchases from the start day to the end day, both included (online_purchases_range: the end sent
+// as the day after).
+Result<QList<OnlinePurchase>> between(StoreSession& session, const QDate& from, const QDate& to);
+// "yyyy-MM-dd" of a day, as online_purchases_range takes it.
+QString day_text(const QDate& day);
+
+// issue_online_ticket and the log line as one operation; once the server has issued it, the price is
+// added to the store's local 网络资金表 row.
+Result<void> issue_ticket(StoreSession& session, const OnlinePurchase& purchase);
+
+// The form's checks, then file_online_refund, mark_online_refund and the log line as one operation.
+Result<void> file_refund(StoreSession& session, const OnlinePurchase& purchase, const RefundRequest& request);
 
 // 可提现金额 of the store's local 网络资金表 row (0 without one).
 Result<double> local_withdrawable_amount(const StoreSession& session);
+
+} // namespace online_purchases

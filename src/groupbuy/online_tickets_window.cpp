@@ -126,13 +126,13 @@ void OnlineTicketsWindow::fill(QTreeWidget* list, QLabel* busy, const Result<QLi
 void OnlineTicketsWindow::load_online_purchases() {
     all_busy_->setVisible(true);
     all_list_->clear();
-    fill(all_list_, all_busy_, online_purchases(session_));
+    fill(all_list_, all_busy_, online_purchases::list(session_));
 }
 
 void OnlineTicketsWindow::query_online_purchases() {
     range_busy_->setVisible(true);
     range_list_->clear();
-    fill(range_list_, range_busy_, online_purchases_between(session_, start_picker_->date(), end_picker_->date()));
+    fill(range_list_, range_busy_, online_purchases::between(session_, start_picker_->date(), end_picker_->date()));
 }
 
 QTreeWidgetItem* OnlineTicketsWindow::selected_row() {
@@ -147,7 +147,7 @@ void OnlineTicketsWindow::issue_selected_ticket() {
     if (!row)
         return;
     const OnlinePurchase purchase = purchase_of(*row);
-    if (const auto issued = issue_online_ticket(session_, purchase); !issued) {
+    if (const auto issued = online_purchases::issue_ticket(session_, purchase); !issued) {
         // Another desk issued it: the list now says so too.
         if (issued.error().message == kTicketIssuedMessage)
             row->setText(kStateColumn, kIssued);
@@ -206,7 +206,7 @@ void OnlineRefundWindow::submit_online_refund() {
     const auto enable = qScopeGuard([this] { submit_button_->setEnabled(true); });
     const RefundRequest request{proof_field_->text().trimmed(), payment_kind_list_->currentText(),
                                 name_field_->text().trimmed(), phone_field_->text().trimmed()};
-    if (!passed(file_online_refund(session_, purchase_, request)))
+    if (!passed(online_purchases::file_refund(session_, purchase_, request)))
         return;
     accept();
 }

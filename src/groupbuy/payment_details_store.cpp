@@ -50,7 +50,9 @@ Result<QList<QStringList>> server_rows(StoreSession& session, const QString& day
 }
 } // namespace
 
-Result<QList<PaymentLine>> payment_lines(StoreSession& session, const QDate& day, PaymentChannel channel) {
+namespace payment_details {
+
+Result<QList<PaymentLine>> lines(StoreSession& session, const QDate& day, PaymentChannel channel) {
     const QString day_text = date_text(day);
     const auto rows = session.offline ? read_local_rows_with_prefix(table_names::alipay_wechat, kLineFields,
                                                                     store_filter(session), kLineFields[0], day_text)
@@ -64,7 +66,7 @@ Result<QList<PaymentLine>> payment_lines(StoreSession& session, const QDate& day
     return lines;
 }
 
-PaymentTotals payment_totals(const QList<PaymentLine>& lines) {
+PaymentTotals totals(const QList<PaymentLine>& lines) {
     PaymentTotals totals;
     for (const PaymentLine& line : lines) {
         if (line.type == kAlipay) {
@@ -77,3 +79,5 @@ PaymentTotals payment_totals(const QList<PaymentLine>& lines) {
     }
     return totals;
 }
+
+} // namespace payment_details

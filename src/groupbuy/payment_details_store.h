@@ -16,14 +16,18 @@ struct PaymentLine {
     bool operator==(const PaymentLine&) const = default;
 };
 
-// The lines whose 时间 begins with the day's date text, of one channel or both, in insertion order.
-Result<QList<PaymentLine>> payment_lines(StoreSession& session, const QDate& day, PaymentChannel channel);
-
 struct PaymentTotals {
     int alipay_count = 0;
     double alipay_sum = 0;
     int wechat_count = 0;
     double wechat_sum = 0;
 };
+
+namespace payment_details {
+
+// The lines whose 时间 begins with the day's date text, of one channel or both, in insertion order.
+Result<QList<PaymentLine>> lines(StoreSession& session, const QDate& day, PaymentChannel channel);
 // Other 类型 count nowhere; an amount that is no number counts and adds 0.
-PaymentTotals payment_totals(const QList<PaymentLine>& lines);
+PaymentTotals totals(const QList<PaymentLine>& lines);
+
+} // namespace payment_details

@@ -78,14 +78,14 @@ void PaymentDetailsWindow::fill(PaymentChannel channel, QLabel* busy) {
             busy->setVisible(false);
     });
     detail_list_->clear();
-    const auto lines = payment_lines(session_, day_picker_->date(), channel);
+    const auto lines = payment_details::lines(session_, day_picker_->date(), channel);
     if (!lines) {
         show_failure(lines.error());
         return;
     }
     for (const PaymentLine& line : *lines)
         detail_list_->addTopLevelItem(new QTreeWidgetItem({line.time, line.amount, line.type}));
-    const PaymentTotals totals = payment_totals(*lines);
+    const PaymentTotals totals = payment_details::totals(*lines);
     total_labels_[0]->setText(QString::number(totals.alipay_count));
     total_labels_[1]->setText(number_to_text(totals.alipay_sum));
     total_labels_[2]->setText(QString::number(totals.wechat_count));

@@ -23,7 +23,7 @@ WithdrawalWindow::WithdrawalWindow(StoreSession& session, QWidget* parent)
     setWindowTitle(QStringLiteral("提现"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(520, 420);
-    if (const auto available = local_withdrawable_amount(session))
+    if (const auto available = online_purchases::local_withdrawable_amount(session))
         available_label_->setText(number_to_text(*available));
     else
         show_failure(available.error());

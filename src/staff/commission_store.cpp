@@ -46,6 +46,8 @@ Result<QList<StaffAmount>> joined(Result<QList<StaffAmount>> first, const Result
 }
 } // namespace
 
+namespace commissions {
+
 Result<QList<StaffAmount>> card_sales_amounts(StoreSession& session, const QString& month) {
     namespace m = member_columns;
     namespace r = renewal_columns;
@@ -72,3 +74,5 @@ Result<QList<StaffAmount>> service_amounts(StoreSession& session, const QString&
          {kMonth, month}},
         l::commission, l::amount);
 }
+
+} // namespace commissions

@@ -14,6 +14,10 @@ struct StaffAmount {
     QString amount; // as stored
 };
 
+namespace commissions {
+
 // `month` is a month text ("2024年5月"); a row counts when its date begins with it.
 Result<QList<StaffAmount>> card_sales_amounts(StoreSession& session, const QString& month);
 Result<QList<StaffAmount>> service_amounts(StoreSession& session, const QString& month);
+
+} // namespace commissions

@@ -105,9 +105,9 @@ template <typename Query> void CommissionWindow::run_query(Query amounts) {
     set_buttons_enabled(true);
 }
 
-void CommissionWindow::query_card_sales_commission() { run_query(card_sales_amounts); }
+void CommissionWindow::query_card_sales_commission() { run_query(commissions::card_sales_amounts); }
 
-void CommissionWindow::query_service_commission() { run_query(service_amounts); }
+void CommissionWindow::query_service_commission() { run_query(commissions::service_amounts); }
 
 void CommissionWindow::calculate_commission() {
     const QString ratio = ratio_box_->text();

@@ -70,7 +70,7 @@ QPushButton* SettlementPaymentWindow::payment_button(const QString& method) cons
 void SettlementPaymentWindow::set_settlement_payment_alipay() { method_label_->setText(QStringLiteral("支付宝")); }
 
 void SettlementPaymentWindow::load_today_settlements() {
-    const auto names = settlement_merchants(session_);
+    const auto names = settlements::merchants(session_);
     if (!names) {
         show_failure(names.error());
         return;
@@ -83,7 +83,7 @@ void SettlementPaymentWindow::load_today_settlements() {
     const QDate today = QDate::currentDate();
     for (int item = 0; item < merchant_box_->count(); ++item) {
         const QString name = merchant_box_->itemText(item);
-        const auto sum = merchant_day_sum(session_, name, today);
+        const auto sum = settlements::merchant_day_sum(session_, name, today);
         if (!sum) {
             show_failure(sum.error());
             return;
@@ -115,8 +115,8 @@ void SettlementPaymentWindow::settle_merchant() {
     const QString merchant = merchant_box_->currentText(), ticket = ticket_box_->text();
     const QString amount = number_to_text(text_to_number(amount_box_->text()));
     const Settlement settlement{merchant, ticket, amount, method_label_->text()};
-    const auto settled =
-        card_box_->text().trimmed().isEmpty() ? settle_by_shop(session_, settlement) : settle_by_card_box(settlement);
+    const auto settled = card_box_->text().trimmed().isEmpty() ? settlements::settle_by_shop(session_, settlement)
+                                                               : settle_by_card_box(settlement);
     if (!settled) {
         show_failure(settled.error());
         settle_button_->setEnabled(true);
@@ -137,13 +137,13 @@ void SettlementPaymentWindow::settle_merchant() {
 
 Result<void> SettlementPaymentWindow::settle_by_card_box(const Settlement& settlement) {
     const QString card_number = card_box_->text().trimmed();
-    const auto card = settlement_card(session_, card_number, text_to_number(settlement.amount));
+    const auto card = settlements::card(session_, card_number, text_to_number(settlement.amount));
     if (!card)
         return std::unexpected(card.error());
     // A card with a password pays only once the holder typed it; the prompt says what went wrong.
     if (!card_password_given(session_, card_number, card->has_password, this))
         return failure(QString());
-    return settle_by_card(session_, settlement, card_number, *card);
+    return settlements::settle_by_card(session_, settlement, card_number, *card);
 }
 
 void SettlementPaymentWindow::add_to_list(const QString& merchant, const QString& amount) {

@@ -12,7 +12,9 @@
 
 namespace {} // namespace
 
-Result<QStringList> settlement_merchants(StoreSession& session) {
+namespace settlements {
+
+Result<QStringList> merchants(StoreSession& session) {
     QStringList names;
     if (session.offline) {
         const auto rows =
@@ -54,8 +56,10 @@ Result<double> merchant_day_sum(StoreSession& session, const QString& merchant, 
     return sum;
 }
 
+} // namespace settlements
+
 namespace {
-// 149 and, once applied or queued, the local 商家信息表 row.
+// add_settlement and, once applied or queued, the local 商家信息表 row.
 void add_settlement_row(WriteOperation& operation, const Settlement& settlement, const QString& method,
                         const QDate& day) {
     const QList<FieldValue> values{{merchant_columns::date, date_text(day)},
@@ -78,6 +82,8 @@ QString settlement_details(const Settlement& settlement) {
 
 } // namespace
 
+namespace settlements {
+
 Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement) {
     const std::optional<PaymentMethod> method = bookings::payment_method_from_text(settlement.method);
     if (!method)
@@ -93,7 +99,7 @@ Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement)
     return operation.commit();
 }
 
-Result<SettlementCard> settlement_card(StoreSession& session, const QString& card_number, double amount) {
+Result<SettlementCard> card(StoreSession& session, const QString& card_number, double amount) {
     const auto card = card_payments::card_to_pay(session, card_number, amount);
     if (!card)
         return std::unexpected(card.error());
@@ -104,7 +110,8 @@ Result<void> settle_by_card(StoreSession& session, const Settlement& settlement,
                             const SettlementCard& card) {
     const QDate today = QDate::currentDate();
     WriteOperation operation(session);
-    // 148 first: the server's 97 then writes the balance this debit left, not the desk's estimate.
+    // card_payment first: the server's member_consumption then writes the balance this debit left, not the
+    // desk's estimate.
     if (auto paid = card_payments::add(operation, card_number, settlement.amount); !paid)
         return paid;
     const ConsumptionLine line{card_number,
@@ -123,3 +130,5 @@ Result<void> settle_by_card(StoreSession& session, const Settlement& settlement,
                       QStringLiteral("商家结算/") + settlement.method, LocalLogRow::always);
     return operation.commit();
 }
+
+} // namespace settlements

@@ -22,19 +22,23 @@ struct SettlementCard {
     bool has_password = false;
 };
 
-// The store's merchant names, first seen first: online 144, offline the local rows.
-Result<QStringList> settlement_merchants(StoreSession& session);
-// The sum of a merchant's settlements of the day: online 145, offline the local rows.
+namespace settlements {
+
+// The store's merchant names, first seen first: online settlement_merchants, offline the local rows.
+Result<QStringList> merchants(StoreSession& session);
+// The sum of a merchant's settlements of the day: online merchant_day_amounts, offline the local rows.
 Result<double> merchant_day_sum(StoreSession& session, const QString& merchant, const QDate& day);
-// The settlement row (149), its log line and the takings of its method, as one operation.
+// The settlement row (add_settlement), its log line and the takings of its method, as one operation.
 Result<void> settle_by_shop(StoreSession& session, const Settlement& settlement);
 
 // The store's card for a settlement of the amount (card_payments::card_to_pay): its balance, items and
 // whether it has a password, which the desk must match before paying.
-Result<SettlementCard> settlement_card(StoreSession& session, const QString& card_number, double amount);
-// The card's payment (148, checked again by the server under the card's lock; offline against the local
-// row), the consumption line (97, 98), the settlement row (149, "储值卡消费") and the log line, as one
-// operation. `card` is as settlement_card read it: the line's estimate, which the server replaces with
-// the card as its debit left it.
+Result<SettlementCard> card(StoreSession& session, const QString& card_number, double amount);
+// The card's payment (card_payment, checked again by the server under the card's lock; offline against
+// the local row), the consumption line (member_consumption, member_consumption_copy), the settlement row
+// (add_settlement, "储值卡消费") and the log line, as one operation. `card` is as settlements::card read
+// it: the line's estimate, which the server replaces with the card as its debit left it.
 Result<void> settle_by_card(StoreSession& session, const Settlement& settlement, const QString& card_number,
                             const SettlementCard& card);
+
+} // namespace settlements

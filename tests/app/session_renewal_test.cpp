@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(server.add_staff("acct1", "总店", "boss", "老板", "管理", "pw123"));
         use_test_store(server, "acct1", "总店");
         ASSERT_TRUE(ensure_data_folders() && define_local_tables());
-        ASSERT_TRUE(log_in_operator(session(), "boss", "pw123"));
+        ASSERT_TRUE(login::log_in(session(), "boss", "pw123"));
     }
     void TearDown() override {
         set_session_renewal(nullptr);

@@ -28,7 +28,7 @@ StartupSteps steps_with(std::function<bool()> log_in, int* notices) {
 }
 
 bool real_login() {
-    return log_in_operator(program_session(), QStringLiteral("boss"), QStringLiteral("pw123")).has_value();
+    return login::log_in(program_session(), QStringLiteral("boss"), QStringLiteral("pw123")).has_value();
 }
 } // namespace
 
@@ -37,7 +37,7 @@ TEST(Startup, ServerDownStartsOfflineWithDefaults) {
     TestServer server; // never started
     server.point_client_here();
     qputenv("QELMAR_SERVER_PORT", "1");
-    ASSERT_TRUE(write_store_identity(QStringLiteral("acct9"), QStringLiteral("分店")));
+    ASSERT_TRUE(startup::write_store_identity(QStringLiteral("acct9"), QStringLiteral("分店")));
     // Another store's setting is not this store's.
     ASSERT_TRUE(seed_local_row(QStringLiteral("系统设置表"), {"是否出存根", "授权账号", "授权门店"}, {"是", "acct9", "总店"}));
     MessageRecorder recorder;
@@ -68,7 +68,7 @@ TEST(Startup, OnlineReadsDisplaySettingsAndReplaysTheQueue) {
     ASSERT_TRUE(server.insert_row(QStringLiteral("系统设置表"), {"是否出存根", "图标大小", "授权账号", "授权门店"},
                                   {"否", "90", "acct1", "总店"}));
     use_test_store(server, QStringLiteral("acct1"), QStringLiteral("总店"));
-    ASSERT_TRUE(write_store_identity(QStringLiteral("acct1"), QStringLiteral("总店")));
+    ASSERT_TRUE(startup::write_store_identity(QStringLiteral("acct1"), QStringLiteral("总店")));
     ASSERT_TRUE(queue_offline_requests({log_line(QStringLiteral("离线记录"))}));
     MessageRecorder recorder;
     MainWindow window;
@@ -91,13 +91,13 @@ TEST(Startup, OfflineTheStubIsTheStoresSettingAsOnline) {
     ASSERT_TRUE(server.add_staff(QStringLiteral("acct1"), QStringLiteral("总店"), QStringLiteral("boss"),
                                  QStringLiteral("老板"), QStringLiteral("管理"), QStringLiteral("pw123")));
     use_test_store(server, QStringLiteral("acct1"), QStringLiteral("总店"));
-    ASSERT_TRUE(write_store_identity(QStringLiteral("acct1"), QStringLiteral("总店")));
+    ASSERT_TRUE(startup::write_store_identity(QStringLiteral("acct1"), QStringLiteral("总店")));
     MessageRecorder recorder;
     for (const QString stub : {"是", "否"}) {
         ASSERT_TRUE(server.clear_table(QStringLiteral("系统设置表")));
         ASSERT_TRUE(server.insert_row(QStringLiteral("系统设置表"), {"是否出存根", "图标大小", "授权账号", "授权门店"},
                                       {stub, "90", "acct1", "总店"}));
-        const auto log_in_and_refresh = [] { return real_login() && refresh_reference_tables(program_session()); };
+        const auto log_in_and_refresh = [] { return real_login() && reference_tables::refresh(program_session()); };
         int notices = 0;
         MainWindow online;
         ASSERT_EQ(startup_main_window(online, steps_with(log_in_and_refresh, &notices)), StartupResult::Running);
@@ -118,7 +118,7 @@ TEST(Startup, EndsWhenNoOneLogsIn) {
     TestServer server;
     ASSERT_TRUE(server.start());
     server.point_client_here();
-    ASSERT_TRUE(write_store_identity(QStringLiteral("acct1"), QStringLiteral("总店")));
+    ASSERT_TRUE(startup::write_store_identity(QStringLiteral("acct1"), QStringLiteral("总店")));
     MessageRecorder recorder;
     MainWindow window;
     int notices = 0;

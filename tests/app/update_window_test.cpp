@@ -113,5 +113,5 @@ TEST(DownloadUrl, OnlyWebAddresses) {
                  {"file:///usr/bin/qelmar", false},      {"javascript:alert(1)", false},
                  {"", false},                            {"https://", false}};
     for (const auto& c : cases)
-        EXPECT_EQ(!download_url(QString::fromUtf8(c.address)).isEmpty(), c.kept) << c.address;
+        EXPECT_EQ(!versions::download_url(QString::fromUtf8(c.address)).isEmpty(), c.kept) << c.address;
 }

@@ -58,7 +58,7 @@ TEST_F(ExchangeCount, ARechargeIsOneBatchOnOneConnection) {
 
 TEST_F(ExchangeCount, AGoodsSaleIsOneBatchAfterTheCardIsReadOnce) {
     const GoodsSale walk_in{{{"衬衫", "88", "1", "10", "88"}}, "10", "88", "现金", "老板", std::nullopt, std::nullopt};
-    ASSERT_TRUE(settle_goods_sale(session(), walk_in));
+    ASSERT_TRUE(goods_sale::settle(session(), walk_in));
     EXPECT_EQ(relay->requests(), 1);
 
     relay->reset_counts();
@@ -66,7 +66,7 @@ TEST_F(ExchangeCount, AGoodsSaleIsOneBatchAfterTheCardIsReadOnce) {
     ASSERT_TRUE(card) << card.error().message.toStdString();
     GoodsSale member_sale = walk_in;
     member_sale.card = *card;
-    const auto balance = settle_goods_sale(session(), member_sale);
+    const auto balance = goods_sale::settle(session(), member_sale);
     ASSERT_TRUE(balance) << balance.error().message.toStdString();
     EXPECT_EQ(*balance, "12");
     EXPECT_EQ(relay->requests(), 2);

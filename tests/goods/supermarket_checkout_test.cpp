@@ -500,7 +500,7 @@ TEST_F(SupermarketCardSaleTest, TheCardPaysWithItsLinesTheGoodsTakingsAndTheComm
         const QStringList log{kCardLog.arg(card), "94", "老板", "超市收银/", "小王", "acct1", "总店"};
         EXPECT_EQ(server_logs().value(sold - 1), log);
         EXPECT_EQ(local_logs().value(sold - 1), log);
-        // 183: 商品销售 alone, no method's takings and no walk-in sale.
+        // member_goods_takings: 商品销售 alone, no method's takings and no walk-in sale.
         QStringList day(10);
         day << QString::number(94 * sold) << "";
         EXPECT_EQ(server_day_line(), day);
@@ -573,7 +573,7 @@ TEST_F(SupermarketCardSaleTest, ACardSpentElsewhereSinceItWasReadIsRefusedByTheS
     ASSERT_TRUE(card);
     ASSERT_TRUE(card_payments::pay(session(), "C1", "50"));
     const GoodsSale sale{{{"衬衫", "88", "1", "10", "88"}}, "10", "88", "", "小王", *card};
-    const auto sold = settle_goods_sale(session(), sale);
+    const auto sold = goods_sale::settle(session(), sale);
     ASSERT_FALSE(sold);
     EXPECT_EQ(sold.error().message, "该储值卡片余额为:50元 不足以支付本次商品价格！");
     EXPECT_EQ(server_card("C1"), (QStringList{"50", "60"}));

@@ -111,7 +111,7 @@ TEST(OnlinePurchaseDays, SentAsFourDigitYearAndTwoDigitMonthAndDay) {
                                                  {QDate(2026, 10, 10), "2026-10-10"},
                                                  {QDate(987, 1, 1), "0987-01-01"}};
     for (const auto& [day, text] : cases)
-        EXPECT_EQ(purchase_day_text(day), text);
+        EXPECT_EQ(online_purchases::day_text(day), text);
 }
 
 TEST_F(OnlineTicketsTest, ListsTheStoresPurchasesNotRefundedByDate) {
@@ -145,7 +145,8 @@ TEST_F(OnlineTicketsTest, TheRangeRunsFromTheStartDayToTheEndDayIncluded) {
     };
     OnlineTicketsWindow window(session());
     for (const Case& c : cases) {
-        SCOPED_TRACE(purchase_day_text(c.from).toStdString() + " " + purchase_day_text(c.to).toStdString());
+        SCOPED_TRACE(online_purchases::day_text(c.from).toStdString() + " "
+                     + online_purchases::day_text(c.to).toStdString());
         window.start_picker()->setDate(c.from);
         window.end_picker()->setDate(c.to);
         window.query_online_purchases();
@@ -193,7 +194,7 @@ TEST_F(OnlineTicketsTest, IssuesATicketOnceCreditingTheServersPriceAndPrintsIt) 
     OnlinePurchase sent = purchase_of_list_row(*row_of(window.all_list(), "按摩"));
     sent.state.clear();
     StoreSession other = session();
-    EXPECT_EQ(issue_online_ticket(other, sent).error().message, kTicketIssuedMessage);
+    EXPECT_EQ(online_purchases::issue_ticket(other, sent).error().message, kTicketIssuedMessage);
     EXPECT_EQ(funds(), (QList<QStringList>{{"88", "1"}}));
     EXPECT_EQ(server.rows(table_names::operation_log, kLogFields), server_log);
     EXPECT_EQ(local_rows(table_names::operation_log, kLogFields), local_log);
@@ -201,7 +202,7 @@ TEST_F(OnlineTicketsTest, IssuesATicketOnceCreditingTheServersPriceAndPrintsIt) 
     // A price of the desk's choosing is not credited: the server's own is.
     OnlinePurchase cheap = purchase_of_list_row(*row_of(window.all_list(), "淘气堡"));
     cheap.price = QStringLiteral("1");
-    ASSERT_TRUE(issue_online_ticket(session(), cheap));
+    ASSERT_TRUE(online_purchases::issue_ticket(session(), cheap));
     EXPECT_EQ(funds(), (QList<QStringList>{{"287", "2"}}));
     // No command credits an amount.
     EXPECT_EQ(find_command(24), nullptr);
@@ -237,7 +238,7 @@ TEST_F(OnlineTicketsTest, AStaleKeyDateOrInformationIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto issued = issue_online_ticket(session(), c.sent);
+        const auto issued = online_purchases::issue_ticket(session(), c.sent);
         ASSERT_FALSE(issued);
         EXPECT_EQ(issued.error().message, c.message);
     }
@@ -371,11 +372,11 @@ TEST_F(OnlineTicketsTest, TheRefundFormChecksInOrderAndFilesTheRefund) {
     // Refunded, the purchase can no longer be issued nor refunded again; a used one sent anyway is refused
     // and nothing of the operation stays.
     const OnlinePurchase refunded{"2026-12-31 23:59:59", "按摩", "88", "", "李四 139", "", purchase_key("李四 139")};
-    EXPECT_EQ(issue_online_ticket(session(), refunded).error().message, kTicketRefundedMessage);
+    EXPECT_EQ(online_purchases::issue_ticket(session(), refunded).error().message, kTicketRefundedMessage);
     const RefundRequest request{"p", "支付宝", "n", "1"};
-    EXPECT_EQ(file_online_refund(session(), refunded, request).error().message, kTicketAlreadyRefundedMessage);
+    EXPECT_EQ(online_purchases::file_refund(session(), refunded, request).error().message, kTicketAlreadyRefundedMessage);
     const OnlinePurchase used{"2026-05-09 10:00:00", "洗剪吹", "30", "", "张三 138", "", purchase_key("张三 138")};
-    EXPECT_EQ(file_online_refund(session(), used, request).error().message, kTicketRefundRefusedMessage);
+    EXPECT_EQ(online_purchases::file_refund(session(), used, request).error().message, kTicketRefundRefusedMessage);
     // The refund request sent alone, without the marking, is refused by the same rules.
     for (const auto& [purchase, refusal] : {std::pair{used, kTicketRefundRefusedMessage},
                                             std::pair{refunded, kTicketAlreadyRefundedMessage}}) {

@@ -44,7 +44,7 @@ protected:
     void expect_the_table_only() {
         QElapsedTimer clock;
         clock.start();
-        const auto listed = online_purchases(session());
+        const auto listed = online_purchases::list(session());
         ASSERT_TRUE(listed) << listed.error().message.toStdString();
         EXPECT_EQ(items_of(listed), QStringList{"足疗"});
         EXPECT_LT(clock.elapsed(), 8000);
@@ -71,11 +71,11 @@ TEST_F(PurchaseSourceTest, EachOrderIsStoredOnceHoweverOftenItIsSent) {
     start_with_source(platform.url(QStringLiteral("/orders")));
 
     for (int round = 0; round < 2; ++round) {
-        const auto listed = online_purchases(session());
+        const auto listed = online_purchases::list(session());
         ASSERT_TRUE(listed) << listed.error().message.toStdString();
         EXPECT_EQ(items_of(listed), (QStringList{"足疗", "洗剪吹", "按摩"}));
     }
-    const auto between = online_purchases_between(session(), QDate(2026, 12, 31), QDate(2026, 12, 31));
+    const auto between = online_purchases::between(session(), QDate(2026, 12, 31), QDate(2026, 12, 31));
     ASSERT_TRUE(between);
     EXPECT_EQ(items_of(between), QStringList{"按摩"});
     EXPECT_EQ(server.rows(table_names::online_purchases, kStoredFields),

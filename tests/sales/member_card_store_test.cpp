@@ -286,8 +286,8 @@ TEST_F(MemberCardStore, SpendsPointsOfflineAsOneQueuedOperation) {
 
 TEST_F(MemberCardStore, WritesANoteAndRefusesAnEmptyOne) {
     const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
-    ASSERT_TRUE(add_note(session(), "明天进货", when));
-    const auto empty = add_note(session(), "", when);
+    ASSERT_TRUE(notes::add(session(), "明天进货", when));
+    const auto empty = notes::add(session(), "", when);
     ASSERT_FALSE(empty);
     EXPECT_EQ(empty.error().message, "请输入记录内容！");
     WriteOperation operation(session());

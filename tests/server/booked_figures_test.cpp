@@ -74,7 +74,7 @@ TEST_F(BookedFigures, ALineHoldsTheCardAsTheSaleLeftItWhateverWasPaidMeanwhile) 
     const MemberCardInfo read = read_card("C1");
     ASSERT_TRUE(card_payments::pay(session(), "C1", "50"));
     GoodsSale goods{{{"可乐", "6", "1", "20", "6"}}, "10", "6", "", "", read, {}};
-    const auto sold = settle_goods_sale(session(), goods);
+    const auto sold = goods_sale::settle(session(), goods);
     ASSERT_TRUE(sold) << sold.error().message.toStdString();
     EXPECT_EQ(*sold, "44");
     EXPECT_EQ(last_line(), (QStringList{"超市消费:可乐X1次 共:6元 ", "A:3&丨", "44", "6"}));
@@ -113,7 +113,8 @@ TEST_F(BookedFigures, PointsAndStockFromADeskAreCheckedAsTheirOwnOperations) {
     // A sale made offline, replayed, takes the goods that are gone even below zero.
     ASSERT_TRUE(modify_local_rows(table_names::goods, store_filter(session(), {{"商品名称", "可乐"}}), {{"商品库存", "30"}}));
     session().offline = true;
-    const auto offline = settle_goods_sale(session(), GoodsSale{{{"可乐", "6", "25", "30", "150"}}, "10", "150", "现金", "", {}, {}});
+    const auto offline =
+        goods_sale::settle(session(), GoodsSale{{{"可乐", "6", "25", "30", "150"}}, "10", "150", "现金", "", {}, {}});
     ASSERT_TRUE(offline) << offline.error().message.toStdString();
     session().offline = false;
     const SyncReport report = synchronise_offline_queue(session());

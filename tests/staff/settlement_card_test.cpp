@@ -181,7 +181,8 @@ TEST_F(CardSettlements, ACardWithAPasswordPaysOnlyOnceItIsTyped) {
 TEST_F(CardSettlements, TheServerChecksAgainWhatTheDeskReadBefore) {
     // The server refuses amounts that are no positive number whatever the desk let through.
     for (const char* amount : {"abc", "0", "-5"}) {
-        const auto settled = settle_by_card(session(), {"甲店", "T1", QString::fromUtf8(amount), ""}, "S1", {"50", ""});
+        const auto settled =
+            settlements::settle_by_card(session(), {"甲店", "T1", QString::fromUtf8(amount), ""}, "S1", {"50", ""});
         ASSERT_FALSE(settled) << amount;
         const auto paid = card_payments::pay(session(), "S1", QString::fromUtf8(amount));
         ASSERT_FALSE(paid) << amount;
@@ -190,14 +191,14 @@ TEST_F(CardSettlements, TheServerChecksAgainWhatTheDeskReadBefore) {
     expect_nothing_written();
     // Desk one read 50 on the card; meanwhile desk two spends 20. Desk one's 30 still pays, and its line
     // holds the balance the server's debit left, not desk one's 50 − 30.
-    const auto read = settlement_card(session(), "S1", 30);
+    const auto read = settlements::card(session(), "S1", 30);
     ASSERT_TRUE(read);
     ASSERT_TRUE(card_payments::pay(session(), "S1", "20"));
-    ASSERT_TRUE(settle_by_card(session(), {"甲店", "T1", "30", ""}, "S1", *read));
+    ASSERT_TRUE(settlements::settle_by_card(session(), {"甲店", "T1", "30", ""}, "S1", *read));
     EXPECT_EQ(server.rows("会员消费明细表", {"卡片余额"}), QList<QStringList>{{"0"}});
     EXPECT_EQ(server_card("S1"), QStringList({"0", "55"}));
     // The second spending of the same balance is refused whole.
-    const auto again = settle_by_card(session(), {"甲店", "T2", "30", ""}, "S1", *read);
+    const auto again = settlements::settle_by_card(session(), {"甲店", "T2", "30", ""}, "S1", *read);
     ASSERT_FALSE(again);
     EXPECT_EQ(again.error().message, "该储值卡片余额为:0元 不足以支付本次商品价格！");
     EXPECT_EQ(server.rows("商家信息表", {"票据号"}), QList<QStringList>{{"T1"}});

@@ -88,7 +88,7 @@ TEST_F(Settlements, TheServerRefusesAmountsThatAreNoPositiveNumbers) {
     // A text that is no number is refused by the server's check of every money field; 0 by the settlement.
     for (const auto& [amount, refusal] : {std::pair{"abc", "金额输入错误！"}, std::pair{"-5", "金额输入错误！"},
                                           std::pair{"0", "金额填写错误！"}}) {
-        const auto settled = settle_by_shop(session(), {"甲店", "T1", QString::fromUtf8(amount), "现金"});
+        const auto settled = settlements::settle_by_shop(session(), {"甲店", "T1", QString::fromUtf8(amount), "现金"});
         ASSERT_FALSE(settled) << amount;
         EXPECT_EQ(settled.error().message, QString::fromUtf8(refusal)) << amount;
     }
