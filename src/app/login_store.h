@@ -35,7 +35,7 @@ Result<void> log_in(StoreSession& session, const QString& account, const QString
 // staff rows follow the server with the store's tables (app/reference_tables_store.h).
 Result<void> keep_operator_for_offline(StoreSession& session, const QString& account, const QString& password);
 
-// The store's picture settings (each on a connection of its own); a paper width the server holds is
+// The store's picture settings; a paper width the server holds is
 // mirrored into the store's row of the local 系统设置表.
 Result<StorePictureMarkers> fetch_picture_settings(StoreSession& session);
 

@@ -16,7 +16,7 @@ struct VersionNotice {
 
 namespace versions {
 
-// The server's version_notice, on a connection of its own.
+// The server's version_notice.
 Result<VersionNotice> load(StoreSession& session);
 
 // The download address as a web address; empty unless it is an http or https address.

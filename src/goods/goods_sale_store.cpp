@@ -135,13 +135,13 @@ Result<QString> settle_goods_sale_on_road(StoreSession& session, const GoodsSale
         operation.after_commit([&session, line] { goods::lower_local_stock(session, line.name, line.quantity); });
     }
     if (sale.card && !session.offline)
-        operation.add(command::card_balance, {{QStringLiteral("卡号"), sale.card->card_number}});
+        operation.add(command::card_balance, {{member_columns::card_number, sale.card->card_number}});
     if (auto applied = operation.commit(); !applied)
         return std::unexpected(applied.error());
     if (!sale.card)
         return QString();
     if (!session.offline)
-        return operation.last_reply().field_of(0, QStringLiteral("卡片余额"));
+        return operation.last_reply().field_of(0, member_columns::balance);
     const auto balance = card_payments::balance(session, sale.card->card_number);
     return balance && *balance ? **balance : QString();
 }

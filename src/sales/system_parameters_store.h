@@ -20,7 +20,7 @@ namespace system_parameters {
 Result<SystemParameters> load(StoreSession& session);
 // The store's local settings record, appended with "否" and "110" when it has none.
 Result<void> make_local_record(const StoreSession& session);
-// The store's display settings on the server (display_settings, on a connection of its own); nullopt
+// The store's display settings on the server (display_settings); nullopt
 // when the store has no settings row there.
 Result<std::optional<SystemParameters>> from_server(StoreSession& session);
 
