@@ -5,6 +5,7 @@
 #include "data/server_link.h"
 
 #include "support/counting_relay.h"
+#include "support/loopback_frames.h"
 #include "support/raw_peer.h"
 #include "support/test_server.h"
 
@@ -18,41 +19,17 @@
 namespace {
 const QStringList kLogFields{"行为"};
 
-bool write_all(int fd, const QByteArray& bytes) {
-    return ::send(fd, bytes.constData(), bytes.size(), MSG_NOSIGNAL) == bytes.size();
-}
-
-// One whole frame, its length prefix included; empty when the connection closed first.
-QByteArray read_frame(int fd) {
-    char header[4];
-    if (::recv(fd, header, 4, MSG_WAITALL) != 4)
-        return {};
-    QByteArray body(qFromBigEndian<quint32>(header), '\0');
-    if (::recv(fd, body.data(), body.size(), MSG_WAITALL) != body.size())
-        return {};
-    return QByteArray(header, 4) + body;
-}
-
-int connect_to(quint16 port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? fd : -1;
-}
-
 // Passes the desk's frames to the server and its replies back, but only `replies` of them: the next
 // request still reaches the server, then the connection closes without its reply, as when a link
 // drops with the answer on its way. A negative count passes every reply.
 void pass_frames(int desk, quint16 server_port, int replies) {
-    const int server = connect_to(server_port);
+    const int server = connect_loopback(server_port);
     for (int passed = 0; server >= 0; ++passed) {
         const QByteArray request = read_frame(desk);
-        if (request.isEmpty() || !write_all(server, request))
+        if (request.isEmpty() || !send_all(server, request))
             break;
         const QByteArray reply = read_frame(server);
-        if (reply.isEmpty() || passed == replies || !write_all(desk, reply))
+        if (reply.isEmpty() || passed == replies || !send_all(desk, reply))
             break;
     }
     ::close(server);

@@ -14,6 +14,7 @@
 #include "protocol/table_definitions.h"
 #include "sales/hot_key_store.h"
 
+#include "support/loopback_frames.h"
 #include "support/message_recorder.h"
 #include "support/raw_peer.h"
 #include "support/store_test.h"
@@ -27,30 +28,6 @@
 
 namespace {
 const QStringList kLogFields{"行为", "类型"};
-
-// One frame of the wire (length, then body) read whole from fd; empty when the peer closed first.
-QByteArray read_frame(int fd) {
-    char header[4];
-    if (::recv(fd, header, 4, MSG_WAITALL) != 4)
-        return {};
-    QByteArray body(qFromBigEndian<quint32>(header), '\0');
-    if (::recv(fd, body.data(), body.size(), MSG_WAITALL) != body.size())
-        return {};
-    return QByteArray(header, 4) + body;
-}
-
-int connect_loopback(quint16 port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 // Takes one request off the desk's connection and hangs up without a reply: after handing it to the
 // server and reading the server's answer (the request was applied), or without passing it on.

@@ -1,6 +1,7 @@
 #include "support/counting_relay.h"
 
 #include "data/server_link.h"
+#include "support/loopback_frames.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,30 +12,6 @@
 #include <algorithm>
 
 namespace {
-int connect_loopback(quint16 port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool send_all(int fd, const char* data, ssize_t size) {
-    while (size > 0) {
-        const ssize_t sent = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        data += sent;
-        size -= sent;
-    }
-    return true;
-}
-
 // The frames that begin in the desk's bytes as they arrive: each a 4-byte big-endian length, then
 // that many bytes.
 class FrameCounter {
