@@ -49,10 +49,29 @@ bool ServerClient::send_only(const WireValues& packet) {
     return sent;
 }
 
-bool ServerClient::send_and_receive(const WireValues& packet, WireValues& reply, int wait_ms) {
-    reply.clear();
+bool ServerClient::send_ahead(const WireValues& packet) {
+    WireValues dropped;
+    if (sent_ahead_ && !receive(dropped, reply_timeout_ms_)) {
+        close_connection(); // a late reply is never taken for the next request's
+        return false;
+    }
+    sent_ahead_.reset();
     if (!send_only(packet))
         return false;
+    sent_ahead_ = packet;
+    return true;
+}
+
+bool ServerClient::send_and_receive(const WireValues& packet, WireValues& reply, int wait_ms) {
+    reply.clear();
+    const bool already_sent = sent_ahead_ && *sent_ahead_ == packet;
+    if (!already_sent && !send_ahead(packet))
+        return false;
+    sent_ahead_.reset();
+    return receive(reply, wait_ms);
+}
+
+bool ServerClient::receive(WireValues& reply, int wait_ms) {
     const auto arrived = [this] {
         std::lock_guard guard(reply_mutex_);
         return reply_payload_ || link_closed_ || reader_.failed();
@@ -71,6 +90,7 @@ bool ServerClient::send_and_receive(const WireValues& packet, WireValues& reply,
 }
 
 bool ServerClient::close_connection() {
+    sent_ahead_.reset();
     if (current_handle_ < 1)
         return false;
     tcp_transport::close(current_handle_);

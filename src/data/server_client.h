@@ -21,7 +21,12 @@ public:
     bool open() const;
     // One request, one reply. False (and an empty reply) when the link breaks, the reply does not
     // come within the reply time-out (or the shorter wait given) or is not a well-formed frame.
+    // The packet last sent ahead is not sent again: its reply is the one waited for.
     bool send_and_receive(const WireValues& packet, WireValues& reply, int wait_ms = -1);
+    // Sends the packet now, its reply to be taken by send_and_receive of the same packet, so that the
+    // server answers it while this side is busy with the reply before. The server answers a
+    // connection's frames in order: another packet first waits for that reply and drops it.
+    bool send_ahead(const WireValues& packet);
     int reply_timeout_ms() const { return reply_timeout_ms_; }
     // False when no connection is open.
     bool close_connection();
@@ -30,6 +35,8 @@ public:
 private:
     // Sends without waiting for the reply.
     bool send_only(const WireValues& packet);
+    // The reply to the packet sent last.
+    bool receive(WireValues& reply, int wait_ms);
     void on_receive(QByteArrayView bytes);
     void on_close();
 
@@ -41,4 +48,5 @@ private:
     FrameReader reader_;
     std::optional<QByteArray> reply_payload_;
     bool link_closed_ = false;
+    std::optional<WireValues> sent_ahead_; // its reply not yet taken
 };

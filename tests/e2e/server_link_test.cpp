@@ -141,6 +141,39 @@ TEST_F(ServerLink, RepeatedRequestIdIsAppliedOnce) {
     EXPECT_EQ(log_rows().size(), 1);
 }
 
+TEST_F(ServerLink, APacketSentAheadIsAnsweredInTurn) {
+    const auto log_packet = [this](const char* action, const QByteArray& id) {
+        return make_request_packet(log_line(QString::fromUtf8(action)), session().token, id);
+    };
+    const WireValues login =
+        make_request_packet(request_text(session(), command::login, login_fields(QStringLiteral("pw123"))), session().token, "id-login");
+    const auto logs_in = [&login] {
+        WireValues reply;
+        if (!server_client().send_and_receive(login, reply) || reply.size() < reply::kMinimumValues)
+            return false;
+        const auto records = RecordSet::decode(reply[4].bytes);
+        return records && records->field(QStringLiteral("姓名")) == QStringLiteral("老板");
+    };
+    ASSERT_TRUE(connect_server());
+    // Taken by the same packet, which is not sent again: the next request has its own reply.
+    const WireValues ahead = log_packet("先发", "id-ahead");
+    ASSERT_TRUE(server_client().send_ahead(ahead));
+    WireValues reply;
+    ASSERT_TRUE(server_client().send_and_receive(ahead, reply));
+    EXPECT_EQ(reply[0].as_text(), reply::kOk);
+    EXPECT_TRUE(logs_in());
+    // Left untaken: its reply is dropped before another packet's is waited for.
+    ASSERT_TRUE(server_client().send_ahead(log_packet("没人取", "id-dropped")));
+    EXPECT_TRUE(logs_in());
+    ASSERT_TRUE(server_client().send_ahead(log_packet("又没人取", "id-dropped-too")));
+    ASSERT_TRUE(server_client().send_ahead(log_packet("后发", "id-after")));
+    EXPECT_TRUE(logs_in());
+    QStringList actions;
+    for (const QStringList& row : log_rows())
+        actions << row[1];
+    EXPECT_EQ(actions, (QStringList{"先发", "没人取", "又没人取", "后发"}));
+}
+
 TEST_F(ServerLink, BadFramesCloseOnlyThatConnection) {
     const struct {
         const char* what;
