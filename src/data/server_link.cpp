@@ -100,8 +100,11 @@ Result<RecordSet> failed_exchange(const QString& message) {
     return std::unexpected(Failure{message, current.resent ? kResendNotice : QString()});
 }
 
+// Told when a reply's header is taken, before its record set is decoded.
+using HeaderTaken = std::function<void()>;
+
 // Sends one packet on the kept connection and reads the reply's header and record set.
-Exchanged exchange_once(StoreSession& session, const WireValues& packet) {
+Exchanged exchange_once(StoreSession& session, const WireValues& packet, const HeaderTaken& header_taken) {
     const BusyScope busy;
     next_page.clear();
     if (!server_client().open() && !open_link())
@@ -123,6 +126,8 @@ Exchanged exchange_once(StoreSession& session, const WireValues& packet) {
     if (!header.session_token.isEmpty())
         session.token = header.session_token;
     next_page = header.command;
+    if (header_taken)
+        header_taken();
     auto records = RecordSet::decode(parsed);
     if (!records)
         return {failed_exchange(QStringLiteral("服务器回复无法解析"))};
@@ -141,13 +146,13 @@ bool renew_session(StoreSession& session) {
 
 // A session the server ended is renewed by the operator's login, and the packet sent once more under
 // the new session; its request id is the same, so it is applied once at most.
-Exchanged exchange(StoreSession& session, WireValues packet) {
-    Exchanged answer = exchange_once(session, packet);
+Exchanged exchange(StoreSession& session, WireValues packet, const HeaderTaken& header_taken = {}) {
+    Exchanged answer = exchange_once(session, packet, header_taken);
     if (answer.records || answer.link_lost || answer.records.error().message != kLoginNeededMessage
         || !renew_session(session))
         return answer;
     packet[packet::kTokenSlot] = WireValue::text(session.token);
-    return exchange_once(session, packet);
+    return exchange_once(session, packet, header_taken);
 }
 
 QByteArray new_request_id() { return QUuid::createUuid().toRfc4122(); }
@@ -158,6 +163,20 @@ Result<void> passes_filter(const QString& text) {
     if (passed)
         passed = gbk_rule(QStringLiteral("请求"), text);
     return passed;
+}
+
+Result<WireValues> query_packet(const StoreSession& session, const QString& request_text) {
+    if (auto passed = passes_filter(request_text); !passed)
+        return std::unexpected(passed.error());
+    return make_request_packet(request_text, session.token, new_request_id());
+}
+
+Result<RecordSet> exchange_query(StoreSession& session, const WireValues& packet, const HeaderTaken& header_taken = {}) {
+    record_set_object().close();
+    Exchanged answer = exchange(session, packet, header_taken);
+    if (answer.link_lost)
+        switch_offline(session);
+    return std::move(answer.records);
 }
 } // namespace
 
@@ -225,13 +244,12 @@ bool request_record_set_retry(WireValues& reply, QStringList& header_texts, int,
 }
 
 Result<RecordSet> request_record_set(StoreSession& session, const QString& request_text) {
-    record_set_object().close();
-    if (auto passed = passes_filter(request_text); !passed)
-        return std::unexpected(passed.error());
-    Exchanged answer = exchange(session, make_request_packet(request_text, session.token, new_request_id()));
-    if (answer.link_lost)
-        switch_offline(session);
-    return std::move(answer.records);
+    const auto packet = query_packet(session, request_text);
+    if (!packet) {
+        record_set_object().close();
+        return std::unexpected(packet.error());
+    }
+    return exchange_query(session, *packet);
 }
 
 Result<RecordSet> request_record_set(StoreSession& session, int command, const NamedFields& values) {
@@ -248,21 +266,44 @@ Result<void> send_without_reply(StoreSession& session, int command, const NamedF
     return {};
 }
 
+namespace {
+Result<WireValues> page_packet(const StoreSession& session, int command, const NamedFields& values) {
+    const auto text = checked_request_text(session, command, values);
+    if (!text)
+        return std::unexpected(text.error());
+    return query_packet(session, *text);
+}
+} // namespace
+
 Result<void> read_pages(StoreSession& session, int command, const NamedFields& values,
                         const std::function<void(const RecordSet&)>& page) {
     NamedFields asked = values;
-    qlonglong offset = 0;
-    for (;;) {
-        asked[kPageOffsetField] = QString::number(offset);
-        const auto reply = request_record_set(session, command, asked);
+    asked[kPageOffsetField] = QStringLiteral("0");
+    Result<WireValues> packet = page_packet(session, command, asked);
+    for (qlonglong offset = 0;;) {
+        if (!packet)
+            return std::unexpected(packet.error());
+        qlonglong next = 0;
+        Result<WireValues> next_packet = failure(QString()); // made once the reply names a next page
+        // The next page is asked for as soon as the reply names it: the server reads it while this
+        // page is decoded and handed on.
+        const auto reply = exchange_query(session, *packet, [&] {
+            next = next_page.toLongLong();
+            if (next <= offset)
+                return;
+            asked[kPageOffsetField] = QString::number(next);
+            next_packet = page_packet(session, command, asked);
+            if (next_packet)
+                server_client().send_ahead(*next_packet);
+        });
         if (!reply)
             return std::unexpected(reply.error());
         page(*reply);
         // A next page that does not move on would be asked for without end.
-        const qlonglong next = next_page.toLongLong();
         if (next <= offset)
             break;
         offset = next;
+        packet = std::move(next_packet);
     }
     return {};
 }

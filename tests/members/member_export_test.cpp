@@ -199,6 +199,24 @@ TEST_F(MemberExport, AStoreWithoutTheRightIsRefusedOnBothRoadsAndByTheServer) {
         EXPECT_FALSE(request_record_set(session(), command::member_export_page, {{"偏移", offset}})) << offset;
 }
 
+TEST_F(MemberExport, ARightTakenAwayMidWayEndsTheListWithTheRefusal) {
+    seed_server(250);
+    QList<QStringList> handed;
+    const auto listed = member_exports::list_members(session(), [&](const QList<QStringList>& page) {
+        if (handed.isEmpty())
+            EXPECT_TRUE(server.run_tool({"export-right", "acct1", "总店", "否"}));
+        handed << page;
+    });
+    ASSERT_FALSE(listed);
+    EXPECT_EQ(listed.error().message, kNoExportRight);
+    // The second page was asked for before the first was handed on, so it may come; the third never.
+    ASSERT_GE(handed.size(), 100);
+    ASSERT_LE(handed.size(), 200);
+    for (int i = 0; i < handed.size(); ++i)
+        ASSERT_EQ(handed[i][0], member(i)[0]) << i;
+    EXPECT_EQ(member_exports::allowed(session()), false); // the next request has its own reply
+}
+
 TEST_F(MemberExport, ACancelledDialogWritesAndLogsNothing) {
     seed_server(2);
     MemberExportWindow window(session());
