@@ -27,6 +27,16 @@ CommandResult export_right(CommandContext& context) {
     return CommandResult::rows(single_row({kRightField}, {*allowed ? kAllowed : kRefused}));
 }
 
+// The export's columns; the password's hash never leaves the server: only whether there is one.
+QString export_columns() {
+    QStringList columns;
+    for (const QString& field : member_export_fields())
+        columns << (field == member_columns::card_password
+                        ? QStringLiteral("CASE WHEN %1 = '' THEN '' ELSE '%2' END AS %1").arg(quoted_name(field), kCardPasswordSet)
+                        : quoted_name(field));
+    return columns.join(QStringLiteral(", "));
+}
+
 // A page of at most 100 of the store's members in row order; only a store with the right.
 CommandResult member_export_page(CommandContext& context) {
     const auto allowed = export_allowed(context.storage, context.account, context.store);
@@ -34,23 +44,11 @@ CommandResult member_export_page(CommandContext& context) {
         return CommandResult::refused(kReadFailedMessage);
     if (!*allowed)
         return CommandResult::refused(kNoRight);
-    const QStringList& fields = member_export_fields();
-    QStringList columns;
-    for (const QString& field : fields)
-        columns << quoted_name(field);
-    const RowOrderSelect select{columns.join(QStringLiteral(", ")), quoted_name(table_names::members),
+    static const QString columns = export_columns();
+    const RowOrderSelect select{columns, quoted_name(table_names::members),
                                 QStringLiteral("%1 = ? AND %2 = ?").arg(quoted_name(kAccountField), quoted_name(kStoreField)),
                                 {context.account, context.store}};
-    CommandResult page = paged_rows(context, select, kPageSize);
-    if (!page.ok)
-        return page;
-    // The password's hash never leaves the server.
-    const qsizetype password = fields.indexOf(member_columns::card_password);
-    QList<QStringList> rows = page.records.rows();
-    for (QStringList& row : rows)
-        row[password] = row[password].isEmpty() ? QString() : kCardPasswordSet;
-    page.records = RecordSet(fields, rows);
-    return page;
+    return paged_rows(context, select, kPageSize);
 }
 } // namespace
 
