@@ -37,6 +37,21 @@ QByteArray to_gbk(const QString& text) {
     return gbk_encoder().encode(text);
 }
 
+void append_gbk(QByteArray& out, QStringView text) {
+    const qsizetype start = out.size();
+    if (ascii_only(text)) {
+        out.resize(start + text.size());
+        char* to = out.data() + start;
+        for (const QChar c : text)
+            *to++ = char(c.unicode());
+        return;
+    }
+    QStringEncoder& encoder = gbk_encoder();
+    out.resize(start + encoder.requiredSpace(text.size()));
+    const char* end = encoder.appendToBuffer(out.data() + start, text);
+    out.truncate(end - out.constData());
+}
+
 QString from_gbk(QByteArrayView bytes) {
     if (ascii_only(bytes))
         return QString::fromLatin1(bytes);

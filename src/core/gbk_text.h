@@ -9,6 +9,8 @@
 // (gbk_unholdable, and gbk_rule of core/field_rules.h), so nothing is altered unseen.
 QByteArray to_gbk(const QString& text);
 QString from_gbk(QByteArrayView bytes);
+// Appends what to_gbk gives to out, without a buffer of its own.
+void append_gbk(QByteArray& out, QStringView text);
 // True when the bytes are GBK that decodes and encodes back to the same bytes: a text kept exactly.
 bool exact_gbk(QByteArrayView bytes);
 // The text of such bytes, decoded once; nullopt when they are not kept exactly.

@@ -3,13 +3,17 @@
 #include "core/byte_buffers.h"
 #include "core/gbk_text.h"
 
+#include <QtEndian>
+
 RecordSet::RecordSet(QStringList fields, QList<QStringList> rows) : fields_(std::move(fields)), rows_(std::move(rows)) {}
 
 namespace {
+// The text's size goes before its bytes: it is filled in once they are there.
 void put_text(QByteArray& out, const QString& text) {
-    const QByteArray bytes = to_gbk(text);
-    put_u32(out, quint32(bytes.size()));
-    out.append(bytes);
+    const qsizetype size_at = out.size();
+    put_u32(out, 0);
+    append_gbk(out, text);
+    qToBigEndian(quint32(out.size() - size_at - 4), out.data() + size_at);
 }
 
 struct Cursor {

@@ -1,3 +1,5 @@
+#include "core/byte_buffers.h"
+#include "core/gbk_text.h"
 #include "protocol/record_set.h"
 #include "protocol/wire_codec.h"
 
@@ -94,6 +96,26 @@ TEST(RecordSetCodec, RoundTripAndReadByName) {
     decoded->move_next();
     EXPECT_TRUE(decoded->eof());
     EXPECT_EQ(decoded->field(QStringLiteral("姓名")), QString());
+}
+
+TEST(RecordSetCodec, EachValueIsItsSizeAndItsGbkBytes) {
+    // ASCII, Chinese, both, none, and characters GBK cannot hold (sent as "?").
+    const QStringList values{QStringLiteral("0138"), QStringLiteral("会员资料"), QStringLiteral("卡A-9号"), QString(),
+                             QStringLiteral("😀é"), QString(300, u'储')};
+    QByteArray expected;
+    put_u32(expected, 1);
+    put_u32(expected, 1);
+    expected.append(1, 'v');
+    put_u32(expected, quint32(values.size()));
+    for (const QString& value : values) {
+        const QByteArray bytes = to_gbk(value);
+        put_u32(expected, quint32(bytes.size()));
+        expected.append(bytes);
+    }
+    QList<QStringList> rows;
+    for (const QString& value : values)
+        rows << QStringList{value};
+    EXPECT_EQ(RecordSet({QStringLiteral("v")}, rows).encode(), expected);
 }
 
 TEST(RecordSetCodec, NoRowsGivesEmptyFieldsAndBrokenBytesAreRefused) {
