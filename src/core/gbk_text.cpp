@@ -87,11 +87,10 @@ std::optional<QString> decoded_by_table(QByteArrayView bytes) {
     return text;
 }
 
-// The bytes of the text when every character is ASCII or has a code in the tables.
-std::optional<QByteArray> encoded_by_table(QStringView text) {
+// Writes the text's bytes from out on when every character is ASCII or has a code in the tables (at
+// most two bytes a character); the end of what it wrote, or nullptr when it cannot.
+char* encoded_by_table(QStringView text, char* out) {
     const GbkTables& tables = gbk_tables();
-    QByteArray bytes(2 * text.size(), Qt::Uninitialized);
-    char* out = bytes.data();
     for (const QChar c : text) {
         if (c.unicode() < 0x80) {
             *out++ = char(c.unicode());
@@ -99,12 +98,11 @@ std::optional<QByteArray> encoded_by_table(QStringView text) {
         }
         const quint16 code = tables.code(c.unicode());
         if (!code)
-            return std::nullopt;
+            return nullptr;
         *out++ = char(code >> 8);
         *out++ = char(code & 0xFF);
     }
-    bytes.truncate(out - bytes.constData());
-    return bytes;
+    return out;
 }
 } // namespace
 
@@ -112,24 +110,21 @@ std::optional<QByteArray> encoded_by_table(QStringView text) {
 QByteArray to_gbk(const QString& text) {
     if (ascii_only(QStringView(text)))
         return text.toLatin1();
-    if (std::optional<QByteArray> bytes = encoded_by_table(text))
-        return *std::move(bytes);
-    return gbk_encoder().encode(text);
+    QByteArray bytes;
+    append_gbk(bytes, text);
+    return bytes;
 }
 
 void append_gbk(QByteArray& out, QStringView text) {
     const qsizetype start = out.size();
-    if (ascii_only(text)) {
-        out.resize(start + text.size());
-        char* to = out.data() + start;
-        for (const QChar c : text)
-            *to++ = char(c.unicode());
+    out.resize(start + 2 * text.size());
+    if (const char* end = encoded_by_table(text, out.data() + start)) {
+        out.truncate(end - out.constData());
         return;
     }
     QStringEncoder& encoder = gbk_encoder();
     out.resize(start + encoder.requiredSpace(text.size()));
-    const char* end = encoder.appendToBuffer(out.data() + start, text);
-    out.truncate(end - out.constData());
+    out.truncate(encoder.appendToBuffer(out.data() + start, text) - out.constData());
 }
 
 QString from_gbk(QByteArrayView bytes) {
