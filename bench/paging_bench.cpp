@@ -2,7 +2,7 @@
 // 100,000. The last page of each paged member list of the large store (member_page, maintenance_page,
 // birthday_page, member_mobile_page, member_export_page) against its first page, and the whole member export
 // of the 100,000 (the 1,000 pages of member_export_page) against one pass over the same rows and columns
-// straight from the database; each pair measured in turn.
+// read as the server reads them; each pair measured in turn.
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "members/member_export_store.h"
@@ -17,6 +17,8 @@
 
 #include <QSqlQuery>
 #include <cstdio>
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 constexpr int kLargeStore = 1000000;
@@ -85,28 +87,20 @@ void measure_pages(StoreSession& large, qlonglong last) {
     }
 }
 
-// The store's members in the export's columns, read in one statement as the server reads them.
+// The server's database opened as the server opens it, for the reference's read.
+std::unique_ptr<Storage> server_storage;
+
+// The store's members in the export's columns, read in one statement as the server reads them (its
+// Storage::select).
 bool one_pass_over_the_rows() {
     QStringList columns;
     for (const QString& field : member_export_fields())
         columns << quoted_name(field);
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT %1 FROM \"会员资料表\" WHERE 授权账号 = ? AND 授权门店 = ? ORDER BY _id")
-                      .arg(columns.join(QStringLiteral(", "))));
-    query.addBindValue(QStringLiteral("acct1"));
-    query.addBindValue(kExportStoreName);
-    if (!query.exec())
-        return false;
-    QList<QStringList> rows;
-    while (query.next()) {
-        QStringList row;
-        row.reserve(columns.size());
-        for (int column = 0; column < columns.size(); ++column)
-            row << query.value(column).toString();
-        rows << row;
-    }
-    return rows.size() == kExportMembers;
+    const auto rows = server_storage->select(
+        QStringLiteral("SELECT %1 FROM \"会员资料表\" WHERE 授权账号 = ? AND 授权门店 = ? ORDER BY _id")
+            .arg(columns.join(QStringLiteral(", "))),
+        {QStringLiteral("acct1"), kExportStoreName});
+    return rows && rows->record_count() == kExportMembers;
 }
 
 bool whole_export(StoreSession& session) {
@@ -127,7 +121,14 @@ void measure_export(StoreSession& session) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the server runs SQLite, before its first use here: without memory counts.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     return run_bench(argc, argv, seed, [&](TestServer& server) {
+        server_storage = Storage::open({QStringLiteral("QSQLITE"), database.databaseName()}, nullptr);
+        if (!server_storage) {
+            std::fprintf(stderr, "cannot open the server's database\n");
+            return 1;
+        }
         const qlonglong last = last_key(kLargeStoreName);
         StoreSession export_store = program_session(); // the test store, 总店
         if (!log_in_test_store(server, QStringLiteral("acct1"), kLargeStoreName)) {
