@@ -340,13 +340,17 @@ MemberMatch any_of(const QList<MemberMatch>& matches) {
     return {QStringLiteral("(%1)").arg(conditions.join(QStringLiteral(" OR "))), binds};
 }
 
-// The text anywhere in any of the fields, looked for as it is (never read as a pattern).
+// The text anywhere in any of the fields, looked for as it is (never read as a pattern). SQLite tests
+// all the fields in one call of the server's own holds().
 MemberMatch holding(const CommandContext& context, const QStringList& fields, const QString& text) {
-    const QString test =
-        context.storage.postgres() ? QStringLiteral("strpos(%1, ?) > 0") : QStringLiteral("instr(%1, ?) > 0");
-    QList<MemberMatch> each;
+    QStringList names;
     for (const QString& field : fields)
-        each << MemberMatch{test.arg(quoted_name(field)), {text}};
+        names << quoted_name(field);
+    if (!context.storage.postgres())
+        return {QStringLiteral("holds(%1, ?)").arg(names.join(QStringLiteral(", "))), {text}};
+    QList<MemberMatch> each;
+    for (const QString& name : names)
+        each << MemberMatch{QStringLiteral("strpos(%1, ?) > 0").arg(name), {text}};
     return any_of(each);
 }
 
