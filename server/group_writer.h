@@ -16,14 +16,15 @@
 class ReplyBox {
 public:
     explicit ReplyBox(int wake_fd) : wake_fd_(wake_fd) {}
-    void put(quint64 connection, QByteArray reply_frame);
+    void put(quint64 connection, WireValues reply);
     void wake();
-    std::vector<std::pair<quint64, QByteArray>> take();
+    // The replies, to be encoded by the worker, off the writer's thread.
+    std::vector<std::pair<quint64, WireValues>> take();
 
 private:
     int wake_fd_;
     std::mutex mutex_;
-    std::vector<std::pair<quint64, QByteArray>> replies_;
+    std::vector<std::pair<quint64, WireValues>> replies_;
     bool woken_ = false; // since the last take
 };
 

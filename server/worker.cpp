@@ -376,13 +376,13 @@ void Worker::deliver_answers(Storage& storage) {
         answer_request(storage, id, std::move(request));
         serve_frames(storage, id);
     }
-    for (const auto& [id, frame] : replies_.take()) {
+    for (const auto& [id, reply] : replies_.take()) {
         const auto found = connections_.find(id);
         if (found == connections_.end())
             continue; // the front desk left before its answer
         found->second.waiting = false;
         found->second.active_ms = now_ms();
-        send_reply(id, frame);
+        send_reply(id, frame_payload(encode_values(reply)));
         serve_frames(storage, id);
     }
 }
