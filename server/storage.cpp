@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QScopeGuard>
 #include <QUuid>
 #include <sqlite3.h>
 
@@ -35,6 +36,45 @@ QStringList names_of(const QList<FieldValue>& pairs) {
 void append_values(QVariantList& binds, const QList<FieldValue>& pairs) {
     for (const FieldValue& pair : pairs)
         binds << pair.value;
+}
+
+// What the read road refuses: a statement that may write, or lock rows.
+bool writes_or_locks(const QString& sql) {
+    return !sql.startsWith(QLatin1String("SELECT")) || sql.contains(QLatin1String(" FOR UPDATE"));
+}
+
+// Every field is NOT NULL text: an absent text is stored as the empty one.
+QVariant stored_bind(const QVariant& value) {
+    const bool null_text = value.typeId() == QMetaType::QString && value.toString().isNull();
+    return null_text ? QVariant(QStringLiteral("")) : value;
+}
+
+// The text as QtSql hands it to SQLite: each "?" outside quotes becomes ":0", ":1" and so on, which
+// names the result's columns that hold one.
+QString numbered_placeholders(const QString& sql) {
+    QString numbered;
+    numbered.reserve(sql.size() + sql.size() / 4);
+    QChar closing;
+    int count = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!closing.isNull()) {
+            if (c == closing && closing == u']' && i + 1 < sql.size() && sql[i + 1] == closing)
+                numbered += sql[++i];
+            else if (c == closing)
+                closing = QChar();
+            numbered += c;
+        } else if (c == u'?') {
+            numbered += u':' + QString::number(count++);
+        } else {
+            if (c == u'\'' || c == u'"' || c == u'`')
+                closing = c;
+            else if (c == u'[')
+                closing = u']';
+            numbered += c;
+        }
+    }
+    return numbered;
 }
 
 bool known_fields(const TableDefinition& table, const QStringList& fields) {
@@ -89,6 +129,7 @@ std::unique_ptr<Storage> Storage::open(const StorageConfig& config, QString* err
 Storage::Storage(QSqlDatabase database, bool postgres) : database_(std::move(database)), postgres_(postgres) {}
 
 Storage::~Storage() {
+    sqlite_selects_.clear();
     statements_.clear();
     database_.close();
     database_ = QSqlDatabase();
@@ -206,19 +247,15 @@ Storage::Statement* Storage::statement(const QString& sql, bool keep) {
 
 int Storage::run(const QString& sql, const QVariantList& binds, std::optional<RecordSet>* rows) {
     ++statements_run_;
-    if (refused_on_read_road(!sql.startsWith(QLatin1String("SELECT")) || sql.contains(QLatin1String(" FOR UPDATE"))))
+    if (refused_on_read_road(writes_or_locks(sql)))
         return -1;
     const bool keep = !postgres_ || !binds.isEmpty();
     Statement* prepared = statement(sql, keep);
     if (!prepared)
         return -1;
     QSqlQuery& query = prepared->query;
-    for (qsizetype i = 0; i < binds.size(); ++i) {
-        // Every field is NOT NULL text: an absent text is stored as the empty one.
-        const QVariant& value = binds[i];
-        const bool null_text = value.typeId() == QMetaType::QString && value.toString().isNull();
-        query.bindValue(int(i), null_text ? QVariant(QStringLiteral("")) : value);
-    }
+    for (qsizetype i = 0; i < binds.size(); ++i)
+        query.bindValue(int(i), stored_bind(binds[i]));
     if (!(keep ? query.exec() : query.exec(sql))) {
         last_error_ = query.lastError().text();
         qWarning().noquote() << "statement failed:" << last_error_;
@@ -254,10 +291,145 @@ bool Storage::execute(const QString& sql, const QVariantList& binds) { return ru
 int Storage::execute_counted(const QString& sql, const QVariantList& binds) { return run(sql, binds, nullptr); }
 
 std::optional<RecordSet> Storage::select(const QString& sql, const QVariantList& binds) {
+    if (sqlite_)
+        return sqlite_select(sql, binds);
     std::optional<RecordSet> rows;
     if (run(sql, binds, &rows) < 0)
         return std::nullopt;
     return rows;
+}
+
+void Storage::Finalize::operator()(sqlite3_stmt* handle) const { sqlite3_finalize(handle); }
+
+bool Storage::sqlite_failed(const char* step) {
+    last_error_ = QString::fromUtf8(sqlite3_errmsg(sqlite_)) + QLatin1Char(' ') + QLatin1String(step);
+    qWarning().noquote() << "statement failed:" << last_error_;
+    return false;
+}
+
+// The kept statement of the text, prepared at its first use, as the QtSql road keeps its own.
+Storage::SqliteSelect* Storage::sqlite_select_statement(const QString& sql) {
+    const auto found = sqlite_selects_.find(sql);
+    if (found != sqlite_selects_.end())
+        return &found->second;
+    if (sqlite_selects_.size() > 1000)
+        sqlite_selects_.clear();
+    sqlite3_stmt* handle = nullptr;
+    const void* tail = nullptr;
+    const QString text = numbered_placeholders(sql);
+    const int prepared = sqlite3_prepare16_v3(sqlite_, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                              SQLITE_PREPARE_PERSISTENT, &handle, &tail);
+    SqliteSelect made{std::unique_ptr<sqlite3_stmt, Finalize>(handle), {}, writes_or_locks(sql)};
+    if (prepared != SQLITE_OK || !handle) {
+        sqlite_failed("Unable to prepare the statement");
+        return nullptr;
+    }
+    const qsizetype rest = text.size() - (static_cast<const ushort*>(tail) - text.utf16());
+    if (!QStringView(text).right(rest).trimmed().isEmpty()) {
+        last_error_ = QStringLiteral("Unable to execute multiple statements at a time");
+        qWarning().noquote() << "statement failed:" << last_error_;
+        return nullptr;
+    }
+    // Read as QtSql names them.
+    for (int i = 0; i < sqlite3_column_count(handle); ++i)
+        made.fields << QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(handle, i))).remove(u'"');
+    return &sqlite_selects_.emplace(sql, std::move(made)).first->second;
+}
+
+namespace {
+// Bound as QtSql binds the value: NULL for no value, a null text or a null byte array.
+int bind_value(sqlite3_stmt* handle, int place, const QVariant& value) {
+    const bool null = !value.isValid() || value.isNull()
+                      || (value.typeId() == QMetaType::QString && static_cast<const QString*>(value.constData())->isNull())
+                      || (value.typeId() == QMetaType::QByteArray
+                          && static_cast<const QByteArray*>(value.constData())->isNull());
+    if (null)
+        return sqlite3_bind_null(handle, place);
+    switch (value.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray& bytes = *static_cast<const QByteArray*>(value.constData());
+        return sqlite3_bind_blob(handle, place, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(handle, place, value.toInt());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(handle, place, value.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(handle, place, value.toDouble());
+    case QMetaType::QString: {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        return sqlite3_bind_text16(handle, place, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_STATIC);
+    }
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(handle, place, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// The column's value as the QtSql road gave it as text: NULL is the null text, a number its digits.
+QString column_text(sqlite3_stmt* handle, int column) {
+    switch (sqlite3_column_type(handle, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(handle, column));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(handle, column)).toString();
+    case SQLITE_BLOB:
+        return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(handle, column)),
+                                 sqlite3_column_bytes(handle, column));
+    default:
+        return QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(handle, column)),
+                       sqlite3_column_bytes16(handle, column) / qsizetype(sizeof(QChar)));
+    }
+}
+} // namespace
+
+std::optional<RecordSet> Storage::sqlite_select(const QString& sql, const QVariantList& binds) {
+    ++statements_run_;
+    SqliteSelect* statement = sqlite_select_statement(sql);
+    if (!statement || refused_on_read_road(statement->writes))
+        return std::nullopt;
+    sqlite3_stmt* handle = statement->handle.get();
+    // Bound texts are the caller's: the statement lets go of them before this returns.
+    const auto done = qScopeGuard([handle] {
+        sqlite3_reset(handle); // ends the statement's read of the database
+        sqlite3_clear_bindings(handle);
+    });
+    if (sqlite3_bind_parameter_count(handle) != binds.size()) {
+        last_error_ = QStringLiteral("Parameter count mismatch");
+        qWarning().noquote() << "statement failed:" << last_error_;
+        return std::nullopt;
+    }
+    QVariantList stored;
+    stored.reserve(binds.size());
+    for (qsizetype i = 0; i < binds.size(); ++i) {
+        stored << stored_bind(binds[i]);
+        if (bind_value(handle, int(i + 1), stored.last()) != SQLITE_OK) {
+            sqlite_failed("Unable to bind parameters");
+            return std::nullopt;
+        }
+    }
+    const int columns = int(statement->fields.size());
+    QList<QStringList> values;
+    for (;;) {
+        const int stepped = sqlite3_step(handle);
+        if (stepped == SQLITE_DONE)
+            break;
+        if (stepped != SQLITE_ROW) {
+            sqlite_failed("Unable to fetch row");
+            return std::nullopt;
+        }
+        QStringList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << column_text(handle, i);
+        values << std::move(row);
+    }
+    return RecordSet(statement->fields, std::move(values));
 }
 
 std::optional<QVariantList> Storage::insert_binds(const TableDefinition& table, const QStringList& values) {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 struct StorageConfig {
     QString driver = QStringLiteral("QSQLITE"); // or "QPSQL"
@@ -110,10 +111,22 @@ private:
         QStringList fields; // the result's field names, known after the first run
         bool fields_known = false;
     };
+    struct Finalize {
+        void operator()(sqlite3_stmt* handle) const;
+    };
+    // A select on SQLite, read straight through its C API: no QVariant per value on the way.
+    struct SqliteSelect {
+        std::unique_ptr<sqlite3_stmt, Finalize> handle;
+        QStringList fields;
+        bool writes = false; // or locks
+    };
 
     explicit Storage(QSqlDatabase database, bool postgres);
     int run(const QString& sql, const QVariantList& binds, std::optional<RecordSet>* rows);
     Statement* statement(const QString& sql, bool keep);
+    SqliteSelect* sqlite_select_statement(const QString& sql);
+    std::optional<RecordSet> sqlite_select(const QString& sql, const QVariantList& binds);
+    bool sqlite_failed(const char* step);
     bool refused_on_read_road(bool writes);
     std::optional<QVariantList> insert_binds(const TableDefinition& table, const QStringList& values);
     const QString& insert_sql(const TableDefinition& table);
@@ -128,6 +141,7 @@ private:
     bool postgres_;
     QString last_error_;
     std::unordered_map<QString, Statement> statements_;
+    std::unordered_map<QString, SqliteSelect> sqlite_selects_;
     std::unordered_map<const TableDefinition*, QString> insert_statements_; // the text, made once per table
     std::unordered_map<Shape, QString, ShapeHash> shaped_texts_;
     std::unique_ptr<Statement> unkept_;

@@ -5,6 +5,8 @@
 #include "core/password_hash.h"
 #include "core/text_helpers.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 TEST(TextHelpers, LengthCountsGbkBytes) {
@@ -167,4 +169,47 @@ TEST(PrefixUpperBound, TheRangeHoldsExactlyTheTextsWithThePrefix) {
     }
     EXPECT_EQ(prefix_upper_bound(QStringLiteral("2024年3月1日")), QStringLiteral("2024年3月1旦"));
     EXPECT_TRUE(prefix_upper_bound(QString()).isEmpty());
+}
+
+namespace {
+QString converter_decoded(QByteArrayView bytes) { return QStringDecoder("GBK", QStringConverter::Flag::Stateless).decode(bytes); }
+QByteArray converter_encoded(const QString& text) {
+    return QStringEncoder("GBK", QStringConverter::Flag::Stateless).encode(text);
+}
+} // namespace
+
+// Every two-byte sequence, between ASCII, reads as the GBK converter reads it, and is exact just when
+// it encodes back to the same bytes.
+TEST(TextHelpers, GbkAgreesWithTheConverterOnEveryTwoByteCode) {
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+        for (int trail = 0x00; trail <= 0xFF; ++trail) {
+            const char raw[] = {'a', char(lead), char(trail), 'z'};
+            const QByteArrayView bytes(raw, sizeof raw);
+            const QString converted = converter_decoded(bytes);
+            ASSERT_EQ(from_gbk(bytes), converted) << lead << ' ' << trail;
+            const bool exact = converter_encoded(converted) == bytes;
+            ASSERT_EQ(exact_from_gbk(bytes).has_value(), exact) << lead << ' ' << trail;
+            if (exact) {
+                ASSERT_EQ(*exact_from_gbk(bytes), converted) << lead << ' ' << trail;
+            }
+            ASSERT_EQ(to_gbk(converted), converter_encoded(converted)) << lead << ' ' << trail;
+        }
+}
+
+TEST(TextHelpers, GbkTextsAgreeWithTheConverter) {
+    const char* const texts[] = {"", "abc", "总店", "授权账号=acct1?授权门店=总店", "€5", "王䶮𠮷", "😀a", "￥12.5【签名】",
+                                 "\x7f\x01"};
+    for (const char* utf8 : texts) {
+        const QString text = QString::fromUtf8(utf8);
+        const QByteArray bytes = converter_encoded(text);
+        EXPECT_EQ(to_gbk(text), bytes) << utf8;
+        EXPECT_EQ(from_gbk(bytes), converter_decoded(bytes)) << utf8;
+        EXPECT_EQ(exact_from_gbk(bytes).has_value(), converter_encoded(converter_decoded(bytes)) == bytes) << utf8;
+    }
+    // A lone lead byte, a lead byte before ASCII, a four-byte GB18030 sequence.
+    for (const QByteArray& bytes : {QByteArray("\xd7"), QByteArray("\xd7" "a"), QByteArray("a\x81\x30\x81\x30")}) {
+        EXPECT_EQ(from_gbk(bytes), converter_decoded(bytes)) << bytes.toHex().constData();
+        EXPECT_EQ(exact_from_gbk(bytes).has_value(), converter_encoded(converter_decoded(bytes)) == bytes)
+            << bytes.toHex().constData();
+    }
 }
