@@ -124,7 +124,9 @@ QString access_refusal_checked(Storage& storage, const CommandEntry& entry, Sess
 }
 
 Answer run_commands(Storage& storage, const Request& request, Session& session) {
-    const Answer handled_before{make_reply({reply::kOk, QStringLiteral("已处理"), {}, {}}, RecordSet().encode()), true, 0};
+    const auto handled_before = [] {
+        return Answer{make_reply({reply::kOk, QStringLiteral("已处理"), {}, {}}, RecordSet().encode()), true, 0};
+    };
     // On the read road (learning a write's password work) the id is only looked up.
     if (!request.request_id.isEmpty() && request.remembered && !storage.read_only()) {
         const int claimed = claim_request_id(storage, request, session);
@@ -133,9 +135,9 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
             return refused(QStringLiteral("服务器存储失败"));
         }
         if (claimed == 0)
-            return handled_before;
+            return handled_before();
     } else if (!request.request_id.isEmpty() && already_handled(storage, request, session)) {
-        return handled_before;
+        return handled_before();
     }
     if (!keep_session_alive(storage, session)) {
         if (!storage.write_wanted())

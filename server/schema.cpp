@@ -83,25 +83,22 @@ QStringList schema_statements(const Storage& storage) {
                            quoted_name(merchant_columns::date),
                            // A month's dates are a range in code point order, whatever the database's locale.
                            postgres ? QStringLiteral(" COLLATE \"C\"") : QString());
-    // The member search: an exact mobile and the pages in row order as index ranges; an exact name as a
-    // range, and a part of a name or a mobile in one pass over the store's entries, of the index that
-    // holds both with the row's id (so neither database reads a row to test it). (By card number:
-    // index_card_numbers below.)
-    for (const QString& field : {member_columns::mobile, QStringLiteral("_id")})
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5)")
-                          .arg(quoted_name(table_names::members + QStringLiteral("_") + field),
-                               quoted_name(table_names::members), quoted_name(kAccountField),
-                               quoted_name(kStoreField), field == QStringLiteral("_id") ? field : quoted_name(field));
-    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5, %6, _id)")
-                      .arg(quoted_name(table_names::members + QStringLiteral("_姓名手机号")),
-                           quoted_name(table_names::members), quoted_name(kAccountField),
-                           quoted_name(kStoreField), quoted_name(member_columns::name),
-                           quoted_name(member_columns::mobile))
-               // It serves what the name index of earlier servers did, as did their name prefix index.
-               << QStringLiteral("DROP INDEX IF EXISTS %1")
-                      .arg(quoted_name(table_names::members + QStringLiteral("_客户姓名")))
-               << QStringLiteral("DROP INDEX IF EXISTS %1")
-                      .arg(quoted_name(table_names::members + QStringLiteral("_前缀_客户姓名")));
+    // The member search: an exact mobile and an exact name as index ranges; the pages in row order, and
+    // a part of a name or a mobile, over the store's entries of the index that holds both beside the
+    // row's id in row order, so that neither database reads a row to test it and the search stops at a
+    // page of members found. (By card number: index_card_numbers below.)
+    const QString member_table = quoted_name(table_names::members);
+    for (const QString& field : {member_columns::mobile, member_columns::name})
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
+                          .arg(quoted_name(table_names::members + QStringLiteral("_") + field), member_table,
+                               store_keys, quoted_name(field));
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, _id, %4, %5)")
+                      .arg(quoted_name(table_names::members + QStringLiteral("_序号姓名手机号")), member_table,
+                           store_keys, quoted_name(member_columns::name),
+                           quoted_name(member_columns::mobile));
+    // The indexes of earlier servers that these serve: in row order, by name and mobile, by name prefix.
+    for (const QString& earlier : {QStringLiteral("__id"), QStringLiteral("_姓名手机号"), QStringLiteral("_前缀_客户姓名")})
+        statements << QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted_name(table_names::members + earlier));
     // PostgreSQL compares the card number's start in byte order only on an index of that collation.
     if (postgres)
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4, %5%6)")

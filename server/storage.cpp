@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <QUuid>
 #include <sqlite3.h>
+#include <string_view>
 
 QString quoted_name(const QString& name) {
     const QString inner = name.contains(QLatin1Char('"')) ? QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""))
@@ -90,6 +91,25 @@ void turn_off_sqlite_memory_counts() {
     static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     Q_UNUSED(once);
 }
+
+// holds(field, ..., part): whether any of the fields holds the part, byte for byte (never a pattern).
+// UTF-8 keeps each character's bytes apart from any other's, so a byte match is a character match. One
+// call for all the fields is the cheapest test of the member search's pass over a store's entries.
+void holds(sqlite3_context* context, int count, sqlite3_value** values) {
+    if (count < 2) {
+        sqlite3_result_error(context, "holds() takes the fields and the part", -1);
+        return;
+    }
+    const auto text_of = [values](int index) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[index]));
+        return text ? std::string_view(text, sqlite3_value_bytes(values[index])) : std::string_view();
+    };
+    const std::string_view part = text_of(count - 1);
+    bool held = false;
+    for (int index = 0; !held && index < count - 1; ++index)
+        held = text_of(index).find(part) != std::string_view::npos;
+    sqlite3_result_int(context, held ? 1 : 0);
+}
 } // namespace
 
 std::unique_ptr<Storage> Storage::open(const StorageConfig& config, QString* error) {
@@ -122,6 +142,8 @@ std::unique_ptr<Storage> Storage::open(const StorageConfig& config, QString* err
                                           : QStringLiteral("PRAGMA synchronous=NORMAL"));
         storage->execute(QStringLiteral("PRAGMA busy_timeout=5000"));
         storage->sqlite_ = *static_cast<sqlite3* const*>(storage->database_.driver()->handle().constData());
+        sqlite3_create_function_v2(storage->sqlite_, "holds", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                   nullptr, holds, nullptr, nullptr, nullptr);
     }
     return storage;
 }

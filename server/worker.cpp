@@ -289,7 +289,7 @@ bool Worker::answer_frame(Storage& storage, quint64 id, const QByteArray& payloa
     }
     auto request = read_request(*packet);
     if (!request) {
-        send_reply(id, frame_payload(encode_values(request.error())));
+        send_reply(id, encode_frame(request.error()));
         return true;
     }
     request->source = connections_.at(id).peer;
@@ -309,11 +309,11 @@ bool Worker::answer_frame(Storage& storage, quint64 id, const QByteArray& payloa
 void Worker::answer_request(Storage& storage, quint64 id, Request request) {
     if (!request.writes)
         if (const auto reply = answer_query(storage, request)) {
-            send_reply(id, frame_payload(encode_values(*reply)));
+            send_reply(id, encode_frame(*reply));
             return;
         }
     if (!writer_) {
-        send_reply(id, frame_payload(encode_values(apply_write(storage, request))));
+        send_reply(id, encode_frame(apply_write(storage, request)));
         return;
     }
     wait_for_server(id);

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <optional>
 
 namespace {
 // Request fields of the renewal
@@ -328,36 +329,62 @@ MemberMatch card_number_start(const CommandContext& context, const QString& text
     return range;
 }
 
-// The text anywhere in the field, looked for as it is (never read as a pattern).
-QString holding(const CommandContext& context, const QString& field) {
-    return (context.storage.postgres() ? QStringLiteral("strpos(%1, ?) > 0") : QStringLiteral("instr(%1, ?) > 0"))
-        .arg(quoted_name(field));
+// Whichever of the matches finds the member.
+MemberMatch any_of(const QList<MemberMatch>& matches) {
+    QStringList conditions;
+    QVariantList binds;
+    for (const MemberMatch& match : matches) {
+        conditions << match.condition;
+        binds << match.binds;
+    }
+    return {QStringLiteral("(%1)").arg(conditions.join(QStringLiteral(" OR "))), binds};
+}
+
+// The text anywhere in any of the fields, looked for as it is (never read as a pattern). SQLite tests
+// all the fields in one call of the server's own holds().
+MemberMatch holding(const CommandContext& context, const QStringList& fields, const QString& text) {
+    QStringList names;
+    for (const QString& field : fields)
+        names << quoted_name(field);
+    if (!context.storage.postgres())
+        return {QStringLiteral("holds(%1, ?)").arg(names.join(QStringLiteral(", "))), {text}};
+    QList<MemberMatch> each;
+    for (const QString& name : names)
+        each << MemberMatch{QStringLiteral("strpos(%1, ?) > 0").arg(name), {text}};
+    return any_of(each);
+}
+
+// A name or a mobile that holds the text of its own; none when both texts are empty.
+std::optional<MemberMatch> parts_held(const CommandContext& context, const QString& name, const QString& mobile) {
+    if (!name.isEmpty() && name == mobile)
+        return holding(context, {member_columns::name, member_columns::mobile}, name);
+    QList<MemberMatch> each;
+    for (const auto& [field, text] : {std::pair{member_columns::name, name}, std::pair{member_columns::mobile, mobile}})
+        if (!text.isEmpty())
+            each << holding(context, {field}, text);
+    return each.isEmpty() ? std::nullopt : std::optional(any_of(each));
 }
 
 // The card number by its start, the name and the mobile by any part (as member_found has it): at most a
-// page of members, in row order. The start is a range of the card number index; the parts are looked
-// for in one pass over the store's entries of the narrow index of names, mobiles and ids, so no row is
-// read before it is found: 100,000 members of a store in some 20 ms.
+// page of members, in row order. The start is a range of the card number index. The parts are looked
+// for over the store's entries of the index of ids, names and mobiles, in row order: no row is read
+// before it is found, and the pass stops at a page of members found.
 CommandResult members_by_part(CommandContext& context, const QString& card_number, const QString& name,
                               const QString& mobile) {
     const QString ids = QStringLiteral("SELECT _id FROM %1 WHERE %2 AND ").arg(quoted_name(table_names::members),
                                                                           store_keys_condition());
-    QStringList found, parts;
-    QVariantList binds, part_binds;
+    QStringList found;
+    QVariantList binds;
     if (!card_number.isEmpty()) {
         const MemberMatch start = card_number_start(context, card_number);
         found << ids + start.condition;
         binds << context.account << context.store << start.binds;
     }
-    for (const auto& [field, text] :
-         {std::pair{member_columns::name, name}, std::pair{member_columns::mobile, mobile}})
-        if (!text.isEmpty()) {
-            parts << holding(context, field);
-            part_binds << text;
-        }
-    if (!parts.isEmpty()) {
-        found << ids + QStringLiteral("(%1)").arg(parts.join(QStringLiteral(" OR ")));
-        binds << context.account << context.store << part_binds;
+    if (const auto parts = parts_held(context, name, mobile)) {
+        found << QStringLiteral("SELECT _id FROM (%1%2 ORDER BY _id LIMIT %3) parts")
+                     .arg(ids, parts->condition)
+                     .arg(kMemberSearchRows);
+        binds << context.account << context.store << parts->binds;
     }
     if (found.isEmpty())
         return CommandResult::rows(RecordSet(list_fields(context), {}));

@@ -44,7 +44,7 @@ bool ServerClient::send_only(const WireValues& packet) {
         reply_payload_.reset();
     }
     send_lock_.enter();
-    const bool sent = tcp_transport::send(current_handle_, frame_payload(encode_values(packet)));
+    const bool sent = tcp_transport::send(current_handle_, encode_frame(packet));
     send_lock_.leave();
     return sent;
 }

@@ -426,11 +426,17 @@ const QList<CommandEntry>& command_catalogue() {
     return entries;
 }
 
+// Every request looks its command up: by number, in a table made once, the first entry of a number
+// as the catalogue lists them.
 const CommandEntry* find_command(int number) {
-    for (const CommandEntry& entry : command_catalogue())
-        if (entry.number == number)
-            return &entry;
-    return nullptr;
+    static const QHash<int, const CommandEntry*> by_number = [] {
+        QHash<int, const CommandEntry*> entries;
+        for (const CommandEntry& entry : command_catalogue())
+            if (!entries.contains(entry.number))
+                entries.insert(entry.number, &entry);
+        return entries;
+    }();
+    return by_number.value(number, nullptr);
 }
 
 const CommandEntry& catalogue_entry(int number) {

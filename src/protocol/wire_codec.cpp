@@ -22,8 +22,8 @@ std::optional<QString> WireValue::exact_text() const {
     return exact_from_gbk(bytes);
 }
 
-QByteArray encode_values(const WireValues& values) {
-    QByteArray out;
+namespace {
+void append_values(QByteArray& out, const WireValues& values) {
     put_u32(out, quint32(values.size()));
     for (const WireValue& value : values) {
         out.append(char(value.kind));
@@ -36,6 +36,22 @@ QByteArray encode_values(const WireValues& values) {
             out.append(value.bytes);
         }
     }
+}
+} // namespace
+
+QByteArray encode_values(const WireValues& values) {
+    QByteArray out;
+    out.reserve(encoded_size(values));
+    append_values(out, values);
+    return out;
+}
+
+QByteArray encode_frame(const WireValues& values) {
+    const qsizetype size = encoded_size(values);
+    QByteArray out;
+    out.reserve(4 + size);
+    put_u32(out, quint32(size));
+    append_values(out, values);
     return out;
 }
 
@@ -94,6 +110,7 @@ std::optional<WireValues> read_values(QByteArrayView payload, quint32 max_values
         *count_out = count;
     const qsizetype reading = wanted < 0 ? qsizetype(count) : std::min(qsizetype(count), wanted);
     WireValues values;
+    values.reserve(std::min(reading, left)); // each value takes a byte at least
     for (qsizetype i = 0; i < reading; ++i) {
         WireValue value;
         const ValueRead read = read_value(p, left, value);

@@ -40,6 +40,8 @@ std::optional<WireValues> decode_values(QByteArrayView payload);
 
 // A frame: 4-byte big-endian payload length, then the payload.
 QByteArray frame_payload(const QByteArray& payload);
+// frame_payload(encode_values(values)), made in one buffer.
+QByteArray encode_frame(const WireValues& values);
 
 // Cuts a byte stream into frames. A frame over the limit puts the reader into its failed state.
 class FrameReader {

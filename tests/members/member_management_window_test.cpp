@@ -3,6 +3,7 @@
 // sorts, and the sort of report lists itself.
 #include "app/report_list_sort.h"
 #include "core/date_text.h"
+#include "core/member_search.h"
 #include "data/global_objects.h"
 #include "data/server_link.h"
 #include "members/member_follow_up_store.h"
@@ -118,6 +119,26 @@ TEST_F(MemberManagement, ListsOfPagesAreReadWhole) {
     // The server refuses a bad offset.
     EXPECT_FALSE(request_record_set(session(), command::member_page, {{"偏移", "-1"}}));
     EXPECT_FALSE(request_record_set(session(), command::member_page, {{"偏移", "abc"}}));
+}
+
+TEST_F(MemberManagement, ASearchFindsThePageOfTheFirstMembersFoundInRowOrder) {
+    // Every third member holds the text in its name; the last 200 cards begin with it.
+    ASSERT_TRUE(server.clear_table(kMembers));
+    QList<QStringList> rows;
+    QStringList found;
+    for (int i = 0; i < 1200; ++i) {
+        const QString card = QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'));
+        const QString name = i % 3 == 0 ? QStringLiteral("客C1") : QStringLiteral("客");
+        rows << QStringList{card, name, "", "次卡", day(1), "正常", "1", "acct1", "总店"};
+        if (found.size() < kMemberSearchRows && member_found(card, name, "", "C1"))
+            found << card;
+    }
+    ASSERT_TRUE(server.insert_rows(kMembers, kFields, rows));
+    ASSERT_EQ(found.size(), kMemberSearchRows);
+    EXPECT_EQ(query("C1"), found);
+    QStringList maintained = maintain("C1");
+    maintained.sort();
+    EXPECT_EQ(maintained, found);
 }
 
 TEST_F(MemberManagement, MaintenanceListSearchesThenSorts) {
