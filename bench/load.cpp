@@ -1,6 +1,8 @@
 #include "load.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
+#include <QtEndian>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -62,24 +64,28 @@ bool exchange(int fd, const QByteArray& frame) {
     return receive_all(fd, payload.data(), size) && size >= 11 && std::memcmp(payload.data() + 9, "OK", 2) == 0;
 }
 
-// Each client's requests carry ids no other request of the run has.
+// Each client's requests carry ids no other request of the run has, made as the front desk makes
+// them: the time in milliseconds first, so that they sort in the order they are made.
 class IdStamp {
 public:
-    explicit IdStamp(int client) : salt_(QRandomGenerator::global()->generate()), client_(quint32(client)) {}
+    explicit IdStamp(int client)
+        : salt_(quint16(QRandomGenerator::global()->generate())), client_(qToBigEndian(quint32(client))) {}
     void stamp(RequestFrame& frame) {
         if (!frame.fresh_ids)
             return;
         char* id = frame.bytes.data() + frame.bytes.size() - 16;
-        ++count_;
-        std::memcpy(id, &salt_, 4);
-        std::memcpy(id + 4, &client_, 4);
-        std::memcpy(id + 8, &count_, 8);
+        const quint64 time = qToBigEndian(quint64(QDateTime::currentMSecsSinceEpoch()) << 16);
+        const quint32 count = qToBigEndian(++count_);
+        std::memcpy(id, &time, 6);
+        std::memcpy(id + 6, &salt_, 2);
+        std::memcpy(id + 8, &client_, 4);
+        std::memcpy(id + 12, &count, 4);
     }
 
 private:
-    quint32 salt_;
+    quint16 salt_;
     quint32 client_;
-    quint64 count_ = 0;
+    quint32 count_ = 0;
 };
 
 bool fresh_exchange(quint16 port, const QByteArray& frame, quint32 from = INADDR_LOOPBACK) {

@@ -166,7 +166,7 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
                 refusal = kQueryInsideBatchMessage;
             // Every number of every command, by the catalogue's rule for its field: no handler can forget one.
             if (refusal.isEmpty())
-                refusal = field_value_refusal(entry, decoded->fields);
+                refusal = request.field_refusals[i];
             // The read that ends a batch sees what its writes left.
             if (refusal.isEmpty() && !entry.writes())
                 refusal = finish_batch(storage, batch).message;
@@ -240,6 +240,8 @@ std::expected<Request, WireValues> read_request(const WireValues& packet) {
     for (const QString& text : request.texts) {
         request.commands << decode_request(text);
         const auto& decoded = request.commands.last();
+        // On the worker that reads it, not on the one writer.
+        request.field_refusals << (decoded ? field_value_refusal(*decoded->entry, decoded->fields) : QString());
         request.writes = request.writes || (decoded && decoded->entry->kind != CommandKind::Query);
         request.remembered = request.remembered || (decoded && decoded->entry->writes());
     }

@@ -13,6 +13,7 @@ class Storage;
 
 struct Request {
     QList<std::expected<DecodedRequest, QString>> commands; // each text decoded, or why not
+    QStringList field_refusals; // of each command, by the catalogue's rules for its fields: checked once
     QStringList texts;
     QString token;
     QByteArray request_id;

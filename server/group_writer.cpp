@@ -12,9 +12,9 @@ constexpr size_t kMaxGroup = 256;
 constexpr auto kCheckpointInterval = std::chrono::milliseconds(100);
 } // namespace
 
-void ReplyBox::put(quint64 connection, QByteArray reply_frame) {
+void ReplyBox::put(WriterReply reply) {
     std::lock_guard guard(mutex_);
-    replies_.emplace_back(connection, std::move(reply_frame));
+    replies_.push_back(std::move(reply));
 }
 
 // A worker woken already and yet to take its replies finds these with them.
@@ -28,7 +28,7 @@ void ReplyBox::wake() {
     [[maybe_unused]] ssize_t written = ::write(wake_fd_, &one, sizeof one);
 }
 
-std::vector<std::pair<quint64, QByteArray>> ReplyBox::take() {
+std::vector<WriterReply> ReplyBox::take() {
     std::lock_guard guard(mutex_);
     woken_ = false;
     return std::exchange(replies_, {});
@@ -166,10 +166,10 @@ void GroupWriter::run(Storage& storage) {
         std::vector<Write> group = take_group();
         if (group.empty())
             return;
-        const std::vector<WireValues> replies = apply(storage, group);
+        std::vector<WireValues> replies = apply(storage, group);
         std::set<ReplyBox*> boxes;
         for (size_t i = 0; i < group.size(); ++i) {
-            group[i].box->put(group[i].connection, frame_payload(encode_values(replies[i])));
+            group[i].box->put({group[i].connection, std::move(replies[i]), std::move(group[i].request)});
             boxes.insert(group[i].box);
         }
         for (ReplyBox* box : boxes)

@@ -12,18 +12,26 @@
 #include <thread>
 #include <vector>
 
+// A reply of the writer with the request it answers: the worker encodes the one and frees the other,
+// off the writer's thread.
+struct WriterReply {
+    quint64 connection;
+    WireValues reply;
+    Request request;
+};
+
 // Where the writer's replies to one worker's connections wait; the worker is woken once until it takes them.
 class ReplyBox {
 public:
     explicit ReplyBox(int wake_fd) : wake_fd_(wake_fd) {}
-    void put(quint64 connection, QByteArray reply_frame);
+    void put(WriterReply reply);
     void wake();
-    std::vector<std::pair<quint64, QByteArray>> take();
+    std::vector<WriterReply> take();
 
 private:
     int wake_fd_;
     std::mutex mutex_;
-    std::vector<std::pair<quint64, QByteArray>> replies_;
+    std::vector<WriterReply> replies_;
     bool woken_ = false; // since the last take
 };
 

@@ -151,7 +151,7 @@ std::unique_ptr<Storage> Storage::open(const StorageConfig& config, QString* err
 Storage::Storage(QSqlDatabase database, bool postgres) : database_(std::move(database)), postgres_(postgres) {}
 
 Storage::~Storage() {
-    sqlite_selects_.clear();
+    sqlite_statements_.clear();
     statements_.clear();
     database_.close();
     database_ = QSqlDatabase();
@@ -268,6 +268,8 @@ Storage::Statement* Storage::statement(const QString& sql, bool keep) {
 }
 
 int Storage::run(const QString& sql, const QVariantList& binds, std::optional<RecordSet>* rows) {
+    if (sqlite_)
+        return sqlite_run(sql, binds, rows);
     ++statements_run_;
     if (refused_on_read_road(writes_or_locks(sql)))
         return -1;
@@ -313,8 +315,6 @@ bool Storage::execute(const QString& sql, const QVariantList& binds) { return ru
 int Storage::execute_counted(const QString& sql, const QVariantList& binds) { return run(sql, binds, nullptr); }
 
 std::optional<RecordSet> Storage::select(const QString& sql, const QVariantList& binds) {
-    if (sqlite_)
-        return sqlite_select(sql, binds);
     std::optional<RecordSet> rows;
     if (run(sql, binds, &rows) < 0)
         return std::nullopt;
@@ -330,18 +330,18 @@ bool Storage::sqlite_failed(const char* step) {
 }
 
 // The kept statement of the text, prepared at its first use, as the QtSql road keeps its own.
-Storage::SqliteSelect* Storage::sqlite_select_statement(const QString& sql) {
-    const auto found = sqlite_selects_.find(sql);
-    if (found != sqlite_selects_.end())
+Storage::SqliteStatement* Storage::sqlite_statement(const QString& sql) {
+    const auto found = sqlite_statements_.find(sql);
+    if (found != sqlite_statements_.end())
         return &found->second;
-    if (sqlite_selects_.size() > 1000)
-        sqlite_selects_.clear();
+    if (sqlite_statements_.size() > 1000)
+        sqlite_statements_.clear();
     sqlite3_stmt* handle = nullptr;
     const void* tail = nullptr;
     const QString text = numbered_placeholders(sql);
     const int prepared = sqlite3_prepare16_v3(sqlite_, text.utf16(), int(text.size() * sizeof(char16_t)),
                                               SQLITE_PREPARE_PERSISTENT, &handle, &tail);
-    SqliteSelect made{std::unique_ptr<sqlite3_stmt, Finalize>(handle), {}, writes_or_locks(sql)};
+    SqliteStatement made{std::unique_ptr<sqlite3_stmt, Finalize>(handle), {}, writes_or_locks(sql)};
     if (prepared != SQLITE_OK || !handle) {
         sqlite_failed("Unable to prepare the statement");
         return nullptr;
@@ -355,7 +355,7 @@ Storage::SqliteSelect* Storage::sqlite_select_statement(const QString& sql) {
     // Read as QtSql names them.
     for (int i = 0; i < sqlite3_column_count(handle); ++i)
         made.fields << QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(handle, i))).remove(u'"');
-    return &sqlite_selects_.emplace(sql, std::move(made)).first->second;
+    return &sqlite_statements_.emplace(sql, std::move(made)).first->second;
 }
 
 namespace {
@@ -410,11 +410,12 @@ QString column_text(sqlite3_stmt* handle, int column) {
 }
 } // namespace
 
-std::optional<RecordSet> Storage::sqlite_select(const QString& sql, const QVariantList& binds) {
+// The rows go into `rows` when it is given; the rows changed, as QtSql counts them, or -1 on failure.
+int Storage::sqlite_run(const QString& sql, const QVariantList& binds, std::optional<RecordSet>* rows) {
     ++statements_run_;
-    SqliteSelect* statement = sqlite_select_statement(sql);
+    SqliteStatement* statement = sqlite_statement(sql);
     if (!statement || refused_on_read_road(statement->writes))
-        return std::nullopt;
+        return -1;
     sqlite3_stmt* handle = statement->handle.get();
     // Bound texts are the caller's: the statement lets go of them before this returns.
     const auto done = qScopeGuard([handle] {
@@ -424,7 +425,7 @@ std::optional<RecordSet> Storage::sqlite_select(const QString& sql, const QVaria
     if (sqlite3_bind_parameter_count(handle) != binds.size()) {
         last_error_ = QStringLiteral("Parameter count mismatch");
         qWarning().noquote() << "statement failed:" << last_error_;
-        return std::nullopt;
+        return -1;
     }
     QVariantList stored;
     stored.reserve(binds.size());
@@ -432,7 +433,7 @@ std::optional<RecordSet> Storage::sqlite_select(const QString& sql, const QVaria
         stored << stored_bind(binds[i]);
         if (bind_value(handle, int(i + 1), stored.last()) != SQLITE_OK) {
             sqlite_failed("Unable to bind parameters");
-            return std::nullopt;
+            return -1;
         }
     }
     const int columns = int(statement->fields.size());
@@ -443,15 +444,19 @@ std::optional<RecordSet> Storage::sqlite_select(const QString& sql, const QVaria
             break;
         if (stepped != SQLITE_ROW) {
             sqlite_failed("Unable to fetch row");
-            return std::nullopt;
+            return -1;
         }
+        if (!rows)
+            continue;
         QStringList row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
             row << column_text(handle, i);
         values << std::move(row);
     }
-    return RecordSet(statement->fields, std::move(values));
+    if (rows)
+        *rows = RecordSet(statement->fields, std::move(values));
+    return sqlite3_changes(sqlite_);
 }
 
 std::optional<QVariantList> Storage::insert_binds(const TableDefinition& table, const QStringList& values) {

@@ -114,8 +114,8 @@ private:
     struct Finalize {
         void operator()(sqlite3_stmt* handle) const;
     };
-    // A select on SQLite, read straight through its C API: no QVariant per value on the way.
-    struct SqliteSelect {
+    // A statement on SQLite, run straight through its C API: no QVariant per value on the way.
+    struct SqliteStatement {
         std::unique_ptr<sqlite3_stmt, Finalize> handle;
         QStringList fields;
         bool writes = false; // or locks
@@ -124,8 +124,8 @@ private:
     explicit Storage(QSqlDatabase database, bool postgres);
     int run(const QString& sql, const QVariantList& binds, std::optional<RecordSet>* rows);
     Statement* statement(const QString& sql, bool keep);
-    SqliteSelect* sqlite_select_statement(const QString& sql);
-    std::optional<RecordSet> sqlite_select(const QString& sql, const QVariantList& binds);
+    SqliteStatement* sqlite_statement(const QString& sql);
+    int sqlite_run(const QString& sql, const QVariantList& binds, std::optional<RecordSet>* rows);
     bool sqlite_failed(const char* step);
     bool refused_on_read_road(bool writes);
     std::optional<QVariantList> insert_binds(const TableDefinition& table, const QStringList& values);
@@ -141,7 +141,7 @@ private:
     bool postgres_;
     QString last_error_;
     std::unordered_map<QString, Statement> statements_;
-    std::unordered_map<QString, SqliteSelect> sqlite_selects_;
+    std::unordered_map<QString, SqliteStatement> sqlite_statements_;
     std::unordered_map<const TableDefinition*, QString> insert_statements_; // the text, made once per table
     std::unordered_map<Shape, QString, ShapeHash> shaped_texts_;
     std::unique_ptr<Statement> unkept_;

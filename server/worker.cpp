@@ -376,14 +376,14 @@ void Worker::deliver_answers(Storage& storage) {
         answer_request(storage, id, std::move(request));
         serve_frames(storage, id);
     }
-    for (const auto& [id, frame] : replies_.take()) {
-        const auto found = connections_.find(id);
+    for (const WriterReply& answer : replies_.take()) {
+        const auto found = connections_.find(answer.connection);
         if (found == connections_.end())
             continue; // the front desk left before its answer
         found->second.waiting = false;
         found->second.active_ms = now_ms();
-        send_reply(id, frame);
-        serve_frames(storage, id);
+        send_reply(answer.connection, frame_payload(encode_values(answer.reply)));
+        serve_frames(storage, answer.connection);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "data/request_filter.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
@@ -155,8 +156,6 @@ Exchanged exchange(StoreSession& session, WireValues packet, const HeaderTaken& 
     return exchange_once(session, packet, header_taken);
 }
 
-QByteArray new_request_id() { return QUuid::createUuid().toRfc4122(); }
-
 // A text GBK cannot hold would reach the server altered, so it is refused too.
 Result<void> passes_filter(const QString& text) {
     auto passed = filter_request_keywords(text);
@@ -179,6 +178,15 @@ Result<RecordSet> exchange_query(StoreSession& session, const WireValues& packet
     return std::move(answer.records);
 }
 } // namespace
+
+QByteArray new_request_id() {
+    QByteArray id = QUuid::createUuid().toRfc4122();
+    const quint64 now_ms = quint64(QDateTime::currentMSecsSinceEpoch());
+    for (int i = 0; i < 6; ++i)
+        id[i] = char(now_ms >> (40 - 8 * i));
+    id[6] = char((id[6] & 0x0F) | 0x70); // version 7: the time first, then random
+    return id;
+}
 
 QString request_text(const StoreSession& session, int command, const NamedFields& values) {
     return encode_request(catalogue_entry(command), session.with_identity(values));

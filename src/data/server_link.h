@@ -27,6 +27,11 @@ QString request_text(const StoreSession& session, int command, const NamedFields
 // breaks its field's rule (field_value_refusal: the server's own check).
 Result<QString> checked_request_text(const StoreSession& session, int command, const NamedFields& values = {});
 
+// A new write's request id: the time in milliseconds first, then random, so that the ids the desks of a
+// store give one after another sort one after another and the server files each beside the last, not
+// on a page of its own.
+QByteArray new_request_id();
+
 // The desk keeps one connection to the server, opened by the first exchange that needs it and reused
 // by every exchange after; stores never open or close it.
 

@@ -107,8 +107,8 @@ TEST(GroupWriter, RefusedWriteInAGroupLeavesItsNeighboursApplied) {
             if (::poll(&ready, 1, 100) == 1) {
                 [[maybe_unused]] const ssize_t read = ::read(wake, &wakes, sizeof wakes);
             }
-            for (const auto& [id, frame] : box.take())
-                replies[id] = *decode_values(QByteArrayView(frame).sliced(4));
+            for (WriterReply& answer : box.take())
+                replies[answer.connection] = std::move(answer.reply);
         }
         ASSERT_EQ(replies.size(), group.size() + 1);
         EXPECT_EQ(replies[first].value(0).as_text(), reply::kOk);
