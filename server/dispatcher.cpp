@@ -127,7 +127,9 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
     const auto handled_before = [] {
         return Answer{make_reply({reply::kOk, QStringLiteral("已处理"), {}, {}}, RecordSet().encode()), true, 0};
     };
-    // On the read road (learning a write's password work) the id is only looked up.
+    // On the read road (learning a write's password work) the id is only looked up. A request that
+    // writes nothing to remember never stores its id, so it looks none up either: a read then runs its
+    // own statements alone, and is not read again within a snapshot for the lookup's sake.
     if (!request.request_id.isEmpty() && request.remembered && !storage.read_only()) {
         const int claimed = claim_request_id(storage, request, session);
         if (claimed < 0) {
@@ -136,7 +138,7 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
         }
         if (claimed == 0)
             return handled_before();
-    } else if (!request.request_id.isEmpty() && already_handled(storage, request, session)) {
+    } else if (!request.request_id.isEmpty() && request.remembered && already_handled(storage, request, session)) {
         return handled_before();
     }
     if (!keep_session_alive(storage, session)) {

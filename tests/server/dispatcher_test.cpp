@@ -202,6 +202,11 @@ TEST_F(Dispatcher, RepeatedRequestIdIsAppliedOnce) {
     EXPECT_TRUE(again.ok);
     EXPECT_EQ(again.message, QStringLiteral("已处理"));
     EXPECT_EQ(log_lines(), 1);
+    // A read is never remembered: even under the id of a write it answers its rows.
+    const Reply read = send(request(command::member_count), token, "id-1");
+    EXPECT_TRUE(read.ok) << read.message.toStdString();
+    EXPECT_NE(read.message, QStringLiteral("已处理"));
+    EXPECT_EQ(read.records.record_count(), 1);
 }
 
 TEST(CommandCatalogue, EveryCommandHasAHandlerAndRoundTripsByName) {
