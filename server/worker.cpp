@@ -382,7 +382,7 @@ void Worker::deliver_answers(Storage& storage) {
             continue; // the front desk left before its answer
         found->second.waiting = false;
         found->second.active_ms = now_ms();
-        send_reply(answer.connection, frame_payload(encode_values(answer.reply)));
+        send_reply(answer.connection, encode_frame(answer.reply));
         serve_frames(storage, answer.connection);
     }
 }
