@@ -87,16 +87,13 @@ void measure_pages(StoreSession& large, qlonglong last) {
     }
 }
 
-// The server's database opened as the server opens it, for the reference's read.
-std::unique_ptr<Storage> server_storage;
-
 // The store's members in the export's columns, read in one statement as the server reads them (its
-// Storage::select).
-bool one_pass_over_the_rows() {
+// Storage::select, on the server's database opened as the server opens it).
+bool one_pass_over_the_rows(Storage& server_storage) {
     QStringList columns;
     for (const QString& field : member_export_fields())
         columns << quoted_name(field);
-    const auto rows = server_storage->select(
+    const auto rows = server_storage.select(
         QStringLiteral("SELECT %1 FROM \"会员资料表\" WHERE 授权账号 = ? AND 授权门店 = ? ORDER BY _id")
             .arg(columns.join(QStringLiteral(", "))),
         {QStringLiteral("acct1"), kExportStoreName});
@@ -109,11 +106,11 @@ bool whole_export(StoreSession& session) {
     return listed && rows == kExportMembers;
 }
 
-void measure_export(StoreSession& session) {
+void measure_export(StoreSession& session, Storage& server_storage) {
     std::printf("\nthe whole member export of %d members (median ms of %d rounds, in turn):\n", kExportMembers,
                 kExportRounds);
     const std::vector<double> ms = interleaved_medians(
-        {{"one pass over the rows", [&] { return timed_ms([&] { return one_pass_over_the_rows(); }); }},
+        {{"one pass over the rows", [&] { return timed_ms([&] { return one_pass_over_the_rows(server_storage); }); }},
          {"the export's pages", [&] { return timed_ms([&] { return whole_export(session); }); }}},
         kExportRounds);
     verdict("member export of 100,000, all pages", ms[1], "ms", ms[0], "one pass over the rows", 2.0, true);
@@ -124,7 +121,9 @@ int main(int argc, char** argv) {
     // As the server runs SQLite, before its first use here: without memory counts.
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     return run_bench(argc, argv, seed, [&](TestServer& server) {
-        server_storage = Storage::open({QStringLiteral("QSQLITE"), database.databaseName()}, nullptr);
+        // Closed within the run, while the application and its SQL drivers are still there.
+        const std::unique_ptr<Storage> server_storage =
+            Storage::open({QStringLiteral("QSQLITE"), database.databaseName()}, nullptr);
         if (!server_storage) {
             std::fprintf(stderr, "cannot open the server's database\n");
             return 1;
@@ -137,7 +136,7 @@ int main(int argc, char** argv) {
         }
         StoreSession large = program_session();
         measure_pages(large, last);
-        measure_export(export_store);
+        measure_export(export_store, *server_storage);
         return 0;
     });
 }
