@@ -92,16 +92,6 @@ CommandResult store_rows_of_day(CommandContext& context, const QString& table, c
     return CommandResult::rows(*rows);
 }
 
-namespace {
-// The bytes a row takes on the wire at most: a GBK character is one or two bytes, each value has its size.
-qsizetype row_bytes(const QStringList& row) {
-    qsizetype bytes = 0;
-    for (const QString& value : row)
-        bytes += 4 + 2 * value.size();
-    return bytes;
-}
-} // namespace
-
 CommandResult paged_rows(CommandContext& context, const RowOrderSelect& select, int page_rows) {
     static const QRegularExpression whole_number(QStringLiteral("^[0-9]{1,15}$"));
     const QString after_text = context.field(kPageOffsetField);
@@ -120,7 +110,7 @@ CommandResult paged_rows(CommandContext& context, const RowOrderSelect& select, 
     QString last_key;
     for (const QStringList& row : rows->rows()) {
         const QStringList values = row.mid(1);
-        bytes += row_bytes(values);
+        bytes += encoded_bytes_at_most(values);
         if (page.size() == page_rows || (!page.isEmpty() && bytes > kPageBytes))
             break;
         page << values;

@@ -37,21 +37,18 @@ struct Cursor {
 };
 } // namespace
 
-namespace {
-// What the set takes at most: a GBK character is one or two bytes, each text has its size.
-qsizetype most_bytes(const QStringList& texts) {
+qsizetype encoded_bytes_at_most(const QStringList& texts) {
     qsizetype bytes = 0;
     for (const QString& text : texts)
         bytes += 4 + 2 * text.size();
     return bytes;
 }
-} // namespace
 
 QByteArray RecordSet::encode() const {
     QByteArray out;
-    qsizetype most = 8 + most_bytes(fields_);
+    qsizetype most = 8 + encoded_bytes_at_most(fields_);
     for (const QStringList& row : rows_)
-        most += most_bytes(row) + 4 * std::max<qsizetype>(0, fields_.size() - row.size());
+        most += encoded_bytes_at_most(row) + 4 * std::max<qsizetype>(0, fields_.size() - row.size());
     out.reserve(most);
     put_u32(out, quint32(fields_.size()));
     for (const QString& name : fields_)

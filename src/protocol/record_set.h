@@ -34,3 +34,7 @@ private:
     QList<QStringList> rows_;
     qsizetype current_ = 0;
 };
+
+// The most bytes the texts take in an encoded set: a GBK character is one or two bytes, each text has
+// its size.
+qsizetype encoded_bytes_at_most(const QStringList& texts);
