@@ -25,6 +25,7 @@ struct BatchState {
     double sale_points = 0;                  // what the member checkout (checkout_debit) credited
     double member_sale_total = 0;            // what the request booked as member sales (member_sale_takings)
     bool replayed = false;                   // the request is an offline operation sent by the replay
+    bool read_repeated = false;              // the request's read made again, within a snapshot
 };
 
 struct CommandContext {

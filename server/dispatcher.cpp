@@ -123,7 +123,7 @@ QString access_refusal_checked(Storage& storage, const CommandEntry& entry, Sess
     return access_refusal(entry, session, account, store);
 }
 
-Answer run_commands(Storage& storage, const Request& request, Session& session) {
+Answer run_commands(Storage& storage, const Request& request, Session& session, bool read_repeated = false) {
     const auto handled_before = [] {
         return Answer{make_reply({reply::kOk, QStringLiteral("已处理"), {}, {}}, RecordSet().encode()), true, 0};
     };
@@ -148,7 +148,7 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
     }
     CommandResult last;
     bool read_again = false;
-    BatchState batch{.replayed = request.replayed};
+    BatchState batch{.replayed = request.replayed, .read_repeated = read_repeated};
     for (qsizetype i = 0; i < request.commands.size(); ++i) {
         const auto& decoded = request.commands[i];
         CommandResult result;
@@ -202,9 +202,10 @@ Answer run_commands(Storage& storage, const Request& request, Session& session) 
 }
 
 // The commands on the read road; nullopt when one wanted to write.
-std::optional<Answer> run_read_only(Storage& storage, const Request& request, Session& session) {
+std::optional<Answer> run_read_only(Storage& storage, const Request& request, Session& session,
+                                    bool repeated = false) {
     storage.set_read_only(true);
-    Answer answer = run_commands(storage, request, session);
+    Answer answer = run_commands(storage, request, session, repeated);
     const bool write_wanted = storage.write_wanted();
     answer.statements = storage.statements_run();
     storage.set_read_only(false);
@@ -265,6 +266,12 @@ bool learn_password_work(Storage& storage, const Request& request) {
 
 std::optional<WireValues> answer_query(Storage& storage, const Request& request) {
     Session session = load_session(storage, request.token);
+    // SQLite opens a snapshot at no cost: there every read is made once, within one.
+    if (!storage.postgres() && storage.begin_snapshot()) {
+        const std::optional<Answer> answer = run_read_only(storage, request, session);
+        storage.rollback();
+        return answer ? std::optional(answer->reply) : std::nullopt;
+    }
     const Session learnt = session;
     std::optional<Answer> answer = run_read_only(storage, request, session);
     if (!answer)
@@ -272,7 +279,7 @@ std::optional<WireValues> answer_query(Storage& storage, const Request& request)
     // Reads of several statements are made again within one snapshot, so that they agree.
     if (answer->statements > 1 && storage.begin_snapshot()) {
         session = learnt;
-        answer = run_read_only(storage, request, session);
+        answer = run_read_only(storage, request, session, true);
         storage.rollback();
         if (!answer)
             return std::nullopt;

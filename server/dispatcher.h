@@ -37,8 +37,8 @@ std::expected<Request, WireValues> read_request(const WireValues& packet);
 // which request.passwords->work_out() then works out.
 bool learn_password_work(Storage& storage, const Request& request);
 
-// A query answered without a write transaction (in a read-only snapshot when it reads more than once);
-// nullopt when a command wants to write after all: the request then goes the write road.
+// A query answered without a write transaction, in a read-only snapshot (on PostgreSQL only when it reads
+// more than once); nullopt when a command wants to write after all: the request then goes the write road.
 std::optional<WireValues> answer_query(Storage& storage, const Request& request);
 
 struct WriteAnswer {

@@ -62,7 +62,6 @@ public:
     // request can be run again as a write.
     void set_read_only(bool read_only);
     bool read_only() const { return read_only_; }
-    bool in_transaction() const { return in_transaction_; }
     bool write_wanted() const { return write_wanted_; }
     // Statements run since the last set_read_only.
     int statements_run() const { return statements_run_; }

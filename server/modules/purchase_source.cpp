@@ -105,8 +105,8 @@ bool store_line(CommandContext& context, const QStringList& line) {
 
 bool store_new_purchases(CommandContext& context) {
     const StoreKey store{context.account, context.store};
-    // Asked on the request's first read only: its snapshot read and its write use what was kept.
-    if (context.storage.read_only() && !context.storage.in_transaction())
+    // Asked on the request's first read only: a read made again and the write use what was kept.
+    if (context.storage.read_only() && !context.batch.read_repeated)
         keep(store, fetched(store));
     const QList<QStringList> lines = kept(store);
     for (const QStringList& line : lines)
