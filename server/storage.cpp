@@ -256,8 +256,7 @@ Storage::Statement* Storage::statement(const QString& sql, bool keep) {
     made.query.setForwardOnly(true);
     // PostgreSQL cannot prepare DDL, so statements kept unprepared run as plain text.
     if (keep && !made.query.prepare(sql)) {
-        last_error_ = made.query.lastError().text();
-        qWarning().noquote() << "statement failed:" << last_error_;
+        statement_failed(made.query.lastError().text());
         return nullptr;
     }
     if (!keep) {
@@ -281,8 +280,7 @@ int Storage::run(const QString& sql, const QVariantList& binds, std::optional<Re
     for (qsizetype i = 0; i < binds.size(); ++i)
         query.bindValue(int(i), stored_bind(binds[i]));
     if (!(keep ? query.exec() : query.exec(sql))) {
-        last_error_ = query.lastError().text();
-        qWarning().noquote() << "statement failed:" << last_error_;
+        statement_failed(query.lastError().text());
         query.finish();
         return -1;
     }
@@ -323,10 +321,13 @@ std::optional<RecordSet> Storage::select(const QString& sql, const QVariantList&
 
 void Storage::Finalize::operator()(sqlite3_stmt* handle) const { sqlite3_finalize(handle); }
 
-bool Storage::sqlite_failed(const char* step) {
-    last_error_ = QString::fromUtf8(sqlite3_errmsg(sqlite_)) + QLatin1Char(' ') + QLatin1String(step);
+void Storage::statement_failed(const QString& why) {
+    last_error_ = why;
     qWarning().noquote() << "statement failed:" << last_error_;
-    return false;
+}
+
+void Storage::sqlite_failed(const char* step) {
+    statement_failed(QString::fromUtf8(sqlite3_errmsg(sqlite_)) + QLatin1Char(' ') + QLatin1String(step));
 }
 
 // The kept statement of the text, prepared at its first use, as the QtSql road keeps its own.
@@ -348,8 +349,7 @@ Storage::SqliteStatement* Storage::sqlite_statement(const QString& sql) {
     }
     const qsizetype rest = text.size() - (static_cast<const ushort*>(tail) - text.utf16());
     if (!QStringView(text).right(rest).trimmed().isEmpty()) {
-        last_error_ = QStringLiteral("Unable to execute multiple statements at a time");
-        qWarning().noquote() << "statement failed:" << last_error_;
+        statement_failed(QStringLiteral("Unable to execute multiple statements at a time"));
         return nullptr;
     }
     // Read as QtSql names them.
@@ -423,8 +423,7 @@ int Storage::sqlite_run(const QString& sql, const QVariantList& binds, std::opti
         sqlite3_clear_bindings(handle);
     });
     if (sqlite3_bind_parameter_count(handle) != binds.size()) {
-        last_error_ = QStringLiteral("Parameter count mismatch");
-        qWarning().noquote() << "statement failed:" << last_error_;
+        statement_failed(QStringLiteral("Parameter count mismatch"));
         return -1;
     }
     QVariantList stored;

@@ -125,7 +125,9 @@ private:
     Statement* statement(const QString& sql, bool keep);
     SqliteStatement* sqlite_statement(const QString& sql);
     int sqlite_run(const QString& sql, const QVariantList& binds, std::optional<RecordSet>* rows);
-    bool sqlite_failed(const char* step);
+    // last_error_ set to why, and logged.
+    void statement_failed(const QString& why);
+    void sqlite_failed(const char* step);
     bool refused_on_read_road(bool writes);
     std::optional<QVariantList> insert_binds(const TableDefinition& table, const QStringList& values);
     const QString& insert_sql(const TableDefinition& table);
