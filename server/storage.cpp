@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QScopeGuard>
+#include <QStringEncoder>
 #include <QUuid>
 #include <sqlite3.h>
 #include <string_view>
@@ -359,10 +360,24 @@ Storage::SqliteStatement* Storage::sqlite_statement(const QString& sql) {
 }
 
 namespace {
-// Bound as QtSql binds the value: NULL for no value, a null text or a null byte array.
-int bind_value(sqlite3_stmt* handle, int place, const QVariant& value) {
+// The bytes a value's text can take in UTF-8, which SQLite stores without converting it again.
+qsizetype utf8_room(const QVariantList& binds) {
+    qsizetype room = 0;
+    for (const QVariant& value : binds)
+        if (value.typeId() == QMetaType::QString)
+            room += static_cast<const QString*>(value.constData())->size() * 3;
+    return room;
+}
+
+// Bound as QtSql binds the value: NULL for no value or a null byte array; every field being NOT NULL
+// text, a null text is the empty one. A text goes into `utf8` as UTF-8, which moves past it.
+int bind_value(sqlite3_stmt* handle, int place, const QVariant& value, char*& utf8) {
+    if (value.typeId() == QMetaType::QString) {
+        const char* start = utf8;
+        utf8 = QStringEncoder(QStringEncoder::Utf8).appendToBuffer(utf8, *static_cast<const QString*>(value.constData()));
+        return sqlite3_bind_text(handle, place, start, int(utf8 - start), SQLITE_STATIC);
+    }
     const bool null = !value.isValid() || value.isNull()
-                      || (value.typeId() == QMetaType::QString && static_cast<const QString*>(value.constData())->isNull())
                       || (value.typeId() == QMetaType::QByteArray
                           && static_cast<const QByteArray*>(value.constData())->isNull());
     if (null)
@@ -380,10 +395,6 @@ int bind_value(sqlite3_stmt* handle, int place, const QVariant& value) {
         return sqlite3_bind_int64(handle, place, value.toLongLong());
     case QMetaType::Double:
         return sqlite3_bind_double(handle, place, value.toDouble());
-    case QMetaType::QString: {
-        const QString& text = *static_cast<const QString*>(value.constData());
-        return sqlite3_bind_text16(handle, place, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_STATIC);
-    }
     default: {
         const QString text = value.toString();
         return sqlite3_bind_text16(handle, place, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
@@ -417,7 +428,7 @@ int Storage::sqlite_run(const QString& sql, const QVariantList& binds, std::opti
     if (!statement || refused_on_read_road(statement->writes))
         return -1;
     sqlite3_stmt* handle = statement->handle.get();
-    // Bound texts are the caller's: the statement lets go of them before this returns.
+    // Bound texts and blobs are lent: the statement lets go of them before this returns.
     const auto done = qScopeGuard([handle] {
         sqlite3_reset(handle); // ends the statement's read of the database
         sqlite3_clear_bindings(handle);
@@ -426,11 +437,10 @@ int Storage::sqlite_run(const QString& sql, const QVariantList& binds, std::opti
         statement_failed(QStringLiteral("Parameter count mismatch"));
         return -1;
     }
-    QVariantList stored;
-    stored.reserve(binds.size());
+    bind_texts_.resize(utf8_room(binds));
+    char* utf8 = bind_texts_.data();
     for (qsizetype i = 0; i < binds.size(); ++i) {
-        stored << stored_bind(binds[i]);
-        if (bind_value(handle, int(i + 1), stored.last()) != SQLITE_OK) {
+        if (bind_value(handle, int(i + 1), binds[i], utf8) != SQLITE_OK) {
             sqlite_failed("Unable to bind parameters");
             return -1;
         }

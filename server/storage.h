@@ -143,6 +143,7 @@ private:
     QString last_error_;
     std::unordered_map<QString, Statement> statements_;
     std::unordered_map<QString, SqliteStatement> sqlite_statements_;
+    QByteArray bind_texts_; // the UTF-8 of the texts bound to the statement running, kept for the next
     std::unordered_map<const TableDefinition*, QString> insert_statements_; // the text, made once per table
     std::unordered_map<Shape, QString, ShapeHash> shaped_texts_;
     std::unique_ptr<Statement> unkept_;
