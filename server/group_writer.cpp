@@ -86,12 +86,10 @@ void GroupWriter::submit(Request request, ReplyBox& box, quint64 connection) {
     ready_.notify_one();
 }
 
-std::vector<GroupWriter::Write> GroupWriter::take_group() {
-    std::vector<Write> group;
+void GroupWriter::take_group(std::vector<Write>& group) {
     std::unique_lock lock(mutex_);
     ready_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
     move_waiting(group);
-    return group;
 }
 
 void GroupWriter::take_waiting(std::vector<Write>& group) {
@@ -162,8 +160,10 @@ std::vector<WireValues> GroupWriter::failed(size_t count) {
 
 void GroupWriter::run(Storage& storage) {
     storage.execute(QStringLiteral("PRAGMA wal_autocheckpoint=0")); // copy_back_log does it
+    std::vector<Write> group; // kept, so that a group of the size of the last one is not grown again
     for (;;) {
-        std::vector<Write> group = take_group();
+        group.clear();
+        take_group(group);
         if (group.empty())
             return;
         std::vector<WireValues> replies = apply(storage, group);

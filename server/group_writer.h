@@ -61,7 +61,8 @@ private:
     static std::vector<WireValues> committed(Storage& storage, std::vector<WriteAnswer>& answers);
     static std::vector<WireValues> failed(size_t count);
     void copy_back_log(Storage& storage);
-    std::vector<Write> take_group();
+    // The writes waiting, once there is one; none when the writer is to stop.
+    void take_group(std::vector<Write>& group);
     // Adds the writes waiting now, up to the bound of a group.
     void take_waiting(std::vector<Write>& group);
     void move_waiting(std::vector<Write>& group);
