@@ -13,6 +13,14 @@ QList<FieldValue> store_of(const CommandContext& context) {
     return {{kAccountField, context.account}, {kStoreField, context.store}};
 }
 
+// Compared piece by piece: the texts are not joined for it on every write.
+bool CommandContext::names_store_table(const QString& name, const QString& table) const {
+    const auto found = fields.constFind(name);
+    const QStringView text = found == fields.constEnd() ? QStringView() : QStringView(*found);
+    return text.size() == account.size() + store.size() + table.size() && text.startsWith(account) &&
+           text.sliced(account.size()).startsWith(store) && text.endsWith(table);
+}
+
 bool unique_violation(const QString& error) {
     return error.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive)
            || error.contains(QStringLiteral("duplicate"), Qt::CaseInsensitive);

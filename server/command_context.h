@@ -40,6 +40,8 @@ struct CommandContext {
     PasswordWork& passwords; // every password check and fresh hash of the request
 
     QString field(const QString& name) const { return fields.value(name); }
+    // The field names one of the store's own tables: its account, store and table name in one text.
+    bool names_store_table(const QString& name, const QString& table) const;
 };
 
 struct CommandResult {

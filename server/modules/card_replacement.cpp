@@ -48,7 +48,7 @@ CommandResult replace_card(CommandContext& context) {
 }
 
 CommandResult replace_card_consumption(CommandContext& context) {
-    if (context.field(QStringLiteral("明细表")) != context.account + context.store + table_names::member_consumption)
+    if (!context.names_store_table(QStringLiteral("明细表"), table_names::member_consumption))
         return CommandResult::refused(QStringLiteral("明细表名与门店不符"));
     if (const auto refused = missing_card(context))
         return *refused;

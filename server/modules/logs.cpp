@@ -11,7 +11,7 @@ const QStringList kLineFields{log_columns::time, log_columns::action, log_column
                               log_columns::operator_name, log_columns::kind};
 
 bool own_log_table(const CommandContext& context) {
-    return context.field(kLogTableKey) == context.account + context.store + table_names::operation_log;
+    return context.names_store_table(kLogTableKey, table_names::operation_log);
 }
 
 // add_commission_log_line names the commission person as well.

@@ -160,7 +160,7 @@ CommandResult renew_card(CommandContext& context) {
 // sends are its own estimate) and the points a debit of the request credited.
 CommandResult consumption_line(CommandContext& context, const QString& item, const QString& amount,
                                const QString& points, const QString& card_gone = kCardGone) {
-    if (context.field(kConsumptionKey) != context.account + context.store + table_names::member_consumption)
+    if (!context.names_store_table(kConsumptionKey, table_names::member_consumption))
         return CommandResult::refused(QStringLiteral("明细表名与门店不符"));
     const QString card_number = context.field(member_columns::card_number);
     // A fee line of a card the operation does not change (a lost card's replacement) says so.

@@ -132,7 +132,7 @@ CommandResult merchant_names(CommandContext& context) {
 // A card's consumption lines (会员消费明细表) in the order they were written, through the index
 // (授权账号, 授权门店, 卡号); the table key must name the request's own store.
 CommandResult consumption_records(CommandContext& context) {
-    if (context.field(QStringLiteral("明细表")) != context.account + context.store + table_names::member_consumption)
+    if (!context.names_store_table(QStringLiteral("明细表"), table_names::member_consumption))
         return CommandResult::refused(QStringLiteral("明细表名与门店不符"));
     namespace c = consumption_columns;
     static const QStringList fields{c::card_number, c::time,    c::item,         c::amount,
@@ -161,7 +161,7 @@ CommandResult renewal_commission(CommandContext& context) {
 
 // The month's log lines that credit a commission person (提成人员 not empty).
 CommandResult service_commission(CommandContext& context) {
-    if (context.field(QStringLiteral("日志表")) != context.account + context.store + table_names::operation_log)
+    if (!context.names_store_table(QStringLiteral("日志表"), table_names::operation_log))
         return CommandResult::refused(QStringLiteral("日志表名与门店不符"));
     const QStringList fields{log_columns::commission, log_columns::amount};
     CommandResult lines = month_rows(context, table_names::operation_log, fields, log_columns::time);
