@@ -45,8 +45,10 @@ CommandResult named_store_rows(CommandContext& context, const TableDefinition& t
 namespace {
 QStringList store_row(const CommandContext& context, const TableDefinition& table, const QList<FieldValue>& values) {
     QStringList row(table.fields.size());
-    for (const FieldValue& pair : values + store_of(context))
+    for (const FieldValue& pair : values)
         row[table.fields.indexOf(pair.field)] = pair.value;
+    row[table.fields.indexOf(kAccountField)] = context.account;
+    row[table.fields.indexOf(kStoreField)] = context.store;
     return row;
 }
 } // namespace
