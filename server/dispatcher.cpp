@@ -123,6 +123,15 @@ QString access_refusal_checked(Storage& storage, const CommandEntry& entry, Sess
     return access_refusal(entry, session, account, store);
 }
 
+// Most writes answer no more than that they were done: that reply is made once.
+WireValues answered(const CommandResult& result) {
+    static const WireValues done = make_reply({reply::kOk, {}, {}, {}}, RecordSet().encode());
+    if (result.message.isEmpty() && result.next_page.isEmpty() && result.session_token.isEmpty() &&
+        result.records == RecordSet())
+        return done;
+    return make_reply({reply::kOk, result.message, result.next_page, result.session_token}, result.records.encode());
+}
+
 Answer run_commands(Storage& storage, const Request& request, Session& session, bool read_repeated = false) {
     const auto handled_before = [] {
         return Answer{make_reply({reply::kOk, QStringLiteral("已处理"), {}, {}}, RecordSet().encode()), true, 0};
@@ -192,7 +201,7 @@ Answer run_commands(Storage& storage, const Request& request, Session& session, 
     }
     if (const CommandResult finished = finish_batch(storage, batch); !finished.ok)
         return refused(finished.message);
-    WireValues reply = make_reply({reply::kOk, last.message, last.next_page, last.session_token}, last.records.encode());
+    WireValues reply = answered(last);
     // No peer takes a frame over the limit: the request is refused instead, and a write undone.
     if (encoded_size(reply) > kMaxFrameBytes) {
         qWarning().noquote() << "refused: reply over the frame limit for" << request.texts.last().section(u'}', 0, 0).mid(1);
