@@ -157,7 +157,9 @@ Answer run_commands(Storage& storage, const Request& request, Session& session, 
     }
     CommandResult last;
     bool read_again = false;
-    BatchState batch{.replayed = request.replayed, .read_repeated = read_repeated};
+    BatchState batch;
+    batch.replayed = request.replayed;
+    batch.read_repeated = read_repeated;
     for (qsizetype i = 0; i < request.commands.size(); ++i) {
         const auto& decoded = request.commands[i];
         CommandResult result;
