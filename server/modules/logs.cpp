@@ -19,6 +19,7 @@ CommandResult add_log_line(CommandContext& context) {
     if (!own_log_table(context))
         return CommandResult::refused(kLogTableRefused);
     QList<FieldValue> line;
+    line.reserve(kLineFields.size() + 1);
     for (const QString& field : kLineFields)
         line.append({field, context.field(field)});
     if (context.entry.number == command::add_commission_log_line)
