@@ -360,6 +360,9 @@ Storage::SqliteStatement* Storage::sqlite_statement(const QString& sql) {
 }
 
 namespace {
+// The most UTF-8 a storage keeps room for between its statements.
+constexpr qsizetype kKeptBindBytes = 64 * 1024;
+
 // The bytes a value's text can take in UTF-8, which SQLite stores without converting it again.
 qsizetype utf8_room(const QVariantList& binds) {
     qsizetype room = 0;
@@ -429,9 +432,12 @@ int Storage::sqlite_run(const QString& sql, const QVariantList& binds, std::opti
         return -1;
     sqlite3_stmt* handle = statement->handle.get();
     // Bound texts and blobs are lent: the statement lets go of them before this returns.
-    const auto done = qScopeGuard([handle] {
+    const auto done = qScopeGuard([this, handle] {
         sqlite3_reset(handle); // ends the statement's read of the database
         sqlite3_clear_bindings(handle);
+        // One long text is not kept for the life of the connection.
+        if (bind_texts_.capacity() > kKeptBindBytes)
+            bind_texts_ = QByteArray();
     });
     if (sqlite3_bind_parameter_count(handle) != binds.size()) {
         statement_failed(QStringLiteral("Parameter count mismatch"));

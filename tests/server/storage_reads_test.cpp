@@ -84,7 +84,7 @@ TEST_F(StorageReads, ValuesReadAsQtSqlReadsThem) {
 
 TEST_F(StorageReads, BoundValuesAsQtSqlBindsThem) {
     const QVariantList binds{QStringLiteral("x"), QStringLiteral("总店"), QStringLiteral("😀 卡"), QStringLiteral(""),
-                             QString::fromUtf8("a\0b", 3), QVariant(), qint64(1) << 40, 7, true, 2.5,
+                             QString::fromUtf8("a\0b", 3), QString(200000, u'总'), QVariant(), qint64(1) << 40, 7, true, 2.5,
                              QByteArray("\0\xff", 2), QByteArray(), QByteArray(""), 4000000000u};
     const QString sql = QStringLiteral("SELECT ?, '?', \"?\", typeof(?) AS \"x?\"");
     for (const QVariant& bind : binds) {
