@@ -264,10 +264,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot start the PostgreSQL cluster\n");
         return 1;
     }
-    BenchServer sqlite{QStringLiteral("SQLite"), {}, {}, {}};
-    BenchServer sqlite_power{QStringLiteral("SQLite, durability=power"), {}, {}, {}};
+    BenchServer sqlite{QStringLiteral("SQLite"), {}, {}, {}, {}};
+    BenchServer sqlite_power{QStringLiteral("SQLite, durability=power"), {}, {}, {}, {}};
     qputenv("QELMAR_TEST_PG_PORT", QByteArray::number(cluster.port()));
-    BenchServer postgres{QStringLiteral("PostgreSQL"), {}, {}, {}};
+    BenchServer postgres{QStringLiteral("PostgreSQL"), {}, {}, {}, {}};
     qunsetenv("QELMAR_TEST_PG_PORT");
     qputenv("QELMAR_SERVER_DURABILITY", "power");
     const bool power_started = sqlite_power.start();
