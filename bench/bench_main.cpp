@@ -39,7 +39,7 @@
 namespace {
 constexpr int kRounds = 8;          // after one warm-up round
 constexpr int kBlock = 200;         // round trips of one measure in one round
-constexpr int kThroughputRounds = 3;
+constexpr int kThroughputRounds = 5; // after one warm-up round
 constexpr double kThroughputSeconds = 2.0;
 constexpr int kClients = 32;
 constexpr int kBurstClients = 128;
@@ -336,10 +336,15 @@ int main(int argc, char** argv) {
         server_rate("SQLite writes/s, durability=power", sqlite_power.server.port(), sqlite_power.write),
         server_rate("PostgreSQL writes/s", postgres.server.port(), postgres.write),
     };
+    // The warm-up round is not counted: after it the servers' files have their working size, as a store
+    // server's have after its first hour, and a commit writes over its log rather than extends it.
     std::map<std::string, std::vector<double>> rates;
-    for (int round = 0; round < kThroughputRounds; ++round)
-        for (const auto& [name, measure] : rate_measures)
-            rates[name].push_back(measure());
+    for (int round = 0; round <= kThroughputRounds; ++round)
+        for (const auto& [name, measure] : rate_measures) {
+            const double rate = measure();
+            if (round > 0)
+                rates[name].push_back(rate);
+        }
 
     // A burst of front desks on fresh connections.
     const Latencies bare_burst = fresh_load(query_peer.port(), sqlite.query, kBurstClients, 3.0);
@@ -354,8 +359,9 @@ int main(int argc, char** argv) {
         std::printf("  %-40s median %8.1f   p99 %8.1f   max %9.1f   failures %d\n", name, f.median, f.p99, f.max,
                     trips[name].failures);
     }
-    std::printf("\nthroughput at %d clients on kept connections, per second (median of %d rounds):\n", kClients,
-                kThroughputRounds);
+    std::printf("\nthroughput at %d clients on kept connections, per second (median of %d rounds after a warm-up "
+                "round):\n",
+                kClients, kThroughputRounds);
     for (const auto& [name, measure] : rate_measures) {
         std::printf("  %-40s %10.0f  (rounds:", name, median_of(rates[name]));
         for (const double rate : rates[name])
