@@ -1,13 +1,14 @@
 #include "server/group_writer.h"
 
 #include <QDebug>
+#include <algorithm>
 #include <future>
 #include <set>
 #include <unistd.h>
 
 namespace {
-// The most writes one transaction holds: a bound on how long the first of them waits.
-constexpr size_t kMaxGroup = 256;
+// Fewer writes are not split: a commit would cost more than the wait it saves.
+constexpr size_t kMinGroup = 8;
 // How often the log is copied back into the database file.
 constexpr auto kCheckpointInterval = std::chrono::milliseconds(100);
 } // namespace
@@ -98,17 +99,25 @@ void GroupWriter::take_waiting(std::vector<Write>& group) {
 }
 
 void GroupWriter::move_waiting(std::vector<Write>& group) {
-    while (!stopping_ && !waiting_.empty() && group.size() < kMaxGroup) {
+    while (!stopping_ && !waiting_.empty() && group.size() < group_bound_) {
         group.push_back(std::move(waiting_.front()));
         waiting_.pop_front();
     }
+}
+
+// Three quarters of the writes in hand when a group has been applied: the desks of the next group
+// send their next writes while the rest is applied, so the writer does not stand idle waiting for them.
+void GroupWriter::bound_next_group(size_t group_size) {
+    std::lock_guard guard(mutex_);
+    const size_t in_hand = group_size + waiting_.size();
+    group_bound_ = std::clamp<size_t>((in_hand * 3 + 3) / 4, kMinGroup, kMaxGroup);
 }
 
 // The replies of a group's writes, in its order, once their transaction has ended. A write alone needs
 // no savepoint: its transaction holds nothing else to keep when it is refused. Nor do the writes of a
 // group, as long as none is refused after it changed rows: then the group is rolled back and applied
 // again, each write under a savepoint of its own. Writes that come while a group is applied join its
-// transaction, so one commit serves more of them when they queue.
+// transaction up to the group's bound, so one commit serves more of them when they queue.
 std::vector<WireValues> GroupWriter::apply(Storage& storage, std::vector<Write>& group) {
     if (group.size() == 1)
         return {apply_write(storage, group.front().request)};
@@ -167,6 +176,7 @@ void GroupWriter::run(Storage& storage) {
         if (group.empty())
             return;
         std::vector<WireValues> replies = apply(storage, group);
+        bound_next_group(group.size());
         std::set<ReplyBox*> boxes;
         for (size_t i = 0; i < group.size(); ++i) {
             group[i].box->put({group[i].connection, std::move(replies[i]), std::move(group[i].request)});

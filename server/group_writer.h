@@ -1,8 +1,9 @@
 #pragma once
-// The one writer of an SQLite store (group commit): it takes every write waiting when it comes round,
-// and those that come while it applies them, applies them in one transaction, and answers them only
-// once that transaction has committed. A refused write leaves nothing, the others are kept. The log is
-// copied back into the database file by a thread of its own, so that no commit waits for that.
+// The one writer of an SQLite store (group commit): it takes the writes waiting when it comes round,
+// and those that come while it applies them, up to three quarters of those it had in hand after the
+// last group; it applies them in one transaction, and answers them only once that transaction has
+// committed. A refused write leaves nothing, the others are kept. The log is copied back into the
+// database file by a thread of its own, so that no commit waits for that.
 #include "server/dispatcher.h"
 #include "server/storage.h"
 
@@ -48,6 +49,8 @@ public:
     void submit(Request request, ReplyBox& box, quint64 connection);
 
 private:
+    // The most writes one transaction holds: a bound on how long the first of them waits.
+    static constexpr size_t kMaxGroup = 256;
     struct Write {
         Request request;
         ReplyBox* box;
@@ -66,6 +69,7 @@ private:
     // Adds the writes waiting now, up to the bound of a group.
     void take_waiting(std::vector<Write>& group);
     void move_waiting(std::vector<Write>& group);
+    void bound_next_group(size_t group_size);
     bool launch(std::thread& thread, const StorageConfig& config, void (GroupWriter::*loop)(Storage&),
                 QString* error);
 
@@ -73,6 +77,7 @@ private:
     std::condition_variable ready_;   // a write waits, or the writer is to stop
     std::condition_variable stopped_; // the checkpoints are to stop
     std::deque<Write> waiting_;
+    size_t group_bound_ = kMaxGroup; // the most writes the next group takes, set after each group
     bool stopping_ = false;
     std::thread thread_;
     std::thread checkpoints_;

@@ -37,32 +37,68 @@ QString log_line(const QString& action, const QString& log_key_store = kStore) {
 }
 
 Request request_of(const WireValues& packet) { return *read_request(packet); }
+
+class GroupWriterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ensure_application();
+        config_.database = dir_.filePath(QStringLiteral("server.sqlite"));
+        storage_ = Storage::open(config_, nullptr);
+        ASSERT_TRUE(storage_ && create_schema(*storage_));
+        ASSERT_EQ(add_staff_row(*storage_, kAccount, kStore, QStringLiteral("boss"), QStringLiteral("pw123"),
+                                QStringLiteral("老板"), QStringLiteral("管理")),
+                  StaffAdded::added);
+        const WireValues login = handle_packet(
+            *storage_, make_request_packet(encode_request(catalogue_entry(command::login),
+                                                          {{kAccountField, kAccount},
+                                                           {kStoreField, kStore},
+                                                           {QStringLiteral("用户名"), QStringLiteral("boss")},
+                                                           {QStringLiteral("密码"), QStringLiteral("pw123")}}),
+                                           {}));
+        token_ = login.value(3).as_text();
+        ASSERT_FALSE(token_.isEmpty());
+        ASSERT_TRUE(writer_.start(config_, nullptr));
+    }
+    void TearDown() override { ::close(wake_); }
+
+    void submit(const WireValues& packet, quint64 connection) {
+        writer_.submit(request_of(packet), box_, connection);
+    }
+    // The replies by connection, once `count` of them have come.
+    std::map<quint64, WireValues> replies(size_t count) {
+        std::map<quint64, WireValues> replies;
+        for (int round = 0; round < 100 && replies.size() < count; ++round) {
+            pollfd ready{wake_, POLLIN, 0};
+            quint64 wakes;
+            if (::poll(&ready, 1, 100) == 1) {
+                [[maybe_unused]] const ssize_t read = ::read(wake_, &wakes, sizeof wakes);
+            }
+            for (WriterReply& answer : box_.take())
+                replies[answer.connection] = std::move(answer.reply);
+        }
+        return replies;
+    }
+    QStringList logged_actions() {
+        const auto lines = storage_->select_rows(*find_table(table_names::operation_log), {QStringLiteral("行为")}, {});
+        EXPECT_TRUE(lines);
+        QStringList actions;
+        for (const QStringList& row : lines ? lines->rows() : QList<QStringList>())
+            actions << row[0];
+        return actions;
+    }
+
+    QTemporaryDir dir_;
+    StorageConfig config_;
+    std::unique_ptr<Storage> storage_;
+    QString token_;
+    const int wake_ = ::eventfd(0, EFD_NONBLOCK);
+    ReplyBox box_{wake_};
+    GroupWriter writer_; // stopped before the box it answers into goes
+};
 } // namespace
 
-TEST(GroupWriter, RefusedWriteInAGroupLeavesItsNeighboursApplied) {
-    ensure_application();
-    QTemporaryDir dir;
-    StorageConfig config;
-    config.database = dir.filePath(QStringLiteral("server.sqlite"));
-    auto storage = Storage::open(config, nullptr);
-    ASSERT_TRUE(storage && create_schema(*storage));
-    ASSERT_EQ(add_staff_row(*storage, kAccount, kStore, QStringLiteral("boss"), QStringLiteral("pw123"),
-                            QStringLiteral("老板"), QStringLiteral("管理")),
-              StaffAdded::added);
-    const WireValues login = handle_packet(
-        *storage, make_request_packet(encode_request(catalogue_entry(command::login),
-                                                     {{kAccountField, kAccount},
-                                                      {kStoreField, kStore},
-                                                      {QStringLiteral("用户名"), QStringLiteral("boss")},
-                                                      {QStringLiteral("密码"), QStringLiteral("pw123")}}),
-                                      {}));
-    const QString token = login.value(3).as_text();
-    ASSERT_FALSE(token.isEmpty());
-
-    GroupWriter writer;
-    ASSERT_TRUE(writer.start(config, nullptr));
-    const int wake = ::eventfd(0, EFD_NONBLOCK);
-    ReplyBox box(wake);
+TEST_F(GroupWriterTest, RefusedWriteInAGroupLeavesItsNeighboursApplied) {
+    const QString& token = token_;
     struct Write {
         WireValues packet;
         QString refusal;
@@ -90,26 +126,16 @@ TEST(GroupWriter, RefusedWriteInAGroupLeavesItsNeighboursApplied) {
     quint64 connection = 0;
     for (const std::vector<Write>& group : groups) {
         // Another writer holds the database: the first write waits for it, the others gather behind it.
-        ASSERT_TRUE(storage->begin());
+        ASSERT_TRUE(storage_->begin());
         const quint64 first = connection++;
-        writer.submit(request_of(make_request_packet(log_line(QStringLiteral("first")), token,
-                                                     "id-first-" + QByteArray::number(first))),
-                      box, first);
+        submit(make_request_packet(log_line(QStringLiteral("first")), token, "id-first-" + QByteArray::number(first)),
+               first);
         QThread::msleep(200);
         for (const Write& write : group)
-            writer.submit(request_of(write.packet), box, connection++);
-        storage->rollback();
+            submit(write.packet, connection++);
+        storage_->rollback();
 
-        std::map<quint64, WireValues> replies;
-        for (int round = 0; round < 100 && replies.size() < group.size() + 1; ++round) {
-            pollfd ready{wake, POLLIN, 0};
-            quint64 wakes;
-            if (::poll(&ready, 1, 100) == 1) {
-                [[maybe_unused]] const ssize_t read = ::read(wake, &wakes, sizeof wakes);
-            }
-            for (WriterReply& answer : box.take())
-                replies[answer.connection] = std::move(answer.reply);
-        }
+        std::map<quint64, WireValues> replies = this->replies(group.size() + 1);
         ASSERT_EQ(replies.size(), group.size() + 1);
         EXPECT_EQ(replies[first].value(0).as_text(), reply::kOk);
         for (size_t i = 0; i < group.size(); ++i) {
@@ -124,12 +150,37 @@ TEST(GroupWriter, RefusedWriteInAGroupLeavesItsNeighboursApplied) {
             }
         }
     }
-    ::close(wake);
+    EXPECT_EQ(logged_actions().join(u',').toStdString(), "first,kept 1,kept 2,kept 3,first,kept 4,kept 5");
+}
 
-    const auto lines = storage->select_rows(*find_table(table_names::operation_log), {QStringLiteral("行为")}, {});
-    ASSERT_TRUE(lines);
-    QStringList actions;
-    for (const QStringList& row : lines->rows())
-        actions << row[0];
-    EXPECT_EQ(actions.join(u',').toStdString(), "first,kept 1,kept 2,kept 3,first,kept 4,kept 5");
+// More writes queue than one transaction holds: over however many groups they are applied, each is
+// applied once, in the order sent, and answered; the last one sent again is answered as handled. The
+// writer then goes on with writes that come one by one.
+TEST_F(GroupWriterTest, AQueueLongerThanAGroupIsAppliedWholeEachWriteOnce) {
+    constexpr int kWrites = 600;
+    QStringList sent;
+    ASSERT_TRUE(storage_->begin());
+    for (int i = 0; i < kWrites; ++i) {
+        sent << QString::number(i);
+        submit(make_request_packet(log_line(sent.last()), token_, "id-" + QByteArray::number(i)), i);
+    }
+    submit(make_request_packet(log_line(QStringLiteral("again")), token_, "id-" + QByteArray::number(kWrites - 1)),
+           kWrites);
+    storage_->rollback();
+
+    const std::map<quint64, WireValues> replies = this->replies(kWrites + 1);
+    ASSERT_EQ(replies.size(), size_t(kWrites + 1));
+    for (int i = 0; i < kWrites; ++i)
+        ASSERT_EQ(replies.at(i).value(0).as_text(), reply::kOk) << i;
+    EXPECT_EQ(replies.at(kWrites).value(1).as_text(), QStringLiteral("已处理"));
+
+    // A write alone, after the queue: then one after it.
+    for (quint64 alone : {kWrites + 1, kWrites + 2}) {
+        sent << QStringLiteral("alone");
+        submit(make_request_packet(log_line(sent.last()), token_, "id-" + QByteArray::number(alone)), alone);
+        const std::map<quint64, WireValues> answered = this->replies(1);
+        ASSERT_EQ(answered.size(), 1u) << alone;
+        EXPECT_EQ(answered.begin()->second.value(0).as_text(), reply::kOk);
+    }
+    EXPECT_EQ(logged_actions(), sent);
 }
