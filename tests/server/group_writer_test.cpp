@@ -59,8 +59,6 @@ protected:
         ASSERT_FALSE(token_.isEmpty());
         ASSERT_TRUE(writer_.start(config_, nullptr));
     }
-    void TearDown() override { ::close(wake_); }
-
     void submit(const WireValues& packet, quint64 connection) {
         writer_.submit(request_of(packet), box_, connection);
     }
@@ -91,7 +89,12 @@ protected:
     StorageConfig config_;
     std::unique_ptr<Storage> storage_;
     QString token_;
-    const int wake_ = ::eventfd(0, EFD_NONBLOCK);
+    // Closed only after the writer that wakes through it has stopped.
+    struct WakeFd {
+        const int fd = ::eventfd(0, EFD_NONBLOCK);
+        ~WakeFd() { ::close(fd); }
+    } wake_fd_;
+    const int wake_ = wake_fd_.fd;
     ReplyBox box_{wake_};
     GroupWriter writer_; // stopped before the box it answers into goes
 };
